@@ -1,0 +1,98 @@
+// Processes and the frame runner: every wait of the game is a process with a per-frame
+// handler; the script itself is process 3. Commands never block: they set or push a process
+// and return, and the handler pops back when its condition is met.
+#pragma once
+#include <cstdint>
+
+// Process codes.
+enum : int32_t {
+    ProcYield = 0,
+    ProcSyncFrame = 1,
+    ProcTextYield = 2,
+    ProcScript = 3,
+    ProcRedraw = 4,
+    ProcTextWait = 10,
+    ProcCharWait = 11,
+    ProcWaitTime = 12,
+    ProcWaitTimerA = 13,
+    ProcWaitTimerB = 14,
+    ProcWaitTimeKey = 15,
+    ProcWaitTimerAKey = 16,
+    ProcWaitTimerBKey = 17,
+    ProcWaitClick = 18,
+    ProcWaitClickTime = 19,
+    ProcWaitArea = 20,
+    ProcSelInput = 50,
+    ProcSelFlash = 51,
+    ProcLoadSlot = 60,
+    ProcReturnScene = 61,
+    ProcFadeIn = 70,
+    ProcFadeOut = 71,
+    ProcWipeStart = 80,
+    ProcWipePrepare = 81,
+    ProcWipeArm = 82,
+    ProcWipeRun = 83,
+    ProcMwMove = 100,
+    ProcMwHidden = 101,
+    ProcBackBrowse = 102,
+    ProcBackDrag = 103,
+    ProcMwShowHide = 110,
+    ProcMovieStart = 120,
+    ProcGrpStretchMove = 1000,
+    ProcGrpFade = 1001,
+    ProcGrpDelayCopy = 1002,
+    ProcGrpFlash = 1003,
+    ProcGrpScroll = 1004,
+    ProcGrpShift = 1005,
+    ProcGrpSlide = 1006,
+    ProcGrpShake = 1007,
+    ProcBgmWait = 2000,
+    ProcBgmFadeWait = 2001,
+    ProcPcmWait = 2002,
+    ProcPcmFadeWait = 2003,
+    ProcKoeWait = 2006,
+    ProcMovieWait = 2008,
+    ProcObjAnmWait = 3000,
+    ProcSpdtWait = 4000,
+};
+
+constexpr int32_t kProcArgCount = 16;
+constexpr int32_t kProcStackDepth = 32;
+
+// The current process (saved with the game).
+struct ProcState {
+    int32_t code;
+    int32_t args[kProcArgCount];
+    int32_t step;       // the handler's sub-state; 0 after every set, push or pop
+    int32_t startTime;  // a clock reading the fades keep
+};
+static_assert(sizeof(ProcState) == 76);
+
+// The PROC stack (saved with the game): depth, then codes and argument sets as parallel arrays.
+struct ProcStack {
+    int32_t depth;
+    int32_t codes[kProcStackDepth];
+    int32_t args[kProcStackDepth][kProcArgCount];
+};
+static_assert(sizeof(ProcStack) == 4 + 32 * 4 + 32 * 64);
+
+// Replace the current process; args null sets only args[0] := 0.
+void ProcSet(int32_t code, const int32_t* args);
+void ProcSet1(int32_t code, int32_t a0);
+void ProcSet2(int32_t code, int32_t a0, int32_t a1);
+void ProcSet4(int32_t code, int32_t a0, int32_t a1, int32_t a2, int32_t a3);
+// Push an entry and make its code current (the code is set even when the stack is full).
+void ProcPush(int32_t code, const int32_t* args);
+void ProcPush1(int32_t code, int32_t a0);
+// Push the current process so that the next pop comes back to it.
+void ProcPushCurrent();
+// Take the top entry back; an empty stack gives the script (process 3).
+void ProcPop();
+// Empty stack and process 3 (system initialisation).
+void ProcReset();
+// End a wait: pops when popFlag is nonzero, and marks that a wait ended this frame.
+void ProcEndWait(int32_t popFlag);
+// Point the painted screen at a buffer (null: back to the remembered screen buffer).
+void ProcSetScreenBuffer(uint8_t* pixels);
+// The per-frame step of the game.
+void ProcRunFrame();
