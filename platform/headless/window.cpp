@@ -1,72 +1,932 @@
-// The window model (first cut: every call answers "no window").
-#include "platform/plat_window.h"
+// The window model: windows, the message queue, invalid areas and window images, menus, key
+// state and pointer. Headless runs on it alone; the desktop backend adds a presenter.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <string>
 
-bool PlatWindowStartup(PlatWindowBackend) { return true; }
-void PlatWindowShutdown() {}
-PlatWindowBackend PlatWindowBackendInUse() { return PlatWindowBackend::Headless; }
-PlatWindow PlatWindowCreate(const PlatWindowDesc&) { return 0; }
-void PlatWindowRelease(PlatWindow) {}
-bool PlatWindowExists(PlatWindow) { return false; }
-void PlatWindowShow(PlatWindow, bool) {}
-bool PlatWindowIsVisible(PlatWindow) { return false; }
-void PlatWindowSetPos(PlatWindow, int32_t, int32_t, int32_t, int32_t, PlatZOrder, bool) {}
-void PlatWindowGetRect(PlatWindow, PlatRect* outer) { *outer = PlatRect{0, 0, 0, 0}; }
-void PlatWindowGetClientSize(PlatWindow, int32_t* w, int32_t* h) { *w = 0; *h = 0; }
-void PlatWindowAdjustRect(PlatRect*, uint32_t, bool) {}
-void PlatWindowClientToScreen(PlatWindow, int32_t*, int32_t*) {}
-void PlatWindowScreenToClient(PlatWindow, int32_t*, int32_t*) {}
-void PlatWindowSetCaption(PlatWindow, const char*) {}
-int32_t PlatWindowGetCaption(PlatWindow, char* out, int32_t size) {
-  if (size > 0) out[0] = 0;
-  return 0;
+#include "platform/headless/window_clock.h"
+#include "platform/headless/window_model.h"
+#include "platform/plat_window.h"
+#include "platform/plat_window_host.h"
+
+WinSlot gWinSlots[kWinSlots];
+WinMenuSlot gWinMenus[kWinMenuSlots];
+
+namespace {
+
+constexpr size_t kQueueMax = 10000;       // posted messages kept before new ones are dropped
+constexpr uint32_t kDoubleClickMs = 500;  // second press within this time ...
+constexpr int32_t kDoubleClickDist = 4;   // ... and this many pixels makes a double click
+constexpr int32_t kSeedMax = 16;          // foreign copies a test can seed
+
+const WinPresenter* gPresenter = nullptr;
+PlatWindowBackend gBackend = PlatWindowBackend::Headless;
+
+std::mutex gQueueLock;  // the queue may be posted to from any thread
+std::deque<PlatMsg> gQueue;
+bool gQuitPending = false;
+int32_t gQuitCode = 0;
+
+PlatMetrics gMetrics = {1920, 1080, 19, 3, 3, 19};
+bool gDisplay640 = false;
+int32_t gDisplayFailures = 0;
+
+PlatWindow gFocus = 0;
+uint8_t gKeys[256];
+
+int32_t gCursorCount = 0;
+PlatCursorShape gCursorShape = PlatCursorShape::Arrow;
+int32_t gCursorX = 0, gCursorY = 0;
+
+struct ClickTrack {
+  int32_t button;
+  uint32_t time;
+  int32_t x, y;
+};
+ClickTrack gLastPress = {0, 0, 0, 0};
+
+char gSeeded[kSeedMax][260];
+int32_t gSeedCount = 0;
+char gLastRaised[260];
+
+std::vector<PlatRect> gInvalidLog;
+std::vector<PlatPaintRecord> gPaintLog;
+
+template <typename Hook, typename... Args>
+void Present(Hook hook, Args... args) {
+  if (gPresenter && gPresenter->*hook) (gPresenter->*hook)(args...);
 }
-bool PlatWindowHasFocus(PlatWindow) { return false; }
-void PlatWindowSetFocus(PlatWindow) {}
-void PlatWindowToFront(PlatWindow) {}
-void PlatGetMetrics(PlatMetrics* out) { *out = PlatMetrics{1920, 1080, 19, 3, 3, 19}; }
-bool PlatDisplaySwitch640(bool) { return false; }
-bool PlatDisplayIs640() { return false; }
-bool PlatInstanceRaise(const char*) { return false; }
-void PlatPostMessage(PlatWindow, PlatMsgKind, int32_t, int32_t, int32_t) {}
-void PlatPostQuit(int32_t) {}
-bool PlatPeekMessage(PlatMsg*, bool) { return false; }
-bool PlatGetMessage(PlatMsg* out) {
-  *out = PlatMsg{0, PlatMsgKind::Quit, 0, 0, 0, 0};
-  return false;
+
+void CopyText(char* dst, int32_t size, const char* src) {
+  if (size <= 0) return;
+  int32_t n = 0;
+  if (src) {
+    while (src[n] && n < size - 1) ++n;
+    // Never end on the lead byte of a two-byte character.
+    int32_t lead = 0;
+    for (int32_t i = 0; i < n; ++i) {
+      uint8_t c = static_cast<uint8_t>(src[i]);
+      if (lead) {
+        lead = 0;
+      } else if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
+        lead = 1;
+      }
+    }
+    if (lead) --n;
+    std::memcpy(dst, src, static_cast<size_t>(n));
+  }
+  dst[n] = 0;
 }
-void PlatWaitMessage() {}
-int32_t PlatDispatchMessage(const PlatMsg&) { return 0; }
-int32_t PlatSendMessage(PlatWindow, PlatMsgKind, int32_t, int32_t, int32_t) { return 0; }
-int32_t PlatDefaultProc(const PlatMsg&) { return 0; }
-void PlatWindowInvalidate(PlatWindow, const PlatRect*) {}
-void PlatPaintBegin(PlatWindow, PlatRect* bounds) {
-  if (bounds) *bounds = PlatRect{0, 0, 0, 0};
+
+bool Intersect(const PlatRect& a, const PlatRect& b, PlatRect* out) {
+  PlatRect r = {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                std::min(a.bottom, b.bottom)};
+  if (r.left >= r.right || r.top >= r.bottom) return false;
+  *out = r;
+  return true;
 }
-void PlatPaintEnd(PlatWindow) {}
-void PlatPaintCopy(PlatWindow, const PlatImage&, int32_t, int32_t, int32_t, int32_t, int32_t,
-                   int32_t) {}
-void PlatPaintStretch(PlatWindow, const PlatImage&, int32_t, int32_t, int32_t, int32_t, int32_t,
-                      int32_t, int32_t, int32_t) {}
-const uint8_t* PlatWindowImage(PlatWindow, int32_t* w, int32_t* h) {
-  *w = 0;
-  *h = 0;
+
+PlatRect ClientRect(const WinSlot& w) { return PlatRect{0, 0, w.clientWidth, w.clientHeight}; }
+
+// Frame thickness around the client area of a style, without the menu bar.
+void FrameOf(uint32_t style, int32_t* side, int32_t* top) {
+  if ((style & PlatStyleChild) || (style & PlatStyleCaption) != PlatStyleCaption) {
+    *side = 0;
+    *top = 0;
+    return;
+  }
+  *side = gMetrics.frameWidth;
+  *top = gMetrics.frameHeight + gMetrics.captionHeight;
+}
+
+void SetClientSize(WinSlot& w, int32_t width, int32_t height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (width == w.clientWidth && height == w.clientHeight) return;
+  // The picture keeps its top-left part; new area starts black and the whole client repaints.
+  std::vector<uint8_t> image(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+  int32_t rows = std::min(height, w.clientHeight), cols = std::min(width, w.clientWidth);
+  for (int32_t y = 0; y < rows; ++y)
+    std::memcpy(&image[static_cast<size_t>(y) * width * 4],
+                &w.image[static_cast<size_t>(y) * w.clientWidth * 4], static_cast<size_t>(cols) * 4);
+  w.image.swap(image);
+  w.clientWidth = width;
+  w.clientHeight = height;
+  w.invalid.clear();
+  if (width > 0 && height > 0) w.invalid.push_back(ClientRect(w));
+}
+
+// The client size an outer rectangle leaves.
+void UpdateClientFromOuter(WinSlot& w) {
+  int32_t side, top;
+  FrameOf(w.style, &side, &top);
+  int32_t menu = w.menu ? gMetrics.menuHeight : 0;
+  SetClientSize(w, w.outer.right - w.outer.left - 2 * side,
+                w.outer.bottom - w.outer.top - top - side - menu);
+}
+
+PlatWindow HandleOf(const WinSlot* w) { return static_cast<PlatWindow>(w - gWinSlots) + 1; }
+
+// The window user input goes to: the focused one, else the first window.
+WinSlot* InputWindow() {
+  if (WinSlot* w = WinModelSlot(gFocus)) return w;
+  for (WinSlot& w : gWinSlots)
+    if (w.used) return &w;
   return nullptr;
 }
-int32_t PlatCursorShowCount(bool show) { return show ? 0 : -1; }
-bool PlatCursorSetPos(int32_t, int32_t) { return false; }
-bool PlatCursorGetPos(int32_t*, int32_t*) { return false; }
-void PlatCursorSetShape(PlatCursorShape) {}
-bool PlatKeyIsDown(int32_t) { return false; }
-void PlatKeyGetState(uint8_t state[256]) {
-  for (int i = 0; i < 256; ++i) state[i] = 0;
+
+void Post(PlatWindow window, PlatMsgKind kind, int32_t value, int32_t x, int32_t y) {
+  std::lock_guard<std::mutex> lock(gQueueLock);
+  if (gQueue.size() >= kQueueMax) return;
+  gQueue.push_back(PlatMsg{window, kind, value, x, y, WinClockNow()});
 }
-PlatMenu PlatMenuCreate(const PlatMenuTemplate*, int32_t) { return 0; }
-void PlatMenuDestroy(PlatMenu) {}
-void PlatWindowSetMenu(PlatWindow, PlatMenu) {}
-PlatMenu PlatWindowGetMenu(PlatWindow) { return 0; }
-int32_t PlatMenuCheck(PlatMenu, int32_t, bool) { return -1; }
-int32_t PlatMenuEnable(PlatMenu, int32_t, bool) { return -1; }
-int32_t PlatMenuGetFlags(PlatMenu, int32_t) { return -1; }
-int32_t PlatMenuGetText(PlatMenu, int32_t, char*, int32_t) { return -1; }
-bool PlatMenuSetText(PlatMenu, int32_t, const char*) { return false; }
-void PlatFrameEnd() {}
+
+void RecordInvalidation(const PlatRect& r) {
+  if (gInvalidLog.size() < static_cast<size_t>(kPlatRecordMax)) gInvalidLog.push_back(r);
+}
+
+void RecordPaint(const PlatPaintRecord& r) {
+  if (gPaintLog.size() < static_cast<size_t>(kPlatRecordMax)) gPaintLog.push_back(r);
+}
+
+// The rectangles a paint call may draw into: the clip while painting, else the whole client.
+std::vector<PlatRect> PaintTargets(const WinSlot& w, const PlatRect& dst) {
+  std::vector<PlatRect> out;
+  PlatRect r;
+  if (w.painting) {
+    for (const PlatRect& c : w.paintClip)
+      if (Intersect(c, dst, &r)) out.push_back(r);
+  } else if (Intersect(ClientRect(w), dst, &r)) {
+    out.push_back(r);
+  }
+  return out;
+}
+
+void ChangedImage(PlatWindow window, const PlatRect& r) {
+  if (gPresenter && gPresenter->imageChanged) gPresenter->imageChanged(window, r);
+}
+
+int32_t FindMenuNode(const WinMenuSlot* m, int32_t id) {
+  if (!m) return -1;
+  for (size_t i = 0; i < m->nodes.size(); ++i)
+    if (m->nodes[i].entry == PlatMenuEntry::Item && m->nodes[i].id == id)
+      return static_cast<int32_t>(i);
+  return -1;
+}
+
+int32_t ChangeMenuFlag(PlatMenu menu, int32_t id, uint32_t flag, bool set) {
+  WinMenuSlot* m = WinModelMenu(menu);
+  int32_t i = FindMenuNode(m, id);
+  if (i < 0) return -1;
+  uint32_t before = m->nodes[static_cast<size_t>(i)].flags;
+  m->nodes[static_cast<size_t>(i)].flags = set ? (before | flag) : (before & ~flag);
+  if (gPresenter && gPresenter->menuChanged) gPresenter->menuChanged(menu);
+  return static_cast<int32_t>(before);
+}
+
+bool ClassTaken(const char* prefix, char* found) {
+  size_t n = std::strlen(prefix);
+  for (int32_t i = 0; i < gSeedCount; ++i)
+    if (std::strncmp(gSeeded[i], prefix, n) == 0) {
+      CopyText(found, 260, gSeeded[i]);
+      return true;
+    }
+  return false;
+}
+
+void ResetModel() {
+  for (WinSlot& w : gWinSlots) w = WinSlot{};
+  for (WinMenuSlot& m : gWinMenus) m = WinMenuSlot{};
+  {
+    std::lock_guard<std::mutex> lock(gQueueLock);
+    gQueue.clear();
+  }
+  gQuitPending = false;
+  gQuitCode = 0;
+  gMetrics = PlatMetrics{1920, 1080, 19, 3, 3, 19};
+  gDisplay640 = false;
+  gDisplayFailures = 0;
+  gFocus = 0;
+  std::memset(gKeys, 0, sizeof gKeys);
+  gCursorCount = 0;
+  gCursorShape = PlatCursorShape::Arrow;
+  gCursorX = gCursorY = 0;
+  gLastPress = ClickTrack{0, 0, 0, 0};
+  gSeedCount = 0;
+  gLastRaised[0] = 0;
+  gInvalidLog.clear();
+  gPaintLog.clear();
+}
+
+} // namespace
+
+// ---- model access for the desktop presenter ----
+
+void WinModelSetPresenter(const WinPresenter* presenter) { gPresenter = presenter; }
+
+WinSlot* WinModelSlot(PlatWindow window) {
+  if (window < 1 || window > kWinSlots) return nullptr;
+  WinSlot* w = &gWinSlots[window - 1];
+  return w->used ? w : nullptr;
+}
+
+WinMenuSlot* WinModelMenu(PlatMenu menu) {
+  if (menu < 1 || menu > kWinMenuSlots) return nullptr;
+  WinMenuSlot* m = &gWinMenus[menu - 1];
+  return m->used ? m : nullptr;
+}
+
+bool WinModelCursorVisible() { return gCursorCount >= 0; }
+PlatCursorShape WinModelCursorShape() { return gCursorShape; }
+
+// ---- start-up ----
+
+bool PlatWindowStartup(PlatWindowBackend backend) {
+  PlatWindowShutdown();
+  gBackend = backend;
+  if (backend == PlatWindowBackend::Desktop) return WinDesktopStart();
+  return true;
+}
+
+void PlatWindowShutdown() {
+  for (int32_t i = 1; i <= kWinSlots; ++i)
+    if (WinModelSlot(i)) PlatWindowRelease(i);
+  for (int32_t i = 1; i <= kWinMenuSlots; ++i) PlatMenuDestroy(i);
+  if (gPresenter && gPresenter->shutdown) gPresenter->shutdown();
+  gPresenter = nullptr;
+  gBackend = PlatWindowBackend::Headless;
+  ResetModel();
+}
+
+PlatWindowBackend PlatWindowBackendInUse() { return gBackend; }
+
+// ---- windows ----
+
+PlatWindow PlatWindowCreate(const PlatWindowDesc& desc) {
+  if (!desc.proc || !desc.className) return 0;
+  WinSlot* w = nullptr;
+  for (WinSlot& s : gWinSlots)
+    if (!s.used) {
+      w = &s;
+      break;
+    }
+  if (!w) return 0;
+  *w = WinSlot{};
+  w->used = true;
+  CopyText(w->className, sizeof w->className, desc.className);
+  CopyText(w->caption, sizeof w->caption, desc.title);
+  w->classStyle = desc.classStyle;
+  w->style = desc.style;
+  w->proc = desc.proc;
+  w->outer = PlatRect{desc.x, desc.y, desc.x + std::max(desc.width, 0),
+                      desc.y + std::max(desc.height, 0)};
+  UpdateClientFromOuter(*w);
+  PlatWindow handle = HandleOf(w);
+  if (gPresenter && gPresenter->claimClass) gPresenter->claimClass(w->className);
+  Present(&WinPresenter::windowCreated, handle);
+  w->proc(PlatMsg{handle, PlatMsgKind::Create, 0, 0, 0, WinClockNow()});
+  if (WinModelSlot(handle) && (desc.style & PlatStyleVisible)) PlatWindowShow(handle, true);
+  return WinModelSlot(handle) ? handle : 0;
+}
+
+void PlatWindowRelease(PlatWindow window) {
+  WinSlot* w = WinModelSlot(window);
+  if (!w) return;
+  Present(&WinPresenter::windowReleased, window);
+  if (gPresenter && gPresenter->releaseClass) gPresenter->releaseClass(w->className);
+  *w = WinSlot{};
+  if (gFocus == window) gFocus = 0;
+  std::lock_guard<std::mutex> lock(gQueueLock);
+  gQueue.erase(std::remove_if(gQueue.begin(), gQueue.end(),
+                              [window](const PlatMsg& m) { return m.window == window; }),
+               gQueue.end());
+}
+
+bool PlatWindowExists(PlatWindow window) { return WinModelSlot(window) != nullptr; }
+
+void PlatWindowShow(PlatWindow window, bool show) {
+  WinSlot* w = WinModelSlot(window);
+  if (!w || w->visible == show) return;
+  w->visible = show;
+  // A window shown first takes the focus, as a newly shown top-level window does.
+  if (show && !WinModelSlot(gFocus) && !(w->style & PlatStyleChild)) {
+    gFocus = window;
+    Post(window, PlatMsgKind::Activate, 1, 0, 0);
+  }
+  if (show) PlatWindowInvalidate(window, nullptr);
+  Present(&WinPresenter::windowChanged, window);
+}
+
+bool PlatWindowIsVisible(PlatWindow window) {
+  WinSlot* w = WinModelSlot(window);
+  return w && w->visible;
+}
+
+void PlatWindowSetPos(PlatWindow window, int32_t x, int32_t y, int32_t width, int32_t height,
+                      PlatZOrder z, bool show) {
+  WinSlot* w = WinModelSlot(window);
+  if (!w) return;
+  PlatRect before = w->outer;
+  int32_t cw = w->clientWidth, ch = w->clientHeight;
+  w->outer = PlatRect{x, y, x + std::max(width, 0), y + std::max(height, 0)};
+  if (z != PlatZOrder::Keep) w->topmost = z == PlatZOrder::Topmost;
+  UpdateClientFromOuter(*w);
+  if (before.left != w->outer.left || before.top != w->outer.top) {
+    int32_t cx = 0, cy = 0;
+    PlatWindowClientToScreen(window, &cx, &cy);
+    Post(window, PlatMsgKind::Move, 0, cx, cy);
+  }
+  if (cw != w->clientWidth || ch != w->clientHeight)
+    Post(window, PlatMsgKind::Size, 0, w->clientWidth, w->clientHeight);
+  Present(&WinPresenter::windowChanged, window);
+  if (show) PlatWindowShow(window, true);
+}
+
+void PlatWindowGetRect(PlatWindow window, PlatRect* outer) {
+  WinSlot* w = WinModelSlot(window);
+  *outer = w ? w->outer : PlatRect{0, 0, 0, 0};
+}
+
+void PlatWindowGetClientSize(PlatWindow window, int32_t* width, int32_t* height) {
+  WinSlot* w = WinModelSlot(window);
+  *width = w ? w->clientWidth : 0;
+  *height = w ? w->clientHeight : 0;
+}
+
+void PlatWindowAdjustRect(PlatRect* rect, uint32_t style, bool menu) {
+  int32_t side, top;
+  FrameOf(style, &side, &top);
+  rect->left -= side;
+  rect->right += side;
+  rect->top -= top + (menu ? gMetrics.menuHeight : 0);
+  rect->bottom += side;
+}
+
+void PlatWindowClientToScreen(PlatWindow window, int32_t* x, int32_t* y) {
+  WinSlot* w = WinModelSlot(window);
+  if (!w) return;
+  int32_t side, top;
+  FrameOf(w->style, &side, &top);
+  *x += w->outer.left + side;
+  *y += w->outer.top + top + (w->menu ? gMetrics.menuHeight : 0);
+}
+
+void PlatWindowScreenToClient(PlatWindow window, int32_t* x, int32_t* y) {
+  int32_t ox = 0, oy = 0;
+  if (!WinModelSlot(window)) return;
+  PlatWindowClientToScreen(window, &ox, &oy);
+  *x -= ox;
+  *y -= oy;
+}
+
+void PlatWindowSetCaption(PlatWindow window, const char* sjis) {
+  WinSlot* w = WinModelSlot(window);
+  if (!w) return;
+  CopyText(w->caption, sizeof w->caption, sjis);
+  Present(&WinPresenter::windowChanged, window);
+}
+
+int32_t PlatWindowGetCaption(PlatWindow window, char* out, int32_t size) {
+  WinSlot* w = WinModelSlot(window);
+  CopyText(out, size, w ? w->caption : "");
+  return size > 0 ? static_cast<int32_t>(std::strlen(out)) : 0;
+}
+
+bool PlatWindowHasFocus(PlatWindow window) { return window != 0 && gFocus == window; }
+
+void PlatWindowSetFocus(PlatWindow window) {
+  if (!WinModelSlot(window) || gFocus == window) return;
+  gFocus = window;
+  Post(window, PlatMsgKind::Activate, 1, 0, 0);
+}
+
+void PlatWindowToFront(PlatWindow window) {
+  if (!WinModelSlot(window)) return;
+  Present(&WinPresenter::toFront, window);
+  PlatWindowSetFocus(window);
+}
+
+void PlatGetMetrics(PlatMetrics* out) {
+  *out = gMetrics;
+  if (gDisplay640) {
+    out->screenWidth = 640;
+    out->screenHeight = 480;
+  }
+}
+
+bool PlatDisplaySwitch640(bool on) {
+  if (gDisplay640 == on) return true;
+  if (gDisplayFailures > 0) {
+    --gDisplayFailures;
+    return false;
+  }
+  if (gPresenter && gPresenter->displaySwitch && !gPresenter->displaySwitch(on)) return false;
+  gDisplay640 = on;
+  PlatMetrics m;
+  PlatGetMetrics(&m);
+  for (int32_t i = 1; i <= kWinSlots; ++i)
+    if (WinModelSlot(i)) Post(i, PlatMsgKind::DisplayChange, 0, m.screenWidth, m.screenHeight);
+  return true;
+}
+
+bool PlatDisplayIs640() { return gDisplay640; }
+
+bool PlatInstanceRaise(const char* classPrefix) {
+  if (!classPrefix) return false;
+  char found[260];
+  size_t n = std::strlen(classPrefix);
+  for (int32_t i = 1; i <= kWinSlots; ++i) {
+    WinSlot* w = WinModelSlot(i);
+    if (w && std::strncmp(w->className, classPrefix, n) == 0) {
+      CopyText(gLastRaised, sizeof gLastRaised, w->className);
+      PlatWindowToFront(i);
+      return true;
+    }
+  }
+  if (ClassTaken(classPrefix, found)) {
+    CopyText(gLastRaised, sizeof gLastRaised, found);
+    return true;
+  }
+  if (gPresenter && gPresenter->raiseOther && gPresenter->raiseOther(classPrefix)) {
+    CopyText(gLastRaised, sizeof gLastRaised, classPrefix);
+    return true;
+  }
+  return false;
+}
+
+// ---- the queue ----
+
+void PlatPostMessage(PlatWindow window, PlatMsgKind kind, int32_t value, int32_t x, int32_t y) {
+  if (kind == PlatMsgKind::Quit) {
+    PlatPostQuit(value);
+    return;
+  }
+  Post(window, kind, value, x, y);
+}
+
+void PlatPostQuit(int32_t exitCode) {
+  std::lock_guard<std::mutex> lock(gQueueLock);
+  gQuitPending = true;
+  gQuitCode = exitCode;
+}
+
+bool PlatPeekMessage(PlatMsg* out, bool remove) {
+  if (gPresenter && gPresenter->pump) gPresenter->pump(false);
+  {
+    std::lock_guard<std::mutex> lock(gQueueLock);
+    if (!gQueue.empty()) {
+      *out = gQueue.front();
+      if (remove) gQueue.pop_front();
+      return true;
+    }
+    // The quit request comes after every posted message and before any paint.
+    if (gQuitPending) {
+      *out = PlatMsg{0, PlatMsgKind::Quit, gQuitCode, 0, 0, WinClockNow()};
+      if (remove) gQuitPending = false;
+      return true;
+    }
+  }
+  for (int32_t i = 1; i <= kWinSlots; ++i) {
+    WinSlot* w = WinModelSlot(i);
+    if (w && w->visible && !w->invalid.empty()) {
+      *out = PlatMsg{i, PlatMsgKind::Paint, 0, 0, 0, WinClockNow()};
+      return true;
+    }
+  }
+  return false;
+}
+
+bool PlatGetMessage(PlatMsg* out) {
+  while (!PlatPeekMessage(out, true)) PlatWaitMessage();
+  return out->kind != PlatMsgKind::Quit;
+}
+
+void PlatWaitMessage() {
+  PlatMsg m;
+  if (PlatPeekMessage(&m, false)) return;
+  if (gPresenter && gPresenter->pump) {
+    gPresenter->pump(true);
+    return;
+  }
+  PlatFrameEnd();
+}
+
+int32_t PlatDispatchMessage(const PlatMsg& msg) {
+  WinSlot* w = WinModelSlot(msg.window);
+  if (!w || msg.kind == PlatMsgKind::Quit) return 0;
+  int32_t result = w->proc(msg);
+  // A paint the procedure did not take still counts as done, or it would come back forever.
+  if (msg.kind == PlatMsgKind::Paint && (w = WinModelSlot(msg.window)) != nullptr) {
+    w->invalid.clear();
+  }
+  return result;
+}
+
+int32_t PlatSendMessage(PlatWindow window, PlatMsgKind kind, int32_t value, int32_t x, int32_t y) {
+  WinSlot* w = WinModelSlot(window);
+  if (!w) return 0;
+  return w->proc(PlatMsg{window, kind, value, x, y, WinClockNow()});
+}
+
+int32_t PlatDefaultProc(const PlatMsg& msg) {
+  if (msg.kind == PlatMsgKind::SysKeyDown && msg.value == PlatVkF1 + 3 && (gKeys[PlatVkAlt] & 0x80))
+    Post(msg.window, PlatMsgKind::Close, 0, 0, 0);
+  return 0;
+}
+
+// ---- painting ----
+
+void PlatWindowInvalidate(PlatWindow window, const PlatRect* rect) {
+  WinSlot* w = WinModelSlot(window);
+  if (!w) return;
+  PlatRect asked = rect ? *rect : ClientRect(*w);
+  RecordInvalidation(asked);
+  PlatRect r;
+  if (!Intersect(ClientRect(*w), asked, &r)) return;
+  for (const PlatRect& have : w->invalid)
+    if (have.left <= r.left && have.top <= r.top && have.right >= r.right &&
+        have.bottom >= r.bottom)
+      return;
+  if (w->invalid.size() >= static_cast<size_t>(kWinInvalidMax)) {
+    // Too many pieces: one bounding rectangle does.
+    PlatRect b = r;
+    for (const PlatRect& have : w->invalid) {
+      b.left = std::min(b.left, have.left);
+      b.top = std::min(b.top, have.top);
+      b.right = std::max(b.right, have.right);
+      b.bottom = std::max(b.bottom, have.bottom);
+    }
+    w->invalid.assign(1, b);
+    return;
+  }
+  w->invalid.push_back(r);
+}
+
+void PlatPaintBegin(PlatWindow window, PlatRect* bounds) {
+  WinSlot* w = WinModelSlot(window);
+  PlatRect b = {0, 0, 0, 0};
+  if (w) {
+    w->paintClip = w->invalid;
+    w->invalid.clear();
+    w->painting = true;
+    if (!w->paintClip.empty()) {
+      b = w->paintClip[0];
+      for (const PlatRect& r : w->paintClip) {
+        b.left = std::min(b.left, r.left);
+        b.top = std::min(b.top, r.top);
+        b.right = std::max(b.right, r.right);
+        b.bottom = std::max(b.bottom, r.bottom);
+      }
+    }
+  }
+  if (bounds) *bounds = b;
+}
+
+void PlatPaintEnd(PlatWindow window) {
+  WinSlot* w = WinModelSlot(window);
+  if (!w) return;
+  w->painting = false;
+  w->paintClip.clear();
+}
+
+void PlatPaintCopy(PlatWindow window, const PlatImage& image, int32_t srcX, int32_t srcY,
+                   int32_t w, int32_t h, int32_t dstX, int32_t dstY) {
+  WinSlot* win = WinModelSlot(window);
+  if (!win || !image.pixels || w <= 0 || h <= 0) return;
+  RecordPaint(PlatPaintRecord{window, 0, srcX, srcY, w, h, dstX, dstY, w, h});
+  // Only the part of the rectangle that lies on the picture is drawn.
+  PlatRect src;
+  if (!Intersect(PlatRect{srcX, srcY, srcX + w, srcY + h},
+                 PlatRect{0, 0, image.width, image.height}, &src))
+    return;
+  PlatRect dst = {dstX + src.left - srcX, dstY + src.top - srcY, dstX + src.right - srcX,
+                  dstY + src.bottom - srcY};
+  for (const PlatRect& r : PaintTargets(*win, dst)) {
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+      const uint8_t* from = image.pixels + static_cast<size_t>(y - dstY + srcY) * image.stride +
+                            static_cast<size_t>(r.left - dstX + srcX) * 4;
+      std::memcpy(&win->image[(static_cast<size_t>(y) * win->clientWidth + r.left) * 4], from,
+                  static_cast<size_t>(r.right - r.left) * 4);
+    }
+    ChangedImage(window, r);
+  }
+}
+
+void PlatPaintStretch(PlatWindow window, const PlatImage& image, int32_t srcX, int32_t srcY,
+                      int32_t srcW, int32_t srcH, int32_t dstX, int32_t dstY, int32_t dstW,
+                      int32_t dstH) {
+  WinSlot* win = WinModelSlot(window);
+  if (!win || !image.pixels || srcW <= 0 || srcH <= 0 || dstW <= 0 || dstH <= 0) return;
+  RecordPaint(PlatPaintRecord{window, 1, srcX, srcY, srcW, srcH, dstX, dstY, dstW, dstH});
+  for (const PlatRect& r : PaintTargets(*win, PlatRect{dstX, dstY, dstX + dstW, dstY + dstH})) {
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+      // Nearest pixel: the source row of the destination row's centre.
+      int64_t sy = srcY + (static_cast<int64_t>(y - dstY) * 2 + 1) * srcH / (2 * int64_t{dstH});
+      uint8_t* to = &win->image[(static_cast<size_t>(y) * win->clientWidth + r.left) * 4];
+      for (int32_t x = r.left; x < r.right; ++x, to += 4) {
+        int64_t sx = srcX + (static_cast<int64_t>(x - dstX) * 2 + 1) * srcW / (2 * int64_t{dstW});
+        if (sx < 0 || sy < 0 || sx >= image.width || sy >= image.height) {
+          std::memset(to, 0, 4);
+        } else {
+          std::memcpy(to, image.pixels + static_cast<size_t>(sy) * image.stride +
+                              static_cast<size_t>(sx) * 4, 4);
+        }
+      }
+    }
+    ChangedImage(window, r);
+  }
+}
+
+const uint8_t* PlatWindowImage(PlatWindow window, int32_t* width, int32_t* height) {
+  WinSlot* w = WinModelSlot(window);
+  *width = w ? w->clientWidth : 0;
+  *height = w ? w->clientHeight : 0;
+  return w && !w->image.empty() ? w->image.data() : nullptr;
+}
+
+// ---- pointer ----
+
+int32_t PlatCursorShowCount(bool show) {
+  gCursorCount += show ? 1 : -1;
+  Present(&WinPresenter::cursorChanged);
+  return gCursorCount;
+}
+
+bool PlatCursorSetPos(int32_t screenX, int32_t screenY) {
+  if (gPresenter && gPresenter->warpPointer && !gPresenter->warpPointer(screenX, screenY))
+    return false;
+  PlatInputMoveScreen(screenX, screenY);
+  return true;
+}
+
+bool PlatCursorGetPos(int32_t* screenX, int32_t* screenY) {
+  *screenX = gCursorX;
+  *screenY = gCursorY;
+  return true;
+}
+
+void PlatCursorSetShape(PlatCursorShape shape) {
+  if (gCursorShape == shape) return;
+  gCursorShape = shape;
+  Present(&WinPresenter::cursorChanged);
+}
+
+// ---- keys ----
+
+bool PlatKeyIsDown(int32_t vk) { return (gKeys[vk & 0xFF] & 0x80) != 0; }
+
+void PlatKeyGetState(uint8_t state[256]) { std::memcpy(state, gKeys, sizeof gKeys); }
+
+// ---- menus ----
+
+PlatMenu PlatMenuCreate(const PlatMenuTemplate* items, int32_t count) {
+  if (!items || count < 0 || count > kWinMenuItems) return 0;
+  WinMenuSlot* m = nullptr;
+  for (WinMenuSlot& s : gWinMenus)
+    if (!s.used) {
+      m = &s;
+      break;
+    }
+  if (!m) return 0;
+  std::vector<WinMenuNode> nodes;
+  std::vector<int32_t> open; // indexes of the Popups not yet closed
+  for (int32_t i = 0; i < count; ++i) {
+    const PlatMenuTemplate& t = items[i];
+    if (t.entry == PlatMenuEntry::End) {
+      if (open.empty()) return 0;
+      open.pop_back();
+      continue;
+    }
+    if (t.entry != PlatMenuEntry::Item && t.entry != PlatMenuEntry::Separator &&
+        t.entry != PlatMenuEntry::Popup)
+      return 0;
+    WinMenuNode n{};
+    n.entry = t.entry;
+    n.id = t.entry == PlatMenuEntry::Item ? t.id : 0;
+    n.parent = open.empty() ? -1 : open.back();
+    n.flags = t.flags & (PlatMenuChecked | PlatMenuGrayed);
+    CopyText(n.text, sizeof n.text, t.entry == PlatMenuEntry::Separator ? "" : t.text);
+    nodes.push_back(n);
+    if (t.entry == PlatMenuEntry::Popup) open.push_back(static_cast<int32_t>(nodes.size()) - 1);
+  }
+  if (!open.empty()) return 0;
+  *m = WinMenuSlot{};
+  m->used = true;
+  m->nodes.swap(nodes);
+  return static_cast<PlatMenu>(m - gWinMenus) + 1;
+}
+
+void PlatMenuDestroy(PlatMenu menu) {
+  WinMenuSlot* m = WinModelMenu(menu);
+  if (!m) return;
+  for (int32_t i = 1; i <= kWinSlots; ++i) {
+    WinSlot* w = WinModelSlot(i);
+    if (w && w->menu == menu) PlatWindowSetMenu(i, 0);
+  }
+  Present(&WinPresenter::menuReleased, menu);
+  *m = WinMenuSlot{};
+}
+
+void PlatWindowSetMenu(PlatWindow window, PlatMenu menu) {
+  WinSlot* w = WinModelSlot(window);
+  if (!w || (menu != 0 && !WinModelMenu(menu)) || w->menu == menu) return;
+  int32_t cw = w->clientWidth, ch = w->clientHeight;
+  w->menu = menu;
+  UpdateClientFromOuter(*w);
+  if (cw != w->clientWidth || ch != w->clientHeight)
+    Post(window, PlatMsgKind::Size, 0, w->clientWidth, w->clientHeight);
+  Present(&WinPresenter::windowChanged, window);
+}
+
+PlatMenu PlatWindowGetMenu(PlatWindow window) {
+  WinSlot* w = WinModelSlot(window);
+  return w ? w->menu : 0;
+}
+
+int32_t PlatMenuCheck(PlatMenu menu, int32_t id, bool checked) {
+  return ChangeMenuFlag(menu, id, PlatMenuChecked, checked);
+}
+
+int32_t PlatMenuEnable(PlatMenu menu, int32_t id, bool enabled) {
+  return ChangeMenuFlag(menu, id, PlatMenuGrayed, !enabled);
+}
+
+int32_t PlatMenuGetFlags(PlatMenu menu, int32_t id) {
+  WinMenuSlot* m = WinModelMenu(menu);
+  int32_t i = FindMenuNode(m, id);
+  return i < 0 ? -1 : static_cast<int32_t>(m->nodes[static_cast<size_t>(i)].flags);
+}
+
+int32_t PlatMenuGetText(PlatMenu menu, int32_t id, char* out, int32_t size) {
+  WinMenuSlot* m = WinModelMenu(menu);
+  int32_t i = FindMenuNode(m, id);
+  if (i < 0) return -1;
+  CopyText(out, size, m->nodes[static_cast<size_t>(i)].text);
+  return size > 0 ? static_cast<int32_t>(std::strlen(out)) : 0;
+}
+
+bool PlatMenuSetText(PlatMenu menu, int32_t id, const char* sjis) {
+  WinMenuSlot* m = WinModelMenu(menu);
+  int32_t i = FindMenuNode(m, id);
+  if (i < 0) return false;
+  CopyText(m->nodes[static_cast<size_t>(i)].text, kWinTextSize, sjis);
+  if (gPresenter && gPresenter->menuChanged) gPresenter->menuChanged(menu);
+  return true;
+}
+
+// ---- input ----
+
+void PlatInputKey(int32_t vk, bool down) {
+  vk &= 0xFF;
+  // The left and right variants also move the plain modifier, as the keyboard state reports.
+  int32_t plain = 0;
+  if (vk == PlatVkLeftShift || vk == PlatVkRightShift) plain = PlatVkShift;
+  if (vk == PlatVkLeftCtrl || vk == PlatVkRightCtrl) plain = PlatVkCtrl;
+  if (vk == PlatVkLeftAlt || vk == PlatVkRightAlt) plain = PlatVkAlt;
+  int32_t message = plain ? plain : vk;
+  bool altHeld = (gKeys[PlatVkAlt] & 0x80) != 0;
+  for (int32_t k : {vk, plain}) {
+    if (k == 0) continue;
+    if (down && !(gKeys[k] & 0x80)) gKeys[k] ^= 0x01;
+    gKeys[k] = static_cast<uint8_t>(down ? (gKeys[k] | 0x80) : (gKeys[k] & 0x7F));
+  }
+  WinSlot* w = InputWindow();
+  if (!w) return;
+  bool sys = message == PlatVkAlt || message == PlatVkF1 + 9 || altHeld;
+  PlatMsgKind kind = sys ? (down ? PlatMsgKind::SysKeyDown : PlatMsgKind::SysKeyUp)
+                         : (down ? PlatMsgKind::KeyDown : PlatMsgKind::KeyUp);
+  Post(HandleOf(w), kind, message, 0, 0);
+}
+
+void PlatInputChar(int32_t sjisChar) {
+  if (WinSlot* w = InputWindow()) Post(HandleOf(w), PlatMsgKind::Char, sjisChar, 0, 0);
+}
+
+void PlatInputMoveScreen(int32_t screenX, int32_t screenY) {
+  gCursorX = screenX;
+  gCursorY = screenY;
+  WinSlot* w = InputWindow();
+  if (!w) return;
+  PlatWindow handle = HandleOf(w);
+  int32_t x = screenX, y = screenY;
+  PlatWindowScreenToClient(handle, &x, &y);
+  if (x < 0 || y < 0 || x >= w->clientWidth || y >= w->clientHeight) return;
+  Post(handle, PlatMsgKind::SetCursor, 1, 0, 0);
+  Post(handle, PlatMsgKind::MouseMove, 0, x, y);
+}
+
+void PlatInputMove(int32_t clientX, int32_t clientY) {
+  WinSlot* w = InputWindow();
+  if (!w) return;
+  PlatWindowClientToScreen(HandleOf(w), &clientX, &clientY);
+  PlatInputMoveScreen(clientX, clientY);
+}
+
+void PlatInputButton(int32_t button, bool down, int32_t clientX, int32_t clientY) {
+  static constexpr int32_t kButtonVk[4] = {0, PlatVkLeftButton, PlatVkRightButton,
+                                           PlatVkMiddleButton};
+  if (button < PlatButtonLeft || button > PlatButtonMiddle) return;
+  WinSlot* w = InputWindow();
+  if (!w) return;
+  PlatWindow handle = HandleOf(w);
+  int32_t sx = clientX, sy = clientY;
+  PlatWindowClientToScreen(handle, &sx, &sy);
+  if (sx != gCursorX || sy != gCursorY) PlatInputMoveScreen(sx, sy);
+  int32_t vk = kButtonVk[button];
+  if (down && !(gKeys[vk] & 0x80)) gKeys[vk] ^= 0x01;
+  gKeys[vk] = static_cast<uint8_t>(down ? (gKeys[vk] | 0x80) : (gKeys[vk] & 0x7F));
+  if (clientX < 0 || clientY < 0 || clientX >= w->clientWidth || clientY >= w->clientHeight)
+    return;
+  PlatMsgKind kind = down ? PlatMsgKind::ButtonDown : PlatMsgKind::ButtonUp;
+  if (down) {
+    uint32_t now = WinClockNow();
+    bool twice = (w->classStyle & PlatClassDoubleClicks) && gLastPress.button == button &&
+                 now - gLastPress.time < kDoubleClickMs &&
+                 std::abs(clientX - gLastPress.x) <= kDoubleClickDist &&
+                 std::abs(clientY - gLastPress.y) <= kDoubleClickDist;
+    if (twice) {
+      kind = PlatMsgKind::ButtonDouble;
+      gLastPress = ClickTrack{0, 0, 0, 0};
+    } else {
+      gLastPress = ClickTrack{button, now, clientX, clientY};
+    }
+  }
+  Post(handle, kind, button, clientX, clientY);
+}
+
+void PlatInputWheel(int32_t delta) {
+  WinSlot* w = InputWindow();
+  if (!w) return;
+  int32_t x = gCursorX, y = gCursorY;
+  PlatWindowScreenToClient(HandleOf(w), &x, &y);
+  Post(HandleOf(w), PlatMsgKind::Wheel, delta, x, y);
+}
+
+bool PlatInputMenu(int32_t id) {
+  WinSlot* w = InputWindow();
+  if (!w) return false;
+  int32_t flags = PlatMenuGetFlags(w->menu, id);
+  if (flags < 0 || (flags & PlatMenuGrayed)) return false;
+  Post(HandleOf(w), PlatMsgKind::Command, id, 0, 0);
+  return true;
+}
+
+void PlatInputClose() {
+  if (WinSlot* w = InputWindow()) Post(HandleOf(w), PlatMsgKind::Close, 0, 0, 0);
+}
+
+void PlatInputFocus(bool focused) {
+  WinSlot* w = focused ? InputWindow() : WinModelSlot(gFocus);
+  if (!w) return;
+  PlatWindow handle = HandleOf(w);
+  if (focused) {
+    PlatWindowSetFocus(handle);
+    return;
+  }
+  // Keys let go while another program has the focus are never seen: all count as up.
+  for (uint8_t& k : gKeys) k &= 0x01;
+  gFocus = 0;
+  Post(handle, PlatMsgKind::Activate, 0, 0, 0);
+}
+
+// ---- records and headless settings ----
+
+int32_t PlatRecordInvalidationCount() { return static_cast<int32_t>(gInvalidLog.size()); }
+
+PlatRect PlatRecordInvalidation(int32_t index) {
+  if (index < 0 || index >= PlatRecordInvalidationCount()) return PlatRect{0, 0, 0, 0};
+  return gInvalidLog[static_cast<size_t>(index)];
+}
+
+int32_t PlatRecordPaintCount() { return static_cast<int32_t>(gPaintLog.size()); }
+
+PlatPaintRecord PlatRecordPaint(int32_t index) {
+  if (index < 0 || index >= PlatRecordPaintCount()) return PlatPaintRecord{};
+  return gPaintLog[static_cast<size_t>(index)];
+}
+
+void PlatRecordsClear() {
+  gInvalidLog.clear();
+  gPaintLog.clear();
+}
+
+void PlatHostSetScreen(int32_t width, int32_t height) {
+  gMetrics.screenWidth = std::max(width, 1);
+  gMetrics.screenHeight = std::max(height, 1);
+}
+
+void PlatHostFailDisplaySwitches(int32_t n) { gDisplayFailures = std::max(n, 0); }
+
+void PlatHostSeedInstance(const char* className) {
+  if (!className || gSeedCount >= kSeedMax) return;
+  CopyText(gSeeded[gSeedCount++], 260, className);
+}
+
+const char* PlatHostLastRaised() { return gLastRaised; }
+
+bool PlatHostCursorVisible() { return WinModelCursorVisible(); }
+
+void WinModelSetMetrics(const PlatMetrics& metrics) { gMetrics = metrics; }

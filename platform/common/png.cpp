@@ -1,0 +1,94 @@
+// PNG writing and reading through libpng. No object with a destructor is made between a
+// setjmp and the libpng calls that may jump back to it.
+#include "platform/common/png.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <csetjmp>
+#include <utility>
+
+namespace {
+
+constexpr int32_t kPngMaxSide = 16384; // larger pictures are refused on reading
+
+struct File {
+  std::FILE* f;
+  ~File() {
+    if (f) std::fclose(f);
+  }
+};
+
+} // namespace
+
+bool PlatPngWrite(const char* hostPath, const uint8_t* bgra, int32_t width, int32_t height,
+                  int32_t stride) {
+  if (!hostPath || !bgra || width <= 0 || height <= 0 || stride < width * 4) return false;
+  File file{std::fopen(hostPath, "wb")};
+  if (!file.f) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    return false;
+  }
+  png_init_io(png, file.f);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* from = bgra + static_cast<size_t>(y) * static_cast<size_t>(stride);
+    for (int32_t x = 0; x < width; ++x) {
+      row[static_cast<size_t>(x) * 3 + 0] = from[x * 4 + 2];
+      row[static_cast<size_t>(x) * 3 + 1] = from[x * 4 + 1];
+      row[static_cast<size_t>(x) * 3 + 2] = from[x * 4 + 0];
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return std::fflush(file.f) == 0;
+}
+
+bool PlatPngRead(const char* hostPath, std::vector<uint8_t>* bgra, int32_t* width,
+                 int32_t* height) {
+  if (!hostPath) return false;
+  File file{std::fopen(hostPath, "rb")};
+  if (!file.f) return false;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  std::vector<uint8_t> rgba;
+  std::vector<png_bytep> rows;
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    return false;
+  }
+  png_init_io(png, file.f);
+  png_read_info(png, info);
+  png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+  if (w == 0 || h == 0 || w > kPngMaxSide || h > kPngMaxSide) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  // Everything becomes 8-bit RGBA.
+  png_set_expand(png);
+  png_set_strip_16(png);
+  png_set_gray_to_rgb(png);
+  png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  rgba.resize(static_cast<size_t>(w) * h * 4);
+  rows.resize(h);
+  for (png_uint_32 y = 0; y < h; ++y) rows[y] = &rgba[static_cast<size_t>(y) * w * 4];
+  png_read_image(png, rows.data());
+  png_destroy_read_struct(&png, &info, nullptr);
+  for (size_t i = 0; i < rgba.size(); i += 4) std::swap(rgba[i], rgba[i + 2]);
+  bgra->swap(rgba);
+  *width = static_cast<int32_t>(w);
+  *height = static_cast<int32_t>(h);
+  return true;
+}

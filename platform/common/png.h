@@ -1,0 +1,12 @@
+// PNG pictures of 32-bit BGRA images (screenshots of the window image).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// Writes an opaque RGB PNG of a BGRA picture (rows top-down, stride bytes apart) to a host path.
+bool PlatPngWrite(const char* hostPath, const uint8_t* bgra, int32_t width, int32_t height,
+                  int32_t stride);
+// Reads a PNG into BGRA (alpha 255 where the file has none); false for a file that is not one.
+bool PlatPngRead(const char* hostPath, std::vector<uint8_t>* bgra, int32_t* width,
+                 int32_t* height);

@@ -1,0 +1,287 @@
+// The headless runner: frame boundary, scripted input and screenshots.
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/common/png.h"
+#include "platform/headless/window_clock.h"
+#include "platform/headless/window_model.h"
+#include "platform/plat_runner.h"
+#include "platform/plat_window.h"
+#include "platform/plat_window_host.h"
+
+namespace {
+
+constexpr int32_t kShotMax = 64;
+constexpr int32_t kInputMax = 100000;    // events of one input script
+constexpr int32_t kInputFileMax = 1 << 24; // bytes of an input file
+constexpr int32_t kWheelNotch = 120;
+
+enum class EventKind { KeyDown, KeyUp, Press, Release, Click, Move, Wheel, Char, Menu, Close,
+                       FocusOn, FocusOff, Answer };
+
+struct InputEvent {
+  int32_t frame;
+  EventKind kind;
+  int32_t a, b, c; // key: vk; buttons: x, y, button; move: x, y; wheel, char, menu, answer: a
+};
+
+struct Shot {
+  int32_t frame;
+  std::string path;
+};
+
+int32_t gFrames = 0;
+int32_t gStepMs = 16;
+int32_t gFramesDone = 0;
+bool gQuitPosted = false;
+int32_t gShotFailures = 0;
+std::vector<Shot> gShots;
+std::vector<InputEvent> gInput; // sorted by frame, in file order within a frame
+size_t gNextInput = 0;
+
+// A whole number: decimal, or hex after 0x; nothing else on the word.
+bool ParseNumber(const std::string& word, int32_t* out) {
+  if (word.empty()) return false;
+  const char* s = word.c_str();
+  char* end = nullptr;
+  errno = 0;
+  long long v = std::strtoll(s, &end, 0);
+  if (errno != 0 || end == s || *end != 0 || v < INT32_MIN || v > INT32_MAX) return false;
+  *out = static_cast<int32_t>(v);
+  return true;
+}
+
+bool ParseButton(const std::vector<std::string>& w, size_t at, int32_t* button) {
+  *button = PlatButtonLeft;
+  if (w.size() == at) return true;
+  if (w.size() != at + 1) return false;
+  if (w[at] == "left") return true;
+  if (w[at] == "right") *button = PlatButtonRight;
+  else if (w[at] == "middle") *button = PlatButtonMiddle;
+  else return false;
+  return true;
+}
+
+bool ParseAnswer(const std::string& word, int32_t* out) {
+  static const struct {
+    const char* name;
+    int32_t code;
+  } kNames[] = {{"ok", 1}, {"cancel", 2}, {"yes", 6}, {"no", 7}};
+  for (const auto& n : kNames)
+    if (word == n.name) {
+      *out = n.code;
+      return true;
+    }
+  return ParseNumber(word, out);
+}
+
+// One line of an input script into an event; false when it is not one. Blank and comment lines
+// give true with *has false.
+bool ParseLine(const std::string& line, InputEvent* ev, bool* has) {
+  std::string text = line.substr(0, line.find('#'));
+  std::vector<std::string> w;
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && std::strchr(" \t\r", text[i])) ++i;
+    size_t start = i;
+    while (i < text.size() && !std::strchr(" \t\r", text[i])) ++i;
+    if (i > start) w.push_back(text.substr(start, i - start));
+  }
+  *has = !w.empty();
+  if (w.empty()) return true;
+  if (w.size() < 2 || !ParseNumber(w[0], &ev->frame) || ev->frame < 0) return false;
+  ev->a = ev->b = ev->c = 0;
+  const std::string& verb = w[1];
+  auto number = [&](size_t k, int32_t* out) { return k < w.size() && ParseNumber(w[k], out); };
+  if (verb == "key" && w.size() == 4 && (w[2] == "down" || w[2] == "up")) {
+    ev->kind = w[2] == "down" ? EventKind::KeyDown : EventKind::KeyUp;
+    return number(3, &ev->a) && ev->a >= 0 && ev->a <= 255;
+  }
+  if (verb == "click" || verb == "press" || verb == "release") {
+    ev->kind = verb == "click" ? EventKind::Click
+               : verb == "press" ? EventKind::Press : EventKind::Release;
+    return number(2, &ev->a) && number(3, &ev->b) && ParseButton(w, 4, &ev->c);
+  }
+  if (verb == "move" && w.size() == 4) {
+    ev->kind = EventKind::Move;
+    return number(2, &ev->a) && number(3, &ev->b);
+  }
+  if (verb == "wheel" && w.size() == 3) {
+    ev->kind = EventKind::Wheel;
+    return number(2, &ev->a) && ev->a >= -1000 && ev->a <= 1000;
+  }
+  if (verb == "char" && w.size() == 3) {
+    ev->kind = EventKind::Char;
+    if (w[2].size() == 1) {
+      ev->a = static_cast<uint8_t>(w[2][0]);
+      return true;
+    }
+    return number(2, &ev->a) && ev->a > 0 && ev->a <= 0xFFFF;
+  }
+  if (verb == "menu" && w.size() == 3) {
+    ev->kind = EventKind::Menu;
+    return number(2, &ev->a);
+  }
+  if (verb == "close" && w.size() == 2) {
+    ev->kind = EventKind::Close;
+    return true;
+  }
+  if (verb == "focus" && w.size() == 3 && (w[2] == "on" || w[2] == "off")) {
+    ev->kind = w[2] == "on" ? EventKind::FocusOn : EventKind::FocusOff;
+    return true;
+  }
+  if (verb == "answer" && w.size() == 3) {
+    ev->kind = EventKind::Answer;
+    return ParseAnswer(w[2], &ev->a);
+  }
+  return false;
+}
+
+void Deliver(const InputEvent& ev) {
+  switch (ev.kind) {
+  case EventKind::KeyDown: PlatInputKey(ev.a, true); break;
+  case EventKind::KeyUp: PlatInputKey(ev.a, false); break;
+  case EventKind::Press: PlatInputButton(ev.c, true, ev.a, ev.b); break;
+  case EventKind::Release: PlatInputButton(ev.c, false, ev.a, ev.b); break;
+  case EventKind::Click:
+    PlatInputButton(ev.c, true, ev.a, ev.b);
+    PlatInputButton(ev.c, false, ev.a, ev.b);
+    break;
+  case EventKind::Move: PlatInputMove(ev.a, ev.b); break;
+  case EventKind::Wheel: PlatInputWheel(ev.a * kWheelNotch); break;
+  case EventKind::Char: PlatInputChar(ev.a); break;
+  case EventKind::Menu: PlatInputMenu(ev.a); break;
+  case EventKind::Close: PlatInputClose(); break;
+  case EventKind::FocusOn: PlatInputFocus(true); break;
+  case EventKind::FocusOff: PlatInputFocus(false); break;
+  case EventKind::Answer: WinRunnerQueueAnswer(ev.a); break;
+  }
+}
+
+// The first window is the main window.
+PlatWindow MainWindow() {
+  for (int32_t i = 1; i <= kWinSlots; ++i)
+    if (PlatWindowExists(i)) return i;
+  return 0;
+}
+
+// Paints what is pending now, as an immediate window update would, so the shot holds this frame.
+void FlushPaints() {
+  for (int32_t i = 1; i <= kWinSlots; ++i) {
+    WinSlot* w = WinModelSlot(i);
+    if (w && w->visible && !w->invalid.empty())
+      PlatDispatchMessage(PlatMsg{i, PlatMsgKind::Paint, 0, 0, 0, WinClockNow()});
+  }
+}
+
+void WriteShot(const Shot& shot) {
+  int32_t w = 0, h = 0;
+  PlatWindow main = MainWindow();
+  const uint8_t* image = main ? PlatWindowImage(main, &w, &h) : nullptr;
+  bool ok;
+  if (image) {
+    ok = PlatPngWrite(shot.path.c_str(), image, w, h, w * 4);
+  } else {
+    // Before a window exists the screen is black.
+    std::vector<uint8_t> black(640 * 480 * 4, 0);
+    ok = PlatPngWrite(shot.path.c_str(), black.data(), 640, 480, 640 * 4);
+  }
+  if (!ok) {
+    ++gShotFailures;
+    std::fprintf(stderr, "marrowline: cannot write %s\n", shot.path.c_str());
+  }
+}
+
+} // namespace
+
+void PlatRunnerReset() {
+  gFrames = 0;
+  gStepMs = 16;
+  gFramesDone = 0;
+  gQuitPosted = false;
+  gShotFailures = 0;
+  gShots.clear();
+  gInput.clear();
+  gNextInput = 0;
+}
+
+void PlatRunnerSetFrames(int32_t frames) { gFrames = std::max(frames, 0); }
+
+void PlatRunnerSetStep(int32_t ms) { gStepMs = std::max(ms, 0); }
+
+bool PlatRunnerAddShot(int32_t frame, const char* hostPath) {
+  if (!hostPath || frame < 0 || static_cast<int32_t>(gShots.size()) >= kShotMax) return false;
+  gShots.push_back(Shot{frame, hostPath});
+  return true;
+}
+
+bool PlatRunnerLoadInput(const char* text, int32_t* badLine) {
+  std::vector<InputEvent> events;
+  int32_t number = 0;
+  const char* p = text ? text : "";
+  while (*p) {
+    const char* end = std::strchr(p, '\n');
+    size_t n = end ? static_cast<size_t>(end - p) : std::strlen(p);
+    ++number;
+    InputEvent ev{};
+    bool has = false;
+    if (!ParseLine(std::string(p, n), &ev, &has) ||
+        (has && static_cast<int32_t>(gInput.size() + events.size()) >= kInputMax)) {
+      if (badLine) *badLine = number;
+      return false;
+    }
+    if (has) events.push_back(ev);
+    p += n;
+    if (*p == '\n') ++p;
+  }
+  gInput.insert(gInput.end(), events.begin(), events.end());
+  std::stable_sort(gInput.begin() + static_cast<std::ptrdiff_t>(gNextInput), gInput.end(),
+                   [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
+  if (badLine) *badLine = 0;
+  return true;
+}
+
+bool PlatRunnerLoadInputFile(const char* hostPath, int32_t* badLine) {
+  if (badLine) *badLine = 0;
+  std::FILE* f = hostPath ? std::fopen(hostPath, "rb") : nullptr;
+  if (!f) return false;
+  std::string text;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 &&
+         text.size() + n <= static_cast<size_t>(kInputFileMax))
+    text.append(buf, n);
+  bool whole = n == 0 && !std::ferror(f);
+  std::fclose(f);
+  if (!whole || text.find('\0') != std::string::npos) return false;
+  return PlatRunnerLoadInput(text.c_str(), badLine);
+}
+
+int32_t PlatRunnerFramesDone() { return gFramesDone; }
+
+int32_t PlatRunnerShotFailures() { return gShotFailures; }
+
+void PlatFrameEnd() {
+  int32_t frame = gFramesDone++;
+  bool due = false;
+  for (const Shot& s : gShots) due = due || s.frame == frame;
+  if (due) {
+    FlushPaints();
+    for (const Shot& s : gShots)
+      if (s.frame == frame) WriteShot(s);
+  }
+  if (PlatWindowBackendInUse() == PlatWindowBackend::Headless) WinClockStep(gStepMs);
+  // The events of the next frame reach the queue now.
+  while (gNextInput < gInput.size() && gInput[gNextInput].frame <= frame + 1)
+    Deliver(gInput[gNextInput++]);
+  if (gFrames > 0 && gFramesDone >= gFrames && !gQuitPosted) {
+    gQuitPosted = true;
+    if (PlatWindow main = MainWindow()) PlatPostMessage(main, PlatMsgKind::Destroy, 0);
+    else PlatPostQuit(0);
+  }
+}

@@ -1,0 +1,81 @@
+// The window model both backends share: windows, the queue, invalid areas, window images, menus,
+// key state and pointer. Headless is the model alone; the desktop backend mirrors it into GTK
+// through a presenter and feeds the toolkit's events back through plat_window_host.h.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/plat_window.h"
+
+constexpr int32_t kWinSlots = 16;      // windows alive at once
+constexpr int32_t kWinMenuSlots = 32;  // menus alive at once
+constexpr int32_t kWinMenuItems = 512; // entries of one menu template
+constexpr int32_t kWinTextSize = 512;  // caption and menu texts, bytes with the NUL
+constexpr int32_t kWinInvalidMax = 64; // invalid rectangles kept before they merge into one
+
+struct WinSlot {
+  bool used;
+  char className[260];
+  char caption[kWinTextSize];
+  uint32_t classStyle;
+  uint32_t style;
+  PlatWindowProc proc;
+  PlatRect outer; // screen coordinates
+  int32_t clientWidth;
+  int32_t clientHeight;
+  bool visible;
+  bool topmost;
+  PlatMenu menu;
+  std::vector<uint8_t> image;      // client area, BGRA, stride clientWidth x 4
+  std::vector<PlatRect> invalid;   // client coordinates, clipped, never empty rectangles
+  std::vector<PlatRect> paintClip; // the invalid area taken by PlatPaintBegin
+  bool painting;
+  void* host; // the presenter's own record
+};
+
+struct WinMenuNode {
+  PlatMenuEntry entry; // Item, Separator or Popup (End entries are not kept)
+  int32_t id;
+  int32_t parent; // index of the Popup it lies in, -1 at the top
+  uint32_t flags;
+  char text[kWinTextSize];
+};
+
+struct WinMenuSlot {
+  bool used;
+  std::vector<WinMenuNode> nodes;
+  void* host;
+};
+
+// What the desktop backend does when the model changes; every hook may be null.
+struct WinPresenter {
+  void (*windowCreated)(PlatWindow window);
+  void (*windowReleased)(PlatWindow window);
+  void (*windowChanged)(PlatWindow window); // place, size, visibility, caption, stacking, menu
+  void (*imageChanged)(PlatWindow window, const PlatRect& rect);
+  void (*menuChanged)(PlatMenu menu); // checks, enabled states and texts
+  void (*menuReleased)(PlatMenu menu);
+  void (*pump)(bool wait); // take the toolkit's pending events in; with wait, sleep for one
+  bool (*warpPointer)(int32_t screenX, int32_t screenY);
+  void (*cursorChanged)();
+  bool (*displaySwitch)(bool on);
+  bool (*raiseOther)(const char* classPrefix);
+  void (*claimClass)(const char* className);
+  void (*releaseClass)(const char* className);
+  void (*toFront)(PlatWindow window);
+  void (*shutdown)();
+};
+
+extern WinSlot gWinSlots[kWinSlots];
+extern WinMenuSlot gWinMenus[kWinMenuSlots];
+
+void WinModelSetPresenter(const WinPresenter* presenter);
+// The slot of a window handle, or null.
+WinSlot* WinModelSlot(PlatWindow window);
+WinMenuSlot* WinModelMenu(PlatMenu menu);
+// Whether the pointer is to be shown now (count and shape live in the model).
+bool WinModelCursorVisible();
+PlatCursorShape WinModelCursorShape();
+// The desktop presenter reports the real screen and window-part sizes.
+void WinModelSetMetrics(const PlatMetrics& metrics);

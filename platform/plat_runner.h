@@ -1,0 +1,37 @@
+// The headless runner: what happens at each frame boundary (PlatFrameEnd): the clock steps, the
+// scripted input of the next frame reaches the queue, screenshots are written, and after the last
+// frame the main window is told to go away (Destroy, as the player's quit without a question).
+//
+// Input script, one event a line ("#" starts a comment):
+//   FRAME key down VK | key up VK    virtual key, decimal or 0x hex
+//   FRAME click X Y [right|middle]   press and release at a client position
+//   FRAME press X Y [right|middle]   press only;  FRAME release X Y [right|middle]
+//   FRAME move X Y                   pointer to a client position
+//   FRAME wheel D                    D notches, above 0 forward
+//   FRAME char C                     one character, or a Shift-JIS code in decimal or 0x hex
+//   FRAME menu ID                    a menu item chosen
+//   FRAME close                      the title bar's close button
+//   FRAME focus on|off               the window gains or loses the keyboard focus
+//   FRAME answer N                   the answer of the next message box (1 OK, 2 Cancel, 6 Yes,
+//                                    7 No, or the words ok, cancel, yes, no)
+// An event of frame F reaches the queue at the end of frame F - 1 (those of frame 0 with frame 1's,
+// no window existing before frame 0), so the game handles it right before frame F.
+#pragma once
+
+#include <cstdint>
+
+// Forgets frames, shots and input; the frame count starts again at 0.
+void PlatRunnerReset();
+// Frames to run; 0 runs until the game ends by itself.
+void PlatRunnerSetFrames(int32_t frames);
+// Milliseconds the virtual clock advances each frame (default 16).
+void PlatRunnerSetStep(int32_t ms);
+// A PNG of the main window's image after frame `frame`; false when the table is full.
+bool PlatRunnerAddShot(int32_t frame, const char* hostPath);
+// Adds the events of an input script; false on the first bad line (its number in *badLine).
+bool PlatRunnerLoadInput(const char* text, int32_t* badLine);
+bool PlatRunnerLoadInputFile(const char* hostPath, int32_t* badLine);
+// Frames ended so far.
+int32_t PlatRunnerFramesDone();
+// Shots that could not be written.
+int32_t PlatRunnerShotFailures();

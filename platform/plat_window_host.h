@@ -1,0 +1,58 @@
+// What a backend, the headless runner or a test feeds into the window layer (the user's input)
+// and what it reads back (the records of invalidations and paints). Game code does not use this.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/plat_window.h"
+
+// ---- Input, as the user makes it. Every call goes to the window with the keyboard focus (or,
+// when none has it, the first window) and updates the key state.
+
+// A key pressed or let go: KeyDown/KeyUp, or SysKeyDown/SysKeyUp for Alt, F10 and any key while
+// Alt is held. The left and right variants of Shift, Ctrl and Alt also move the plain key.
+void PlatInputKey(int32_t vk, bool down);
+// A typed character (Shift-JIS: one byte, or lead << 8 | trail).
+void PlatInputChar(int32_t sjisChar);
+// The pointer moved to a client position of the input window; SetCursor and MouseMove follow
+// when it lies inside the client area.
+void PlatInputMove(int32_t clientX, int32_t clientY);
+// The pointer moved to a screen position (it may leave every window).
+void PlatInputMoveScreen(int32_t screenX, int32_t screenY);
+// A button (PlatButtonLeft, Right, Middle) pressed or let go at a client position.
+void PlatInputButton(int32_t button, bool down, int32_t clientX, int32_t clientY);
+void PlatInputWheel(int32_t delta);
+// A menu item chosen: posts Command when the input window's menu bar has that id enabled.
+bool PlatInputMenu(int32_t id);
+// The close button of the window's title bar.
+void PlatInputClose();
+// The window gained (true) or lost the keyboard focus; losing it lets every key go.
+void PlatInputFocus(bool focused);
+
+// ---- Records (kept by both backends, bounded; cleared by PlatRecordsClear).
+struct PlatPaintRecord {
+  PlatWindow window;
+  int32_t stretched; // 0 PlatPaintCopy, 1 PlatPaintStretch
+  int32_t srcX, srcY, srcW, srcH;
+  int32_t dstX, dstY, dstW, dstH;
+};
+constexpr int32_t kPlatRecordMax = 4096;
+
+int32_t PlatRecordInvalidationCount();
+// The i-th invalidation, in client coordinates as asked (a whole-client request is recorded as
+// the client rectangle).
+PlatRect PlatRecordInvalidation(int32_t index);
+int32_t PlatRecordPaintCount();
+PlatPaintRecord PlatRecordPaint(int32_t index);
+void PlatRecordsClear();
+
+// ---- Headless settings a test or the runner chooses (ignored by the desktop backend).
+void PlatHostSetScreen(int32_t width, int32_t height);
+// The next n display switches fail.
+void PlatHostFailDisplaySwitches(int32_t n);
+// A running copy with this class name, as if another program had a window of it.
+void PlatHostSeedInstance(const char* className);
+// The class name of the copy last asked to come to the front ("" when none).
+const char* PlatHostLastRaised();
+// Whether the pointer is shown over the window now (count and requests taken together).
+bool PlatHostCursorVisible();
