@@ -21,13 +21,13 @@ void BltPrepareChain(BltColorChain* chain, int32_t mono, int32_t nega, int32_t t
                      int32_t tintB, int32_t tintLevel, const int32_t foldedTone[3]) {
   chain->monoRow = gBlendTable[255 - (mono & 0xFF)];
   chain->negaRow = gBlendTable[255 - (nega & 0xFF)];
-  chain->tintRow = nullptr;
+  // A tint level of 0 leaves the colour as it is: row B[255] with colour 0 is the identity.
+  chain->tintRow = gBlendTable[255 - (tintLevel & 0xFF)];
   chain->tint[0] = chain->tint[1] = chain->tint[2] = 0;
   if ((tintLevel & 0xFF) != 0) {
     chain->tint[0] = tintB & 0xFF;
     chain->tint[1] = tintG & 0xFF;
     chain->tint[2] = tintR & 0xFF;
-    chain->tintRow = gBlendTable[255 - (tintLevel & 0xFF)];
   }
   // Folded tones come red, green, blue; the chain is indexed by pixel byte (blue first).
   for (int k = 0; k < 3; ++k) {

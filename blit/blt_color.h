@@ -12,8 +12,8 @@
 struct BltColorChain {
   const int32_t* monoRow;      // B[255 - mono]
   const int32_t* negaRow;      // B[255 - nega]
-  const int32_t* tintRow;      // B[255 - tint level] (only when the tint level is not 0)
-  int32_t tint[3];             // tint colour bytes
+  const int32_t* tintRow;      // B[255 - tint level]
+  int32_t tint[3];             // tint colour bytes (0 when the tint level is 0)
   const int32_t* toneRow[3];   // B[255 - t] toward 255 or B[255 + t] toward 0
   int32_t toneTarget[3];       // 255 or 0
 };
@@ -24,8 +24,8 @@ struct BltColorChain {
 bool BltFoldTones(int32_t tone[3], int32_t brightness, bool negate);
 
 // Fills the chain rows from the low bytes of mono, nega and the tint values and from folded tones
-// given in red, green, blue order. The tint row and colour are prepared only when the tint level's
-// low byte is not 0.
+// given in red, green, blue order. A step whose strength is 0 gets the identity row B[255], so the
+// whole chain may run on a colour and change only what is switched on.
 void BltPrepareChain(BltColorChain* chain, int32_t mono, int32_t nega, int32_t tintR, int32_t tintG,
                      int32_t tintB, int32_t tintLevel, const int32_t foldedTone[3]);
 

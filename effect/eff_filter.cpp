@@ -1,0 +1,135 @@
+// The effect filter on rectangles, lines and boxes. A dispatcher checks, clips and prepares every
+// row and phase once per call; one loop per combination of effect set and form (opaque, mask,
+// alpha, alpha and mask) then does the pixels, for rectangles and for lines.
+#include "effect/eff_filter.h"
+
+#include <array>
+#include <utility>
+
+EffFilterState gEffFilterState;
+
+namespace {
+
+// Effect bits of a loop member; the member index is 4 x effect bits + form.
+constexpr uint32_t kEffMono = 1, kEffNega = 2, kEffColor = 4, kEffTone = 8;
+constexpr uint32_t kEffFormMask = 1, kEffFormAlpha = 2;
+
+using EffLoopFn = void (*)();
+
+// The chain on one pixel, then the combine of its form. The grey comes from the pixel before any
+// byte changes.
+template <uint32_t Set, uint32_t Form>
+inline void EffFilterPixel(const EffFilterState& st, int32_t* const* B, int32_t* const* L, uint8_t* p,
+                           uint8_t m) {
+  constexpr bool Mask = Form & kEffFormMask, Alpha = Form & kEffFormAlpha;
+  int32_t v = 255;
+  if constexpr (Mask) {
+    const int32_t mv = st.mask.value[m];
+    if (mv == 0) return;
+    v = Alpha ? L[mv][st.alpha] : mv;
+    if (v == 0) return;
+  }
+  int32_t x[3];
+  BltChainApply<(Set & kEffMono) != 0, (Set & kEffNega) != 0, (Set & kEffColor) != 0,
+                (Set & kEffTone) != 0>(st.chain, p, x);
+  if constexpr (Mask || Alpha) {
+    const int32_t* row = Mask ? B[v] : st.alphaRow;
+    for (int k = 0; k < 3; ++k) p[k] = uint8_t(p[k] + row[x[k] - p[k]]);
+  } else {
+    for (int k = 0; k < 3; ++k) p[k] = uint8_t(x[k]);
+  }
+}
+
+template <uint32_t Member>
+void EffFilterRectLoop() {
+  constexpr uint32_t Set = Member >> 2, Form = Member & 3;
+  const EffFilterState& st = gEffFilterState;
+  int32_t* const* const B = gBlendTable;
+  int32_t* const* const L = gLevelTable;
+  EffWalkRect<(Form & kEffFormMask) != 0>(
+      st.rect, st.mask, [&](uint8_t* p, uint8_t m) { EffFilterPixel<Set, Form>(st, B, L, p, m); });
+}
+
+template <uint32_t Member>
+void EffFilterLineLoop() {
+  constexpr uint32_t Set = Member >> 2, Form = Member & 3;
+  const EffFilterState& st = gEffFilterState;
+  int32_t* const* const B = gBlendTable;
+  int32_t* const* const L = gLevelTable;
+  EffWalkLine<(Form & kEffFormMask) != 0>(
+      st.line, st.mask, [&](uint8_t* p, uint8_t m) { EffFilterPixel<Set, Form>(st, B, L, p, m); });
+}
+
+// Members with an empty effect set (0..3) are never called; they exist only to keep the index
+// arithmetic plain.
+template <uint32_t... I>
+constexpr std::array<EffLoopFn, 64> EffMakeRectLoops(std::integer_sequence<uint32_t, I...>) {
+  return {&EffFilterRectLoop<I>...};
+}
+template <uint32_t... I>
+constexpr std::array<EffLoopFn, 64> EffMakeLineLoops(std::integer_sequence<uint32_t, I...>) {
+  return {&EffFilterLineLoop<I>...};
+}
+const std::array<EffLoopFn, 64> gEffFilterRectLoops =
+    EffMakeRectLoops(std::make_integer_sequence<uint32_t, 64>{});
+const std::array<EffLoopFn, 64> gEffFilterLineLoops =
+    EffMakeLineLoops(std::make_integer_sequence<uint32_t, 64>{});
+
+// The checks and preparations that rectangles and lines share, up to the clip. Returns false when
+// the call draws nothing.
+bool EffFilterLimits(const EffFilterParams& p) {
+  if (!EffMaskSetup(&gEffFilterState.mask, p.mask, p.maskShift, p.maskOffset, p.maskWidth,
+                    p.maskHeight, p.maskOriginX, p.maskOriginY, p.maskInvert))
+    return false;
+  return p.dst != nullptr;
+}
+
+// Effect rows, tones and the form; returns the member index, or -1 when there is no effect or the
+// mode is not 0.
+int32_t EffFilterPrepare(const EffFilterParams& p, int32_t firstX, int32_t firstY) {
+  EffFilterState& st = gEffFilterState;
+  int32_t tone[3] = {p.toneR, p.toneG, p.toneB};
+  const bool anyTone = BltFoldTones(tone, p.light, false);
+  BltPrepareChain(&st.chain, p.mono, p.nega, p.colorR, p.colorG, p.colorB, p.colorLevel, tone);
+  st.alpha = p.alpha & 0xFF;
+  st.alphaRow = gBlendTable[st.alpha];
+  EffMaskPhase(&st.mask, firstX, firstY);
+  const uint32_t set = ((p.mono & 0xFF) ? kEffMono : 0) | ((p.nega & 0xFF) ? kEffNega : 0) |
+                       ((p.colorLevel & 0xFF) ? kEffColor : 0) | (anyTone ? kEffTone : 0);
+  if (set == 0 || p.mode != 0) return -1;
+  const uint32_t form = (st.mask.data ? kEffFormMask : 0) | (st.alpha != 255 ? kEffFormAlpha : 0);
+  return int32_t(set * 4 + form);
+}
+
+}  // namespace
+
+void EffFilterRect(EffFilterParams p) {
+  if (!EffFilterLimits(p)) return;
+  EffFilterState& st = gEffFilterState;
+  if (!EffClipRect(static_cast<uint8_t*>(p.dst), p.width, p.height, p.bottomUp, p.x1, p.y1, p.x2,
+                   p.y2, p.clipX1, p.clipY1, p.clipX2, p.clipY2, &st.rect))
+    return;
+  const int32_t member = EffFilterPrepare(p, st.rect.x1, st.rect.y1);
+  if (member >= 0) gEffFilterRectLoops[member]();
+}
+
+void EffFilterLine(EffFilterParams p) {
+  if (!EffFilterLimits(p)) return;
+  EffFilterState& st = gEffFilterState;
+  if (!EffClipLine(static_cast<uint8_t*>(p.dst), p.width, p.height, p.bottomUp, p.x1, p.y1, p.x2,
+                   p.y2, p.clipX1, p.clipY1, p.clipX2, p.clipY2, &st.line))
+    return;
+  const int32_t member = EffFilterPrepare(p, st.line.x1, st.line.y1);
+  if (member >= 0) gEffFilterLineLoops[member]();
+}
+
+void EffFilterBox(EffFilterParams p) {
+  EffBoxEdges(p.x1, p.y1, p.x2, p.y2, [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    EffFilterParams edge = p;
+    edge.x1 = x1;
+    edge.y1 = y1;
+    edge.x2 = x2;
+    edge.y2 = y2;
+    EffFilterLine(edge);
+  });
+}
