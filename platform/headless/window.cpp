@@ -623,11 +623,11 @@ void PlatPaintStretch(PlatWindow window, const PlatImage& image, int32_t srcX, i
   RecordPaint(PlatPaintRecord{window, 1, srcX, srcY, srcW, srcH, dstX, dstY, dstW, dstH});
   for (const PlatRect& r : PaintTargets(*win, PlatRect{dstX, dstY, dstX + dstW, dstY + dstH})) {
     for (int32_t y = r.top; y < r.bottom; ++y) {
-      // Nearest pixel: the source row of the destination row's centre.
-      int64_t sy = srcY + (static_cast<int64_t>(y - dstY) * 2 + 1) * srcH / (2 * int64_t{dstH});
+      // Nearest pixel, taken from the start of each step as a plain stretch blit does.
+      int64_t sy = srcY + static_cast<int64_t>(y - dstY) * srcH / dstH;
       uint8_t* to = &win->image[(static_cast<size_t>(y) * win->clientWidth + r.left) * 4];
       for (int32_t x = r.left; x < r.right; ++x, to += 4) {
-        int64_t sx = srcX + (static_cast<int64_t>(x - dstX) * 2 + 1) * srcW / (2 * int64_t{dstW});
+        int64_t sx = srcX + static_cast<int64_t>(x - dstX) * srcW / dstW;
         if (sx < 0 || sy < 0 || sx >= image.width || sy >= image.height) {
           std::memset(to, 0, 4);
         } else {
