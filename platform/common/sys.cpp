@@ -1,0 +1,171 @@
+// Process facts and the backend choice; the clock calls go to the backend in use.
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "platform/common/sys_backend.h"
+#include "platform/common/text.h"
+#include "platform/plat_sys.h"
+
+namespace {
+
+constexpr size_t kTextMax = 259;  // bytes of a path or command line without the NUL
+
+PlatBackend gBackend = PlatBackend::Headless;
+bool gBackendChosen = false;
+PlatPriority gPriority = PlatPriority::Normal;
+
+std::mutex gProcessLock;  // the texts below may be read from worker threads
+std::string gModulePath = "C:\\GAME\\MARROWLINE.EXE";
+std::string gCurrentFolder = "C:\\GAME";
+std::string gCommandLine;
+
+void SetText(std::string* dst, const char* sjis) {
+  std::string_view s = sjis ? sjis : "";
+  std::lock_guard lock(gProcessLock);
+  dst->assign(s.substr(0, TextWholePrefix(s, kTextMax)));
+}
+
+int32_t GetText(const std::string& src, char* out, int32_t size) {
+  if (!out || size <= 0) return 0;
+  std::lock_guard lock(gProcessLock);
+  size_t n = TextWholePrefix(src, static_cast<size_t>(size) - 1);
+  std::memcpy(out, src.data(), n);
+  out[n] = '\0';
+  return static_cast<int32_t>(n);
+}
+
+bool DisplayPresent() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+}  // namespace
+
+PlatBackend PlatInit(bool headlessAsked) {
+  if (!gBackendChosen) {
+    gBackendChosen = true;
+    gBackend = (headlessAsked || !DisplayPresent()) ? PlatBackend::Headless : PlatBackend::Desktop;
+  }
+  return gBackend;
+}
+
+PlatBackend PlatBackendInUse() { return gBackend; }
+
+void PlatSetModulePath(const char* sjis) { SetText(&gModulePath, sjis); }
+void PlatSetCurrentFolder(const char* sjis) { SetText(&gCurrentFolder, sjis); }
+void PlatSetCommandLine(const char* sjis) { SetText(&gCommandLine, sjis); }
+
+bool PlatSetCommandLineArgs(int32_t count, const char* const* utf8Args) {
+  std::string line;
+  for (int32_t i = 0; i < count; ++i) {
+    std::string arg;
+    if (!utf8Args[i] || !TextUtf8ToSjis(utf8Args[i], &arg)) return false;
+    if (i > 0) line.push_back(' ');
+    bool quote = arg.empty() || arg.find(' ') != std::string::npos;
+    if (quote) line.push_back('"');
+    line += arg;
+    if (quote) line.push_back('"');
+  }
+  if (line.size() > kTextMax) return false;
+  std::lock_guard lock(gProcessLock);
+  gCommandLine = line;
+  return true;
+}
+
+int32_t PlatGetModulePath(char* out, int32_t size) { return GetText(gModulePath, out, size); }
+int32_t PlatGetCurrentFolder(char* out, int32_t size) { return GetText(gCurrentFolder, out, size); }
+
+const char* PlatGetCommandLine() {
+  std::lock_guard lock(gProcessLock);
+  return gCommandLine.c_str();
+}
+
+void PlatGetOsVersion(PlatOsVersion* out) {
+  if (!out) return;
+  std::memset(out, 0, sizeof *out);
+  out->recordSize = sizeof(PlatOsVersion);
+  out->major = 5;
+  out->minor = 1;
+  out->build = 2600;
+  out->platformId = 2;
+  std::strcpy(out->servicePack, "marrowline");
+}
+
+uint32_t PlatTickMs() { return gBackend == PlatBackend::Headless ? HlClockNow() : DtClockNow(); }
+
+void PlatSleepMs(uint32_t ms) {
+  if (gBackend == PlatBackend::Headless) {
+    HlClockSleep(ms);
+  } else {
+    DtClockSleep(ms);
+  }
+}
+
+void PlatClockStep(uint32_t ms) {
+  if (gBackend == PlatBackend::Headless) HlClockStep(ms);
+}
+
+void PlatGetLocalTime(PlatLocalTime* out) {
+  if (!out) return;
+  if (gBackend == PlatBackend::Headless) {
+    HlClockLocalTime(out);
+  } else {
+    DtClockLocalTime(out);
+  }
+}
+
+void PlatTimeToLocal(int64_t unixMs, PlatLocalTime* out) {
+  if (!out) return;
+  if (gBackend == PlatBackend::Headless) {
+    SysLocalFromMs(unixMs, out);
+  } else {
+    DtTimeToLocal(unixMs, out);
+  }
+}
+
+void PlatSetPriority(PlatPriority priority) {
+  if (gBackend == PlatBackend::Desktop) DtSetPriority(priority);
+  gPriority = priority;
+}
+
+PlatPriority PlatGetPriority() { return gPriority; }
+
+// Howard Hinnant's days-from-civil arithmetic on the proleptic Gregorian calendar.
+int64_t SysDaysFromCivil(int32_t year, int32_t month, int32_t day) {
+  int64_t y = static_cast<int64_t>(year) - (month <= 2 ? 1 : 0);
+  int64_t era = (y >= 0 ? y : y - 399) / 400;
+  int64_t yoe = y - era * 400;
+  int64_t mp = month > 2 ? month - 3 : month + 9;
+  int64_t doy = (153 * mp + 2) / 5 + day - 1;
+  int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+void SysCivilFromDays(int64_t days, int32_t* year, int32_t* month, int32_t* day) {
+  int64_t z = days + 719468;
+  int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  int64_t doe = z - era * 146097;
+  int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  int64_t mp = (5 * doy + 2) / 153;
+  int64_t d = doy - (153 * mp + 2) / 5 + 1;
+  int64_t m = mp < 10 ? mp + 3 : mp - 9;
+  *year = static_cast<int32_t>(yoe + era * 400 + (m <= 2 ? 1 : 0));
+  *month = static_cast<int32_t>(m);
+  *day = static_cast<int32_t>(d);
+}
+
+void SysLocalFromMs(int64_t ms, PlatLocalTime* out) {
+  constexpr int64_t kDay = 86400000;
+  int64_t days = ms >= 0 ? ms / kDay : -((-ms + kDay - 1) / kDay);
+  int64_t rest = ms - days * kDay;
+  SysCivilFromDays(days, &out->year, &out->month, &out->day);
+  out->weekday = static_cast<int32_t>(((days % 7) + 11) % 7);  // 1970-01-01 was a Thursday
+  out->hour = static_cast<int32_t>(rest / 3600000);
+  out->minute = static_cast<int32_t>(rest / 60000 % 60);
+  out->second = static_cast<int32_t>(rest / 1000 % 60);
+  out->ms = static_cast<int32_t>(rest % 1000);
+}

@@ -1,0 +1,25 @@
+// The clocks of the two backends behind plat_sys.h.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/plat_sys.h"
+
+// Headless (platform/headless/sys_clock.cpp).
+uint32_t HlClockNow();
+void HlClockSleep(uint32_t ms);
+void HlClockStep(uint32_t ms);
+void HlClockLocalTime(PlatLocalTime* out);
+
+// Desktop (platform/desktop/sys_clock.cpp).
+uint32_t DtClockNow();
+void DtClockSleep(uint32_t ms);
+void DtClockLocalTime(PlatLocalTime* out);
+void DtTimeToLocal(int64_t unixMs, PlatLocalTime* out);
+bool DtSetPriority(PlatPriority priority);
+
+// Shared calendar arithmetic (platform/common/sys.cpp): days since 1970-01-01 and back.
+int64_t SysDaysFromCivil(int32_t year, int32_t month, int32_t day);
+void SysCivilFromDays(int64_t days, int32_t* year, int32_t* month, int32_t* day);
+// Fills every field of out from milliseconds since 1970-01-01 00:00 (in whatever zone).
+void SysLocalFromMs(int64_t ms, PlatLocalTime* out);

@@ -1,0 +1,55 @@
+// The desktop clock: the host's monotonic clock as a wrapping millisecond tick, real sleeps,
+// the host's local time and nice levels for the process priority.
+#include <sys/resource.h>
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "platform/common/sys_backend.h"
+
+namespace {
+
+void FromTm(const struct tm& t, int32_t ms, PlatLocalTime* out) {
+  out->year = t.tm_year + 1900;
+  out->month = t.tm_mon + 1;
+  out->day = t.tm_mday;
+  out->weekday = t.tm_wday;
+  out->hour = t.tm_hour;
+  out->minute = t.tm_min;
+  out->second = std::min(t.tm_sec, 59);  // a leap second is shown as :59
+  out->ms = ms;
+}
+
+}  // namespace
+
+uint32_t DtClockNow() {
+  using namespace std::chrono;
+  auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  return static_cast<uint32_t>(static_cast<uint64_t>(ms));
+}
+
+void DtClockSleep(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+void DtTimeToLocal(int64_t unixMs, PlatLocalTime* out) {
+  int64_t secs = unixMs >= 0 ? unixMs / 1000 : -((-unixMs + 999) / 1000);
+  time_t t = static_cast<time_t>(secs);
+  struct tm local {};
+  if (!localtime_r(&t, &local)) {
+    SysLocalFromMs(unixMs, out);
+    return;
+  }
+  FromTm(local, static_cast<int32_t>(unixMs - secs * 1000), out);
+}
+
+void DtClockLocalTime(PlatLocalTime* out) {
+  using namespace std::chrono;
+  DtTimeToLocal(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count(), out);
+}
+
+bool DtSetPriority(PlatPriority priority) {
+  // Raising above the normal level needs privileges a player rarely has; try, and accept a no.
+  int nice = priority == PlatPriority::High ? -5 : 0;
+  return setpriority(PRIO_PROCESS, 0, nice) == 0;
+}

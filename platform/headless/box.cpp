@@ -1,0 +1,78 @@
+// Headless message boxes: every box is logged and answered from the queue of scripted answers,
+// or with its default button when the queue is empty.
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <string_view>
+
+#include "platform/common/box_backend.h"
+#include "platform/common/text.h"
+#include "platform/headless/box_host.h"
+
+namespace {
+
+std::mutex gBoxLock;  // boxes may be shown from worker threads
+PlatBoxRecord gLog[kPlatBoxLogMax];
+int32_t gLogCount = 0;
+std::deque<int32_t> gAnswers;
+
+void CopyCut(char* dst, size_t size, const char* src) {
+  std::string_view s = src;
+  size_t n = TextWholePrefix(s, size - 1);
+  std::memcpy(dst, s.data(), n);
+  dst[n] = '\0';
+}
+
+bool IsBoxResult(int32_t v) {
+  return v == kPlatBoxOk || v == kPlatBoxCancel || v == kPlatBoxYes || v == kPlatBoxNo;
+}
+
+}  // namespace
+
+int32_t HlBoxAsk(const BoxRequest& req) {
+  std::lock_guard lock(gBoxLock);
+  int32_t result = BoxButtonResult(req.buttons, req.defaultButton);
+  if (!gAnswers.empty()) {
+    int32_t scripted = gAnswers.front();
+    gAnswers.pop_front();
+    if (BoxOffers(req.buttons, scripted)) result = scripted;
+  }
+  if (gLogCount < kPlatBoxLogMax) {
+    PlatBoxRecord& r = gLog[gLogCount++];
+    CopyCut(r.text, sizeof r.text, req.text);
+    CopyCut(r.caption, sizeof r.caption, req.caption);
+    r.buttons = req.buttons;
+    r.icon = req.icon;
+    r.defaultButton = req.defaultButton;
+    r.result = result;
+  }
+  return result;
+}
+
+bool PlatBoxQueueAnswer(int32_t result) {
+  std::lock_guard lock(gBoxLock);
+  if (!IsBoxResult(result) || gAnswers.size() >= kPlatBoxAnswerMax) return false;
+  gAnswers.push_back(result);
+  return true;
+}
+
+int32_t PlatBoxQueuedAnswers() {
+  std::lock_guard lock(gBoxLock);
+  return static_cast<int32_t>(gAnswers.size());
+}
+
+int32_t PlatBoxLogCount() {
+  std::lock_guard lock(gBoxLock);
+  return gLogCount;
+}
+
+const PlatBoxRecord* PlatBoxLogGet(int32_t index) {
+  std::lock_guard lock(gBoxLock);
+  return (index >= 0 && index < gLogCount) ? &gLog[index] : nullptr;
+}
+
+void PlatBoxLogClear() {
+  std::lock_guard lock(gBoxLock);
+  gLogCount = 0;
+  gAnswers.clear();
+}

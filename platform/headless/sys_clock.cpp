@@ -1,0 +1,71 @@
+// The headless clock: a virtual millisecond tick that only the main thread's sleeps and the
+// runner's frame steps move, and a local time that follows it from a settable start.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "platform/common/sys_backend.h"
+#include "platform/headless/sys_host.h"
+
+namespace {
+
+std::atomic<uint32_t> gTick{0};
+
+// Static initialisation runs on the process's main thread.
+const std::thread::id gMainThread = std::this_thread::get_id();
+
+// The local time is kept as a moment (ms since 1970 on the headless calendar) tied to a tick.
+std::mutex gLocalLock;
+int64_t gLocalAtBase = SysDaysFromCivil(2000, 1, 1) * 86400000;
+uint32_t gBaseTick = 0;
+
+int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return std::min(std::max(v, lo), hi); }
+
+bool IsLeap(int32_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int32_t DaysInMonth(int32_t y, int32_t m) {
+  static constexpr int32_t kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return (m == 2 && IsLeap(y)) ? 29 : kDays[m - 1];
+}
+
+}  // namespace
+
+uint32_t HlClockNow() { return gTick.load(); }
+
+void HlClockSleep(uint32_t ms) {
+  if (std::this_thread::get_id() == gMainThread) {
+    gTick.fetch_add(ms);
+  } else {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  }
+}
+
+void HlClockStep(uint32_t ms) { gTick.fetch_add(ms); }
+
+void HlClockLocalTime(PlatLocalTime* out) {
+  std::lock_guard lock(gLocalLock);
+  uint32_t elapsed = gTick.load() - gBaseTick;  // the tick wraps; the difference does not care
+  SysLocalFromMs(gLocalAtBase + elapsed, out);
+}
+
+void PlatClockSet(uint32_t tick) {
+  std::lock_guard lock(gLocalLock);
+  uint32_t elapsed = gTick.load() - gBaseTick;
+  gLocalAtBase += elapsed;
+  gBaseTick = tick;
+  gTick.store(tick);
+}
+
+void PlatClockSetLocalTime(const PlatLocalTime& now) {
+  int32_t year = Clamp(now.year, 1601, 30827);
+  int32_t month = Clamp(now.month, 1, 12);
+  int32_t day = Clamp(now.day, 1, DaysInMonth(year, month));
+  int64_t ms = SysDaysFromCivil(year, month, day) * 86400000 +
+               int64_t{Clamp(now.hour, 0, 23)} * 3600000 + int64_t{Clamp(now.minute, 0, 59)} * 60000 +
+               int64_t{Clamp(now.second, 0, 59)} * 1000 + Clamp(now.ms, 0, 999);
+  std::lock_guard lock(gLocalLock);
+  gLocalAtBase = ms;
+  gBaseTick = gTick.load();
+}

@@ -1,0 +1,93 @@
+// Process and time: the backend in use, what the process knows about itself (module path,
+// command line, current folder, an OS-version record), the millisecond tick, local time, sleep
+// and process priority.
+//
+// Texts are Shift-JIS in the Windows-shaped namespace of plat_file.h (e.g. module
+// "C:\GAME\MARROWLINE.EXE", current folder "C:\GAME"); sizes are in bytes including the NUL.
+#pragma once
+
+#include <cstdint>
+
+// ---------------------------------------------------------------------------------------------
+// Backend choice. Both backends are built in every program; PlatInit picks one once at start-up.
+// Before PlatInit (as in tests) the headless backend is in use.
+enum class PlatBackend : int32_t { Headless = 0, Desktop = 1 };
+
+// Headless when asked or when no display is found (neither DISPLAY nor WAYLAND_DISPLAY set),
+// desktop otherwise. Returns the backend chosen; later calls return the first choice.
+PlatBackend PlatInit(bool headlessAsked);
+PlatBackend PlatBackendInUse();
+
+// ---------------------------------------------------------------------------------------------
+// The process as the game sees it. The runner (or a test) sets these before the game starts;
+// the defaults are module "C:\GAME\MARROWLINE.EXE", current folder "C:\GAME" and an empty
+// command line. Texts longer than 259 bytes are cut at a whole character.
+void PlatSetModulePath(const char* sjis);
+void PlatSetCurrentFolder(const char* sjis);
+void PlatSetCommandLine(const char* sjis);
+// Joins host arguments (UTF-8) into the command line with single blanks, quoting any argument
+// that holds a blank. Returns false (command line left unchanged) when an argument has no
+// Shift-JIS form or the whole line would not fit.
+bool PlatSetCommandLineArgs(int32_t count, const char* const* utf8Args);
+
+// Each copies at most size - 1 bytes and a NUL (never splitting a two-byte character) and
+// returns the number of bytes copied without the NUL.
+int32_t PlatGetModulePath(char* out, int32_t size);
+int32_t PlatGetCurrentFolder(char* out, int32_t size);
+// The command line without the program name; valid until the next PlatSetCommandLine*.
+const char* PlatGetCommandLine();
+
+// A fixed description of the system, 148 bytes as the developer tools expect to show it.
+struct PlatOsVersion {
+  uint32_t recordSize;   // 148
+  uint32_t major;
+  uint32_t minor;
+  uint32_t build;
+  uint32_t platformId;   // 2: the NT family
+  char servicePack[128]; // Shift-JIS, NUL-terminated
+};
+static_assert(sizeof(PlatOsVersion) == 148);
+void PlatGetOsVersion(PlatOsVersion* out);
+
+// ---------------------------------------------------------------------------------------------
+// Time.
+
+// Milliseconds since some start; wraps from 0xFFFFFFFF to 0. Desktop: the real monotonic clock.
+// Headless: the virtual clock, moved only by PlatSleepMs on the main thread and by PlatClockStep.
+uint32_t PlatTickMs();
+
+// Sleeps. Headless: on the main thread the virtual clock advances by ms at once; on any other
+// thread (worker loops such as the volume thread) it is a real sleep that leaves the virtual
+// clock alone, so a worker cannot run the game's clock away.
+void PlatSleepMs(uint32_t ms);
+
+// Headless: advances the virtual clock by ms (the runner calls it once per frame). Desktop:
+// does nothing.
+void PlatClockStep(uint32_t ms);
+
+struct PlatLocalTime {
+  int32_t year;    // e.g. 2026
+  int32_t month;   // 1 to 12
+  int32_t day;     // 1 to 31
+  int32_t weekday; // 0 Sunday to 6 Saturday
+  int32_t hour;    // 0 to 23
+  int32_t minute;
+  int32_t second;
+  int32_t ms;      // 0 to 999
+};
+
+// Desktop: the host's local time. Headless: a fixed starting time (PlatClockSetLocalTime,
+// default 2000-01-01 00:00:00.000, a Saturday) moved forward by the virtual clock.
+void PlatGetLocalTime(PlatLocalTime* out);
+
+// Turns a moment (milliseconds since 1970-01-01 00:00 UTC, as file times are given) into a
+// local time: the host's time zone on desktop, UTC on headless so that tests do not depend on
+// the machine.
+void PlatTimeToLocal(int64_t unixMs, PlatLocalTime* out);
+
+// ---------------------------------------------------------------------------------------------
+// Process priority: how hard the game may take the processor.
+enum class PlatPriority : int32_t { Normal = 0, High = 1 };
+// Best effort on desktop (an unprivileged process cannot raise itself; that is not an error).
+void PlatSetPriority(PlatPriority priority);
+PlatPriority PlatGetPriority();
