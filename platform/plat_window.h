@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "platform/plat_sys.h"
+
 // ---------------------------------------------------------------------------------------------
 // Handles. 0 is "none".
 using PlatWindow = int32_t;
@@ -124,13 +126,12 @@ using PlatWindowProc = int32_t (*)(const PlatMsg& msg);
 
 // ---------------------------------------------------------------------------------------------
 // Backend start-up.
-enum class PlatWindowBackend : int32_t { Headless = 0, Desktop = 1 };
-
-// Starts the window layer on a backend. Desktop fails (false) when no display can be opened.
-bool PlatWindowStartup(PlatWindowBackend backend);
+// Starts the window layer on a backend (normally the one PlatInit chose). Desktop fails (false)
+// when no display can be opened.
+bool PlatWindowStartup(PlatBackend backend);
 // Closes every window and menu and forgets the queue.
 void PlatWindowShutdown();
-PlatWindowBackend PlatWindowBackendInUse();
+PlatBackend PlatWindowBackendInUse();
 
 // ---------------------------------------------------------------------------------------------
 // Windows.

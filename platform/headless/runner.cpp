@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/common/png.h"
+#include "platform/headless/box_host.h"
 #include "platform/headless/window_clock.h"
 #include "platform/headless/window_model.h"
 #include "platform/plat_runner.h"
@@ -77,7 +78,7 @@ bool ParseAnswer(const std::string& word, int32_t* out) {
       *out = n.code;
       return true;
     }
-  return ParseNumber(word, out);
+  return ParseNumber(word, out) && (*out == 1 || *out == 2 || *out == 6 || *out == 7);
 }
 
 // One line of an input script into an event; false when it is not one. Blank and comment lines
@@ -159,7 +160,7 @@ void Deliver(const InputEvent& ev) {
   case EventKind::Close: PlatInputClose(); break;
   case EventKind::FocusOn: PlatInputFocus(true); break;
   case EventKind::FocusOff: PlatInputFocus(false); break;
-  case EventKind::Answer: WinRunnerQueueAnswer(ev.a); break;
+  case EventKind::Answer: PlatBoxQueueAnswer(ev.a); break;
   }
 }
 
@@ -275,7 +276,7 @@ void PlatFrameEnd() {
     for (const Shot& s : gShots)
       if (s.frame == frame) WriteShot(s);
   }
-  if (PlatWindowBackendInUse() == PlatWindowBackend::Headless) WinClockStep(gStepMs);
+  if (PlatWindowBackendInUse() == PlatBackend::Headless) WinClockStep(gStepMs);
   // The events of the next frame reach the queue now.
   while (gNextInput < gInput.size() && gInput[gNextInput].frame <= frame + 1)
     Deliver(gInput[gNextInput++]);

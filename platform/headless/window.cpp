@@ -23,7 +23,7 @@ constexpr int32_t kDoubleClickDist = 4;   // ... and this many pixels makes a do
 constexpr int32_t kSeedMax = 16;          // foreign copies a test can seed
 
 const WinPresenter* gPresenter = nullptr;
-PlatWindowBackend gBackend = PlatWindowBackend::Headless;
+PlatBackend gBackend = PlatBackend::Headless;
 
 std::mutex gQueueLock;  // the queue may be posted to from any thread
 std::deque<PlatMsg> gQueue;
@@ -244,10 +244,10 @@ PlatCursorShape WinModelCursorShape() { return gCursorShape; }
 
 // ---- start-up ----
 
-bool PlatWindowStartup(PlatWindowBackend backend) {
+bool PlatWindowStartup(PlatBackend backend) {
   PlatWindowShutdown();
   gBackend = backend;
-  if (backend == PlatWindowBackend::Desktop) return WinDesktopStart();
+  if (backend == PlatBackend::Desktop) return WinDesktopStart();
   return true;
 }
 
@@ -257,11 +257,11 @@ void PlatWindowShutdown() {
   for (int32_t i = 1; i <= kWinMenuSlots; ++i) PlatMenuDestroy(i);
   if (gPresenter && gPresenter->shutdown) gPresenter->shutdown();
   gPresenter = nullptr;
-  gBackend = PlatWindowBackend::Headless;
+  gBackend = PlatBackend::Headless;
   ResetModel();
 }
 
-PlatWindowBackend PlatWindowBackendInUse() { return gBackend; }
+PlatBackend PlatWindowBackendInUse() { return gBackend; }
 
 // ---- windows ----
 

@@ -1,11 +1,8 @@
-// The window layer's tick (until the system layer's clock is wired in: a counter of its own).
+// What the window layer takes from the system layer.
 #include "platform/headless/window_clock.h"
 
-namespace {
-uint32_t gNow = 0;
-}
+#include "platform/plat_sys.h"
 
-uint32_t WinClockNow() { return gNow; }
-void WinClockStep(int32_t ms) { gNow += static_cast<uint32_t>(ms); }
-void WinRunnerQueueAnswer(int32_t) {}
-bool WinDesktopStart() { return false; }
+uint32_t WinClockNow() { return PlatTickMs(); }
+
+void WinClockStep(int32_t ms) { PlatClockStep(static_cast<uint32_t>(ms)); }

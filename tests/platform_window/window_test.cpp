@@ -20,7 +20,7 @@ int32_t Record(const PlatMsg& m) {
 class WindowTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(PlatWindowStartup(PlatWindowBackend::Headless));
+    ASSERT_TRUE(PlatWindowStartup(PlatBackend::Headless));
     gSeen.clear();
   }
   void TearDown() override { PlatWindowShutdown(); }
@@ -412,7 +412,7 @@ TEST_F(WindowTest, ButtonsMovesAndWheelReachTheQueueInClientCoordinates) {
 TEST_F(WindowTest, SecondPressBecomesADoubleClickOnlyForClassesThatAskForIt) {
   for (uint32_t classStyle : {PlatClassDoubleClicks, 0u}) {
     PlatWindowShutdown();
-    PlatWindowStartup(PlatWindowBackend::Headless);
+    PlatWindowStartup(PlatBackend::Headless);
     Make(640, 480, classStyle);
     Drain();
     PlatInputButton(PlatButtonLeft, true, 10, 10);
