@@ -1,0 +1,27 @@
+#include "core/absent.h"
+
+#include "core/sizemode.h"
+#include "core/window.h"
+#include "debug/absent.h"
+
+void WinOnCommand(int32_t id) {
+  switch (id) {
+    case kCmdFullScreen: WinSetSizeMode(0); break;
+    case kCmdWindow640: WinSetSizeMode(1); break;
+    case kCmdWindow320: WinSetSizeMode(2); break;
+    case kCmdToolSize: WinSetSizeMode(5); break;
+    case kCmdWindow480: WinSetSizeMode(6); break;
+    case 40061: PlatPostMessage(gMainWnd, PlatMsgKind::Close, 0); break;
+    default: DbgMenuCommand(id); break;
+  }
+}
+
+void WinUpdateMenuChecks() {}
+int32_t RegWriteDword(const char*, const char*, uint32_t) { return 0; }
+void SysImeEnable() {}
+void SysImeDisable() {}
+void SysStartupConfig() {}
+void SysFirstFrame() {}
+void SysShutdown() {}
+void SysLoadSystemFile() {}
+void SysSaveSystemFile() {}

@@ -1,0 +1,57 @@
+// Frame pacing and the three clocks: the frame clock (real time), the game clock (real time
+// capped at 250 ms a frame and changed by the debug speed keys) and the thread clock (advanced by
+// the volume thread, which steps every volume fade ten times a second). Also the routine that
+// stops a worker thread.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+// Clocks in milliseconds. They wrap: compare them only by differences taken in uint32_t.
+extern int32_t gFrameClock;
+extern int32_t gFramePrevClock;  // gFrameClock before the last advance
+extern int32_t gGameClock;
+extern int32_t gGamePrevClock;   // gGameClock before the last advance
+// Written by the volume thread, read by timed counters on the main thread.
+extern std::atomic<int32_t> gThreadClock;
+
+// Game-clock state (stored with the environment record and the saved game).
+extern int32_t gClockSkip;      // milliseconds dropped from the next game-clock advance
+extern int32_t gClockStarted;   // 0: the next frame does not advance the game clock
+extern int32_t gClockMaxStep;   // largest game-clock advance per frame before shifting; <= 0 no cap
+extern int32_t gClockSlowDown;  // this frame: 0 none, 2 quarter, 3 eighth, -1 stopped
+extern int32_t gClockSpeedUp;   // this frame: 0 none, 1 double, 2 fourfold, 3 eightfold
+
+// Ticks of the frame timing: now, and at the end of the previous frame's timing.
+extern uint32_t gTickNow;
+extern uint32_t gTickLast;
+
+// Player settings read by the pacing.
+extern int32_t gCpuLoad;   // 0..12: stretch each frame so the game leaves the rest of the machine
+extern int32_t gPriority;  // 0 coexist (always pause 5 ms), 1 top (no pause while nothing plays)
+
+constexpr int32_t kClockMaxStepDefault = 250;
+constexpr int32_t kVolumeTickMs = 100;
+
+// The last step of every frame pass: clocks, CPU-load stretching, the pause before the next frame.
+void SysFramePace();
+// The clock advance and the CPU-load stretching (SysFramePace only).
+void SysFrameTiming();
+// Sets the clock state a fresh start has: both clocks anywhere in -16777216..16777214, the
+// game-clock state cleared and the ticks read now.
+void SysClockStartup();
+
+// The volume thread: started by the window's creation, stopped first by its destruction.
+void SysVolumeThreadStart();
+void SysVolumeThreadStop();
+// One fade step of every sound output (the thread runs it under gVolThreadLock).
+void SysVolumeTick();
+// Held by the volume thread for one whole tick.
+extern std::mutex gVolThreadLock;
+// 1 while the volume thread runs.
+int32_t SysVolumeThreadRunning();
+
+// Stops a worker thread: sets its quit flag, waits for it to end, then clears the flag. The
+// caller must not hold a lock the thread takes before it tests its quit flag.
+void SysStopThread(std::thread* thread, std::atomic<int32_t>* quit);

@@ -1,0 +1,423 @@
+// The main window's procedure, its creation and destruction orders, the message loop and the
+// per-frame input and step.
+#include "core/window.h"
+
+#include "blit/blt_tables.h"
+#include "core/absent.h"
+#include "core/config_system.h"
+#include "core/display.h"
+#include "core/keys.h"
+#include "core/pacing.h"
+#include "core/pak.h"
+#include "core/sizemode.h"
+#include "core/startup.h"
+#include "debug/absent.h"
+#include "message/absent.h"
+#include "platform/plat_box.h"
+#include "resources/menu.h"
+#include "script/proc.h"
+#include "script/saveblock.h"
+#include "sound/absent.h"
+
+PlatWindow gMainWnd;
+int32_t gWindowDirty;
+int32_t gMouseClientX, gMouseClientY;
+int32_t gMouseX, gMouseY;
+int32_t gWheelForward, gWheelBackward;
+int32_t gWinLoopRunning;
+int32_t gWinFirstFrameDone;
+
+namespace {
+
+// 終了します。\nよろしいですか
+constexpr char kCloseQuestion[] =
+    "\x8f\x49\x97\xb9\x82\xb5\x82\xdc\x82\xb7\x81\x42\n"
+    "\x82\xe6\x82\xeb\x82\xb5\x82\xa2\x82\xc5\x82\xb7\x82\xa9";
+constexpr char kCloseCaption[] = "\x8a\x6d\x94\x46";  // 確認
+
+constexpr int32_t kPollIntervalMs = 200;
+
+// The teardown runs once, however many destroy requests were posted.
+int32_t gTornDown;
+// The debug markers the caption shows.
+int32_t gShownDebugFlag, gShownStepMode;
+// The pointer position the screen saver compares against.
+int32_t gSaverMouseKnown, gSaverMouseX, gSaverMouseY;
+
+void PostClose() { PlatPostMessage(gMainWnd, PlatMsgKind::Close, 0); }
+
+// Client position to game position.
+void SetMousePosition(int32_t clientX, int32_t clientY) {
+  gMouseClientX = clientX & 0xFFFF;
+  gMouseClientY = clientY & 0xFFFF;
+  if (gClientWidth > 0) gMouseX = gMouseClientX * gScreenWidth / gClientWidth;
+  if (gClientHeight > 0) gMouseY = gMouseClientY * gScreenHeight / gClientHeight;
+}
+
+// The window class's menu is attached when the window comes into being.
+void AttachClassMenu() {
+  if (!gDbgMenuPresent) return;
+  int32_t count = 0;
+  const PlatMenuTemplate* items = ResMenuTemplate(gDbgMenuPresent, &count);
+  PlatMenu menu = items ? PlatMenuCreate(items, count) : 0;
+  if (menu) PlatWindowSetMenu(gMainWnd, menu);
+}
+
+void LeftDown(const PlatMsg& msg) {
+  if (gRunMode == kRunSaver) {
+    PostClose();
+    return;
+  }
+  SetMousePosition(msg.x, msg.y);
+  gMouseView.leftPressX = gMouseX;
+  gMouseView.leftPressY = gMouseY;
+  gMouseView.leftPending = 1;
+  KeyCountEvent(&gKeyState, PlatVkLeftButton);
+  if (!PlatWindowHasFocus(gMainWnd)) PlatWindowSetFocus(gMainWnd);
+}
+
+void ButtonDown(const PlatMsg& msg) {
+  switch (msg.value) {
+    case PlatButtonLeft: LeftDown(msg); break;
+    case PlatButtonMiddle:
+      if (gRunMode == kRunSaver) PostClose();
+      LeftDown(msg);
+      break;
+    case PlatButtonRight:
+      if (gRunMode == kRunSaver) {
+        PostClose();
+        break;
+      }
+      SetMousePosition(msg.x, msg.y);
+      gMouseView.rightPressX = gMouseX;
+      gMouseView.rightPressY = gMouseY;
+      gMouseView.rightPending = 1;
+      KeyCountEvent(&gKeyState, PlatVkRightButton);
+      break;
+    default: break;
+  }
+}
+
+void ButtonUp(const PlatMsg& msg) {
+  switch (msg.value) {
+    case PlatButtonLeft:
+      if (gRunMode == kRunSaver) {
+        PostClose();
+        break;
+      }
+      SetMousePosition(msg.x, msg.y);
+      if (gMouseView.leftPending) {
+        gMouseView.leftClickX = gMouseX;
+        gMouseView.leftClickY = gMouseY;
+        gMouseView.leftPending = 0;
+      }
+      KeyCountEvent(&gKeyState, PlatVkLeftButton);
+      break;
+    case PlatButtonMiddle:
+      // The release of the middle button counts as another left press.
+      if (gRunMode == kRunSaver) PostClose();
+      LeftDown(msg);
+      break;
+    case PlatButtonRight:
+      if (gRunMode == kRunSaver) {
+        PostClose();
+        break;
+      }
+      SetMousePosition(msg.x, msg.y);
+      if (gMouseView.rightPending) {
+        gMouseView.rightClickX = gMouseX;
+        gMouseView.rightClickY = gMouseY;
+        gMouseView.rightPending = 0;
+      }
+      KeyCountEvent(&gKeyState, PlatVkRightButton);
+      break;
+    default: break;
+  }
+}
+
+void MouseMove(const PlatMsg& msg) {
+  SetMousePosition(msg.x, msg.y);
+  WinMenuAutoReveal();
+  if (gRunMode == kRunSaver && WinScrSaverMouseMoved(gMouseClientX, gMouseClientY)) PostClose();
+}
+
+bool IsInputMessage(PlatMsgKind kind) {
+  switch (kind) {
+    case PlatMsgKind::KeyDown: case PlatMsgKind::KeyUp: case PlatMsgKind::ButtonDown:
+    case PlatMsgKind::ButtonUp: case PlatMsgKind::MouseMove: case PlatMsgKind::SetCursor:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void DebugHotKeys() {
+  DbgKeyCopyStatus();
+  DbgKeyEditSource();
+  DbgKeyStepAdvance();
+  DbgKeyRestart();
+  DbgKeyToggleDebug();
+  DbgKeyToggleStep();
+  DbgKeyToggleRedrawMask();
+  DbgKeyFlagDialog();
+  DbgKeyReadFlagDialog();
+  DbgKeyBankDialog();
+  DbgKeyToggleWindows();
+}
+
+void DebugSpeedKeys() {
+  bool end = KeyIsDown(PlatVkEnd);
+  if (KeyIsDown(PlatVkHome)) {
+    gClockSlowDown = end ? -1 : 2;
+  } else if (end) {
+    gClockSlowDown = 3;
+  }
+  bool del = KeyIsDown(PlatVkDelete);
+  if (KeyIsDown(PlatVkInsert)) {
+    gClockSpeedUp = del ? 3 : 2;
+  } else if (del) {
+    gClockSpeedUp = 1;
+  }
+}
+
+void DebugFrameStep() {
+  gDbgStepKey = 0;
+  DbgRefreshWindows(0);
+  DbgRefreshFlagWindows(0);
+  if (PlatWindowHasFocus(gMainWnd)) DebugHotKeys();
+  if (gDbgDebugFlag != gShownDebugFlag || gDbgStepMode != gShownStepMode) {
+    WinUpdateCaption();
+    gShownDebugFlag = gDbgDebugFlag;
+    gShownStepMode = gDbgStepMode;
+  }
+  DebugSpeedKeys();
+}
+
+}  // namespace
+
+int32_t WinScrSaverMouseMoved(int32_t clientX, int32_t clientY) {
+  // A call with (-1, -1) forgets the recorded position (start-up).
+  if (clientX == -1 && clientY == -1) {
+    gSaverMouseKnown = 0;
+    return 0;
+  }
+  if (!gSaverMouseKnown) {
+    gSaverMouseKnown = 1;
+    gSaverMouseX = clientX;
+    gSaverMouseY = clientY;
+    return 0;
+  }
+  int32_t dx = clientX - gSaverMouseX;
+  int32_t dy = clientY - gSaverMouseY;
+  gSaverMouseX = clientX;
+  gSaverMouseY = clientY;
+  return (dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy) >= 1 ? 1 : 0;
+}
+
+void SysInitAfterCreate() {
+  DispInit();
+  SysStartupConfig();
+  if (gRunMode == kRunNormal) SysLoadSystemFile();
+  DsSetFormat(0);
+  if (!gDebugMode) WinMenuSetResource(0);
+  if (!gDebugMode && gSizeMode == -1) gSizeMode = gIniInitScreenMode;
+  WinChooseSizeMode();
+}
+
+void WinOnCreate() {
+  PakInit();
+  FontInit();
+  BltClearTables();
+  BltBuildTables();
+  DsInit();
+  SndWaveOutInit();
+  SndWaveInInit();
+  MovInit();
+  SndMidiInit();
+  CdInit();
+  MediaInit();
+  SysVolumeThreadStart();
+  gKeyState.reset = 1;
+  SysInitAfterCreate();
+}
+
+void SysExitCleanup() {
+  if (gRunMode == kRunNormal) SysSaveSystemFile();
+  SysShutdown();
+  DispRelease();
+  WinSetFullScreenDisplay(0);
+  SysImeEnable();
+}
+
+void WinOnDestroy() {
+  if (gTornDown) return;
+  gTornDown = 1;
+  SysVolumeThreadStop();
+  DsTerm();
+  SndWaveOutTerm();
+  SndWaveInClose();
+  MovTerm();
+  SndMidiClose();
+  CdTerm();
+  MediaTerm();
+  SysExitCleanup();
+  BltFreeTables();
+  PakClose();
+  FontRelease();
+}
+
+void WinOnClose() {
+  bool ask = gRunMode == kRunNormal && (!gDebugMode || gIniDebugGameEndWarning == 1);
+  if (!ask) {
+    PlatPostMessage(gMainWnd, PlatMsgKind::Destroy, 0);
+    return;
+  }
+  WinShowCursor(1);
+  int32_t answer = PlatBoxShow(kCloseQuestion, kCloseCaption, PlatBoxButtons::YesNo, PlatBoxIcon::None);
+  if (answer == kPlatBoxYes) PlatPostMessage(gMainWnd, PlatMsgKind::Destroy, 0);
+  WinShowCursor(gSaveBlock.play.mouseDisp);
+}
+
+int32_t WinMainProc(const PlatMsg& msg) {
+  if (gRunMode == kRunPreview && IsInputMessage(msg.kind)) return 0;
+  switch (msg.kind) {
+    case PlatMsgKind::Create:
+      gMainWnd = msg.window;
+      AttachClassMenu();
+      WinOnCreate();
+      return 0;
+    case PlatMsgKind::Destroy:
+      // A later destroy request finds everything released and the quit message posted.
+      if (gTornDown) return 0;
+      WinOnDestroy();
+      PlatPostQuit(0);
+      return 0;
+    case PlatMsgKind::Size:
+      if (msg.x != 0) gClientWidth = msg.x;
+      if (msg.y != 0) gClientHeight = msg.y;
+      gWindowDirty = 1;
+      return 0;
+    case PlatMsgKind::Activate:
+      if (gRunMode == kRunSaver && msg.value == 0) PostClose();
+      return 0;
+    case PlatMsgKind::Paint:
+      DispPaint();
+      return 0;
+    case PlatMsgKind::Close:
+      WinOnClose();
+      return 0;
+    case PlatMsgKind::SetCursor:
+      if (gRunMode == kRunNormal) CurOnSetCursor();
+      if (gRunMode == kRunSaver) WinShowCursor(0);
+      return 0;
+    case PlatMsgKind::DisplayChange:
+      WinOnDisplayChange();
+      return 0;
+    case PlatMsgKind::KeyDown:
+    case PlatMsgKind::KeyUp:
+      if (gRunMode == kRunSaver) {
+        PostClose();
+      } else {
+        KeyCountEvent(&gKeyState, msg.value);
+      }
+      return 0;
+    case PlatMsgKind::Char:
+      return 0;
+    case PlatMsgKind::Command:
+      WinOnCommand(msg.value);
+      return 0;
+    case PlatMsgKind::MouseMove:
+      MouseMove(msg);
+      return 0;
+    case PlatMsgKind::ButtonDown:
+      ButtonDown(msg);
+      return 0;
+    case PlatMsgKind::ButtonUp:
+      ButtonUp(msg);
+      return 0;
+    case PlatMsgKind::Wheel:
+      if (msg.value > 0) {
+        ++gWheelForward;
+      } else {
+        ++gWheelBackward;
+      }
+      return 0;
+    default:
+      return PlatDefaultProc(msg);
+  }
+}
+
+void SysFrameInput() {
+  if (DbgIsCursorOverWindow() || EditUnderMouse()) {
+    gMouseFocus = 3;
+  } else {
+    WinMouseFocusState(&gMouseFocus);
+  }
+  KeyUpdate(gMainWnd, &gKeyState);
+  if (gPendingPlacement) {
+    WinApplyPlacement(gPendingPlacement);
+    gPendingPlacement = 0;
+  }
+  if (gCdStopRequest.load() == kCdStopRequested) CdStop(0);
+  CdPoll(kPollIntervalMs);
+  MovPoll(kPollIntervalMs);
+  SndWaveOutPoll(kPollIntervalMs);
+}
+
+void SysFrameStep() {
+  if (!gWinFirstFrameDone) {
+    SysFirstFrame();
+    gWinFirstFrameDone = 1;
+  }
+  if (gIniAltEnterUse) {
+    gAltEnterSeen = 0;
+    KeyRecord* records = gKeyState.records;
+    if (records[kKeyVkBase + PlatVkAlt].down) {
+      records[kKeyDecide].pressed = 0;
+      records[kKeyDecide].released = 0;
+      gAltEnterSeen = records[kKeyVkBase + PlatVkEnter].released;
+    }
+  }
+  ProcRunFrame();
+  if (gIniAltEnterUse) WinKeyAltEnter();
+  if (gDebugMode) DebugFrameStep();
+}
+
+void WinFramePass() {
+  KeyPollCtrlShift();
+  SysFrameInput();
+  SysFrameStep();
+  DispInvalidateRects(&gUpdateRects);
+  SysFramePace();
+  gWindowDirty = 0;
+  gWheelForward = 0;
+  gWheelBackward = 0;
+  PlatFrameEnd();
+}
+
+int32_t WinMessageLoop() {
+  gWinLoopRunning = 1;
+  PlatMsg msg{};
+  for (;;) {
+    if (PlatPeekMessage(&msg, false)) {
+      if (!PlatGetMessage(&msg)) return msg.value;
+      PlatDispatchMessage(msg);
+    } else {
+      WinFramePass();
+    }
+  }
+}
+
+void WinResetState() {
+  gMainWnd = 0;
+  gWindowDirty = 0;
+  gMouseClientX = gMouseClientY = gMouseX = gMouseY = 0;
+  gWheelForward = gWheelBackward = 0;
+  gWinLoopRunning = 0;
+  gWinFirstFrameDone = 0;
+  gTornDown = 0;
+  gShownDebugFlag = gShownStepMode = 0;
+  gSaverMouseKnown = 0;
+  gMouseView = WinMouseView{};
+  gKeyState = KeyState{};
+}

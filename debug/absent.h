@@ -1,0 +1,29 @@
+// Stand-ins for the developer tools while they are not built: no debug window is open, the hot
+// keys and menus do nothing.
+#pragma once
+#include <cstdint>
+
+#include "platform/plat_window.h"
+
+extern int32_t gDbgDebugFlag;  // F2 debug display
+extern int32_t gDbgStepMode;   // F3 single step
+extern int32_t gDbgStepKey;    // the step key released this frame
+
+int32_t DbgIsCursorOverWindow();
+void DbgRefreshWindows(int32_t force);
+void DbgRefreshFlagWindows(int32_t force);
+void DbgKeyCopyStatus();
+void DbgKeyEditSource();
+void DbgKeyStepAdvance();
+void DbgKeyRestart();
+void DbgKeyToggleDebug();
+void DbgKeyToggleStep();
+void DbgKeyToggleRedrawMask();
+void DbgKeyFlagDialog();
+void DbgKeyReadFlagDialog();
+void DbgKeyBankDialog();
+void DbgKeyToggleWindows();
+void DbgEndSnap();
+void DbgSnapMoving(int32_t slot, int32_t edge, PlatRect* rect);
+void DbgMenuCommand(int32_t id);
+void DbgUpdateMenu();
