@@ -1,0 +1,34 @@
+// Windows-shaped paths to host paths: parsing, the mount table and the case-blind lookup.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/plat_file.h"
+
+// A parsed absolute path: drive letter (upper case) and its components (Shift-JIS, none empty,
+// none "." or "..").
+struct PathParts {
+  char drive = 0;
+  std::vector<std::string> parts;
+};
+
+// Parses a path (relative ones from the current folder). With wildcards, "?" and "*" are
+// allowed in the last component. False when the path is refused (see plat_file.h).
+bool PathParse(const char* sjis, bool wildcards, PathParts* out);
+
+// Where a parsed path lies on the host.
+struct PathHost {
+  std::string host;       // UTF-8 host path (the last components as given when they do not exist)
+  bool atDriveRoot;       // the path is the root of a mounted drive ("Q:\")
+  bool atMountRoot;       // the path is a mount's own folder
+};
+// Maps a parsed path; false when no mount holds it or a component has no UTF-8 form.
+bool PathMap(const PathParts& path, PathHost* out);
+// Parses and maps in one go.
+bool PathToHost(const char* sjis, PathHost* out);
+
+// Compares two Shift-JIS texts with one-byte letters folded to upper case; two-byte characters
+// compare exactly (their trail bytes may look like letters).
+bool PathSameName(const std::string& a, const std::string& b);
