@@ -22,3 +22,4 @@ void DbgEndSnap() {}
 void DbgSnapMoving(int32_t, int32_t, PlatRect*) {}
 void DbgMenuCommand(int32_t) {}
 void DbgUpdateMenu() {}
+void DbgMsgWindowAdd(int32_t, int32_t, const char*, const char*) {}

@@ -27,3 +27,5 @@ void DbgEndSnap();
 void DbgSnapMoving(int32_t slot, int32_t edge, PlatRect* rect);
 void DbgMenuCommand(int32_t id);
 void DbgUpdateMenu();
+// The debug message window is never open: a message row goes nowhere.
+void DbgMsgWindowAdd(int32_t scene, int32_t line, const char* text, const char* detail);

@@ -29,3 +29,4 @@ void VolStepCdFades() {}
 void MediaInit() {}
 void MediaTerm() {}
 void MediaStepFades() {}
+void SePlay(int32_t) {}

@@ -34,3 +34,5 @@ void VolStepCdFades();
 void MediaInit();
 void MediaTerm();
 void MediaStepFades();
+// Sound effects need the device, which is absent: nothing plays.
+void SePlay(int32_t number);
