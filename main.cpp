@@ -1,2 +1,247 @@
-// marrowline: the program's entry point. The start-up itself lives in core/.
-int main() { return 0; }
+// marrowline: the program's entry point. It reads the host command line, chooses the backend,
+// mounts the game folder as "C:\GAME" with the program inside it, sets up the headless runner and
+// hands over to the game's WinMain.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/winmain.h"
+#include "platform/common/png.h"
+#include "platform/plat_file.h"
+#include "platform/plat_runner.h"
+#include "platform/plat_sys.h"
+#include "platform/plat_text.h"
+#include "platform/plat_window.h"
+#include "platform/plat_window_host.h"
+
+namespace {
+
+constexpr const char* kGameFolder = "C:\\GAME";
+
+const char kUsage[] =
+    "usage: marrowline [options] GAMEDIR [-- GAME-ARGS...]\n"
+    "\n"
+    "Plays the game in GAMEDIR in a window (without a display: headless). GAME-ARGS is the\n"
+    "command line the game sees, e.g. /SEEN0100.\n"
+    "\n"
+    "options:\n"
+    "  --headless           run without a display, on a virtual clock\n"
+    "  --frames N           end after N frames, as if the player quit (no question)\n"
+    "  --step-ms MS         headless: milliseconds the clock advances per frame (16)\n"
+    "  --input FILE         scripted input, one event a line (see docs/headless.md)\n"
+    "  --shot N:FILE.png    write the screen as PNG after frame N (repeatable)\n"
+    "  --name NAME          the program's file name as the game sees it\n"
+    "                       (default: this program's name upper-cased, e.g. MARROWLINE.EXE)\n"
+    "  --window-test FILE.png\n"
+    "                       paint a test pattern in a window, compare what the display shows\n"
+    "                       with it and write that screenshot; exit 0 when they match\n"
+    "  --help               this text\n";
+
+struct Options {
+  bool headless = false;
+  int32_t frames = 0;
+  int32_t stepMs = 16;
+  std::string input;
+  std::string name;
+  std::string gameDir;
+  std::string windowTest;
+  std::vector<std::string> gameArgs;
+};
+
+bool ParseCount(const char* text, int32_t* out) {
+  char* end = nullptr;
+  long v = std::strtol(text, &end, 10);
+  if (end == text || *end != 0 || v < 0 || v > 0x7FFFFFFF) return false;
+  *out = static_cast<int32_t>(v);
+  return true;
+}
+
+// The program's file name as a Windows file name: the last part of how it was started,
+// upper-cased, with ".EXE" when it has no extension.
+std::string DefaultName(const char* argv0) {
+  std::string name = argv0 ? argv0 : "marrowline";
+  size_t slash = name.find_last_of('/');
+  if (slash != std::string::npos) name = name.substr(slash + 1);
+  if (name.empty()) name = "marrowline";
+  for (char& c : name)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  if (name.find('.') == std::string::npos) name += ".EXE";
+  return name;
+}
+
+// Returns 0 to go on, else the exit code (1 after --help, 2 for a bad command line).
+int ParseOptions(int argc, char** argv, Options* opt) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](const char** out) {
+      if (i + 1 >= argc) return false;
+      *out = argv[++i];
+      return true;
+    };
+    const char* v = nullptr;
+    if (a == "--") {
+      for (++i; i < argc; ++i) opt->gameArgs.push_back(argv[i]);
+      break;
+    } else if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      return 1;
+    } else if (a == "--headless") {
+      opt->headless = true;
+    } else if (a == "--frames") {
+      if (!value(&v) || !ParseCount(v, &opt->frames)) return 2;
+    } else if (a == "--step-ms") {
+      if (!value(&v) || !ParseCount(v, &opt->stepMs)) return 2;
+    } else if (a == "--input") {
+      if (!value(&v)) return 2;
+      opt->input = v;
+    } else if (a == "--shot") {
+      if (!value(&v)) return 2;
+      const char* colon = std::strchr(v, ':');
+      int32_t frame = 0;
+      if (!colon || !ParseCount(std::string(v, colon).c_str(), &frame) || colon[1] == 0 ||
+          !PlatRunnerAddShot(frame, colon + 1))
+        return 2;
+    } else if (a == "--name") {
+      if (!value(&v) || *v == 0) return 2;
+      opt->name = v;
+    } else if (a == "--window-test") {
+      if (!value(&v)) return 2;
+      opt->windowTest = v;
+    } else if (a.size() > 1 && a[0] == '-') {
+      return 2;
+    } else if (opt->gameDir.empty()) {
+      opt->gameDir = a;
+    } else {
+      return 2;
+    }
+  }
+  return opt->gameDir.empty() && opt->windowTest.empty() ? 2 : 0;
+}
+
+// ---- the window test: a known pattern through the public window calls ----
+
+int32_t TestProc(const PlatMsg& m) { return PlatDefaultProc(m); }
+
+// 640 x 480: eight colour bars over the top half, a checkerboard of 16-pixel squares below.
+std::vector<uint8_t> TestPattern() {
+  static const uint8_t kBars[8][3] = {{255, 255, 255}, {0, 255, 255}, {255, 255, 0}, {0, 255, 0},
+                                      {255, 0, 255},   {0, 0, 255},   {255, 0, 0},   {0, 0, 0}};
+  std::vector<uint8_t> p(640 * 480 * 4);
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      uint8_t* q = &p[(static_cast<size_t>(y) * 640 + x) * 4];
+      if (y < 240) {
+        const uint8_t* c = kBars[x / 80];
+        q[0] = c[0];
+        q[1] = c[1];
+        q[2] = c[2];
+      } else {
+        uint8_t v = ((x / 16 + y / 16) & 1) ? 200 : 40;
+        q[0] = v;
+        q[1] = static_cast<uint8_t>(x / 3);
+        q[2] = static_cast<uint8_t>(255 - v);
+      }
+      q[3] = 0;
+    }
+  return p;
+}
+
+// Two BGRA pictures of one size with the same three colour bytes everywhere.
+bool SameColours(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); i += 4)
+    if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2]) return false;
+  return true;
+}
+
+int RunWindowTest(const std::string& outPng) {
+  PlatRect r = {0, 0, 640, 480};
+  uint32_t style = PlatStylePopup | PlatStyleCaption | PlatStyleSysMenu | PlatStyleVisible;
+  PlatWindowAdjustRect(&r, style, false);
+  PlatWindowDesc d = {"Marrowline_WindowTest", "marrowline window test", 0, style, 0, 0,
+                      r.right - r.left, r.bottom - r.top, TestProc};
+  PlatWindow win = PlatWindowCreate(d);
+  if (!win) {
+    std::fputs("marrowline: cannot open the test window\n", stderr);
+    return 1;
+  }
+  std::vector<uint8_t> pattern = TestPattern();
+  PlatImage img = {pattern.data(), 640, 480, 640 * 4};
+  // Drawn in two halves: the top unscaled, the bottom stretched from itself, so both paths show.
+  PlatPaintCopy(win, img, 0, 0, 640, 240, 0, 0);
+  PlatPaintStretch(win, img, 0, 240, 640, 240, 0, 240, 640, 240);
+  std::vector<uint8_t> shot;
+  int32_t w = 0, h = 0;
+  bool same = false;
+  // The display needs a moment to map and draw the window; a bounded number of tries.
+  for (int tries = 0; tries < 300 && !same; ++tries) {
+    PlatMsg m;
+    while (PlatPeekMessage(&m, true)) PlatDispatchMessage(m);
+    PlatSleepMs(10);
+    same = PlatWindowGrab(win, &shot, &w, &h) && w == 640 && h == 480 &&
+           SameColours(shot, pattern);
+  }
+  if (!shot.empty() && !PlatPngWrite(outPng.c_str(), shot.data(), w, h, w * 4))
+    std::fprintf(stderr, "marrowline: cannot write %s\n", outPng.c_str());
+  if (!same) std::fprintf(stderr, "marrowline: the window shows %dx%d, not the pattern\n", w, h);
+  return same ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  Options opt;
+  if (int rc = ParseOptions(argc, argv, &opt)) {
+    if (rc == 2) std::fputs(kUsage, stderr);
+    return rc == 1 ? 0 : 2;
+  }
+  PlatBackend backend = PlatInit(opt.headless);
+  if (!PlatWindowStartup(backend)) {
+    std::fputs("marrowline: the display cannot be opened\n", stderr);
+    return 1;
+  }
+  if (!opt.windowTest.empty()) {
+    int rc = RunWindowTest(opt.windowTest);
+    PlatWindowShutdown();
+    return rc;
+  }
+  if (!PlatMount(kGameFolder, opt.gameDir.c_str(), PlatDriveType::Fixed)) {
+    std::fprintf(stderr, "marrowline: %s is not a folder\n", opt.gameDir.c_str());
+    return 2;
+  }
+  char name[kPlatPathSize];
+  std::string utf8Name = opt.name.empty() ? DefaultName(argv[0]) : opt.name;
+  if (PlatUtf8ToSjis(utf8Name.c_str(), name, sizeof name) < 0) {
+    std::fprintf(stderr, "marrowline: the name %s has no Shift-JIS form\n", utf8Name.c_str());
+    return 2;
+  }
+  std::string module = std::string(kGameFolder) + "\\" + name;
+  if (module.size() >= static_cast<size_t>(kPlatPathSize)) {
+    std::fputs("marrowline: the program name is too long\n", stderr);
+    return 2;
+  }
+  PlatSetModulePath(module.c_str());
+  PlatSetCurrentFolder(kGameFolder);
+  std::vector<const char*> args;
+  for (const std::string& a : opt.gameArgs) args.push_back(a.c_str());
+  if (!PlatSetCommandLineArgs(static_cast<int32_t>(args.size()), args.data())) {
+    std::fputs("marrowline: the game arguments do not fit the command line\n", stderr);
+    return 2;
+  }
+  PlatRunnerSetFrames(opt.frames);
+  PlatRunnerSetStep(opt.stepMs);
+  if (!opt.input.empty()) {
+    int32_t bad = 0;
+    if (!PlatRunnerLoadInputFile(opt.input.c_str(), &bad)) {
+      if (bad > 0) std::fprintf(stderr, "marrowline: %s:%d: not an input event\n", opt.input.c_str(), bad);
+      else std::fprintf(stderr, "marrowline: cannot read %s\n", opt.input.c_str());
+      return 2;
+    }
+  }
+  int32_t rc = WinMain(PlatGetCommandLine());
+  int32_t failures = PlatRunnerShotFailures();
+  PlatWindowShutdown();
+  return failures > 0 && rc == 0 ? 1 : rc;
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/plat_window.h"
 
@@ -56,3 +57,8 @@ void PlatHostSeedInstance(const char* className);
 const char* PlatHostLastRaised();
 // Whether the pointer is shown over the window now (count and requests taken together).
 bool PlatHostCursorVisible();
+
+// What the display shows of the window's client area now: desktop reads it back from the
+// display, headless copies the window image. BGRA, stride width x 4; false when not shown.
+bool PlatWindowGrab(PlatWindow window, std::vector<uint8_t>* bgra, int32_t* width,
+                    int32_t* height);

@@ -1,4 +1,561 @@
-// The desktop presenter (first cut: no display).
-#include "platform/headless/window_clock.h"
+// The desktop presenter: mirrors the window model into GTK3 windows and feeds the toolkit's
+// events back as the user's input. Each window is a GtkWindow holding an optional menu bar over
+// a drawing area that shows the model's window image (cairo RGB24 has the same byte order as
+// our BGRA pictures). Full screen at 640 x 480 fills the monitor and scales the picture, keeping
+// its shape; the display's own mode is never changed.
+#include <gdk/gdk.h>
+#include <gdk/gdkkeysyms.h>
+#include <gtk/gtk.h>
 
-bool WinDesktopStart() { return false; }
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/desktop/gtk_app.h"
+#include "platform/desktop/window_instance.h"
+#include "platform/headless/window_clock.h"
+#include "platform/headless/window_model.h"
+#include "platform/plat_text.h"
+#include "platform/plat_window.h"
+#include "platform/plat_window_host.h"
+
+namespace {
+
+struct Host {
+  PlatWindow window;
+  GtkWidget* top;
+  GtkWidget* box;
+  GtkWidget* area;
+  GtkWidget* menubar;
+  PlatMenu menuShown;
+  bool fullScreen;
+};
+
+struct MenuHost {
+  std::vector<GtkWidget*> items; // one per model node (null for separators and popups)
+  bool updating;                 // set while the model's checks are copied into the widgets
+};
+
+bool gFullScreen = false;
+Host gHosts[kWinSlots];
+MenuHost gMenuHosts[kWinMenuSlots];
+
+Host* HostOf(PlatWindow window) {
+  WinSlot* w = WinModelSlot(window);
+  return w ? static_cast<Host*>(w->host) : nullptr;
+}
+
+// Scale and offset of the picture inside the drawing area.
+void Fit(const Host& h, double* scale, double* ox, double* oy) {
+  WinSlot* w = WinModelSlot(h.window);
+  *scale = 1;
+  *ox = *oy = 0;
+  if (!w || !h.fullScreen || w->clientWidth <= 0 || w->clientHeight <= 0) return;
+  int aw = gtk_widget_get_allocated_width(h.area), ah = gtk_widget_get_allocated_height(h.area);
+  *scale = std::min(static_cast<double>(aw) / w->clientWidth,
+                    static_cast<double>(ah) / w->clientHeight);
+  *ox = (aw - w->clientWidth * *scale) / 2;
+  *oy = (ah - w->clientHeight * *scale) / 2;
+}
+
+void AreaToClient(const Host& h, double ax, double ay, int32_t* x, int32_t* y) {
+  double s, ox, oy;
+  Fit(h, &s, &ox, &oy);
+  *x = static_cast<int32_t>((ax - ox) / s);
+  *y = static_cast<int32_t>((ay - oy) / s);
+}
+
+// ---- virtual keys ----
+
+struct KeyMap {
+  guint keyval;
+  int32_t vk;
+};
+
+const KeyMap kKeys[] = {
+    {GDK_KEY_BackSpace, PlatVkBackspace}, {GDK_KEY_Tab, PlatVkTab},
+    {GDK_KEY_ISO_Left_Tab, PlatVkTab},    {GDK_KEY_Return, PlatVkEnter},
+    {GDK_KEY_KP_Enter, PlatVkEnter},      {GDK_KEY_Shift_L, PlatVkLeftShift},
+    {GDK_KEY_Shift_R, PlatVkRightShift},  {GDK_KEY_Control_L, PlatVkLeftCtrl},
+    {GDK_KEY_Control_R, PlatVkRightCtrl}, {GDK_KEY_Alt_L, PlatVkLeftAlt},
+    {GDK_KEY_Alt_R, PlatVkRightAlt},      {GDK_KEY_ISO_Level3_Shift, PlatVkRightAlt},
+    {GDK_KEY_Meta_L, PlatVkLeftAlt},      {GDK_KEY_Pause, PlatVkPause},
+    {GDK_KEY_Caps_Lock, PlatVkCapsLock},  {GDK_KEY_Escape, PlatVkEscape},
+    {GDK_KEY_space, PlatVkSpace},         {GDK_KEY_Page_Up, PlatVkPageUp},
+    {GDK_KEY_Page_Down, PlatVkPageDown},  {GDK_KEY_End, PlatVkEnd},
+    {GDK_KEY_Home, PlatVkHome},           {GDK_KEY_Left, PlatVkLeft},
+    {GDK_KEY_Up, PlatVkUp},               {GDK_KEY_Right, PlatVkRight},
+    {GDK_KEY_Down, PlatVkDown},           {GDK_KEY_Print, PlatVkPrintScreen},
+    {GDK_KEY_Insert, PlatVkInsert},       {GDK_KEY_Delete, PlatVkDelete},
+    {GDK_KEY_KP_Page_Up, PlatVkPageUp},   {GDK_KEY_KP_Page_Down, PlatVkPageDown},
+    {GDK_KEY_KP_End, PlatVkEnd},          {GDK_KEY_KP_Home, PlatVkHome},
+    {GDK_KEY_KP_Left, PlatVkLeft},        {GDK_KEY_KP_Up, PlatVkUp},
+    {GDK_KEY_KP_Right, PlatVkRight},      {GDK_KEY_KP_Down, PlatVkDown},
+    {GDK_KEY_KP_Insert, PlatVkInsert},    {GDK_KEY_KP_Delete, PlatVkDelete},
+    {GDK_KEY_KP_Multiply, PlatVkMultiply}, {GDK_KEY_KP_Add, PlatVkAdd},
+    {GDK_KEY_KP_Subtract, PlatVkSubtract}, {GDK_KEY_KP_Decimal, PlatVkDecimal},
+    {GDK_KEY_KP_Divide, PlatVkDivide},    {GDK_KEY_Num_Lock, PlatVkNumLock},
+    {GDK_KEY_Scroll_Lock, PlatVkScrollLock}, {GDK_KEY_semicolon, PlatVkSemicolon},
+    {GDK_KEY_equal, PlatVkEquals},        {GDK_KEY_comma, PlatVkComma},
+    {GDK_KEY_minus, PlatVkMinus},         {GDK_KEY_period, PlatVkPeriod},
+    {GDK_KEY_slash, PlatVkSlash},         {GDK_KEY_grave, PlatVkBackquote},
+    {GDK_KEY_bracketleft, PlatVkLeftBracket}, {GDK_KEY_backslash, PlatVkBackslash},
+    {GDK_KEY_bracketright, PlatVkRightBracket}, {GDK_KEY_apostrophe, PlatVkQuote},
+};
+
+int32_t VkOfKeyval(guint keyval) {
+  if (keyval >= GDK_KEY_a && keyval <= GDK_KEY_z) return PlatVkLetterA + int32_t(keyval - GDK_KEY_a);
+  if (keyval >= GDK_KEY_A && keyval <= GDK_KEY_Z) return PlatVkLetterA + int32_t(keyval - GDK_KEY_A);
+  if (keyval >= GDK_KEY_0 && keyval <= GDK_KEY_9) return PlatVkDigit0 + int32_t(keyval - GDK_KEY_0);
+  if (keyval >= GDK_KEY_KP_0 && keyval <= GDK_KEY_KP_9)
+    return PlatVkNumpad0 + int32_t(keyval - GDK_KEY_KP_0);
+  if (keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F24) return PlatVkF1 + int32_t(keyval - GDK_KEY_F1);
+  for (const KeyMap& k : kKeys)
+    if (k.keyval == keyval) return k.vk;
+  return 0;
+}
+
+// The key's own virtual key, whatever Shift did to its symbol: the symbol of the same key with
+// no modifier, unless the symbol itself is known (numeric pad, which follows Num Lock).
+int32_t VkOfEvent(const GdkEventKey* e) {
+  int32_t vk = VkOfKeyval(e->keyval);
+  if (vk && (e->keyval < 0x20 || e->keyval > 0x7E)) return vk;
+  guint plain = 0;
+  GdkKeymap* map = gdk_keymap_get_for_display(gdk_window_get_display(e->window));
+  if (gdk_keymap_translate_keyboard_state(map, e->hardware_keycode, GdkModifierType(0), e->group,
+                                          &plain, nullptr, nullptr, nullptr)) {
+    if (int32_t base = VkOfKeyval(plain)) return base;
+  }
+  return vk;
+}
+
+// The character a key typed, in Shift-JIS; 0 for none.
+int32_t CharOfEvent(const GdkEventKey* e) {
+  switch (e->keyval) {
+  case GDK_KEY_Return:
+  case GDK_KEY_KP_Enter: return 13;
+  case GDK_KEY_BackSpace: return 8;
+  case GDK_KEY_Tab: return 9;
+  case GDK_KEY_Escape: return 27;
+  default: break;
+  }
+  gunichar u = gdk_keyval_to_unicode(e->keyval);
+  if (u < 0x20 || u == 0x7F || (e->state & GDK_CONTROL_MASK)) return 0;
+  char utf8[8] = {0}, sjis[4];
+  g_unichar_to_utf8(u, utf8);
+  int32_t n = PlatUtf8ToSjis(utf8, sjis, sizeof sjis);
+  if (n == 1) return static_cast<uint8_t>(sjis[0]);
+  if (n == 2) return static_cast<uint8_t>(sjis[0]) << 8 | static_cast<uint8_t>(sjis[1]);
+  return 0;
+}
+
+// ---- events ----
+
+gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
+  Host* h = static_cast<Host*>(data);
+  WinSlot* w = WinModelSlot(h->window);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_paint(cr);
+  if (!w || w->image.empty()) return TRUE;
+  cairo_surface_t* s = cairo_image_surface_create_for_data(
+      w->image.data(), CAIRO_FORMAT_RGB24, w->clientWidth, w->clientHeight, w->clientWidth * 4);
+  double scale, ox, oy;
+  Fit(*h, &scale, &ox, &oy);
+  cairo_translate(cr, ox, oy);
+  cairo_scale(cr, scale, scale);
+  cairo_set_source_surface(cr, s, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  cairo_paint(cr);
+  cairo_surface_destroy(s);
+  return TRUE;
+}
+
+gboolean OnKey(GtkWidget*, GdkEventKey* e, gpointer) {
+  bool down = e->type == GDK_KEY_PRESS;
+  if (int32_t vk = VkOfEvent(e)) PlatInputKey(vk, down);
+  if (down)
+    if (int32_t c = CharOfEvent(e)) PlatInputChar(c);
+  return TRUE;
+}
+
+int32_t ButtonOf(guint gdkButton) {
+  switch (gdkButton) {
+  case 1: return PlatButtonLeft;
+  case 2: return PlatButtonMiddle;
+  case 3: return PlatButtonRight;
+  default: return 0;
+  }
+}
+
+gboolean OnButton(GtkWidget*, GdkEventButton* e, gpointer data) {
+  // Double clicks are told apart by the model; the toolkit's own extra events are dropped.
+  if (e->type != GDK_BUTTON_PRESS && e->type != GDK_BUTTON_RELEASE) return TRUE;
+  Host* h = static_cast<Host*>(data);
+  int32_t x, y;
+  AreaToClient(*h, e->x, e->y, &x, &y);
+  if (int32_t b = ButtonOf(e->button)) PlatInputButton(b, e->type == GDK_BUTTON_PRESS, x, y);
+  return TRUE;
+}
+
+gboolean OnMotion(GtkWidget*, GdkEventMotion* e, gpointer data) {
+  Host* h = static_cast<Host*>(data);
+  int32_t x, y;
+  AreaToClient(*h, e->x, e->y, &x, &y);
+  PlatInputMove(x, y);
+  return TRUE;
+}
+
+gboolean OnLeave(GtkWidget*, GdkEventCrossing* e, gpointer data) {
+  if (e->mode != GDK_CROSSING_NORMAL) return FALSE;
+  // Far outside every window: the game sees the pointer leave.
+  PlatInputMoveScreen(-0x10000, -0x10000);
+  return FALSE;
+}
+
+gboolean OnScroll(GtkWidget*, GdkEventScroll* e, gpointer) {
+  if (e->direction == GDK_SCROLL_UP) PlatInputWheel(120);
+  else if (e->direction == GDK_SCROLL_DOWN) PlatInputWheel(-120);
+  else if (e->direction == GDK_SCROLL_SMOOTH && e->delta_y != 0)
+    PlatInputWheel(static_cast<int32_t>(-e->delta_y * 120));
+  return TRUE;
+}
+
+gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer) {
+  // The game decides (it may ask first); the window stays until the game lets it go.
+  PlatInputClose();
+  return TRUE;
+}
+
+gboolean OnFocus(GtkWidget*, GdkEventFocus* e, gpointer) {
+  PlatInputFocus(e->in != 0);
+  return FALSE;
+}
+
+gboolean OnConfigure(GtkWidget*, GdkEventConfigure*, gpointer data) {
+  Host* h = static_cast<Host*>(data);
+  GdkWindow* gw = gtk_widget_get_window(h->area);
+  if (gw && !h->fullScreen) {
+    int x = 0, y = 0;
+    gdk_window_get_origin(gw, &x, &y);
+    WinModelPlaced(h->window, x, y);
+  }
+  return FALSE;
+}
+
+void OnMenuItem(GtkMenuItem* item, gpointer data) {
+  PlatMenu menu = static_cast<PlatMenu>(GPOINTER_TO_INT(g_object_get_data(G_OBJECT(item), "menu")));
+  if (menu >= 1 && menu <= kWinMenuSlots && gMenuHosts[menu - 1].updating) return;
+  PlatInputMenu(GPOINTER_TO_INT(data));
+  // The game sets the check marks itself: put the model's back.
+  WinMenuSlot* m = WinModelMenu(menu);
+  if (m) {
+    MenuHost& mh = gMenuHosts[menu - 1];
+    mh.updating = true;
+    for (size_t i = 0; i < m->nodes.size() && i < mh.items.size(); ++i)
+      if (mh.items[i] && GTK_IS_CHECK_MENU_ITEM(mh.items[i]))
+        gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(mh.items[i]),
+                                       (m->nodes[i].flags & PlatMenuChecked) != 0);
+    mh.updating = false;
+  }
+}
+
+// ---- menus ----
+
+// A menu text for GTK: "&" marks the access key ("_" in GTK), a tab starts the accelerator text,
+// shown after some room.
+std::string MenuLabel(const char* sjis) {
+  char utf8[kWinTextSize * 3];
+  PlatSjisToUtf8Lossy(sjis, utf8, sizeof utf8);
+  std::string out;
+  for (const char* p = utf8; *p; ++p) {
+    if (*p == '&' && p[1] == '&') {
+      out += '&';
+      ++p;
+    } else if (*p == '&') {
+      out += '_';
+    } else if (*p == '_') {
+      out += "__";
+    } else if (*p == '\t') {
+      out += "    ";
+    } else {
+      out += *p;
+    }
+  }
+  return out;
+}
+
+GtkWidget* BuildMenuBar(PlatMenu menu) {
+  WinMenuSlot* m = WinModelMenu(menu);
+  MenuHost& mh = gMenuHosts[menu - 1];
+  mh.items.assign(m->nodes.size(), nullptr);
+  GtkWidget* bar = gtk_menu_bar_new();
+  std::vector<GtkWidget*> shells(m->nodes.size(), nullptr);
+  for (size_t i = 0; i < m->nodes.size(); ++i) {
+    const WinMenuNode& n = m->nodes[i];
+    GtkWidget* parent = n.parent < 0 ? bar : shells[static_cast<size_t>(n.parent)];
+    GtkWidget* item;
+    if (n.entry == PlatMenuEntry::Separator) {
+      item = gtk_separator_menu_item_new();
+    } else if (n.entry == PlatMenuEntry::Popup) {
+      item = gtk_menu_item_new_with_mnemonic(MenuLabel(n.text).c_str());
+      shells[i] = gtk_menu_new();
+      gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), shells[i]);
+    } else {
+      item = n.parent < 0 ? gtk_menu_item_new_with_mnemonic(MenuLabel(n.text).c_str())
+                          : gtk_check_menu_item_new_with_mnemonic(MenuLabel(n.text).c_str());
+      g_object_set_data(G_OBJECT(item), "menu", GINT_TO_POINTER(menu));
+      g_signal_connect(item, "activate", G_CALLBACK(OnMenuItem), GINT_TO_POINTER(n.id));
+      mh.items[i] = item;
+    }
+    gtk_menu_shell_append(GTK_MENU_SHELL(parent), item);
+  }
+  return bar;
+}
+
+void SyncMenu(PlatMenu menu) {
+  WinMenuSlot* m = WinModelMenu(menu);
+  if (!m) return;
+  MenuHost& mh = gMenuHosts[menu - 1];
+  mh.updating = true;
+  for (size_t i = 0; i < m->nodes.size() && i < mh.items.size(); ++i) {
+    GtkWidget* item = mh.items[i];
+    if (!item) continue;
+    const WinMenuNode& n = m->nodes[i];
+    if (GTK_IS_CHECK_MENU_ITEM(item)) {
+      gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item), (n.flags & PlatMenuChecked) != 0);
+      // Unchecked items show no box, as a plain menu item does.
+      gtk_check_menu_item_set_draw_as_radio(GTK_CHECK_MENU_ITEM(item), FALSE);
+    }
+    gtk_widget_set_sensitive(item, (n.flags & PlatMenuGrayed) == 0);
+    gtk_menu_item_set_label(GTK_MENU_ITEM(item), MenuLabel(n.text).c_str());
+    gtk_menu_item_set_use_underline(GTK_MENU_ITEM(item), TRUE);
+  }
+  mh.updating = false;
+}
+
+// ---- presenter hooks ----
+
+void WindowCreated(PlatWindow window) {
+  WinSlot* w = WinModelSlot(window);
+  Host* h = &gHosts[window - 1];
+  *h = Host{window, nullptr, nullptr, nullptr, nullptr, 0, false};
+  w->host = h;
+  h->top = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_resizable(GTK_WINDOW(h->top), FALSE);
+  h->box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  h->area = gtk_drawing_area_new();
+  gtk_widget_set_can_focus(h->area, TRUE);
+  gtk_widget_add_events(h->area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
+                                     GDK_POINTER_MOTION_MASK | GDK_SCROLL_MASK |
+                                     GDK_LEAVE_NOTIFY_MASK | GDK_KEY_PRESS_MASK |
+                                     GDK_KEY_RELEASE_MASK);
+  gtk_box_pack_end(GTK_BOX(h->box), h->area, TRUE, TRUE, 0);
+  gtk_container_add(GTK_CONTAINER(h->top), h->box);
+  g_signal_connect(h->area, "draw", G_CALLBACK(OnDraw), h);
+  g_signal_connect(h->area, "button-press-event", G_CALLBACK(OnButton), h);
+  g_signal_connect(h->area, "button-release-event", G_CALLBACK(OnButton), h);
+  g_signal_connect(h->area, "motion-notify-event", G_CALLBACK(OnMotion), h);
+  g_signal_connect(h->area, "leave-notify-event", G_CALLBACK(OnLeave), h);
+  g_signal_connect(h->area, "scroll-event", G_CALLBACK(OnScroll), h);
+  g_signal_connect(h->top, "key-press-event", G_CALLBACK(OnKey), h);
+  g_signal_connect(h->top, "key-release-event", G_CALLBACK(OnKey), h);
+  g_signal_connect(h->top, "delete-event", G_CALLBACK(OnDelete), h);
+  g_signal_connect(h->top, "focus-in-event", G_CALLBACK(OnFocus), h);
+  g_signal_connect(h->top, "focus-out-event", G_CALLBACK(OnFocus), h);
+  g_signal_connect(h->top, "configure-event", G_CALLBACK(OnConfigure), h);
+  gtk_widget_show(h->area);
+  gtk_widget_show(h->box);
+}
+
+void WindowReleased(PlatWindow window) {
+  Host* h = HostOf(window);
+  if (!h) return;
+  if (h->top) gtk_widget_destroy(h->top);
+  *h = Host{};
+  WinModelSlot(window)->host = nullptr;
+}
+
+void WindowChanged(PlatWindow window) {
+  WinSlot* w = WinModelSlot(window);
+  Host* h = HostOf(window);
+  if (!w || !h) return;
+  char title[kWinTextSize * 3];
+  PlatSjisToUtf8Lossy(w->caption, title, sizeof title);
+  gtk_window_set_title(GTK_WINDOW(h->top), title);
+  if (h->menuShown != w->menu) {
+    if (h->menubar) gtk_widget_destroy(h->menubar);
+    h->menubar = nullptr;
+    h->menuShown = w->menu;
+    if (w->menu) {
+      h->menubar = BuildMenuBar(w->menu);
+      SyncMenu(w->menu);
+      gtk_box_pack_start(GTK_BOX(h->box), h->menubar, FALSE, FALSE, 0);
+      gtk_widget_show_all(h->menubar);
+    }
+  }
+  bool full = gFullScreen && window == 1;
+  if (full != h->fullScreen) {
+    h->fullScreen = full;
+    if (full) gtk_window_fullscreen(GTK_WINDOW(h->top));
+    else gtk_window_unfullscreen(GTK_WINDOW(h->top));
+  }
+  if (!full) {
+    gtk_widget_set_size_request(h->area, std::max(w->clientWidth, 1), std::max(w->clientHeight, 1));
+    gtk_window_resize(GTK_WINDOW(h->top), 1, 1);
+    gtk_window_move(GTK_WINDOW(h->top), w->outer.left, w->outer.top);
+  }
+  gtk_window_set_keep_above(GTK_WINDOW(h->top), w->topmost);
+  if (w->visible && !gtk_widget_get_visible(h->top)) gtk_widget_show(h->top);
+  if (!w->visible && gtk_widget_get_visible(h->top)) gtk_widget_hide(h->top);
+  gtk_widget_queue_draw(h->area);
+}
+
+void ImageChanged(PlatWindow window, const PlatRect& r) {
+  Host* h = HostOf(window);
+  if (!h) return;
+  if (h->fullScreen) gtk_widget_queue_draw(h->area);
+  else gtk_widget_queue_draw_area(h->area, r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+void MenuChanged(PlatMenu menu) { SyncMenu(menu); }
+
+void MenuReleased(PlatMenu menu) {
+  if (menu >= 1 && menu <= kWinMenuSlots) gMenuHosts[menu - 1] = MenuHost{};
+}
+
+void Pump(bool wait) {
+  while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+  if (wait) gtk_main_iteration_do(TRUE);
+}
+
+bool WarpPointer(int32_t screenX, int32_t screenY) {
+  Host* h = HostOf(1);
+  GdkDisplay* display = gdk_display_get_default();
+  // Only X11 lets a program move the pointer (the X11 header itself is not taken in: its macros
+  // clash with ordinary names).
+  if (!h || !display || std::strcmp(G_OBJECT_TYPE_NAME(display), "GdkX11Display") != 0)
+    return false;
+  GdkWindow* gw = gtk_widget_get_window(h->area);
+  if (!gw) return false;
+  int32_t x = screenX, y = screenY;
+  PlatWindowScreenToClient(1, &x, &y);
+  double s, ox, oy;
+  Fit(*h, &s, &ox, &oy);
+  int rx = 0, ry = 0;
+  gdk_window_get_origin(gw, &rx, &ry);
+  GdkSeat* seat = gdk_display_get_default_seat(display);
+  GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+  if (!pointer) return false;
+  gdk_device_warp(pointer, gdk_window_get_screen(gw), rx + static_cast<int>(ox + x * s),
+                  ry + static_cast<int>(oy + y * s));
+  return true;
+}
+
+void CursorChanged() {
+  GdkDisplay* display = gdk_display_get_default();
+  if (!display) return;
+  GdkCursorType type = GDK_LEFT_PTR;
+  if (!WinModelCursorVisible()) type = GDK_BLANK_CURSOR;
+  else if (WinModelCursorShape() == PlatCursorShape::Wait) type = GDK_WATCH;
+  else if (WinModelCursorShape() == PlatCursorShape::Hand) type = GDK_HAND2;
+  GdkCursor* cursor = gdk_cursor_new_for_display(display, type);
+  for (Host& h : gHosts)
+    if (h.area && gtk_widget_get_window(h.area))
+      gdk_window_set_cursor(gtk_widget_get_window(h.area), cursor);
+  if (cursor) g_object_unref(cursor);
+}
+
+bool DisplaySwitch(bool on) {
+  gFullScreen = on;
+  if (HostOf(1)) WindowChanged(1);
+  return true;
+}
+
+void RaiseOwn(const char* className) {
+  for (int32_t i = 1; i <= kWinSlots; ++i) {
+    WinSlot* w = WinModelSlot(i);
+    if (w && std::strcmp(w->className, className) == 0) PlatWindowToFront(i);
+  }
+}
+
+void ClaimClass(const char* className) { DtInstanceClaim(className, RaiseOwn); }
+
+void ToFront(PlatWindow window) {
+  if (Host* h = HostOf(window)) gtk_window_present(GTK_WINDOW(h->top));
+}
+
+bool Grab(PlatWindow window, std::vector<uint8_t>* bgra, int32_t* width, int32_t* height) {
+  Host* h = HostOf(window);
+  WinSlot* w = WinModelSlot(window);
+  GdkWindow* gw = h ? gtk_widget_get_window(h->area) : nullptr;
+  if (!gw || !gdk_window_is_viewable(gw)) return false;
+  int aw = gdk_window_get_width(gw), ah = gdk_window_get_height(gw);
+  int cw = std::min(aw, w->clientWidth), ch = std::min(ah, w->clientHeight);
+  if (cw <= 0 || ch <= 0) return false;
+  GdkPixbuf* pb = gdk_pixbuf_get_from_window(gw, 0, 0, cw, ch);
+  if (!pb) return false;
+  int n = gdk_pixbuf_get_n_channels(pb), stride = gdk_pixbuf_get_rowstride(pb);
+  const guchar* px = gdk_pixbuf_get_pixels(pb);
+  bgra->assign(static_cast<size_t>(cw) * ch * 4, 0);
+  for (int y = 0; y < ch; ++y)
+    for (int x = 0; x < cw; ++x) {
+      const guchar* p = px + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * n;
+      uint8_t* q = &(*bgra)[(static_cast<size_t>(y) * cw + x) * 4];
+      q[0] = p[2];
+      q[1] = p[1];
+      q[2] = p[0];
+      q[3] = 255;
+    }
+  g_object_unref(pb);
+  *width = cw;
+  *height = ch;
+  return true;
+}
+
+void Wake() { g_main_context_wakeup(nullptr); }
+
+void Shutdown() {
+  Pump(false);
+  gFullScreen = false;
+}
+
+const WinPresenter kPresenter = {
+    WindowCreated, WindowReleased, WindowChanged, ImageChanged, MenuChanged, MenuReleased, Pump,
+    WarpPointer,   CursorChanged,  DisplaySwitch, DtInstanceRaise, ClaimClass,
+    DtInstanceRelease, ToFront, Grab, Wake, Shutdown};
+
+// Window-part sizes: the window manager draws title and frame outside what GTK sizes, so only
+// the menu bar counts; the screen is the primary monitor.
+PlatMetrics DesktopMetrics() {
+  PlatMetrics m = {1920, 1080, 0, 0, 0, 0};
+  GdkDisplay* display = gdk_display_get_default();
+  GdkMonitor* monitor = display ? gdk_display_get_primary_monitor(display) : nullptr;
+  if (!monitor && display) monitor = gdk_display_get_monitor(display, 0);
+  if (monitor) {
+    GdkRectangle r;
+    gdk_monitor_get_geometry(monitor, &r);
+    m.screenWidth = r.width;
+    m.screenHeight = r.height;
+  }
+  GtkWidget* bar = gtk_menu_bar_new();
+  GtkWidget* item = gtk_menu_item_new_with_label("M");
+  gtk_menu_shell_append(GTK_MENU_SHELL(bar), item);
+  gtk_widget_show_all(bar);
+  int minimum = 0, natural = 0;
+  gtk_widget_get_preferred_height(bar, &minimum, &natural);
+  m.menuHeight = std::max(natural, 1);
+  g_object_ref_sink(bar);
+  gtk_widget_destroy(bar);
+  g_object_unref(bar);
+  return m;
+}
+
+} // namespace
+
+bool WinDesktopStart() {
+  if (!DtGtkReady()) return false;
+  WinModelSetMetrics(DesktopMetrics());
+  WinModelSetPresenter(&kPresenter);
+  return true;
+}

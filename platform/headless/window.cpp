@@ -139,9 +139,12 @@ WinSlot* InputWindow() {
 }
 
 void Post(PlatWindow window, PlatMsgKind kind, int32_t value, int32_t x, int32_t y) {
-  std::lock_guard<std::mutex> lock(gQueueLock);
-  if (gQueue.size() >= kQueueMax) return;
-  gQueue.push_back(PlatMsg{window, kind, value, x, y, WinClockNow()});
+  {
+    std::lock_guard<std::mutex> lock(gQueueLock);
+    if (gQueue.size() >= kQueueMax) return;
+    gQueue.push_back(PlatMsg{window, kind, value, x, y, WinClockNow()});
+  }
+  if (gPresenter && gPresenter->wake) gPresenter->wake();
 }
 
 void RecordInvalidation(const PlatRect& r) {
@@ -246,8 +249,8 @@ PlatCursorShape WinModelCursorShape() { return gCursorShape; }
 
 bool PlatWindowStartup(PlatBackend backend) {
   PlatWindowShutdown();
+  if (backend == PlatBackend::Desktop && !WinDesktopStart()) return false;
   gBackend = backend;
-  if (backend == PlatBackend::Desktop) return WinDesktopStart();
   return true;
 }
 
@@ -468,9 +471,12 @@ void PlatPostMessage(PlatWindow window, PlatMsgKind kind, int32_t value, int32_t
 }
 
 void PlatPostQuit(int32_t exitCode) {
-  std::lock_guard<std::mutex> lock(gQueueLock);
-  gQuitPending = true;
-  gQuitCode = exitCode;
+  {
+    std::lock_guard<std::mutex> lock(gQueueLock);
+    gQuitPending = true;
+    gQuitCode = exitCode;
+  }
+  if (gPresenter && gPresenter->wake) gPresenter->wake();
 }
 
 bool PlatPeekMessage(PlatMsg* out, bool remove) {
@@ -930,3 +936,26 @@ const char* PlatHostLastRaised() { return gLastRaised; }
 bool PlatHostCursorVisible() { return WinModelCursorVisible(); }
 
 void WinModelSetMetrics(const PlatMetrics& metrics) { gMetrics = metrics; }
+
+void WinModelPlaced(PlatWindow window, int32_t clientScreenX, int32_t clientScreenY) {
+  WinSlot* w = WinModelSlot(window);
+  if (!w) return;
+  int32_t x = 0, y = 0;
+  PlatWindowClientToScreen(window, &x, &y);
+  if (x == clientScreenX && y == clientScreenY) return;
+  int32_t dx = clientScreenX - x, dy = clientScreenY - y;
+  w->outer = PlatRect{w->outer.left + dx, w->outer.top + dy, w->outer.right + dx,
+                      w->outer.bottom + dy};
+  Post(window, PlatMsgKind::Move, 0, clientScreenX, clientScreenY);
+}
+
+bool PlatWindowGrab(PlatWindow window, std::vector<uint8_t>* bgra, int32_t* width,
+                    int32_t* height) {
+  WinSlot* w = WinModelSlot(window);
+  if (!w || !w->visible || w->image.empty()) return false;
+  if (gPresenter && gPresenter->grab) return gPresenter->grab(window, bgra, width, height);
+  *bgra = w->image;
+  *width = w->clientWidth;
+  *height = w->clientHeight;
+  return true;
+}

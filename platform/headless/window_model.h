@@ -64,6 +64,9 @@ struct WinPresenter {
   void (*claimClass)(const char* className);
   void (*releaseClass)(const char* className);
   void (*toFront)(PlatWindow window);
+  // What the display shows of the client area (BGRA, stride width x 4).
+  bool (*grab)(PlatWindow window, std::vector<uint8_t>* bgra, int32_t* width, int32_t* height);
+  void (*wake)(); // a message was posted: end a pump that waits
   void (*shutdown)();
 };
 
@@ -79,3 +82,6 @@ bool WinModelCursorVisible();
 PlatCursorShape WinModelCursorShape();
 // The desktop presenter reports the real screen and window-part sizes.
 void WinModelSetMetrics(const PlatMetrics& metrics);
+// The desktop found the client area's top-left corner at a screen position (the window manager
+// placed it): the outer rectangle follows, with Move when it changed. Nothing is presented back.
+void WinModelPlaced(PlatWindow window, int32_t clientScreenX, int32_t clientScreenY);
