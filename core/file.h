@@ -58,12 +58,13 @@ void FileSetExt(char* name, const char* ext, int32_t capacity = kFilePathSize);
 // Returns 1 when the path exists as a directory afterwards (the original reported nothing).
 int32_t FileCreateDirs(const char* path);
 int32_t FileCompareTime(const SysDateTime* a, const SysDateTime* b);
-// File times as milliseconds since 1601-01-01 UTC.
+// File times as milliseconds since 1970-01-01 00:00 UTC.
 int32_t FileGetTimes(const char* name, int32_t base, int32_t kind, int64_t* creation, int64_t* access,
                      int64_t* write);
 int32_t FileGetLocalTimes(const char* name, int32_t base, int32_t kind, SysDateTime* creation,
                           SysDateTime* access, SysDateTime* write);
-void FileDelete(const char* name, int32_t base, int32_t kind);
+// Removes the file; 1 when it was removed. A null name does nothing.
+int32_t FileDelete(const char* name, int32_t base, int32_t kind);
 int32_t FileCountMatches(const char* folder, int32_t base, int32_t kind, const char* pattern);
 int32_t FileListBuild(StrList* list, const char* folder, int32_t base, int32_t kind, const char* pattern);
 void FileListSort(StrList* list, int32_t order);
@@ -86,6 +87,8 @@ int32_t FileWrite(const char* name, const void* data, int32_t length, int32_t ba
 int32_t FileWriteAt(const char* name, const void* data, int32_t offset, int32_t length, int32_t base,
                     int32_t kind);
 int32_t FileWriteHandle(FileHandle file, const void* data, int32_t position, int32_t length);
+// Appends the text without its NUL (emptying the file first when asked); 1, or 0 when a write
+// failed.
 int32_t FileAppendText(const char* text, const char* name, int32_t base, int32_t kind, int32_t emptyFirst);
 
 template <class T>

@@ -48,6 +48,8 @@ int32_t StrFindLastChar(const char* text, uint8_t b);
 int32_t StrToFullWidth(MemHandle* handle, char** data, const char* source, const char* tag);
 int32_t StrToHalfWidth(MemHandle* handle, char** data, const char* source, const char* tag);
 int32_t StrIsKinsokuChar(int32_t code, int32_t halfWidth);
+// The full-width katakana code of a half-width kana byte 0xA1..0xDF (0 for other bytes).
+uint16_t StrKanaFullCode(uint8_t b);
 
 void StrListInit(StrList* list);
 // Returns 1 when the text was added, 0 when memory ran out (the list is unchanged).
