@@ -19,6 +19,10 @@ struct File {
   }
 };
 
+// libpng's own handlers print; a bad file is an ordinary answer here, so they stay quiet.
+void PngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void PngWarning(png_structp, png_const_charp) {}
+
 } // namespace
 
 bool PlatPngWrite(const char* hostPath, const uint8_t* bgra, int32_t width, int32_t height,
@@ -26,7 +30,7 @@ bool PlatPngWrite(const char* hostPath, const uint8_t* bgra, int32_t width, int3
   if (!hostPath || !bgra || width <= 0 || height <= 0 || stride < width * 4) return false;
   File file{std::fopen(hostPath, "wb")};
   if (!file.f) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
   std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
@@ -58,7 +62,7 @@ bool PlatPngRead(const char* hostPath, std::vector<uint8_t>* bgra, int32_t* widt
   if (!hostPath) return false;
   File file{std::fopen(hostPath, "rb")};
   if (!file.f) return false;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
   std::vector<uint8_t> rgba;
