@@ -83,6 +83,7 @@ void IniKeyFoldName(IniScan* s);
 void IniKeySave(IniScan* s);
 void IniKeySeenStart(IniScan* s);
 void IniKeyKoeOnOff(IniScan* s);
+void IniKeyBgmKoeFadeTime(IniScan* s);
 void IniKeyWindowShared(IniScan* s);
 void IniKeyWindow(IniScan* s);
 void IniKeyWaku(IniScan* s);

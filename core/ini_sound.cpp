@@ -1,0 +1,108 @@
+// The sound keys: #KOEONOFF., #BGM_KOEFADE_TIME=, #DSTRACK=, #CDTRACK= and #SE.
+#include "core/ini_scan.h"
+#include "core/sjis.h"
+
+namespace {
+
+// Copies a track or file name cut to the field and upper-cased (ASCII letters only).
+void CopyTrackName(char* field, const char* text) {
+  StrCopyLimit(field, text, kTrackNameSize);
+  StrChangeCase(field, 1);
+}
+
+// A CD time track:minute:second:frame; every part is required.
+int32_t ReadCdTime(IniScan* s, CdTime* t) {
+  int32_t* parts[4] = {&t->track, &t->minute, &t->second, &t->frame};
+  for (int32_t k = 0; k < 4; ++k) {
+    if (k > 0 && !IniTake(s, ":")) return IniFail(s);
+    if (!IniReadInt(s, parts[k])) return 0;
+  }
+  return 1;
+}
+
+}  // namespace
+
+// #KOEONOFF.n.ON="name" or .OFF="name"
+void IniKeyKoeOnOff(IniScan* s) {
+  int32_t n;
+  if (!IniReadInt(s, &n)) return;
+  if (n < 0 || n >= kKoeOnOffCount || !IniTake(s, ".")) {
+    IniFail(s);
+    return;
+  }
+  uint8_t on;
+  if (IniTake(s, "ON")) {
+    on = 1;
+  } else if (IniTake(s, "OFF")) {
+    on = 0;
+  } else {
+    IniFail(s);
+    return;
+  }
+  // The name has at most 16 bytes; a longer one is an error, not cut.
+  if (!IniTake(s, "=\"") ||
+      StrCopyToken(s->cursor, &s->cursor, gKoeOnOffNames[n], kKoeOnOffNameSize, '"') != 0) {
+    gKoeOnOffNames[n][0] = 0;
+    IniFail(s);
+    return;
+  }
+  gIniKoeOnOff[n] = on;
+}
+
+void IniKeyBgmKoeFadeTime(IniScan* s) {
+  if (!IniReadList(s)) return;
+  for (int32_t k = 0; k < 3; ++k) gIniBgmKoeFadeTime[k] = s->list[k];
+}
+
+// #DSTRACK=start-end-loop="file"="name". A missing hyphen or "=\"" ends the key quietly.
+void IniKeyDsTrack(IniScan* s) {
+  int32_t v[3];
+  for (int32_t k = 0; k < 3; ++k) {
+    if (k > 0 && !IniTake(s, "-")) return;
+    if (!IniReadInt(s, &v[k])) return;
+  }
+  if (!IniTake(s, "=\"") || !IniReadString(s)) return;
+  StrCopyLimit(s->text2, s->text, kIniStringBufferSize);  // the file, while the name is read
+  if (!IniTake(s, "=\"") || !IniReadString(s)) return;
+  if (gDsTrackEntries >= kTrackCount) return;
+  DsTrackEntry& e = gDsTracks[gDsTrackEntries++];
+  e.start = v[0];
+  e.end = v[1];
+  e.loop = v[2];
+  CopyTrackName(e.file, s->text2);
+  CopyTrackName(e.name, s->text);
+}
+
+// #CDTRACK=t:m:s:f-t:m:s:f-t:m:s:f="name"; every part is required.
+void IniKeyCdTrack(IniScan* s) {
+  CdTime t[3];
+  for (int32_t k = 0; k < 3; ++k) {
+    if (k > 0 && !IniTake(s, "-")) {
+      IniFail(s);
+      return;
+    }
+    if (!ReadCdTime(s, &t[k])) return;
+  }
+  if (!IniTake(s, "=\"")) {
+    IniFail(s);
+    return;
+  }
+  if (!IniReadString(s)) return;
+  if (gCdTrackEntries >= kTrackCount) return;
+  CdTrackEntry& e = gCdTracks[gCdTrackEntries++];
+  e.start = t[0];
+  e.end = t[1];
+  e.loop = t[2];
+  CopyTrackName(e.name, s->text);
+}
+
+void IniKeySe(IniScan* s) {
+  int32_t n;
+  if (!IniReadInt(s, &n)) return;
+  if (!IniTake(s, "=\"")) {
+    IniFail(s);
+    return;
+  }
+  if (!IniReadString(s)) return;
+  if (n >= 0 && n < kSeCount) StrCopyLimit(gSeNames[n], s->text, kSeNameSize);
+}

@@ -1,0 +1,181 @@
+// The message-window keys: #WINDOW_, #WINDOW.n, #COLOR_TABLE.n and #E_MOJI.n.
+#include <cstddef>
+
+#include "core/ini_scan.h"
+#include "core/sjis.h"
+
+namespace {
+
+// The int32 index of a field inside MwConfig.
+#define MW_AT(field) static_cast<int32_t>(offsetof(MwConfig, field) / sizeof(int32_t))
+
+// After NAME_; any other text ends the key quietly.
+const IniValueKey kMwNameKeys[] = {
+    {"MOD=", nullptr, MW_AT(nameMod), 1, kIniAny},
+    {"CENTERING=", nullptr, MW_AT(nameCentering), 1, kIniAny},
+    {"POS=", nullptr, MW_AT(namePosX), 2, kIniAny},
+    {"MOJI_SIZE=", nullptr, MW_AT(nameMojiSize), 1, kIniAny},
+    {"MOJI_REP=", nullptr, MW_AT(nameMojiRep), 1, kIniAny},
+    {"MOJI_POS=", nullptr, MW_AT(nameMojiPosX), 2, IniAtLeast(0)},
+    {"MOJI_MIN=", nullptr, MW_AT(nameMojiMin), 1, IniAtLeast(1)},
+    {"WAKU_DIR=", nullptr, MW_AT(nameWakuDir), 1, kIniAny},
+    {"WAKU_SETNO=", nullptr, MW_AT(nameWakuSetNo), 1, IniOutside(0, kMwCount - 1, -1)},
+};
+
+// After MOJI_; any other text ends the key quietly.
+const IniValueKey kMwMojiKeys[] = {
+    {"SIZE=", nullptr, MW_AT(mojiSize), 1, kIniAny},
+    {"REP=", nullptr, MW_AT(mojiRepX), 2, kIniAny},
+    {"CNT=", nullptr, MW_AT(mojiCntX), 2, IniAtLeast(1)},
+    {"MIN=", nullptr, MW_AT(mojiMinX), 2, IniAtLeast(1)},
+    {"MAX=", nullptr, MW_AT(mojiMaxX), 2, kIniAny},
+    {"POS=", nullptr, MW_AT(mojiPosTop), 4, IniAtLeast(0)},
+};
+
+// After ANM_; anything else is an error.
+const IniValueKey kMwAnmKeys[] = {
+    {"MOD=", nullptr, MW_AT(anmMod), 1, kIniAny},
+    {"TIME=", nullptr, MW_AT(anmTime), 1, IniOutside(0, 10000, 500)},
+};
+
+// After WAKU_; anything else is an error.
+const IniValueKey kMwWakuKeys[] = {
+    // Below 0 means no frame; 64 and above fall back to set 0.
+    {"SETNO=", nullptr, MW_AT(wakuSetNo), 1, {IniRangeMode::kReplace, 0, kMwCount - 1, -1, 0}},
+    {"NO=", nullptr, MW_AT(wakuNo), 1, {IniRangeMode::kReplace, INT32_MIN, 7, INT32_MIN, 0}},
+    {"MOD=", nullptr, MW_AT(wakuMod), 1, kIniAny},
+};
+
+// The remaining sub-keys, tried before FACE.
+const IniValueKey kMwOtherKeys[] = {
+    {"NOVELBACK=", nullptr, MW_AT(novelBackLeft), 4, kIniAny},
+    {"ATTR=", nullptr, MW_AT(attrR), 5, kIniAny},
+    {"ATTR_MOD=", nullptr, MW_AT(attrMod), 1, kIniAny},
+    {"MOVE_USE=", nullptr, MW_AT(moveUse), 1, kIniAny},
+    {"CLEAR_USE=", nullptr, MW_AT(clearUse), 1, kIniAny},
+    {"MSGBK_USE=", nullptr, MW_AT(msgBkUse), 1, kIniAny},
+    {"MSGBK_BACKUP=", nullptr, MW_AT(msgBkBackup), 1, kIniAny},
+    {"MESSAGE_MOD=", nullptr, MW_AT(messageMod), 1, kIniAny},
+    {"SELCOM_USE=", nullptr, MW_AT(selComUse), 1, kIniAny},
+    {"R_COMMAND_MOD=", nullptr, MW_AT(rCommandMod), 1, kIniAny},
+};
+
+#undef MW_AT
+
+template <size_t N>
+int32_t TryKeys(IniScan* s, const IniValueKey (&keys)[N], MwConfig* c) {
+  return IniTryValueKeys(s, keys, static_cast<int32_t>(N), reinterpret_cast<int32_t*>(c));
+}
+
+// POS=mode:x,y; the mode says which edges x and y are measured from.
+void WindowPos(IniScan* s, MwConfig* c) {
+  int32_t mode;
+  if (!IniReadInt(s, &mode)) return;
+  if (!IniTake(s, ":")) {
+    IniFail(s);
+    return;
+  }
+  if (!IniReadList(s)) return;
+  c->posX = s->list[0];
+  c->posY = s->list[1];
+  c->posFromRight = (mode == 1 || (mode != 0 && mode != 2)) ? 1 : 0;
+  c->posFromBottom = (mode == 2 || (mode != 0 && mode != 1)) ? 1 : 0;
+}
+
+// KEYCUR_MOD=mode:x,y. A file written before the ":x,y" part existed gets a notice.
+void WindowKeyCur(IniScan* s, MwConfig* c) {
+  int32_t mode;
+  if (!IniTake(s, "MOD=")) {
+    IniFail(s);
+    return;
+  }
+  if (!IniReadInt(s, &mode)) return;
+  if (!IniTake(s, ":")) {
+    IniShowKeyCurNotice(s->owner);
+    IniFail(s);
+    return;
+  }
+  if (!IniReadList(s)) return;
+  c->keyCurMod = mode;
+  c->keyCurX = s->list[0];
+  c->keyCurY = s->list[1];
+}
+
+// FACE.k=x,y,layer,keep,backlog
+void WindowFace(IniScan* s, MwConfig* c) {
+  int32_t k;
+  if (!IniReadInt(s, &k)) return;
+  if (k < 0 || k >= kMwFaceCount || !IniTake(s, "=")) {
+    IniFail(s);
+    return;
+  }
+  if (!IniReadList(s)) return;
+  MwFaceConfig& f = c->faces[k];
+  f = MwFaceConfig{s->list[0], s->list[1], s->list[2], s->list[3], s->list[4]};
+}
+
+}  // namespace
+
+void IniKeyWindowShared(IniScan* s) {
+  static const IniValueKey kKeys[] = {
+      {"ATTR=", gIniWindowAttr, 0, 5, kIniAny},
+      {"MOVE_USE=", &gIniWindowMoveUse, 0, 1, kIniAny},
+      {"CLEAR_USE=", &gIniWindowClearUse, 0, 1, kIniAny},
+      {"MSGBK_USE=", &gIniWindowMsgBkUse, 0, 1, kIniAny},
+      {"MSGBK_BACKUP=", &gIniWindowMsgBkBackup, 0, 1, kIniAny},
+      {"BOX_HIT_MODE=", &gIniWindowBoxHitMode, 0, 1, kIniAny},
+      {"MOVE_MODE=", &gIniWindowMoveMode, 0, 1, kIniAny},
+  };
+  IniTryValueKeys(s, kKeys, 7, nullptr);
+}
+
+void IniKeyWindow(IniScan* s) {
+  int32_t n;
+  if (!IniReadInt(s, &n)) return;
+  if (n < 0 || n >= kMwCount || !IniTake(s, ".")) {
+    IniFail(s);
+    return;
+  }
+  MwConfig* c = &gMwConfig[n];
+  if (IniTake(s, "POS=")) {
+    WindowPos(s, c);
+  } else if (IniTake(s, "NAME_")) {
+    TryKeys(s, kMwNameKeys, c);
+  } else if (IniTake(s, "MOJI_")) {
+    TryKeys(s, kMwMojiKeys, c);
+  } else if (IniTake(s, "KEYCUR_")) {
+    WindowKeyCur(s, c);
+  } else if (IniTake(s, "ANM_")) {
+    if (!TryKeys(s, kMwAnmKeys, c)) IniFail(s);
+  } else if (IniTake(s, "WAKU_")) {
+    if (!TryKeys(s, kMwWakuKeys, c)) IniFail(s);
+  } else if (TryKeys(s, kMwOtherKeys, c)) {
+  } else if (IniTake(s, "FACE.")) {
+    WindowFace(s, c);
+  } else {
+    IniFail(s);
+  }
+}
+
+void IniKeyColorTable(IniScan* s) {
+  int32_t n;
+  if (!IniReadInt(s, &n)) return;
+  if (!IniTake(s, "=")) {
+    IniFail(s);
+    return;
+  }
+  if (!IniReadList(s)) return;
+  if (n < 0 || n >= kColorTableSize) return;
+  gColorTable[n] = ColorTableEntry{static_cast<uint8_t>(s->list[0]), static_cast<uint8_t>(s->list[1]),
+                                   static_cast<uint8_t>(s->list[2]), 255};
+}
+
+void IniKeyEmoji(IniScan* s) {
+  int32_t n;
+  if (!IniReadInt(s, &n)) return;
+  if (n < 0 || n >= kEmojiCount || !IniTake(s, "=\"")) {
+    IniFail(s);
+    return;
+  }
+  IniReadStringTo(s, gEmojiNames[n], kEmojiNameSize);
+}
