@@ -43,6 +43,7 @@ int32_t DtBoxAsk(const BoxRequest& req) {
                                              GTK_BUTTONS_NONE, "%s", text.c_str());
   gtk_window_set_title(GTK_WINDOW(dialog), caption.c_str());
   gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
+  gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
   for (int32_t i = 0; i < BoxButtonCount(req.buttons); ++i) {
     int32_t result = BoxButtonResult(req.buttons, i);
     gtk_dialog_add_button(GTK_DIALOG(dialog), ButtonLabel(result), result);
