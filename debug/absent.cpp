@@ -23,3 +23,15 @@ void DbgSnapMoving(int32_t, int32_t, PlatRect*) {}
 void DbgMenuCommand(int32_t) {}
 void DbgUpdateMenu() {}
 void DbgMsgWindowAdd(int32_t, int32_t, const char*, const char*) {}
+
+// What the interpreter calls.
+#include "script/command.h"
+
+int32_t DbgIsWindowOpen(int32_t) { return 0; }
+void DbgCallStackShowRow(int32_t, int32_t) {}
+void DbgCallStackClearRow(int32_t, int32_t) {}
+void DbgCallStackClearFrom(int32_t, int32_t) {}
+void DbgExecNopCommand(ScriptContext*, ScriptState*) {
+    if (gCmdOpcode != 0) gCmdUnhandled = 1;
+}
+void DbgExecCommand(ScriptContext*, ScriptState*) { gCmdUnhandled = 1; }

@@ -29,3 +29,14 @@ void DbgMenuCommand(int32_t id);
 void DbgUpdateMenu();
 // The debug message window is never open: a message row goes nowhere.
 void DbgMsgWindowAdd(int32_t scene, int32_t line, const char* text, const char* detail);
+
+// What the interpreter calls: no debug window is open, the call-stack window has no rows to
+// keep, module 254 knows only its no-op and module 255 no opcode.
+struct ScriptContext;
+struct ScriptState;
+int32_t DbgIsWindowOpen(int32_t slot);
+void DbgCallStackShowRow(int32_t frame, int32_t select);
+void DbgCallStackClearRow(int32_t frame, int32_t select);
+void DbgCallStackClearFrom(int32_t frame, int32_t select);
+void DbgExecNopCommand(ScriptContext* context, ScriptState* state);
+void DbgExecCommand(ScriptContext* context, ScriptState* state);

@@ -5,3 +5,60 @@
 // The current shake step: picture offset in screen pixels, zoom -255..255 (0 none) and its centre.
 extern int32_t gShakeX, gShakeY;
 extern int32_t gShakeZoom, gShakeZoomX, gShakeZoomY;
+
+// What the interpreter reads and calls: 32 banks (bank 0 is the screen image), the composition,
+// the dirty-cell map, the click areas and the graphics waits. With no graphics layer nothing is
+// drawn and every graphics wait ends at once.
+#include "core/mem.h"
+struct ScriptContext;
+struct ScriptState;
+
+struct GrpBank {
+    int32_t width;  // 0 when empty
+    int32_t height;
+    MemBlock pixels;  // tag "QUV_BANK"
+    int32_t savedWidth;
+    int32_t savedHeight;
+    MemBlock savedPixels;
+    int32_t pushed;
+};
+constexpr int32_t kGrpBankCount = 32;
+extern GrpBank gBankTable[kGrpBankCount];
+extern int32_t gGrpScreenWidth, gGrpScreenHeight;
+extern int32_t gScreenBankChanged;  // a statement drew into bank 0
+extern int32_t gGrpFrameSwitch;
+extern int32_t gDrawMode;
+extern int32_t gAreaCode;
+extern uint8_t* gGrpLastShown;
+
+void GrpComposeFrame(int32_t force);
+void DispMapMarkRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+void DispMapFullScreen();
+void AreaHitTest();
+// Banks are plain memory, so these two really allocate and free.
+void BankEnsureSize(int32_t bank, int32_t width, int32_t height, int32_t bankLimit);
+void BankFree(int32_t bank);
+void SpdtStepPlayers();
+void WipeStart();
+void WipeStartTimers();
+void WipeAdvance();
+void WipeCheckEnd();
+void GrpStretchMoveProc();
+void GrpFadeProc();
+void GrpDelayCopyProc();
+void GrpFlashProc();
+void GrpScrollProc();
+void GrpShiftProc();
+void GrpSlideProc();
+void GrpShakeProc();
+void ObjAnmWaitProc(int32_t a0, int32_t a1);
+void SpdtWaitProc(int32_t a0);
+// Module handlers: no opcode is known.
+void GrpCmdStack(ScriptContext* context, ScriptState* state);
+void GrpCmdRefresh(ScriptContext* context, ScriptState* state);
+void GrpCmdGrp(ScriptContext* context, ScriptState* state);
+void SpdtCmd(ScriptContext* context, ScriptState* state);
+void PartCmd(ScriptContext* context, ScriptState* state);
+void ObjCmdDelete(ScriptContext* context, ScriptState* state, int32_t variant);
+void ObjCmdAnm(ScriptContext* context, ScriptState* state, int32_t variant);
+void ObjCmdAttr(ScriptContext* context, ScriptState* state, int32_t variant);

@@ -76,6 +76,22 @@ struct ProcStack {
 };
 static_assert(sizeof(ProcStack) == 4 + 32 * 4 + 32 * 64);
 
+// Frame-shared requests and flags (not saved).
+extern int32_t gFrameSync;     // set by process 1, cleared in every frame of another process
+extern int32_t gSysComRequest; // the script asked for the system-command menu this frame
+extern int32_t gTimerRequests[2][256];    // start requests of the script timers (frame, game clock)
+extern int32_t gCounterRequests[2][256];  // restart requests of the script counters
+extern int32_t gProcChoiceWindow;         // the choice window handed to processes 50 and 51
+
+// The two voice-end timers of the frame runner; starting a voice resets both to state 0.
+struct VoiceEndTimer {
+    int32_t state;  // 0 record the clock, 1 waiting, 2 done
+    int32_t start;
+};
+extern VoiceEndTimer gVoiceBgmRestore;
+extern VoiceEndTimer gVoiceWaitEnd;
+void ProcResetVoiceTimers();
+
 // Replace the current process; args null sets only args[0] := 0.
 void ProcSet(int32_t code, const int32_t* args);
 void ProcSet1(int32_t code, int32_t a0);

@@ -36,3 +36,43 @@ void MediaTerm();
 void MediaStepFades();
 // Sound effects need the device, which is absent: nothing plays.
 void SePlay(int32_t number);
+
+// What the interpreter reads and calls: with no device no sound or movie ever plays, every
+// sound wait ends at once and the module handlers know no opcode.
+#include "core/mem.h"
+struct ScriptContext;
+struct ScriptState;
+
+// The movie request the movie command stores for process 120.
+struct MovRequest {
+    char name[20];
+    int32_t x1, y1, x2, y2;
+    int32_t loop;
+    int32_t waitMode;  // 0 none, 1 wait, 2 wait skippable
+};
+extern MovRequest gMovRequest;
+extern int32_t gKoeActive;
+extern int32_t gMovPlaying;
+
+int32_t KoeIsPlaying();
+int32_t BgmIsPlaying();
+int32_t PcmIsPlaying(int32_t channel);
+int32_t DsIsActive(int32_t channel);
+int32_t MovIsPlaying();
+void KoeStop();
+void BgmSetDucking(int32_t volume, int32_t fadeMs);
+void BgmWaitEndProcess();
+void BgmWaitFadeProcess();
+void PcmWaitEndProcess(int32_t channel);
+void PcmWaitFadeProcess(int32_t channel);
+void KoeWaitEndProcess();
+void MovPlay(const char* name, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t loop);
+void MovStop(int32_t close);
+// The movie's last frame in a new 32-bit block; nothing when no movie window is open.
+void MovCaptureFrame(MemBlock* block, uint8_t** pixels, int32_t* x1, int32_t* y1, int32_t* x2, int32_t* y2,
+                     int32_t* size);
+void BgmExecCommand(ScriptContext* context, ScriptState* state);
+void PcmExecCommand(ScriptContext* context, ScriptState* state);
+void SeExecCommand(ScriptContext* context, ScriptState* state);
+void KoeExecCommand(ScriptContext* context, ScriptState* state);
+void MovExecCommand(ScriptContext* context, ScriptState* state);

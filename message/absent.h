@@ -1,0 +1,112 @@
+// Stand-ins for the message windows, the text output and the player interface while that
+// subsystem is not built: no window is shown, nothing is in transition, no box takes a click.
+// The text output consumes the script's text as the real one does (one or two bytes a unit,
+// the ＊ name codes through the pending text) and records what it printed, so a caller can read
+// the text a script produced.
+#pragma once
+#include <cstdint>
+#include "script/saveblock.h"
+
+struct ScriptState;
+
+constexpr int32_t kMwWindowCount = 64;
+constexpr int32_t kMsgAbsentOutSize = 65536;
+
+// The speaker name a window is typing (【name】 blocks).
+struct MwSpeaker {
+    int32_t readPos;   // -1: no name waiting to be output
+    char name[64];
+    int32_t afterName; // 1 after a name inside the text, 2 after a name in a name window
+    int32_t drawn;
+};
+
+// The parts of a window's run-time record, state and configuration the interpreter reads.
+struct MwRunRecord {
+    int32_t lineBreakRequest;
+    MwSpeaker speaker;
+    int32_t wakuSetNo;  // WAKU_SETNO of the window's state, -1 none
+    int32_t nameMod;    // NAME_MOD of the window's configuration
+    int32_t nameWakuSetNo;
+};
+extern MwRunRecord gMwRun[kMwWindowCount];
+
+// Text-output state the interpreter and the waits read and write.
+extern int32_t gMsgTextState;    // 0 printing, 1 set-up pending, 2 set up
+extern int32_t gMsgClickState;
+extern int32_t gMsgNoWait;
+extern int32_t gMsgSkipMode;
+extern int32_t gMsgSkipping;
+extern int32_t gMsgVoiceOnly;
+extern int32_t gMsgAutoMode;
+extern int32_t gMsgAutoCharTime;
+extern int32_t gMsgAutoMinTime;
+extern int32_t gMsgInstantText;
+extern int32_t gMsgCharsSinceWait;
+extern int32_t gMsgAutoPhase;
+extern int32_t gMsgAutoStart;
+extern int32_t gMsgCtrlSkip;     // the frame's Ctrl-skip state
+extern int32_t gMsgBoxHover;     // the mouse is over a window box this frame
+extern int32_t gMsgContinueRequest;  // single-step continuation request
+extern int32_t gMsgSelRightCancel;   // the running choice accepts a right-click cancel
+extern int32_t gBackView;
+extern int32_t gFontChanged;
+
+// What the stand-in printed, in Shift-JIS, NUL-terminated; and whether a window transition is
+// reported pending (a caller sets it to stand for a window being shown or hidden).
+extern char gMsgAbsentOut[kMsgAbsentOutSize];
+extern int32_t gMsgAbsentOutLength;
+extern int32_t gMwAbsentTransition;
+void MsgAbsentReset();
+
+int32_t MsgPrintChar(ScriptContext* context, ScriptState* state, int32_t singleByte);
+int32_t MsgSetSpeaker(ScriptContext* context, ScriptState* state);
+int32_t MsgPutNameVar(ScriptContext* context, ScriptState* state);
+void MsgTrackClick();
+void MsgCancelSkip();
+void MsgUpdateSkip();
+void MsgSetSkipClock();
+
+int32_t MwSyncShowHide(int32_t testOnly);
+void MwRunPendingClears(int32_t force);
+void MwResetIndent(int32_t window);
+void MwClearName(int32_t window);
+int32_t MwHasLineRoom(int32_t window);
+void MwNewLine(int32_t window);
+void MwRequestNewPage(int32_t window);
+void MwAllocNameWin(int32_t window, const char* name);
+void MwDrawName(int32_t window, const char* name, int32_t fullStyle);
+void MwLayoutAll();
+void MwResetBoxHover();
+int32_t MwCheckMoveBox();
+int32_t MwCheckClearBox();
+int32_t BackCheckEnter();
+void MwAnimKeyCursor();
+void MwAnimSelCursor();
+void MwHideKeyCursor();
+void CurAnimMouse();
+void SelRunInput(int32_t window);
+void SelRunFlash(int32_t window);
+void MwRunMoveWait();
+void MwRunHiddenWait();
+void BackRunBrowse();
+void BackRunPanelDrag();
+void BackRunPanelMouse();
+void MwRunShowHide();
+void BackShowPage(int32_t pagesBack, int32_t fromLog, int32_t logColours);
+int32_t MwCurWakuNo(int32_t window);
+void WakuFree(int32_t set, int32_t number);
+void SysComRunMenu();
+void EditRestoreAll();
+
+void SelCommand(ScriptContext* context, ScriptState* state);
+void MwCommand(ScriptContext* context, ScriptState* state);
+
+// The window's font and pointer services, and the text-input boxes: no font is made, the arrow
+// is the pointer, no box exists.
+extern int32_t gMsgSpeed;  // 0..6
+void FontInit();
+void FontRelease();
+void CurOnSetCursor();
+int32_t EditUnderMouse();
+// 1 when the keyboard focus is on the control of a text-input box in use.
+int32_t EditHasFocus();

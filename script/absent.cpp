@@ -1,0 +1,27 @@
+#include "script/absent.h"
+
+#include "script/command.h"
+#include "script/proc.h"
+
+SaveAbsentRequest gSaveAbsentLog[kSaveAbsentLogSize];
+int32_t gSaveAbsentCount;
+
+void SaveSetPoint(ScriptContext*, ScriptState*, int32_t window, int32_t type) {
+    if (gSaveAbsentCount == kSaveAbsentLogSize) {
+        for (int32_t i = 1; i < kSaveAbsentLogSize; ++i) gSaveAbsentLog[i - 1] = gSaveAbsentLog[i];
+        --gSaveAbsentCount;
+    }
+    gSaveAbsentLog[gSaveAbsentCount++] = SaveAbsentRequest{window, type};
+}
+
+int32_t ReadTestFlag(int32_t, int32_t) { return 2; }
+void ReadSetFlag(int32_t, int32_t) {}
+
+// Without save files a load cannot start; the process ends as a failed load would, back to
+// the script.
+void SaveLoadSlot(int32_t, int32_t, int32_t) { ProcPop(); }
+void SaveReturnToScene(int32_t) { ProcPop(); }
+
+void ScriptCmdSystem(ScriptContext*, ScriptState*) { gCmdUnhandled = 1; }
+void ScriptCmdString(ScriptContext*, ScriptState*) { gCmdUnhandled = 1; }
+void ScriptCmdIntBlock(ScriptContext*, ScriptState*) { gCmdUnhandled = 1; }

@@ -1,0 +1,30 @@
+// Stand-ins for the parts of the interpreter's own subsystem that are not built yet: save
+// points, read flags, and the system, string and integer-block command modules. A save point
+// is recorded but takes no snapshot; no read-flag table exists; the three modules know no
+// opcode.
+#pragma once
+#include <cstdint>
+#include "script/saveblock.h"
+
+struct ScriptState;
+
+constexpr int32_t kSaveAbsentLogSize = 64;
+
+// The save points asked for, most recent last (window and type), for callers that check them.
+struct SaveAbsentRequest {
+    int32_t window;
+    int32_t type;
+};
+extern SaveAbsentRequest gSaveAbsentLog[kSaveAbsentLogSize];
+extern int32_t gSaveAbsentCount;
+
+void SaveSetPoint(ScriptContext* context, ScriptState* state, int32_t window, int32_t type);
+// 0 not yet read, 1 read, 2 no table or n out of range.
+int32_t ReadTestFlag(int32_t scene, int32_t n);
+void ReadSetFlag(int32_t scene, int32_t n);
+void SaveLoadSlot(int32_t slot, int32_t confirm, int32_t quiet);
+void SaveReturnToScene(int32_t scene);
+
+void ScriptCmdSystem(ScriptContext* context, ScriptState* state);
+void ScriptCmdString(ScriptContext* context, ScriptState* state);
+void ScriptCmdIntBlock(ScriptContext* context, ScriptState* state);

@@ -1,0 +1,3 @@
+#include "script/saveblock.h"
+
+SaveBlock gSaveBlock;

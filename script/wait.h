@@ -1,0 +1,33 @@
+// The wait processes the interpreter owns: the key wait after text, the character wait, the
+// time and timer waits with and without a key that ends them early, the click and click-area
+// waits, the movie wait and the fades of the whole screen.
+#pragma once
+#include <cstdint>
+
+constexpr int32_t kWaitKindCount = 5;
+
+// Start times and lengths (ms) of the five wait kinds; compared as unsigned differences.
+struct WaitTimes {
+    int32_t start[kWaitKindCount];
+    int32_t length[kWaitKindCount];
+};
+extern WaitTimes gWaitTimes;
+extern int32_t gWaitEnded;  // a wait ended in this frame (keeps the right-click menu closed)
+
+constexpr int32_t kFadeMs = 1000;
+constexpr int32_t kFadeBank = 30;
+
+void ProcRunTextWait();
+void ProcRunCharWait();
+void ProcRunWaitTime();
+void ProcRunWaitTimerA();
+void ProcRunWaitTimerB();
+void ProcRunWaitTimeKey();
+void ProcRunWaitTimerAKey();
+void ProcRunWaitTimerBKey();
+void ProcRunWaitClick();
+void ProcRunWaitClickTime();
+void ProcRunWaitArea();
+void ProcRunMovieWait(int32_t skippable);
+void ProcRunFadeIn();
+void ProcRunFadeOut();
