@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The desktop backend under a virtual X display: a real GTK window shows a known pattern, and a
+# screenshot read back from the display matches it pixel for pixel. Then the game itself opens
+# its window on the display and runs its frames. Skipped (exit 0 with a note) without xvfb-run.
+set -u
+src=$1 build=$2
+prog=$build/marrowline
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "desktop: $*"; exit 1; }
+
+if ! command -v xvfb-run >/dev/null; then
+  echo "desktop: xvfb-run is not installed; skipped"
+  exit 0
+fi
+export XDG_RUNTIME_DIR=$work/run
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+# xvfb-run picks a free display number itself (-a); a 24-bit screen keeps colours exact.
+xrun() { timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" "$@"; }
+
+xrun "$prog" --window-test "$work/shot.png" >"$work/log" 2>&1
+rc=$?
+[ $rc -eq 0 ] || { cat "$work/log"; fail "window test exit code $rc"; }
+[ -s "$work/shot.png" ] || fail "no screenshot"
+
+mkdir "$work/game"
+xrun "$prog" --frames 20 --shot 19:"$work/game.png" "$work/game" >"$work/log2" 2>&1
+rc=$?
+[ $rc -eq 0 ] || { cat "$work/log2"; fail "game run exit code $rc"; }
+[ -s "$work/game.png" ] || fail "no game screenshot"
+echo "desktop: ok"

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The headless runner end to end: an empty game folder runs its frames, ends by itself with 0
+# and leaves a 640 x 480 PNG of the screen; a bad command line or input file is refused.
+set -u
+src=$1 build=$2
+prog=$build/marrowline
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "runner: $*"; exit 1; }
+
+# The width and height from a PNG's header (bytes 16-23, big-endian).
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}'; }
+
+mkdir "$work/game"
+printf '5 key down 13\n6 key up 13\n10 click 320 240\n12 wheel 1\n' >"$work/input.txt"
+timeout 120 "$prog" --headless --frames 30 --input "$work/input.txt" --shot 29:"$work/out.png" \
+  --shot 0:"$work/first.png" "$work/game" </dev/null >"$work/log" 2>&1
+rc=$?
+[ $rc -eq 0 ] || { cat "$work/log"; fail "exit code $rc"; }
+for f in out first; do
+  [ -s "$work/$f.png" ] || fail "no $f.png"
+  [ "$(head -c 8 "$work/$f.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "$f.png is no PNG"
+  [ "$(png_size "$work/$f.png")" = "640 480" ] || fail "$f.png is $(png_size "$work/$f.png")"
+done
+
+# Refused: a missing folder, an unknown option, a bad shot, a bad input line.
+expect_refused() {
+  timeout 60 "$prog" "$@" </dev/null >/dev/null 2>&1
+  [ $? -eq 2 ] || fail "not refused: $*"
+}
+expect_refused --headless --frames 1 "$work/missing"
+expect_refused --headless --bogus "$work/game"
+expect_refused --headless --shot nope "$work/game"
+printf '0 fly away\n' >"$work/bad.txt"
+expect_refused --headless --frames 1 --input "$work/bad.txt" "$work/game"
+
+"$prog" --help | grep -q -- '--shot N:FILE.png' || fail "--help lacks the options"
+echo "runner: ok"
