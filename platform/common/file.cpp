@@ -121,6 +121,7 @@ std::vector<PlatFindEntry> Collect(const char* pattern) {
 PlatFile PlatFileOpen(const char* path, PlatOpenMode mode) {
   PathHost host;
   if (!PathToHost(path, &host) || host.atDriveRoot) return kPlatFileNone;
+  if (host.readOnly && mode != PlatOpenMode::Read) return kPlatFileNone;
   int flags = O_CLOEXEC;
   switch (mode) {
     case PlatOpenMode::Read: flags |= O_RDONLY; break;
@@ -213,7 +214,8 @@ PlatPathKind PlatPathGetKind(const char* path) {
 bool PlatFileRemove(const char* path) {
   PathHost host;
   struct stat st;
-  if (!PathToHost(path, &host) || lstat(host.host.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  if (!PathToHost(path, &host) || host.readOnly) return false;
+  if (lstat(host.host.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
   return unlink(host.host.c_str()) == 0;
 }
 
@@ -221,7 +223,7 @@ bool PlatFileRename(const char* from, const char* to) {
   PathHost src, dst;
   PathParts toParts;
   if (!PathToHost(from, &src) || !PathParse(to, false, &toParts) || !PathMap(toParts, &dst)) return false;
-  if (src.atMountRoot || dst.atMountRoot) return false;
+  if (src.atMountRoot || dst.atMountRoot || src.readOnly || dst.readOnly) return false;
   struct stat st;
   if (lstat(src.host.c_str(), &st) != 0) return false;
   if (dst.host == src.host) {
@@ -237,7 +239,7 @@ bool PlatFileRename(const char* from, const char* to) {
 
 bool PlatFolderMake(const char* path) {
   PathHost host;
-  if (!PathToHost(path, &host) || host.atMountRoot) return false;
+  if (!PathToHost(path, &host) || host.atMountRoot || host.readOnly) return false;
   return mkdir(host.host.c_str(), 0777) == 0;
 }
 

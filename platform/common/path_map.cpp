@@ -187,6 +187,7 @@ bool PathMap(const PathParts& path, PathHost* out) {
   out->host = found.host;
   out->atMountRoot = path.parts.size() == found.folder.parts.size();
   out->atDriveRoot = path.parts.empty();
+  out->readOnly = found.type == PlatDriveType::CdRom;
   for (size_t i = found.folder.parts.size(); i < path.parts.size(); ++i) {
     std::string name;
     if (!TextSjisToUtf8(path.parts[i], &name) || name.empty()) return false;

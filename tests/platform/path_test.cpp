@@ -107,6 +107,21 @@ TEST_F(PlatFileTest, TheCdMountIsADriveRoot) {
   for (const Case& c : cases) EXPECT_EQ(PlatDriveGetType(c.letter), c.type) << c.letter;
 }
 
+TEST_F(PlatFileTest, NothingOnTheCdIsChanged) {
+  PutHost("cd/DISC.ENV", "mark");
+  for (PlatOpenMode mode : {PlatOpenMode::Create, PlatOpenMode::Update}) {
+    EXPECT_EQ(PlatFileOpen("Q:\\DISC.ENV", mode), kPlatFileNone);
+    EXPECT_EQ(PlatFileOpen("Q:\\NEW.TXT", mode), kPlatFileNone);
+  }
+  EXPECT_FALSE(PlatFileRemove("Q:\\DISC.ENV"));
+  EXPECT_FALSE(PlatFileRename("Q:\\DISC.ENV", "Q:\\OTHER.ENV"));
+  EXPECT_FALSE(PlatFileRename("Q:\\DISC.ENV", "C:\\GAME\\DISC.ENV"));
+  EXPECT_FALSE(PlatFolderMake("Q:\\DIR"));
+  EXPECT_EQ(GetHost("cd/DISC.ENV"), "mark");
+  EXPECT_FALSE(HostExists("cd/NEW.TXT"));
+  EXPECT_FALSE(HostExists("cd/DIR"));
+}
+
 TEST_F(PlatFileTest, LongestMountWins) {
   PutHost("game/DATA/a.txt", "game data");
   PutHost("outside/a.txt", "other data");
