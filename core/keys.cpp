@@ -40,9 +40,10 @@ bool AnyDown(const uint8_t state[256], const LogicalKey& k) {
          (k.vk3 && IsDownIn(state, k.vk3));
 }
 
-// Decide and cancel: their keys, or their button while the pointer is in the game; a button
-// press outside leaves the record ignored until the button is let go.
-void FeedButtonKey(KeyState* keys, const uint8_t state[256], const LogicalKey& k, int32_t button) {
+// Decide and cancel: their keys, or their button while the pointer is in the game. A button
+// held outside leaves the record ignored; returns true then, so that the step after it keeps
+// the record ignored (the button is not let go yet) instead of counting it as up.
+bool FeedButtonKey(KeyState* keys, const uint8_t state[256], const LogicalKey& k, int32_t button) {
   if (AnyDown(state, k)) {
     MarkDown(keys, k.record);
   } else if (IsDownIn(state, button)) {
@@ -50,8 +51,10 @@ void FeedButtonKey(KeyState* keys, const uint8_t state[256], const LogicalKey& k
       MarkDown(keys, k.record);
     } else {
       keys->records[k.record].state = kKeyIgnored;
+      return true;
     }
   }
+  return false;
 }
 
 void StepRecord(KeyRecord* r) {
@@ -114,11 +117,12 @@ void KeyUpdate(PlatWindow window, KeyState* keys) {
   for (const LogicalKey& k : kPlainKeys) {
     if (AnyDown(state, k)) MarkDown(keys, k.record);
   }
-  FeedButtonKey(keys, state, {kKeyDecide, PlatVkEnter, PlatVkLetterA + ('X' - 'A'), 0},
-                PlatVkLeftButton);
-  FeedButtonKey(keys, state,
-                {kKeyCancel, PlatVkEscape, PlatVkLetterA + ('Z' - 'A'), PlatVkBackspace},
-                PlatVkRightButton);
+  bool decideIgnored =
+      FeedButtonKey(keys, state, {kKeyDecide, PlatVkEnter, PlatVkLetterA + ('X' - 'A'), 0},
+                    PlatVkLeftButton);
+  bool cancelIgnored = FeedButtonKey(
+      keys, state, {kKeyCancel, PlatVkEscape, PlatVkLetterA + ('Z' - 'A'), PlatVkBackspace},
+      PlatVkRightButton);
   bool left = IsDownIn(state, PlatVkLeftButton);
   bool right = IsDownIn(state, PlatVkRightButton);
   if (left) MarkDown(keys, kKeyLeftButton);
@@ -132,6 +136,8 @@ void KeyUpdate(PlatWindow window, KeyState* keys) {
     if (IsDownIn(state, v)) MarkDown(keys, kKeyVkBase + v);
   }
   for (KeyRecord& r : keys->records) StepRecord(&r);
+  if (decideIgnored) keys->records[kKeyDecide].state = kKeyIgnored;
+  if (cancelIgnored) keys->records[kKeyCancel].state = kKeyIgnored;
 }
 
 void KeyCountEvent(KeyState* keys, int32_t vk) {

@@ -1,0 +1,82 @@
+// A headless main window for the tests of the window, its frame loop and its input.
+#pragma once
+#include <gtest/gtest.h>
+
+#include "core/config_system.h"
+#include "core/display.h"
+#include "core/keys.h"
+#include "core/pacing.h"
+#include "core/sizemode.h"
+#include "core/startup.h"
+#include "core/window.h"
+#include "debug/absent.h"
+#include "graphics/absent.h"
+#include "platform/headless/box_host.h"
+#include "platform/plat_runner.h"
+#include "platform/plat_sys.h"
+#include "platform/plat_window.h"
+#include "platform/plat_window_host.h"
+#include "script/saveblock.h"
+
+class WinFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PlatWindowStartup(PlatBackend::Headless);
+    PlatRunnerReset();
+    PlatBoxLogClear();
+    PlatRecordsClear();
+    PlatHostSetScreen(1024, 768);
+    PlatSetModulePath("C:\\GAME\\MARROWLINE.EXE");
+    PlatSetCommandLine("");
+    gDebugMode = 0;
+    gIniDebugGameEndWarning = 0;
+    gIniAltEnterUse = 0;
+    gIniInitScreenMode = 1;
+    gSubtitleOn = 0;
+    gCaption[0] = '\0';
+    gSaveBlock.title[0] = '\0';
+    gSaveBlock.play.mouseDisp = 1;
+    gShakeX = gShakeY = gShakeZoom = gShakeZoomX = gShakeZoomY = 0;
+    gDbgDebugFlag = gDbgStepMode = 0;
+    gCpuLoad = 0;
+  }
+
+  void TearDown() override {
+    if (gMainWnd && PlatWindowExists(gMainWnd)) {
+      PlatSendMessage(gMainWnd, PlatMsgKind::Destroy, 0);
+      Pump();
+    }
+    PlatWindowShutdown();
+    gMainWnd = 0;
+    // The next start-up begins a new check table; this one's blocks are all released now.
+    if (gMemCheckTable.handle) MemOsFree(gMemCheckTable.handle);
+    gMemCheckTable = MemCheckTable{};
+  }
+
+  // Starts the program up to the message loop: start-up, window, first placement applied.
+  void Open(const char* commandLine = "") {
+    SysStartup(commandLine);
+    WinResetState();
+    ASSERT_NE(WinCreateMainWindow(), 0);
+    PlatWindowSetFocus(gMainWnd);
+    if (gPendingPlacement) {
+      WinApplyPlacement(gPendingPlacement);
+      gPendingPlacement = 0;
+    }
+    Pump();
+  }
+
+  // Dispatches every queued message; returns true when the quit message came.
+  bool Pump() {
+    bool quit = false;
+    PlatMsg m{};
+    while (PlatPeekMessage(&m, true)) {
+      if (m.kind == PlatMsgKind::Quit) {
+        quit = true;
+        continue;
+      }
+      PlatDispatchMessage(m);
+    }
+    return quit;
+  }
+};
