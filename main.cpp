@@ -1,6 +1,7 @@
 // marrowline: the program's entry point. It reads the host command line, chooses the backend,
 // mounts the game folder as "C:\GAME" with the program inside it, sets up the headless runner and
 // hands over to the game's WinMain.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -156,6 +157,35 @@ bool SameColours(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
   return true;
 }
 
+// A screenshot scaled to fill the screen keeping its shape: the centre of every colour bar and
+// of every square of the first checker row shows its colour.
+bool ScaledMatches(const std::vector<uint8_t>& shot, int32_t w, int32_t h,
+                   const std::vector<uint8_t>& pattern) {
+  if (w < 640 || h < 480) return false;
+  double s = std::min(w / 640.0, h / 480.0), ox = (w - 640 * s) / 2, oy = (h - 480 * s) / 2;
+  for (int32_t px = 8; px < 640; px += 16)
+    for (int32_t py : {120, 248}) {
+      int32_t sx = static_cast<int32_t>(ox + (px + 0.5) * s), sy = static_cast<int32_t>(oy + (py + 0.5) * s);
+      const uint8_t* a = &shot[(static_cast<size_t>(sy) * w + sx) * 4];
+      const uint8_t* b = &pattern[(static_cast<size_t>(py) * 640 + px) * 4];
+      if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2]) return false;
+    }
+  return true;
+}
+
+// Runs the queue until the display shows what check wants; the display needs a moment to map,
+// place and draw the window, so a bounded number of tries.
+template <typename Check>
+bool WaitForShot(PlatWindow win, std::vector<uint8_t>* shot, int32_t* w, int32_t* h, Check check) {
+  for (int tries = 0; tries < 300; ++tries) {
+    PlatMsg m;
+    while (PlatPeekMessage(&m, true)) PlatDispatchMessage(m);
+    if (PlatWindowGrab(win, shot, w, h) && check()) return true;
+    PlatSleepMs(10);
+  }
+  return false;
+}
+
 int RunWindowTest(const std::string& outPng) {
   PlatRect r = {0, 0, 640, 480};
   uint32_t style = PlatStylePopup | PlatStyleCaption | PlatStyleSysMenu | PlatStyleVisible;
@@ -174,19 +204,22 @@ int RunWindowTest(const std::string& outPng) {
   PlatPaintStretch(win, img, 0, 240, 640, 240, 0, 240, 640, 240);
   std::vector<uint8_t> shot;
   int32_t w = 0, h = 0;
-  bool same = false;
-  // The display needs a moment to map and draw the window; a bounded number of tries.
-  for (int tries = 0; tries < 300 && !same; ++tries) {
-    PlatMsg m;
-    while (PlatPeekMessage(&m, true)) PlatDispatchMessage(m);
-    PlatSleepMs(10);
-    same = PlatWindowGrab(win, &shot, &w, &h) && w == 640 && h == 480 &&
-           SameColours(shot, pattern);
-  }
+  bool same = WaitForShot(win, &shot, &w, &h,
+                          [&] { return w == 640 && h == 480 && SameColours(shot, pattern); });
   if (!shot.empty() && !PlatPngWrite(outPng.c_str(), shot.data(), w, h, w * 4))
     std::fprintf(stderr, "marrowline: cannot write %s\n", outPng.c_str());
-  if (!same) std::fprintf(stderr, "marrowline: the window shows %dx%d, not the pattern\n", w, h);
-  return same ? 0 : 1;
+  if (!same) {
+    std::fprintf(stderr, "marrowline: the window shows %dx%d, not the pattern\n", w, h);
+    return 1;
+  }
+  // Full screen: the same picture fills the screen.
+  PlatDisplaySwitch640(true);
+  PlatWindowInvalidate(win, nullptr);
+  PlatPaintCopy(win, img, 0, 0, 640, 480, 0, 0);
+  bool scaled = WaitForShot(win, &shot, &w, &h, [&] { return ScaledMatches(shot, w, h, pattern); });
+  PlatDisplaySwitch640(false);
+  if (!scaled) std::fprintf(stderr, "marrowline: full screen shows %dx%d, not the pattern\n", w, h);
+  return scaled ? 0 : 1;
 }
 
 } // namespace
@@ -199,8 +232,9 @@ int main(int argc, char** argv) {
   }
   PlatBackend backend = PlatInit(opt.headless);
   if (!PlatWindowStartup(backend)) {
-    std::fputs("marrowline: the display cannot be opened\n", stderr);
-    return 1;
+    // A display was named but cannot be opened: no display found after all.
+    std::fputs("marrowline: the display cannot be opened; running without a window\n", stderr);
+    PlatWindowStartup(PlatBackend::Headless);
   }
   if (!opt.windowTest.empty()) {
     int rc = RunWindowTest(opt.windowTest);

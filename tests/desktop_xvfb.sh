@@ -28,4 +28,17 @@ xrun "$prog" --frames 20 --shot 19:"$work/game.png" "$work/game" >"$work/log2" 2
 rc=$?
 [ $rc -eq 0 ] || { cat "$work/log2"; fail "game run exit code $rc"; }
 [ -s "$work/game.png" ] || fail "no game screenshot"
+# A second copy of the same program finds the first through the runtime folder and ends at once
+# (it runs no frame limit, so only finding the first lets it end); another name runs beside it.
+cat >"$work/twice.sh" <<'INNER'
+prog=$1 game=$2
+"$prog" "$game" & first=$!
+for i in $(seq 100); do ls "$XDG_RUNTIME_DIR"/marrowline/*.lock >/dev/null 2>&1 && break; sleep 0.1; done
+timeout 20 "$prog" "$game"; second=$?
+timeout 20 "$prog" --name OTHER.EXE --frames 10 "$game"; other=$?
+kill "$first"; wait "$first" 2>/dev/null
+echo "second=$second other=$other"
+INNER
+out=$(xrun bash "$work/twice.sh" "$prog" "$work/game" 2>&1 | tail -n 1)
+[ "$out" = "second=0 other=0" ] || fail "running copies: $out"
 echo "desktop: ok"

@@ -38,8 +38,17 @@ struct MenuHost {
 };
 
 bool gFullScreen = false;
+PlatMetrics gDesktop;            // the real screen, whatever the model reports while switched
+PlatMetrics DesktopMetrics();
 Host gHosts[kWinSlots];
 MenuHost gMenuHosts[kWinMenuSlots];
+
+// The first window is the main window: the one full screen applies to.
+PlatWindow MainHandle() {
+  for (int32_t i = 1; i <= kWinSlots; ++i)
+    if (WinModelSlot(i)) return i;
+  return 0;
+}
 
 Host* HostOf(PlatWindow window) {
   WinSlot* w = WinModelSlot(window);
@@ -394,13 +403,19 @@ void WindowChanged(PlatWindow window) {
       gtk_widget_show_all(h->menubar);
     }
   }
-  bool full = gFullScreen && window == 1;
+  bool full = gFullScreen && window == MainHandle();
   if (full != h->fullScreen) {
     h->fullScreen = full;
     if (full) gtk_window_fullscreen(GTK_WINDOW(h->top));
     else gtk_window_unfullscreen(GTK_WINDOW(h->top));
   }
-  if (!full) {
+  if (full) {
+    // Also sized and placed by hand, for displays without a window manager to do it.
+    int bar = h->menubar ? gDesktop.menuHeight : 0;
+    gtk_widget_set_size_request(h->area, gDesktop.screenWidth,
+                                std::max(gDesktop.screenHeight - bar, 1));
+    gtk_window_move(GTK_WINDOW(h->top), 0, 0);
+  } else {
     gtk_widget_set_size_request(h->area, std::max(w->clientWidth, 1), std::max(w->clientHeight, 1));
     gtk_window_resize(GTK_WINDOW(h->top), 1, 1);
     gtk_window_move(GTK_WINDOW(h->top), w->outer.left, w->outer.top);
@@ -430,7 +445,8 @@ void Pump(bool wait) {
 }
 
 bool WarpPointer(int32_t screenX, int32_t screenY) {
-  Host* h = HostOf(1);
+  PlatWindow main = MainHandle();
+  Host* h = HostOf(main);
   GdkDisplay* display = gdk_display_get_default();
   // Only X11 lets a program move the pointer (the X11 header itself is not taken in: its macros
   // clash with ordinary names).
@@ -439,7 +455,7 @@ bool WarpPointer(int32_t screenX, int32_t screenY) {
   GdkWindow* gw = gtk_widget_get_window(h->area);
   if (!gw) return false;
   int32_t x = screenX, y = screenY;
-  PlatWindowScreenToClient(1, &x, &y);
+  PlatWindowScreenToClient(main, &x, &y);
   double s, ox, oy;
   Fit(*h, &s, &ox, &oy);
   int rx = 0, ry = 0;
@@ -468,7 +484,7 @@ void CursorChanged() {
 
 bool DisplaySwitch(bool on) {
   gFullScreen = on;
-  if (HostOf(1)) WindowChanged(1);
+  if (HostOf(MainHandle())) WindowChanged(MainHandle());
   return true;
 }
 
@@ -491,7 +507,9 @@ bool Grab(PlatWindow window, std::vector<uint8_t>* bgra, int32_t* width, int32_t
   GdkWindow* gw = h ? gtk_widget_get_window(h->area) : nullptr;
   if (!gw || !gdk_window_is_viewable(gw)) return false;
   int aw = gdk_window_get_width(gw), ah = gdk_window_get_height(gw);
-  int cw = std::min(aw, w->clientWidth), ch = std::min(ah, w->clientHeight);
+  // Full screen shows the scaled picture over the whole area; a window only its client part.
+  int cw = h->fullScreen ? aw : std::min(aw, w->clientWidth);
+  int ch = h->fullScreen ? ah : std::min(ah, w->clientHeight);
   if (cw <= 0 || ch <= 0) return false;
   GdkPixbuf* pb = gdk_pixbuf_get_from_window(gw, 0, 0, cw, ch);
   if (!pb) return false;
@@ -518,6 +536,16 @@ void Wake() { g_main_context_wakeup(nullptr); }
 void Shutdown() {
   Pump(false);
   gFullScreen = false;
+}
+
+// The monitor changed size (another program or the user changed the display's mode).
+void OnScreenSize(GdkScreen*, gpointer) {
+  gDesktop = DesktopMetrics();
+  WinModelSetMetrics(gDesktop);
+  if (PlatDisplayIs640()) return; // the game sees 640 x 480 until it switches back
+  for (int32_t i = 1; i <= kWinSlots; ++i)
+    if (WinModelSlot(i))
+      PlatPostMessage(i, PlatMsgKind::DisplayChange, 0, gDesktop.screenWidth, gDesktop.screenHeight);
 }
 
 const WinPresenter kPresenter = {
@@ -555,7 +583,10 @@ PlatMetrics DesktopMetrics() {
 
 bool WinDesktopStart() {
   if (!DtGtkReady()) return false;
-  WinModelSetMetrics(DesktopMetrics());
+  gDesktop = DesktopMetrics();
+  WinModelSetMetrics(gDesktop);
+  if (GdkScreen* screen = gdk_screen_get_default())
+    g_signal_connect(screen, "size-changed", G_CALLBACK(OnScreenSize), nullptr);
   WinModelSetPresenter(&kPresenter);
   return true;
 }
