@@ -48,6 +48,11 @@ int32_t MenuCover() { return gFullScreen && gMenuShown ? gMenuHeight : 0; }
 
 int32_t Trunc255(int32_t v) { return v / 255; }
 
+// value x numerator / denominator, multiplied first, in 64 bits so no product overflows.
+int32_t Scale(int32_t value, int32_t numerator, int32_t denominator) {
+  return static_cast<int32_t>(int64_t{value} * numerator / denominator);
+}
+
 }  // namespace
 
 void DispRectListInit(DirtyRectList* list) { *list = DirtyRectList{}; }
@@ -137,10 +142,10 @@ void DispInvalidateRects(const DirtyRectList* list) {
     const DirtyRect& d = list->items[i];
     PlatRect r{d.x1 + ox, d.y1 + oy - cover, d.x2 + ox + 1, d.y2 + oy + 1 - cover};
     if (scaled) {
-      r.left = r.left * gClientWidth / kDispWidth;
-      r.right = r.right * gClientWidth / kDispWidth;
-      r.top = r.top * gClientHeight / kDispHeight;
-      r.bottom = r.bottom * gClientHeight / kDispHeight;
+      r.left = Scale(r.left, gClientWidth, kDispWidth);
+      r.right = Scale(r.right, gClientWidth, kDispWidth);
+      r.top = Scale(r.top, gClientHeight, kDispHeight);
+      r.bottom = Scale(r.bottom, gClientHeight, kDispHeight);
     }
     if (r.left & 1) r.left -= 1;
     PlatWindowInvalidate(gMainWnd, &r);
@@ -179,8 +184,8 @@ void DispPaint() {
   PlatPaintBegin(gMainWnd, nullptr);
   if (gBackBuffer) {
     PlatImage picture = ScreenPicture();
-    int32_t dx = gClientWidth * gShakeX / kDispWidth;
-    int32_t dy = gClientHeight * gShakeY / kDispHeight;
+    int32_t dx = Scale(gShakeX, gClientWidth, kDispWidth);
+    int32_t dy = Scale(gShakeY, gClientHeight, kDispHeight);
     DispZoomSource z{};
     if (SaverCentred()) {
       int32_t ox, oy;

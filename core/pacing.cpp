@@ -36,20 +36,21 @@ int32_t WrapAdd(int32_t a, int32_t b) {
 // Milliseconds since the last frame's timing; the tick wraps, so the difference is unsigned.
 int32_t ElapsedSinceLast() { return static_cast<int32_t>(gTickNow - gTickLast); }
 
-// The frame length the CPU-load setting asks for, at most 250 ms.
+// The frame length the CPU-load setting asks for, at most 250 ms (worked out in 64 bits: a
+// stored load or a long pause must not overflow).
 int32_t StretchTarget(int32_t load, int32_t a) {
-  int32_t b;
+  int64_t x = a;
+  int64_t b;
   switch (load) {
-    case 1: b = a + a / 4; break;
-    case 2: b = a + a / 2; break;
-    case 3: b = a + a / 4 + a / 2; break;
-    default: b = (load - 2) * a; break;
+    case 1: b = x + x / 4; break;
+    case 2: b = x + x / 2; break;
+    case 3: b = x + x / 4 + x / 2; break;
+    default: b = (int64_t{load} - 2) * x; break;
   }
-  return b > 250 ? 250 : b;
+  return static_cast<int32_t>(b > 250 ? 250 : b);
 }
 
-// Shifts that only the debug speed keys set; a value out of range (a stored record) counts as
-// none, so no shift is ever wider than the value.
+// The speed-up shift wraps like the 32-bit arithmetic it stands for.
 int32_t ScaleLeft(int32_t v, int32_t s) {
   return static_cast<int32_t>(static_cast<uint32_t>(v) << s);
 }
@@ -104,9 +105,11 @@ void SysFrameTiming() {
   gFramePrevClock = gFrameClock;
   gFrameClock = WrapAdd(gFrameClock, a);
   if (gClockStarted) {
-    int32_t e = a - gClockSkip;
-    if (e < 0) e = 0;
+    int64_t lessSkip = int64_t{a} - gClockSkip;
+    int32_t e = lessSkip < 0 ? 0 : lessSkip > INT32_MAX ? INT32_MAX : static_cast<int32_t>(lessSkip);
     int32_t m = gClockMaxStep;
+    // Only the documented shifts are applied; another value (a damaged stored record) counts as
+    // none.
     if (gClockSpeedUp >= 1 && gClockSpeedUp <= 3) {
       e = ScaleLeft(e, gClockSpeedUp);
       m = ScaleLeft(m, gClockSpeedUp);

@@ -245,3 +245,74 @@ TEST_F(PaintPixels, ShakeMovesThePicture) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WinFixture, CentredScreenSaverDrawsInTheMiddleWithoutShake) {
+  PlatSetModulePath("C:\\GAME\\GAME.SCR");
+  SysStartup("/s");
+  ASSERT_EQ(SysScreenSaverArgs(), 0);
+  WinResetState();
+  ASSERT_NE(WinCreateMainWindow(), 0);
+  EXPECT_EQ(gSizeMode, 4);
+  WinApplyPlacement(gPendingPlacement);
+  Pump();
+  gShakeX = 8;
+  gShakeZoom = 100;
+  gShakeZoomX = 320;
+  gShakeZoomY = 240;
+  PlatRecordsClear();
+  PlatWindowInvalidate(gMainWnd, nullptr);
+  DispPaint();
+  ASSERT_EQ(PlatRecordPaintCount(), 1);
+  PlatPaintRecord p = PlatRecordPaint(0);
+  EXPECT_EQ(p.stretched, 0);
+  EXPECT_EQ(p.dstX, 192);
+  EXPECT_EQ(p.dstY, 144);
+  gWindowDirty = 1;
+  DispCheckRedraw(&gUpdateRects);
+  DispInvalidateRects(&gUpdateRects);  // the shake change: the whole window
+  PlatRecordsClear();
+  DirtyRectList list;
+  DispRectListInit(&list);
+  DispRectListAdd(&list, 1, 2, 3, 4);
+  gWindowDirty = 1;
+  DispInvalidateRects(&list);
+  DispRectListFree(&list);
+  ASSERT_EQ(PlatRecordInvalidationCount(), 1);
+  PlatRect r = PlatRecordInvalidation(0);
+  EXPECT_EQ(r.left, 192);
+  EXPECT_EQ(r.top, 146);
+  EXPECT_EQ(r.right, 196);
+  EXPECT_EQ(r.bottom, 149);
+}
+
+TEST_F(WinFixture, MenuBarInFullScreenCoversThePictureTop) {
+  gDebugMode = 1;
+  PlatHostSetScreen(640, 480);
+  Open();
+  ASSERT_EQ(gFullScreen, 1);
+  PlatSendMessage(gMainWnd, PlatMsgKind::MouseMove, 0, 100, 200);  // bar hidden
+  PlatSendMessage(gMainWnd, PlatMsgKind::MouseMove, 0, 100, 2);    // bar shown
+  ASSERT_EQ(gMenuShown, 1);
+  Pump();
+  PlatRecordsClear();
+  PlatWindowInvalidate(gMainWnd, nullptr);
+  DispPaint();
+  ASSERT_EQ(PlatRecordPaintCount(), 1);
+  PlatPaintRecord p = PlatRecordPaint(0);
+  EXPECT_EQ(p.stretched, 0);
+  EXPECT_EQ(p.dstY, -gMenuHeight);
+  PlatRecordsClear();
+  DirtyRectList list;
+  DispRectListInit(&list);
+  DispRectListAdd(&list, 0, 100, 9, 109);
+  gWindowDirty = 1;
+  DispInvalidateRects(&list);
+  DispRectListFree(&list);
+  ASSERT_EQ(PlatRecordInvalidationCount(), 1);
+  EXPECT_EQ(PlatRecordInvalidation(0).top, 100 - gMenuHeight);
+  EXPECT_EQ(PlatRecordInvalidation(0).bottom, 110 - gMenuHeight);
+}
+
+}  // namespace
