@@ -276,6 +276,7 @@ int main(int argc, char** argv) {
   }
   int32_t rc = WinMain(PlatGetCommandLine());
   int32_t failures = PlatRunnerShotFailures();
+  if (failures > 0) std::fprintf(stderr, "marrowline: %d screenshot(s) not written\n", failures);
   PlatWindowShutdown();
   return failures > 0 && rc == 0 ? 1 : rc;
 }

@@ -33,5 +33,5 @@ bool PlatRunnerLoadInput(const char* text, int32_t* badLine);
 bool PlatRunnerLoadInputFile(const char* hostPath, int32_t* badLine);
 // Frames ended so far.
 int32_t PlatRunnerFramesDone();
-// Shots that could not be written.
+// Shots that could not be written, and those whose frame has not ended (yet).
 int32_t PlatRunnerShotFailures();

@@ -265,7 +265,11 @@ bool PlatRunnerLoadInputFile(const char* hostPath, int32_t* badLine) {
 
 int32_t PlatRunnerFramesDone() { return gFramesDone; }
 
-int32_t PlatRunnerShotFailures() { return gShotFailures; }
+int32_t PlatRunnerShotFailures() {
+  int32_t missed = 0;
+  for (const Shot& s : gShots) missed += s.frame >= gFramesDone ? 1 : 0;
+  return gShotFailures + missed;
+}
 
 void PlatFrameEnd() {
   int32_t frame = gFramesDone++;

@@ -21,6 +21,7 @@ constexpr size_t kQueueMax = 10000;       // posted messages kept before new one
 constexpr uint32_t kDoubleClickMs = 500;  // second press within this time ...
 constexpr int32_t kDoubleClickDist = 4;   // ... and this many pixels makes a double click
 constexpr int32_t kSeedMax = 16;          // foreign copies a test can seed
+constexpr int32_t kClientMaxSide = 8192;  // larger client areas are cut to this
 
 const WinPresenter* gPresenter = nullptr;
 PlatBackend gBackend = PlatBackend::Headless;
@@ -103,8 +104,8 @@ void FrameOf(uint32_t style, int32_t* side, int32_t* top) {
 }
 
 void SetClientSize(WinSlot& w, int32_t width, int32_t height) {
-  width = std::max(width, 0);
-  height = std::max(height, 0);
+  width = std::clamp(width, 0, kClientMaxSide);
+  height = std::clamp(height, 0, kClientMaxSide);
   if (width == w.clientWidth && height == w.clientHeight) return;
   // The picture keeps its top-left part; new area starts black and the whole client repaints.
   std::vector<uint8_t> image(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
@@ -601,7 +602,7 @@ void PlatPaintEnd(PlatWindow window) {
 void PlatPaintCopy(PlatWindow window, const PlatImage& image, int32_t srcX, int32_t srcY,
                    int32_t w, int32_t h, int32_t dstX, int32_t dstY) {
   WinSlot* win = WinModelSlot(window);
-  if (!win || !image.pixels || w <= 0 || h <= 0) return;
+  if (!win || !image.pixels || image.stride < image.width * 4 || w <= 0 || h <= 0) return;
   RecordPaint(PlatPaintRecord{window, 0, srcX, srcY, w, h, dstX, dstY, w, h});
   // Only the part of the rectangle that lies on the picture is drawn.
   PlatRect src;
@@ -625,7 +626,9 @@ void PlatPaintStretch(PlatWindow window, const PlatImage& image, int32_t srcX, i
                       int32_t srcW, int32_t srcH, int32_t dstX, int32_t dstY, int32_t dstW,
                       int32_t dstH) {
   WinSlot* win = WinModelSlot(window);
-  if (!win || !image.pixels || srcW <= 0 || srcH <= 0 || dstW <= 0 || dstH <= 0) return;
+  if (!win || !image.pixels || image.stride < image.width * 4 || srcW <= 0 || srcH <= 0 ||
+      dstW <= 0 || dstH <= 0)
+    return;
   RecordPaint(PlatPaintRecord{window, 1, srcX, srcY, srcW, srcH, dstX, dstY, dstW, dstH});
   for (const PlatRect& r : PaintTargets(*win, PlatRect{dstX, dstY, dstX + dstW, dstY + dstH})) {
     for (int32_t y = r.top; y < r.bottom; ++y) {
@@ -787,6 +790,7 @@ bool PlatMenuSetText(PlatMenu menu, int32_t id, const char* sjis) {
 
 void PlatInputKey(int32_t vk, bool down) {
   vk &= 0xFF;
+  if (vk == 0) return;
   // The left and right variants also move the plain modifier, as the keyboard state reports.
   int32_t plain = 0;
   if (vk == PlatVkLeftShift || vk == PlatVkRightShift) plain = PlatVkShift;
