@@ -40,3 +40,15 @@ class IniTest : public ::testing::Test {
     return r ? r->caption : "";
   }
 };
+
+struct SyntaxErrorCase {
+  const char* name;
+  std::string text;
+};
+
+class IniSyntaxErrorTest : public IniTest, public ::testing::WithParamInterface<SyntaxErrorCase> {};
+
+// Names a syntax-error case after its name field.
+inline std::string SyntaxCaseName(const ::testing::TestParamInfo<SyntaxErrorCase>& info) {
+  return info.param.name;
+}
