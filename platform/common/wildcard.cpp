@@ -1,9 +1,11 @@
-// Windows-style wildcard matching of Shift-JIS names: "*" any run, "?" one character, one-byte
-// letters without regard to case. As on Windows, "*.*" matches every name, a run of "?" just
-// before a "." or the end may also match fewer characters ("save???.sav" matches "save1.sav"),
-// and a "." that only wildcards follow may match the end of a name without a dot ("a.*" matches
-// "a").
-#include <cstring>
+// Windows-style wildcard matching of Shift-JIS names, one-byte letters without regard to case.
+// Plain "*" matches any run and other characters match themselves; the rest follows Windows:
+//   "?"  one character other than "."; at a "." or the end of the name it matches nothing, so
+//        "save???.sav" matches "save1.sav";
+//   "*." a "*" before a "." may not swallow the name's last "." ("*." matches names without
+//        a dot, "*.*" every name);
+//   "."  before "?", "*" or the end of the pattern also matches the end of the name ("a.*"
+//        matches "a").
 #include <vector>
 
 #include "platform/common/text.h"
@@ -26,44 +28,39 @@ std::vector<uint32_t> Characters(const char* s) {
   return out;
 }
 
-bool OnlyWildcardsFrom(const std::vector<uint32_t>& p, size_t i) {
-  for (; i < p.size(); ++i) {
-    if (p[i] != '*' && p[i] != '?' && p[i] != '.') return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool PlatWildcardMatch(const char* pattern, const char* name) {
   if (!pattern || !name) return false;
-  if (std::strcmp(pattern, "*.*") == 0) return true;
   std::vector<uint32_t> p = Characters(pattern);
   std::vector<uint32_t> n = Characters(name);
-  // ok[i][j]: pattern from i matches name from j. Filled from the ends backwards.
+  // dotAfter[j]: the name has a "." after position j.
+  std::vector<char> dotAfter(n.size() + 1, 0);
+  for (size_t j = n.size(); j-- > 0;) dotAfter[j] = j + 1 < n.size() && (n[j + 1] == '.' || dotAfter[j + 1]);
+  // ok[i][j]: the pattern from i matches the name from j; filled from the ends backwards.
   const size_t cols = n.size() + 1;
   std::vector<char> ok((p.size() + 1) * cols, 0);
   auto at = [&](size_t i, size_t j) -> char& { return ok[i * cols + j]; };
   at(p.size(), n.size()) = 1;
   for (size_t i = p.size(); i-- > 0;) {
-    // Whether this "?" belongs to a run that ends at a "." or the end of the pattern.
-    bool shortRun = false;
-    if (p[i] == '?') {
-      size_t k = i;
-      while (k < p.size() && p[k] == '?') ++k;
-      shortRun = k == p.size() || p[k] == '.';
-    }
-    bool dotEnd = p[i] == '.' && OnlyWildcardsFrom(p, i + 1);
+    uint32_t next = i + 1 < p.size() ? p[i + 1] : 0;
     for (size_t j = n.size() + 1; j-- > 0;) {
       bool more = j < n.size();
+      bool atDot = more && n[j] == '.';
       char v = 0;
-      if (p[i] == '*') {
-        v = at(i + 1, j) || (more && at(i, j + 1));
-      } else if (p[i] == '?') {
-        v = (more && at(i + 1, j + 1)) || (shortRun && (!more || n[j] == '.') && at(i + 1, j));
-      } else {
-        v = more && n[j] == p[i] && at(i + 1, j + 1);
-        if (!v && dotEnd && !more) v = at(i + 1, j);
+      switch (p[i]) {
+        case '*':
+          v = at(i + 1, j) || (more && (next != '.' || !atDot || dotAfter[j]) && at(i, j + 1));
+          break;
+        case '?':
+          v = (!more || atDot) ? at(i + 1, j) : at(i + 1, j + 1);
+          break;
+        case '.':
+          v = (atDot && at(i + 1, j + 1)) || (!more && (next == '?' || next == '*' || next == 0) && at(i + 1, j));
+          break;
+        default:
+          v = more && n[j] == p[i] && at(i + 1, j + 1);
+          break;
       }
       at(i, j) = v;
     }

@@ -188,6 +188,12 @@ TEST(PlatWildcard, MatchesAsWindowsDoes) {
       {"save???.sav", "save1.sav", true},
       {"save???.sav", "save1234.sav", false},
       {"a.*", "a", true},
+      {"*.", "noext", true},
+      {"*.", "a.b", false},
+      {"*.*", "a.b.c", true},
+      {"*.txt", "a.b.txt", true},
+      {"a?*", "a", true},
+      {"a?b", "a.b", false},  // "?" never takes the dot
       {"DB????_??????.txt", "DB1218_203000.txt", true},
       {"DB????_??????.txt", "DB1218_20300.txt", true},  // a run before "." may match fewer
       {"DB????_??????.txt", "DB1218_2030000.txt", false},
