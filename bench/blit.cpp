@@ -1,0 +1,415 @@
+// Throughput of the compositor and the effect primitives at 640 x 480, each beside the nearest
+// pixman operation (or memcpy, the bandwidth limit) measured in the same run. The summary at the
+// end prints one "ratio ours/peer value" line per comparison: our throughput over the peer's.
+//
+// Pixman's results differ in rounding (it divides by 255 with rounding, and works on premultiplied
+// colour); it is a speed reference only.
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "blit/blt_compose.h"
+#include "blit/blt_tables.h"
+#include "core/mem.h"
+#include "effect/eff_filter.h"
+#include "effect/eff_mosaic.h"
+#include "effect/eff_paint.h"
+#include "effect/eff_stretch.h"
+
+namespace {
+
+constexpr int32_t kW = 640, kH = 480;
+constexpr int64_t kPixels = int64_t(kW) * kH;
+
+struct Frame {
+  std::vector<uint32_t> px;
+  int32_t w, h;
+  Frame(int32_t width, int32_t height) : px(size_t(width) * height), w(width), h(height) {}
+};
+
+// A character-like picture: an opaque body, a transparent surround and a soft edge.
+Frame Sprite(int32_t w, int32_t h, uint32_t seed) {
+  Frame f(w, h);
+  std::mt19937 rng(seed);
+  const double cx = w / 2.0, cy = h / 2.0, r = std::min(w, h) * 0.45;
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      const double d = std::hypot((x - cx) * 0.8, y - cy);
+      const double t = std::clamp((r - d) / (r * 0.12), 0.0, 1.0);
+      const uint32_t a = uint32_t(std::lround(t * 255));
+      f.px[size_t(y) * w + x] = a << 24 | (rng() & 0xFFFFFF);
+    }
+  return f;
+}
+
+Frame Noise(int32_t w, int32_t h, uint32_t seed, bool opaque) {
+  Frame f(w, h);
+  std::mt19937 rng(seed);
+  for (auto& p : f.px) p = opaque ? (rng() | 0xFF000000u) : rng();
+  return f;
+}
+
+// The same picture with premultiplied colour, as pixman's a8r8g8b8 expects.
+Frame Premultiplied(const Frame& in) {
+  Frame f = in;
+  for (auto& p : f.px) {
+    const uint32_t a = p >> 24;
+    uint32_t out = a << 24;
+    for (int s = 0; s < 24; s += 8) out |= (((p >> s) & 0xFF) * a / 255) << s;
+    p = out;
+  }
+  return f;
+}
+
+pixman_image_t* Image(Frame& f, pixman_format_code_t format) {
+  return pixman_image_create_bits(format, f.w, f.h, f.px.data(), f.w * 4);
+}
+
+BltParams Onto(Frame& dst, const Frame& src) {
+  BltParams p;
+  p.dst = dst.px.data();
+  p.dstWidth = dst.w;
+  p.dstHeight = dst.h;
+  p.src = src.px.data();
+  p.srcWidth = src.w;
+  p.srcHeight = src.h;
+  return p;
+}
+
+void Finish(benchmark::State& state, int64_t pixelsPerIteration) {
+  state.SetItemsProcessed(state.iterations() * pixelsPerIteration);
+}
+
+// Ours.
+void BM_copy(benchmark::State& state) {
+  Frame src = Noise(kW, kH, 1, false), dst(kW, kH);
+  const BltParams p = Onto(dst, src);
+  for (auto _ : state) {
+    BltCompose(p);
+    benchmark::ClobberMemory();
+  }
+  Finish(state, kPixels);
+}
+
+void BM_blend(benchmark::State& state) {
+  Frame src = Sprite(kW, kH, 2), dst = Noise(kW, kH, 3, true);
+  BltParams p = Onto(dst, src);
+  p.useSrcAlpha = 1;
+  for (auto _ : state) {
+    BltCompose(p);
+    benchmark::ClobberMemory();
+  }
+  Finish(state, kPixels);
+}
+
+void BM_blend_noise(benchmark::State& state) {
+  Frame src = Noise(kW, kH, 2, false), dst = Noise(kW, kH, 3, true);
+  BltParams p = Onto(dst, src);
+  p.useSrcAlpha = 1;
+  for (auto _ : state) {
+    BltCompose(p);
+    benchmark::ClobberMemory();
+  }
+  Finish(state, kPixels);
+}
+
+void BM_opacity(benchmark::State& state) {
+  Frame src = Noise(kW, kH, 4, true), dst = Noise(kW, kH, 5, true);
+  BltParams p = Onto(dst, src);
+  p.opacity = 180;
+  for (auto _ : state) {
+    BltCompose(p);
+    benchmark::ClobberMemory();
+  }
+  Finish(state, kPixels);
+}
+
+std::vector<uint8_t> MaskTile() {
+  std::vector<uint8_t> m(64 * 64);
+  for (int32_t y = 0; y < 64; ++y)
+    for (int32_t x = 0; x < 64; ++x) m[size_t(y) * 64 + x] = uint8_t((x * 4 + y * 3) & 0xFF);
+  return m;
+}
+
+void BM_mask(benchmark::State& state) {
+  Frame src = Noise(kW, kH, 6, true), dst = Noise(kW, kH, 7, true);
+  std::vector<uint8_t> mask = MaskTile();
+  BltParams p = Onto(dst, src);
+  p.mask = mask.data();
+  p.maskWidth = p.maskHeight = 64;
+  for (auto _ : state) {
+    BltCompose(p);
+    benchmark::ClobberMemory();
+  }
+  Finish(state, kPixels);
+}
+
+void BM_add(benchmark::State& state) {
+  Frame src = Noise(kW, kH, 8, true), dst = Noise(kW, kH, 9, true);
+  BltParams p = Onto(dst, src);
+  p.mode = 1;
+  for (auto _ : state) {
+    BltCompose(p);
+    benchmark::ClobberMemory();
+  }
+  Finish(state, kPixels);
+}
+
+void BM_chain(benchmark::State& state) {
+  Frame src = Sprite(kW, kH, 10), dst = Noise(kW, kH, 11, true);
+  std::vector<uint8_t> mask = MaskTile();
+  BltParams p = Onto(dst, src);
+  p.useSrcAlpha = 1;
+  p.opacity = 200;
+  p.mask = mask.data();
+  p.maskWidth = p.maskHeight = 64;
+  p.mono = 100;
+  p.nega = 50;
+  p.tintR = 200, p.tintG = 100, p.tintB = 50, p.tintLevel = 80;
+  p.toneR = 40, p.toneG = -30, p.toneB = 20, p.brightness = -60;
+  for (auto _ : state) {
+    BltCompose(p);
+    benchmark::ClobberMemory();
+  }
+  Finish(state, kPixels);
+}
+
+void BM_filter_chain(benchmark::State& state) {
+  Frame dst = Noise(kW, kH, 12, true);
+  EffFilterParams p;
+  p.dst = dst.px.data(), p.width = kW, p.height = kH, p.x2 = kW - 1, p.y2 = kH - 1;
+  p.mono = 100, p.nega = 50, p.colorR = 200, p.colorG = 100, p.colorB = 50, p.colorLevel = 80;
+  p.toneR = 40, p.toneG = -30, p.toneB = 20, p.light = -60, p.alpha = 128;
+  for (auto _ : state) {
+    EffFilterRect(p);
+    benchmark::ClobberMemory();
+  }
+  Finish(state, kPixels);
+}
+
+void BM_fill(benchmark::State& state) {
+  Frame dst(kW, kH);
+  EffPaintParams p;
+  p.dst = dst.px.data(), p.width = kW, p.height = kH, p.x2 = kW - 1, p.y2 = kH - 1;
+  p.red = 10, p.green = 20, p.blue = 30;
+  for (auto _ : state) {
+    EffPaintRect(p);
+    benchmark::ClobberMemory();
+  }
+  Finish(state, kPixels);
+}
+
+void BM_stretch(benchmark::State& state) {
+  Frame src = Noise(kW / 2, kH / 2, 13, true), dst(kW, kH);
+  for (auto _ : state) {
+    EffStretch(dst.px.data(), kW, kH, 0, 0, kW - 1, kH - 1, src.px.data(), src.w, src.h, 0, 0, src.w - 1,
+               src.h - 1, 255, 0);
+    benchmark::ClobberMemory();
+  }
+  Finish(state, kPixels);
+}
+
+void BM_mosaic(benchmark::State& state) {
+  Frame src = Noise(kW, kH, 14, true), dst(kW, kH);
+  for (auto _ : state) {
+    EffMosaic(dst.px.data(), kW, kH, 0, 0, src.px.data(), kW, kH, 0, 0, kW - 1, kH - 1, 128, 255);
+    benchmark::ClobberMemory();
+  }
+  Finish(state, kPixels);
+}
+
+constexpr int32_t kCell = 28, kCells = 1000;
+
+// Cell positions spread over the screen, the same for ours and pixman's.
+std::vector<std::pair<int32_t, int32_t>> CellPositions() {
+  std::vector<std::pair<int32_t, int32_t>> out;
+  std::mt19937 rng(15);
+  for (int32_t i = 0; i < kCells; ++i) out.push_back({int32_t(rng() % (kW - kCell)), int32_t(rng() % (kH - kCell))});
+  return out;
+}
+
+void BM_cells(benchmark::State& state) {
+  Frame cell = Sprite(kCell, kCell, 16), dst = Noise(kW, kH, 17, true);
+  const auto pos = CellPositions();
+  BltParams p = Onto(dst, cell);
+  p.useSrcAlpha = 1;
+  for (auto _ : state) {
+    for (const auto& [x, y] : pos) {
+      p.x = x;
+      p.y = y;
+      BltCompose(p);
+    }
+    benchmark::ClobberMemory();
+  }
+  Finish(state, int64_t(kCells) * kCell * kCell);
+}
+
+// Peers.
+void BM_memcpy(benchmark::State& state) {
+  Frame src = Noise(kW, kH, 1, false), dst(kW, kH);
+  for (auto _ : state) {
+    std::memcpy(dst.px.data(), src.px.data(), size_t(kPixels) * 4);
+    benchmark::ClobberMemory();
+  }
+  Finish(state, kPixels);
+}
+
+void PixmanComposite(benchmark::State& state, pixman_op_t op, Frame src, pixman_image_t* mask, Frame dst,
+                     pixman_format_code_t srcFormat) {
+  pixman_image_t* s = Image(src, srcFormat);
+  pixman_image_t* d = Image(dst, PIXMAN_x8r8g8b8);
+  for (auto _ : state) {
+    pixman_image_composite32(op, s, mask, d, 0, 0, 0, 0, 0, 0, kW, kH);
+    benchmark::ClobberMemory();
+  }
+  pixman_image_unref(s);
+  pixman_image_unref(d);
+  Finish(state, kPixels);
+}
+
+void BM_pixman_over(benchmark::State& state) {
+  PixmanComposite(state, PIXMAN_OP_OVER, Premultiplied(Sprite(kW, kH, 2)), nullptr, Noise(kW, kH, 3, true),
+                  PIXMAN_a8r8g8b8);
+}
+
+void BM_pixman_over_noise(benchmark::State& state) {
+  PixmanComposite(state, PIXMAN_OP_OVER, Premultiplied(Noise(kW, kH, 2, false)), nullptr, Noise(kW, kH, 3, true),
+                  PIXMAN_a8r8g8b8);
+}
+
+void BM_pixman_over_solid(benchmark::State& state) {
+  pixman_color_t c{0, 0, 0, uint16_t(180 * 257)};
+  pixman_image_t* m = pixman_image_create_solid_fill(&c);
+  PixmanComposite(state, PIXMAN_OP_OVER, Noise(kW, kH, 4, true), m, Noise(kW, kH, 5, true), PIXMAN_a8r8g8b8);
+  pixman_image_unref(m);
+}
+
+void BM_pixman_over_a8(benchmark::State& state) {
+  std::vector<uint8_t> tile = MaskTile();
+  pixman_image_t* m = pixman_image_create_bits(PIXMAN_a8, 64, 64, reinterpret_cast<uint32_t*>(tile.data()), 64);
+  pixman_image_set_repeat(m, PIXMAN_REPEAT_NORMAL);
+  PixmanComposite(state, PIXMAN_OP_OVER, Noise(kW, kH, 6, true), m, Noise(kW, kH, 7, true), PIXMAN_a8r8g8b8);
+  pixman_image_unref(m);
+}
+
+void BM_pixman_add(benchmark::State& state) {
+  PixmanComposite(state, PIXMAN_OP_ADD, Noise(kW, kH, 8, true), nullptr, Noise(kW, kH, 9, true), PIXMAN_x8r8g8b8);
+}
+
+void BM_pixman_fill(benchmark::State& state) {
+  Frame dst(kW, kH);
+  for (auto _ : state) {
+    pixman_fill(dst.px.data(), kW, 32, 0, 0, kW, kH, 0xFF0A141Eu);
+    benchmark::ClobberMemory();
+  }
+  Finish(state, kPixels);
+}
+
+void BM_pixman_nearest(benchmark::State& state) {
+  Frame src = Noise(kW / 2, kH / 2, 13, true), dst(kW, kH);
+  pixman_image_t* s = Image(src, PIXMAN_x8r8g8b8);
+  pixman_image_t* d = Image(dst, PIXMAN_x8r8g8b8);
+  pixman_transform_t t;
+  pixman_transform_init_scale(&t, pixman_double_to_fixed(0.5), pixman_double_to_fixed(0.5));
+  pixman_image_set_transform(s, &t);
+  pixman_image_set_filter(s, PIXMAN_FILTER_NEAREST, nullptr, 0);
+  for (auto _ : state) {
+    pixman_image_composite32(PIXMAN_OP_SRC, s, nullptr, d, 0, 0, 0, 0, 0, 0, kW, kH);
+    benchmark::ClobberMemory();
+  }
+  pixman_image_unref(s);
+  pixman_image_unref(d);
+  Finish(state, kPixels);
+}
+
+void BM_pixman_cells(benchmark::State& state) {
+  Frame cell = Premultiplied(Sprite(kCell, kCell, 16)), dst = Noise(kW, kH, 17, true);
+  const auto pos = CellPositions();
+  pixman_image_t* s = Image(cell, PIXMAN_a8r8g8b8);
+  pixman_image_t* d = Image(dst, PIXMAN_x8r8g8b8);
+  for (auto _ : state) {
+    for (const auto& [x, y] : pos) pixman_image_composite32(PIXMAN_OP_OVER, s, nullptr, d, 0, 0, 0, 0, x, y, kCell, kCell);
+    benchmark::ClobberMemory();
+  }
+  pixman_image_unref(s);
+  pixman_image_unref(d);
+  Finish(state, int64_t(kCells) * kCell * kCell);
+}
+
+BENCHMARK(BM_copy);
+BENCHMARK(BM_memcpy);
+BENCHMARK(BM_blend);
+BENCHMARK(BM_pixman_over);
+BENCHMARK(BM_blend_noise);
+BENCHMARK(BM_pixman_over_noise);
+BENCHMARK(BM_opacity);
+BENCHMARK(BM_pixman_over_solid);
+BENCHMARK(BM_mask);
+BENCHMARK(BM_pixman_over_a8);
+BENCHMARK(BM_add);
+BENCHMARK(BM_pixman_add);
+BENCHMARK(BM_chain);
+BENCHMARK(BM_filter_chain);
+BENCHMARK(BM_fill);
+BENCHMARK(BM_pixman_fill);
+BENCHMARK(BM_stretch);
+BENCHMARK(BM_pixman_nearest);
+BENCHMARK(BM_mosaic);
+BENCHMARK(BM_cells);
+BENCHMARK(BM_pixman_cells);
+
+// Keeps every run's throughput beside the console output.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> pixelsPerSecond;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      const auto it = r.counters.find("items_per_second");
+      if (it != r.counters.end()) pixelsPerSecond[r.benchmark_name()] = it->second;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  MemInit();
+  BltClearTables();
+  BltBuildTables();
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  std::printf("\nthroughput (Mpix/s):\n");
+  for (const auto& [name, pps] : reporter.pixelsPerSecond) std::printf("  %-24s %9.1f\n", name.c_str(), pps / 1e6);
+  const struct {
+    const char* label;
+    const char* ours;
+    const char* peer;
+  } pairs[] = {{"copy/memcpy", "BM_copy", "BM_memcpy"},
+               {"blend/pixman_over", "BM_blend", "BM_pixman_over"},
+               {"opacity/pixman_over_solid", "BM_opacity", "BM_pixman_over_solid"},
+               {"mask/pixman_over_a8", "BM_mask", "BM_pixman_over_a8"},
+               {"add/pixman_add", "BM_add", "BM_pixman_add"},
+               {"fill/pixman_fill", "BM_fill", "BM_pixman_fill"},
+               {"stretch/pixman_nearest", "BM_stretch", "BM_pixman_nearest"},
+               {"cells/pixman_over", "BM_cells", "BM_pixman_cells"}};
+  std::printf("\n");
+  // Random alpha is the hardest case for the source-alpha blend; printed for information.
+  const auto& m = reporter.pixelsPerSecond;
+  if (m.count("BM_blend_noise") && m.count("BM_pixman_over_noise"))
+    std::printf("info blend_noise/pixman_over_noise %.2f\n", m.at("BM_blend_noise") / m.at("BM_pixman_over_noise"));
+  for (const auto& p : pairs)
+    if (m.count(p.ours) && m.count(p.peer)) std::printf("ratio %s %.2f\n", p.label, m.at(p.ours) / m.at(p.peer));
+  BltFreeTables();
+  return 0;
+}
