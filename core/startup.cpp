@@ -97,7 +97,9 @@ void SysStartup(const char* commandLine) {
   gCommandLine = commandLine ? commandLine : "";
   PlatGetModulePath(gBaseDirs[kFileBaseProgram], kFilePathSize);
   gRunMode = RunModeOf(gBaseDirs[kFileBaseProgram]);
-  WinScrSaverMouseMoved(-1, -1);
+  // No window yet: the window state, the screen-saver pointer record, the Ctrl state, the loop's
+  // running flag and the dirty flag start cleared.
+  WinResetState();
   gScrSaverFullScreen = 0;
   SplitModulePath();
   FmtString(gClassName, kFilePathSize, "Marrowline_Quarnel_%s", static_cast<const char*>(gBaseName));
@@ -111,8 +113,6 @@ void SysStartup(const char* commandLine) {
   gMemPeak = 0;
   gMemTracking = 1;
   gCtrlState = 0;
-  gWinLoopRunning = 0;
-  gWindowDirty = 0;
   MathRandom(0);
   gScrSaverSpeed = 2;
   gPriority = 1;

@@ -196,11 +196,6 @@ void DebugFrameStep() {
 }  // namespace
 
 int32_t WinScrSaverMouseMoved(int32_t clientX, int32_t clientY) {
-  // A call with (-1, -1) forgets the recorded position (start-up).
-  if (clientX == -1 && clientY == -1) {
-    gSaverMouseKnown = 0;
-    return 0;
-  }
   if (!gSaverMouseKnown) {
     gSaverMouseKnown = 1;
     gSaverMouseX = clientX;

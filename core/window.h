@@ -30,5 +30,5 @@ void WinFramePass();
 int32_t WinMessageLoop();
 // Reports movement of the pointer in screen-saver mode (the first call only records).
 int32_t WinScrSaverMouseMoved(int32_t clientX, int32_t clientY);
-// Forgets the window state so a new main window can be created (start-up and tests).
+// Clears the window state before a main window is created (start-up).
 void WinResetState();

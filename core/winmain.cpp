@@ -7,7 +7,6 @@ int32_t WinMain(const char* commandLine) {
   SysStartup(commandLine);
   if (!WinFindRunningInstance()) return 0;
   if (SysScreenSaverArgs()) return 0;
-  WinResetState();
   if (!WinCreateMainWindow()) return 0;
   return WinMessageLoop();
 }

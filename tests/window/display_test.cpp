@@ -252,7 +252,6 @@ TEST_F(WinFixture, CentredScreenSaverDrawsInTheMiddleWithoutShake) {
   PlatSetModulePath("C:\\GAME\\GAME.SCR");
   SysStartup("/s");
   ASSERT_EQ(SysScreenSaverArgs(), 0);
-  WinResetState();
   ASSERT_NE(WinCreateMainWindow(), 0);
   EXPECT_EQ(gSizeMode, 4);
   WinApplyPlacement(gPendingPlacement);

@@ -56,7 +56,6 @@ class WinFixture : public ::testing::Test {
   // Starts the program up to the message loop: start-up, window, first placement applied.
   void Open(const char* commandLine = "") {
     SysStartup(commandLine);
-    WinResetState();
     ASSERT_NE(WinCreateMainWindow(), 0);
     PlatWindowSetFocus(gMainWnd);
     if (gPendingPlacement) {

@@ -107,7 +107,6 @@ TEST_F(WinFixture, ScreenSaverEndsOnInputAfterTheFirstMove) {
   PlatSetModulePath("C:\\GAME\\GAME.SCR");
   SysStartup("/s");
   ASSERT_EQ(SysScreenSaverArgs(), 0);
-  WinResetState();
   ASSERT_NE(WinCreateMainWindow(), 0);
   Pump();
   PlatSendMessage(gMainWnd, PlatMsgKind::MouseMove, 0, 10, 10);
