@@ -106,3 +106,11 @@ int32_t FileReadPart(const char* name, MemHandle* handle, T** data, const char* 
   *data = static_cast<T*>(p);
   return r;
 }
+template <class T>
+int32_t FileReadHandle(FileHandle file, MemHandle* handle, T** data, const char* tag, int32_t offset,
+                       int32_t length) {
+  void* p = *data;
+  int32_t r = FileReadHandle(file, handle, &p, tag, offset, length);
+  *data = static_cast<T*>(p);
+  return r;
+}

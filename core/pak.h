@@ -61,3 +61,11 @@ int32_t PackDecompress(const void* image, int32_t imageSize, MemHandle* handle, 
   *data = static_cast<T*>(p);
   return r;
 }
+template <class T>
+int32_t PakReadPart(const char* archive, const char* name, MemHandle* handle, T** data, int32_t offset,
+                    int32_t length, int32_t base, int32_t kind) {
+  void* p = *data;
+  int32_t r = PakReadPart(archive, name, handle, &p, offset, length, base, kind);
+  *data = static_cast<T*>(p);
+  return r;
+}
