@@ -8,6 +8,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/common/name_fold.h"
 #include "platform/common/text.h"
 #include "platform/plat_sys.h"
 
@@ -24,10 +25,10 @@ struct Mount {
 std::mutex gMountLock;
 std::vector<Mount> gMounts;
 
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
+// A drive letter in upper case, or 0 for a character that is none.
 char UpperLetter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ? UpperAscii(c) : 0;
+  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+  return (c >= 'A' && c <= 'Z') ? c : 0;
 }
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
@@ -93,15 +94,7 @@ bool ParseAbsolute(std::string_view s, bool wildcards, PathParts* out) {
 bool PrefixMatches(const PathParts& mount, const PathParts& path) {
   if (mount.drive != path.drive || mount.parts.size() > path.parts.size()) return false;
   for (size_t i = 0; i < mount.parts.size(); ++i) {
-    if (!PathSameName(mount.parts[i], path.parts[i])) return false;
-  }
-  return true;
-}
-
-bool FoldEqualUtf8(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+    if (!NameSameSjis(mount.parts[i], path.parts[i])) return false;
   }
   return true;
 }
@@ -117,7 +110,7 @@ std::string FindEntry(const std::string& folder, const std::string& name) {
   std::string best;
   while (struct dirent* e = readdir(dir)) {
     std::string entry = e->d_name;
-    if (FoldEqualUtf8(entry, name) && (best.empty() || entry < best)) best = entry;
+    if (NameSameUtf8(entry, name) && (best.empty() || entry < best)) best = entry;
   }
   closedir(dir);
   return best.empty() ? name : best;
@@ -154,19 +147,6 @@ bool ParseRelative(const char* sjis, bool wildcards, PathParts* out) {
 }
 
 }  // namespace
-
-bool PathSameName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (TextIsLead(static_cast<unsigned char>(a[i])) && i + 1 < a.size()) {
-      if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
-      ++i;
-    } else if (UpperAscii(a[i]) != UpperAscii(b[i])) {
-      return false;
-    }
-  }
-  return true;
-}
 
 bool PathParse(const char* sjis, bool wildcards, PathParts* out) {
   // A relative path must fit once it is joined to the current folder, as Windows checks it.

@@ -29,7 +29,3 @@ struct PathHost {
 bool PathMap(const PathParts& path, PathHost* out);
 // Parses and maps in one go.
 bool PathToHost(const char* sjis, PathHost* out);
-
-// Compares two Shift-JIS texts with one-byte letters folded to upper case; two-byte characters
-// compare exactly (their trail bytes may look like letters).
-bool PathSameName(const std::string& a, const std::string& b);

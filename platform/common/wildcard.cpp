@@ -1,4 +1,4 @@
-// Windows-style wildcard matching of Shift-JIS names, one-byte letters without regard to case.
+// Windows-style wildcard matching of Shift-JIS names, letters without regard to case.
 // Plain "*" matches any run and other characters match themselves; the rest follows Windows:
 //   "?"  one character other than "."; at a "." or the end of the name it matches nothing, so
 //        "save???.sav" matches "save1.sav";
@@ -8,32 +8,13 @@
 //        matches "a").
 #include <vector>
 
-#include "platform/common/text.h"
+#include "platform/common/name_fold.h"
 #include "platform/plat_file.h"
-
-namespace {
-
-// A character as a number: one byte (letters folded up) or lead << 8 | trail.
-std::vector<uint32_t> Characters(const char* s) {
-  std::vector<uint32_t> out;
-  for (size_t i = 0; s[i]; ++i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (TextIsLead(c) && s[i + 1]) {
-      out.push_back(uint32_t{c} << 8 | static_cast<unsigned char>(s[i + 1]));
-      ++i;
-    } else {
-      out.push_back((c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c);
-    }
-  }
-  return out;
-}
-
-}  // namespace
 
 bool PlatWildcardMatch(const char* pattern, const char* name) {
   if (!pattern || !name) return false;
-  std::vector<uint32_t> p = Characters(pattern);
-  std::vector<uint32_t> n = Characters(name);
+  std::vector<uint32_t> p = NameFoldSjis(pattern);
+  std::vector<uint32_t> n = NameFoldSjis(name);
   // dotAfter[j]: the name has a "." after position j.
   std::vector<char> dotAfter(n.size() + 1, 0);
   for (size_t j = n.size(); j-- > 0;) dotAfter[j] = j + 1 < n.size() && (n[j + 1] == '.' || dotAfter[j + 1]);

@@ -202,6 +202,7 @@ TEST(PlatWildcard, MatchesAsWindowsDoes) {
       {"?", "\x82\xA0", true},                 // one two-byte character
       {"\x83\x41", "\x83\x61", false},         // trail bytes are not letters: ア is not ャ
       {"\x82\xA0*", "\x82\xA0\x82\xA2", true},
+      {"\x82\x81?.SAV", "\x82\x60x.sav", true},  // ａ?.SAV matches Ａx.sav
       {"", "", true},
       {"", "a", false},
   };

@@ -14,6 +14,11 @@ TEST_F(PlatFileTest, ComponentsMatchWithoutRegardToCase) {
   for (const char* name : names) EXPECT_EQ(ReadAll(name), "picture") << name;
 }
 
+TEST_F(PlatFileTest, FullWidthLettersMatchWithoutRegardToCase) {
+  PutHost("game/\xEF\xBC\xA1\xEF\xBC\xA2.txt", "wide");   // ＡＢ.txt
+  EXPECT_EQ(ReadAll("C:\\GAME\\\x82\x81\x82\x82.TXT"), "wide");  // ａｂ.TXT
+}
+
 TEST_F(PlatFileTest, ExactCaseWinsOverOtherCases) {
   PutHost("game/a.txt", "lower");
   PutHost("game/A.TXT", "upper");
