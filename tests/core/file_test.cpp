@@ -165,7 +165,12 @@ TEST_F(FileTest, WritesOnAnOpenHandle) {
   PutHost("h.bin", "0123456789");
   FileHandle f = FileOpenRead("h.bin", 0, -1);
   ASSERT_NE(f, kFileInvalid);
+  // The handle is open for reading only: the write is reported as failed, nothing changes.
+  EXPECT_EQ(FileWriteHandle(f, "x", 0, 1), 0);
+  EXPECT_EQ(FileWriteHandle(f, "x", -1, 1), 0);
+  EXPECT_EQ(FileWriteHandle(f, nullptr, -2, 0), 1);  // nothing to write
   FileClose(f);
+  EXPECT_EQ(GetHost("h.bin"), "0123456789");
   EXPECT_EQ(FileWriteHandle(kFileInvalid, "x", 0, 1), 0);
 }
 
