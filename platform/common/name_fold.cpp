@@ -57,8 +57,3 @@ bool NameFoldUtf8(std::string_view s, std::vector<uint32_t>* out) {
 }
 
 bool NameSameSjis(std::string_view a, std::string_view b) { return NameFoldSjis(a) == NameFoldSjis(b); }
-
-bool NameSameUtf8(std::string_view a, std::string_view b) {
-  std::vector<uint32_t> fa, fb;
-  return NameFoldUtf8(a, &fa) && NameFoldUtf8(b, &fb) && fa == fb;
-}

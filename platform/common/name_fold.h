@@ -12,4 +12,3 @@ std::vector<uint32_t> NameFoldSjis(std::string_view sjis);
 bool NameFoldUtf8(std::string_view utf8, std::vector<uint32_t>* out);
 
 bool NameSameSjis(std::string_view a, std::string_view b);
-bool NameSameUtf8(std::string_view a, std::string_view b);

@@ -105,12 +105,13 @@ std::string FindEntry(const std::string& folder, const std::string& name) {
   std::string exact = folder + "/" + name;
   struct stat st;
   if (lstat(exact.c_str(), &st) == 0) return name;
-  DIR* dir = opendir(folder.c_str());
+  std::vector<uint32_t> want, have;
+  DIR* dir = NameFoldUtf8(name, &want) ? opendir(folder.c_str()) : nullptr;
   if (!dir) return name;
   std::string best;
   while (struct dirent* e = readdir(dir)) {
     std::string entry = e->d_name;
-    if (NameSameUtf8(entry, name) && (best.empty() || entry < best)) best = entry;
+    if (NameFoldUtf8(entry, &have) && have == want && (best.empty() || entry < best)) best = entry;
   }
   closedir(dir);
   return best.empty() ? name : best;

@@ -27,14 +27,15 @@ TEST(NameFold, LettersOfCp932FoldOnBothSides) {
     char ua[32], ub[32];
     ASSERT_GE(PlatSjisToUtf8(c.a, ua, sizeof ua), 0);
     ASSERT_GE(PlatSjisToUtf8(c.b, ub, sizeof ub), 0);
-    EXPECT_EQ(NameSameUtf8(ua, ub), c.same) << ua << " " << ub;
+    std::vector<uint32_t> fa, fb;
+    ASSERT_TRUE(NameFoldUtf8(ua, &fa) && NameFoldUtf8(ub, &fb));
+    EXPECT_EQ(fa == fb, c.same) << ua << " " << ub;
   }
 }
 
 TEST(NameFold, BrokenUtf8IsNoName) {
   std::vector<uint32_t> out;
   for (const char* bad : {"\xE3\x81", "\x80", "a\xFF"}) EXPECT_FALSE(NameFoldUtf8(bad, &out)) << bad;
-  EXPECT_FALSE(NameSameUtf8("\x80", "\x80"));
 }
 
 }  // namespace
