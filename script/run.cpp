@@ -20,6 +20,7 @@
 ScriptState gScriptState;
 int32_t gStopScript;
 int32_t gScriptHaltBoxShown;
+uint32_t (*gScriptTick)() = PlatTickMs;
 
 namespace {
 
@@ -177,7 +178,7 @@ void CheckGrpStack() {
 
 // The statement loop; returns when the call must stop.
 void RunStatements(ScriptContext* context, ScriptState* state) {
-    const uint32_t start = PlatTickMs();
+    const uint32_t start = gScriptTick();
     int32_t statements = 0;
     for (;;) {
         const int32_t w = context->window;
@@ -209,7 +210,7 @@ void RunStatements(ScriptContext* context, ScriptState* state) {
         if (state->halted) return;
         if (gScreenBankChanged && gGrpRefreshMode == 0 && gProc.code == ProcScript) ProcSet(ProcRedraw, nullptr);
         ++statements;
-        if (statements >= kScriptWatchdogStatements && PlatTickMs() - start >= kScriptWatchdogMs &&
+        if (statements >= kScriptWatchdogStatements && gScriptTick() - start >= kScriptWatchdogMs &&
             gProc.code == ProcScript)
             ProcSet(ProcYield, nullptr);
         if (gStopScript || MwSyncShowHide(1) || gProc.code != ProcScript) return;

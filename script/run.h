@@ -30,6 +30,8 @@ struct ScriptState {
 extern ScriptState gScriptState;
 extern int32_t gStopScript;        // the game is quitting
 extern int32_t gScriptHaltBoxShown; // the debug-mode halt box was shown since SysInit
+// The millisecond tick the watchdog reads (the platform tick; a test may count statements).
+extern uint32_t (*gScriptTick)();
 
 void ScriptRun(ScriptContext* context, ScriptState* state);
 void ProcRunScript();
