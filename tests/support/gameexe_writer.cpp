@@ -10,7 +10,8 @@
 
 namespace {
 
-std::string Join(std::initializer_list<int32_t> values) {
+template <class Values>
+std::string Join(const Values& values) {
   std::string out;
   for (int32_t v : values) {
     if (!out.empty()) out += ',';
@@ -67,7 +68,7 @@ GameexeWriter& GameexeWriter::FoldName(std::string_view kind, std::string_view f
 }
 
 GameexeWriter& GameexeWriter::WindowPos(int32_t window, int32_t mode, int32_t x, int32_t y) {
-  return Line(Indexed("#WINDOW.", window) + ".POS=" + std::to_string(mode) + ":" + Join({x, y}));
+  return Line(Indexed("#WINDOW.", window) + ".POS=" + std::to_string(mode) + ":" + Join(std::vector<int32_t>{x, y}));
 }
 
 GameexeWriter& GameexeWriter::WindowKey(int32_t window, std::string_view subKey,
@@ -83,7 +84,7 @@ GameexeWriter& GameexeWriter::SysComSub(int32_t entry, int32_t item, std::string
   return Line(Indexed("#SYSCOM.", entry) + "." + std::to_string(item) + "=" + Quoted(text));
 }
 
-GameexeWriter& GameexeWriter::Sel(bool widthHeight, int32_t preset, std::initializer_list<int32_t> values) {
+GameexeWriter& GameexeWriter::Sel(bool widthHeight, int32_t preset, const std::vector<int32_t>& values) {
   return Line(Indexed(widthHeight ? "#SELR." : "#SEL.", preset) + "=" + Join(values));
 }
 

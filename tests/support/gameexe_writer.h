@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum class IniLineEnd { kCrLf, kLf, kCr };
 
@@ -30,7 +31,7 @@ class GameexeWriter {
   GameexeWriter& SysCom(int32_t entry, char modeLetter, std::string_view text);
   GameexeWriter& SysComSub(int32_t entry, int32_t item, std::string_view text);
   // #SEL. (rect false) or #SELR. with the 16 values in the key's order.
-  GameexeWriter& Sel(bool widthHeight, int32_t preset, std::initializer_list<int32_t> values);
+  GameexeWriter& Sel(bool widthHeight, int32_t preset, const std::vector<int32_t>& values);
   // #SHAKE.n= or #SHAKEZOOM.n= followed by one tuple per step.
   GameexeWriter& Shake(bool zoom, int32_t table, std::initializer_list<std::initializer_list<int32_t>> steps);
   GameexeWriter& DsTrack(int32_t start, int32_t end, int32_t loop, std::string_view file, std::string_view name);
