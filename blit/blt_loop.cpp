@@ -8,81 +8,208 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "blit/blt_walk.h"
 
 namespace {
 
+// One pixel of member F of mode Mode.
 template <uint32_t Mode, uint32_t F>
-void BltLoopT() {
+inline void BltPixel(const BltState& st, int32_t* const* B, int32_t* const* L, uint8_t* d,
+                     const uint8_t* s, uint8_t m) {
   constexpr bool E = F & kBltSrcAlpha, P = F & kBltOpacity, T = F & kBltTint, N = F & kBltTone;
   constexpr bool M = F & kBltMono, G = F & kBltNega, K = F & kBltMask;
   constexpr bool colour = T || N || M || G;
   constexpr bool weighted = E || P || K;
   // Members without colour effects and without opacity write a fully covered pixel whole.
   constexpr bool wholeWord = Mode == 0 && !colour && !P;
+  const int32_t o = st.opacity;
+  int32_t c = 255;
+  if constexpr (E) {
+    c = s[3];
+    if (c == 0) return;
+  }
+  if constexpr (P) {
+    c = E ? L[c][o] : o;
+    if (c == 0) return;
+  }
+  if constexpr (K) {
+    const int32_t mv = st.maskValue[m];
+    if (mv == 0) return;
+    c = (E || P) ? L[mv][c] : mv;
+    if (c == 0) return;
+  }
+  if constexpr (wholeWord) {
+    if (c == 255) {
+      std::memcpy(d, s, 4);
+      return;
+    }
+  }
+  int32_t x[3];
+  if constexpr (colour) {
+    BltChainApply<M, G, T, N>(st.chain, s, x);
+  } else {
+    x[0] = s[0];
+    x[1] = s[1];
+    x[2] = s[2];
+  }
+  if constexpr (Mode == 0) {
+    if constexpr (!weighted) {
+      d[0] = uint8_t(x[0]);
+      d[1] = uint8_t(x[1]);
+      d[2] = uint8_t(x[2]);
+    } else {
+      const int32_t* row = P && !E && !K ? st.opacityRow : B[c];
+      for (int k = 0; k < 3; ++k) d[k] = uint8_t(d[k] + row[x[k] - d[k]]);
+    }
+  } else {
+    const int32_t* lv = L[c];
+    for (int k = 0; k < 3; ++k) {
+      const int32_t add = weighted ? lv[x[k]] : x[k];
+      if constexpr (Mode == 1) {
+        const int32_t v = d[k] + add;
+        d[k] = uint8_t(v > 255 ? 255 : v);
+      } else {
+        const int32_t v = d[k] - add;
+        d[k] = uint8_t(v < 0 ? 0 : v);
+      }
+    }
+  }
+}
 
+#if defined(__SSE2__)
+// Members without colour effects also have a four-pixel form. Every weighting there is computed
+// as floor(n / 255) = (n x 0x8081) >> 23, which is exact for 0 <= n <= 65535 and so gives the
+// tables' values bit for bit: B[c](k) = sign(k) floor(c |k| / 255) and L[i][n] = floor(i n / 255).
+// It reads four source and destination pixels ahead, so it runs only when the two areas do not
+// share memory.
+
+// floor(n / 255) in 16-bit lanes.
+inline __m128i BltDiv255(__m128i n) {
+  return _mm_srli_epi16(_mm_mulhi_epu16(n, _mm_set1_epi16(short(0x8081))), 7);
+}
+
+// Whether the source and destination areas of the prepared call share any byte.
+inline bool BltAreasOverlap(const BltState& st) {
+  const ptrdiff_t rowBytes = ptrdiff_t(st.cols) * 4;
+  const ptrdiff_t srcSpan = (st.srcStep + rowBytes) * (st.rows - 1) + rowBytes;
+  const ptrdiff_t dstRow = st.dstStep + rowBytes;
+  const uintptr_t s0 = reinterpret_cast<uintptr_t>(st.src), s1 = s0 + uintptr_t(srcSpan);
+  uintptr_t d0 = reinterpret_cast<uintptr_t>(st.dst);
+  uintptr_t d1 = d0 + uintptr_t(dstRow * (st.rows - 1) + rowBytes);
+  if (dstRow < 0) {
+    d1 = d0 + uintptr_t(rowBytes);
+    d0 = d0 - uintptr_t(-dstRow * (st.rows - 1));
+  }
+  return s0 < d1 && d0 < s1;
+}
+
+template <uint32_t Mode, uint32_t F>
+void BltQuadRows(const BltState& st) {
+  constexpr bool E = F & kBltSrcAlpha, P = F & kBltOpacity, K = F & kBltMask;
+  constexpr bool weighted = E || P || K;
+  constexpr bool wholeWord = Mode == 0 && !P;
+  int32_t* const* const B = gBlendTable;
+  int32_t* const* const L = gLevelTable;
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i full = _mm_set1_epi32(255);
+  const __m128i opacity = _mm_set1_epi32(st.opacity);
+  const __m128i colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+  const __m128i colourBytes = _mm_set1_epi32(0x00FFFFFF);
+  const ptrdiff_t dstRow = st.dstStep + ptrdiff_t(st.cols) * 4;
+  const ptrdiff_t srcRow = st.srcStep + ptrdiff_t(st.cols) * 4;
+  const uint8_t* maskRow = st.maskRow;
+  ptrdiff_t dOff = 0, sOff = 0;
+  for (int32_t y = 0; y < st.rows; ++y, dOff += dstRow, sOff += srcRow) {
+    uint8_t* d = st.dst + dOff;
+    const uint8_t* s = st.src + sOff;
+    int32_t col = st.maskCol0;
+    int32_t x = 0;
+    for (; x + 4 <= st.cols; x += 4, d += 16, s += 16) {
+      const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+      __m128i out = sv;
+      if constexpr (weighted) {
+        // Coverage per pixel in 32-bit lanes: source alpha, then opacity, then the mask.
+        __m128i c = E ? _mm_srli_epi32(sv, 24) : full;
+        if constexpr (P) c = E ? BltDiv255(_mm_mullo_epi16(c, opacity)) : opacity;
+        if constexpr (K) {
+          int32_t mv[4];
+          for (int i = 0; i < 4; ++i) {
+            mv[i] = st.maskValue[maskRow[col]];
+            if (++col == st.maskWidth) col = 0;
+          }
+          const __m128i m = _mm_setr_epi32(mv[0], mv[1], mv[2], mv[3]);
+          c = (E || P) ? BltDiv255(_mm_mullo_epi16(m, c)) : m;
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(c, zero)) == 0xFFFF) continue;
+        const __m128i isFull = _mm_cmpeq_epi32(c, full);
+        if (wholeWord && _mm_movemask_epi8(isFull) == 0xFFFF) {
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(d), sv);
+          continue;
+        }
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+        __m128i c16 = _mm_packs_epi32(c, c);
+        c16 = _mm_unpacklo_epi16(c16, c16);
+        const __m128i cLo = _mm_and_si128(_mm_unpacklo_epi32(c16, c16), colourLanes);
+        const __m128i cHi = _mm_and_si128(_mm_unpackhi_epi32(c16, c16), colourLanes);
+        if constexpr (Mode == 0) {
+          // d + trunc((x - d) c / 255), the positive and negative differences weighted apart.
+          const __m128i pos = _mm_subs_epu8(sv, dv), neg = _mm_subs_epu8(dv, sv);
+          const auto half = [&](__m128i p, __m128i n, __m128i dd, __m128i cc) {
+            return _mm_sub_epi16(_mm_add_epi16(dd, BltDiv255(_mm_mullo_epi16(p, cc))),
+                                 BltDiv255(_mm_mullo_epi16(n, cc)));
+          };
+          out = _mm_packus_epi16(
+              half(_mm_unpacklo_epi8(pos, zero), _mm_unpacklo_epi8(neg, zero), _mm_unpacklo_epi8(dv, zero), cLo),
+              half(_mm_unpackhi_epi8(pos, zero), _mm_unpackhi_epi8(neg, zero), _mm_unpackhi_epi8(dv, zero), cHi));
+          if constexpr (wholeWord) out = _mm_or_si128(_mm_and_si128(isFull, sv), _mm_andnot_si128(isFull, out));
+        } else {
+          const __m128i v = _mm_packus_epi16(BltDiv255(_mm_mullo_epi16(_mm_unpacklo_epi8(sv, zero), cLo)),
+                                             BltDiv255(_mm_mullo_epi16(_mm_unpackhi_epi8(sv, zero), cHi)));
+          out = Mode == 1 ? _mm_adds_epu8(dv, v) : _mm_subs_epu8(dv, v);
+        }
+      } else {
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+        const __m128i v = _mm_and_si128(sv, colourBytes);
+        out = Mode == 1 ? _mm_adds_epu8(dv, v) : _mm_subs_epu8(dv, v);
+      }
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d), out);
+    }
+    for (; x < st.cols; ++x, d += 4, s += 4) {
+      BltPixel<Mode, F>(st, B, L, d, s, K ? maskRow[col] : uint8_t(0));
+      if (K && ++col == st.maskWidth) col = 0;
+    }
+    if constexpr (K) {
+      maskRow += st.maskWidth;
+      if (maskRow == st.maskEnd) maskRow = st.mask;
+    }
+  }
+}
+#endif
+
+template <uint32_t Mode, uint32_t F>
+void BltLoopT() {
+  constexpr bool colour = F & (kBltTint | kBltTone | kBltMono | kBltNega);
   const BltState st = gBltState;  // locals: byte stores would otherwise force reloads
   if constexpr (Mode == 0 && F == 0) {
     BltCopyRows(st);
     return;
   }
+#if defined(__SSE2__)
+  if constexpr (!colour) {
+    if (!BltAreasOverlap(st)) {
+      BltQuadRows<Mode, F>(st);
+      return;
+    }
+  }
+#endif
   int32_t* const* const B = gBlendTable;
   int32_t* const* const L = gLevelTable;
-  const int32_t o = st.opacity;
-
-  BltWalk<K>(st, [&](uint8_t* d, const uint8_t* s, uint8_t m) {
-    int32_t c = 255;
-    if constexpr (E) {
-      c = s[3];
-      if (c == 0) return;
-    }
-    if constexpr (P) {
-      c = E ? L[c][o] : o;
-      if (c == 0) return;
-    }
-    if constexpr (K) {
-      const int32_t mv = st.maskValue[m];
-      if (mv == 0) return;
-      c = (E || P) ? L[mv][c] : mv;
-      if (c == 0) return;
-    }
-    if constexpr (wholeWord && weighted) {
-      if (c == 255) {
-        std::memcpy(d, s, 4);
-        return;
-      }
-    }
-    int32_t x[3];
-    if constexpr (colour) {
-      BltChainApply<M, G, T, N>(st.chain, s, x);
-    } else {
-      x[0] = s[0];
-      x[1] = s[1];
-      x[2] = s[2];
-    }
-    if constexpr (Mode == 0) {
-      if constexpr (!weighted) {
-        d[0] = uint8_t(x[0]);
-        d[1] = uint8_t(x[1]);
-        d[2] = uint8_t(x[2]);
-      } else {
-        const int32_t* row = P && !E && !K ? st.opacityRow : B[c];
-        for (int k = 0; k < 3; ++k) d[k] = uint8_t(d[k] + row[x[k] - d[k]]);
-      }
-    } else {
-      const int32_t* lv = L[c];
-      for (int k = 0; k < 3; ++k) {
-        const int32_t add = weighted ? lv[x[k]] : x[k];
-        if constexpr (Mode == 1) {
-          const int32_t v = d[k] + add;
-          d[k] = uint8_t(v > 255 ? 255 : v);
-        } else {
-          const int32_t v = d[k] - add;
-          d[k] = uint8_t(v < 0 ? 0 : v);
-        }
-      }
-    }
-  });
+  BltWalk<(F & kBltMask) != 0>(
+      st, [&](uint8_t* d, const uint8_t* s, uint8_t m) { BltPixel<Mode, F>(st, B, L, d, s, m); });
 }
 
 template <uint32_t Mode, uint32_t... I>

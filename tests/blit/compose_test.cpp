@@ -519,3 +519,39 @@ TEST(BltSwapRect, StaysInsideBothPictures) {
 }
 
 }  // namespace
+
+namespace {
+
+// The four-pixel form of the weighted members must give the tables' values for every colour pair
+// and every coverage: source alpha a over destination d, in blend, add and subtract.
+TEST(BltExhaustive, EveryColourPairAtEveryCoverage) {
+  Picture src(256, 256), dst(256, 256);
+  for (int32_t mode = 0; mode < 3; ++mode)
+    for (int32_t a = 0; a < 256; ++a) {
+      for (int32_t y = 0; y < 256; ++y)
+        for (int32_t x = 0; x < 256; ++x) {
+          uint8_t* s = src.At(x, y);
+          uint8_t* d = dst.At(x, y);
+          s[0] = s[1] = s[2] = uint8_t(x), s[3] = uint8_t(a);
+          d[0] = d[1] = d[2] = uint8_t(y), d[3] = 33;
+        }
+      BltParams p;
+      p.dst = dst.Data(), p.dstWidth = 256, p.dstHeight = 256;
+      p.src = src.Data(), p.srcWidth = 256, p.srcHeight = 256;
+      p.useSrcAlpha = 1;
+      p.mode = mode;
+      BltCompose(p);
+      for (int32_t y = 0; y < 256; ++y)
+        for (int32_t x = 0; x < 256; ++x) {
+          int32_t want = y;
+          if (mode == 0 && a != 0) want = y + ref::Blend(a, x - y);
+          if (mode == 1) want = std::min(255, y + ref::Level(a, x));
+          if (mode == 2) want = std::max(0, y - ref::Level(a, x));
+          const int32_t wantAlpha = mode == 0 && a == 255 ? 255 : 33;
+          ASSERT_EQ(dst.At(x, y)[1], want) << "mode " << mode << " a " << a << " x " << x << " d " << y;
+          ASSERT_EQ(dst.At(x, y)[3], wantAlpha) << "mode " << mode << " a " << a;
+        }
+    }
+}
+
+}  // namespace
