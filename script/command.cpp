@@ -27,9 +27,8 @@ bool IsSeparator(uint8_t b) { return b == ',' || b == ' '; }
 // Copies n code bytes from p into the record's string block.
 void ArgSetText(ScriptArg* arg, const uint8_t* p, int32_t n, const char* tag) {
     MemFree(&arg->string.handle, &arg->string.data);
-    char* text = nullptr;
-    StrDupN(&arg->string.handle, &text, reinterpret_cast<const char*>(p), n, tag);
-    arg->string.data = text;
+    // The code is not NUL-terminated: copy exactly n bytes (the block comes zero-filled).
+    if (MemAlloc(&arg->string.handle, &arg->string.data, n + 1, tag)) MemCopy(arg->string.data, p, n);
 }
 
 // A quoted text from the '"' at p: its length without quotes; *end is behind the closing quote.
@@ -38,7 +37,8 @@ int32_t ScanQuoted(const uint8_t* p, const uint8_t** end) {
     const uint8_t* q = p + 1;
     for (;;) {
         const uint8_t b = CodeByte(q);
-        if (b == 0) {
+        // The end of the code, or a lead byte whose trail byte is missing, ends the text.
+        if (b == 0 || (StrIsLead(b) && CodeByte(q + 1) == 0)) {
             *end = q;
             return static_cast<int32_t>(q - (p + 1));
         }
@@ -46,7 +46,7 @@ int32_t ScanQuoted(const uint8_t* p, const uint8_t** end) {
             *end = q + 1;
             return static_cast<int32_t>(q - (p + 1));
         }
-        q += StrIsLead(b) && CodeByte(q + 1) != 0 ? 2 : 1;
+        q += StrIsLead(b) ? 2 : 1;
     }
 }
 

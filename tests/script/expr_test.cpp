@@ -2,29 +2,12 @@
 #include <climits>
 
 #include "fixture.h"
-#include "core/pak.h"
 #include "script/code.h"
 #include "script/expr.h"
 
 namespace {
 
-class ExprTest : public ScriptTest {
-protected:
-    // Assembles the tokens of one expression (or condition) into a code area of their own.
-    void SetCode(const std::string& tokens) {
-        SceneAsmOutput out;
-        ASSERT_TRUE(SceneAssemble(".noend\nset " + tokens, &out)) << out.error;
-        const int32_t h = 436;
-        const int32_t n = static_cast<int32_t>(out.image.size()) - h;
-        code_.assign(out.image.begin() + h, out.image.end());
-        PackXorScramble(code_.data(), n);
-        CodeSetArea(code_.data(), n);
-    }
-    const uint8_t* Begin() const { return code_.data(); }
-    const uint8_t* End() const { return code_.data() + code_.size(); }
-
-    std::vector<uint8_t> code_;
-};
+using ExprTest = CodeTest;
 
 TEST_F(ExprTest, OperatorsFoldInTwoLevelsWithWrapAround) {
     struct Case {

@@ -10,6 +10,8 @@
 #include "core/config_system.h"
 #include "core/config_vars.h"
 #include "core/pacing.h"
+#include "core/pak.h"
+#include "script/code.h"
 #include "core/trace.h"
 #include "platform/plat_sys.h"
 #include "message/absent.h"
@@ -91,4 +93,23 @@ protected:
         }
         return false;
     }
+};
+
+// Tests on a bare run of code bytes: the tokens of one assembler statement, unscrambled, as the
+// readers' code area.
+class CodeTest : public ScriptTest {
+protected:
+    void SetCode(const std::string& tokens) {
+        SceneAsmOutput out;
+        ASSERT_TRUE(SceneAssemble(".noend\nset " + tokens, &out)) << out.error;
+        const int32_t h = 436;
+        const int32_t n = static_cast<int32_t>(out.image.size()) - h;
+        code_.assign(out.image.begin() + h, out.image.end());
+        PackXorScramble(code_.data(), n);
+        CodeSetArea(code_.data(), n);
+    }
+    const uint8_t* Begin() const { return code_.data(); }
+    const uint8_t* End() const { return code_.data() + code_.size(); }
+
+    std::vector<uint8_t> code_;
 };
