@@ -76,7 +76,7 @@ struct PlatLocalTime {
   int32_t ms;      // 0 to 999
 };
 
-// Desktop: the host's local time. Headless: a fixed starting time (PlatClockSetLocalTime,
+// Desktop: the host's local time. Headless: a fixed starting time (headless/sys_host.h,
 // default 2000-01-01 00:00:00.000, a Saturday) moved forward by the virtual clock.
 void PlatGetLocalTime(PlatLocalTime* out);
 
