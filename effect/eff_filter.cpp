@@ -43,7 +43,7 @@ inline void EffFilterPixel(const EffFilterState& st, int32_t* const* B, int32_t*
 template <uint32_t Member>
 void EffFilterRectLoop() {
   constexpr uint32_t Set = Member >> 2, Form = Member & 3;
-  const EffFilterState& st = gEffFilterState;
+  const EffFilterState st = gEffFilterState;  // locals: see the compositor loops
   int32_t* const* const B = gBlendTable;
   int32_t* const* const L = gLevelTable;
   EffWalkRect<(Form & kEffFormMask) != 0>(
@@ -53,7 +53,7 @@ void EffFilterRectLoop() {
 template <uint32_t Member>
 void EffFilterLineLoop() {
   constexpr uint32_t Set = Member >> 2, Form = Member & 3;
-  const EffFilterState& st = gEffFilterState;
+  const EffFilterState st = gEffFilterState;  // locals: see the compositor loops
   int32_t* const* const B = gBlendTable;
   int32_t* const* const L = gLevelTable;
   EffWalkLine<(Form & kEffFormMask) != 0>(

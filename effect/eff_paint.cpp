@@ -56,14 +56,14 @@ inline void EffPaintPixel(const EffPaintState& st, int32_t* const* B, int32_t* c
 
 template <uint32_t Form>
 void EffPaintRectLoop() {
-  const EffPaintState& st = gEffPaintState;
+  const EffPaintState st = gEffPaintState;  // locals: byte stores would otherwise force reloads
   if constexpr (Form == 0) {
-    // Solid: whole rows of colour words.
-    ptrdiff_t off = 0;
-    for (int32_t y = 0; y < st.rect.rows; ++y, off += st.rect.rowStep) {
-      uint8_t* p = st.rect.first + off;
-      for (int32_t x = 0; x < st.rect.cols; ++x) std::memcpy(p + ptrdiff_t(x) * 4, &st.word, 4);
-    }
+    // Solid: the first row word by word, every other row copied from it.
+    const uint32_t word = st.word;
+    uint8_t* const first = st.rect.first;
+    for (int32_t x = 0; x < st.rect.cols; ++x) std::memcpy(first + ptrdiff_t(x) * 4, &word, 4);
+    for (int32_t y = 1; y < st.rect.rows; ++y)
+      std::memcpy(first + y * st.rect.rowStep, first, size_t(st.rect.cols) * 4);
   } else {
     int32_t* const* const B = gBlendTable;
     int32_t* const* const L = gLevelTable;
@@ -74,7 +74,7 @@ void EffPaintRectLoop() {
 
 template <uint32_t Form>
 void EffPaintLineLoop() {
-  const EffPaintState& st = gEffPaintState;
+  const EffPaintState st = gEffPaintState;
   int32_t* const* const B = gBlendTable;
   int32_t* const* const L = gLevelTable;
   EffWalkLine<(Form & kPaintFormPattern) != 0>(
