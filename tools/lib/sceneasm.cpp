@@ -307,7 +307,7 @@ int32_t Labels(Assembler& a, Cursor& c) {
     int32_t n = 0;
     while (!c.AtEnd()) {
         bool done;
-        if (c.s[c.i] != '@') {
+        if (c.s[c.i] != '@' && c.s.compare(c.i, 4, "i32:") != 0) {
             a.Fail("'@label' expected");
             return -1;
         }
@@ -398,7 +398,8 @@ bool CaseStatement(Assembler& a, Cursor& c, int32_t opcode) {
     while (!c.AtEnd()) {
         if (!Group(a, c)) return false;
         c.SkipBlanks();
-        if (c.i >= c.s.size() || c.s[c.i] != '@') return a.Fail("'@label' expected after a case");
+        if (c.i >= c.s.size() || (c.s[c.i] != '@' && c.s.compare(c.i, 4, "i32:") != 0))
+            return a.Fail("'@label' expected after a case");
         bool done;
         if (!Token(a, c, &done, 0)) return false;
         ++n;
