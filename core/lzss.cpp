@@ -4,6 +4,7 @@
 #include "core/lzss.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <iterator>
 
@@ -140,31 +141,88 @@ void GroupStart(LzGroup* g) {
 }
 
 // Copies n bytes from dist bytes back in the output, byte by byte in effect (a copy may overlap
-// its own output).
-void CopyBack(uint8_t* out, int32_t pos, int32_t dist, int32_t n) {
-  uint8_t* d = out + pos;
+// its own output). With room to spare after the copy it moves whole 8-byte chunks, which may
+// write up to 7 bytes past n: those lie inside the output and are overwritten by what follows.
+void CopyBack(uint8_t* out, int32_t op, int32_t dist, int32_t n, int32_t capacity) {
+  uint8_t* d = out + op;
   const uint8_t* s = d - dist;
-  if (dist >= n) {
-    std::memcpy(d, s, static_cast<size_t>(n));
-  } else if (dist == 1) {
-    std::memset(d, *s, static_cast<size_t>(n));
-  } else {
-    for (int32_t i = 0; i < n; ++i) d[i] = s[i];
+  if (op + n + 8 <= capacity) {
+    if (dist >= 8) {
+      for (int32_t i = 0; i < n; i += 8) std::memcpy(d + i, s + i, 8);
+      return;
+    }
+    if (dist == 1 || dist == 2 || dist == 4) {
+      uint8_t pattern[8];
+      for (int32_t i = 0; i < 8; ++i) pattern[i] = s[i % dist];
+      for (int32_t i = 0; i < n; i += 8) std::memcpy(d + i, pattern, 8);
+      return;
+    }
   }
+  for (int32_t i = 0; i < n; ++i) d[i] = s[i];
 }
 
-// The stream reader shared by both variants: `literal` bytes per literal, `unit` output bytes per
-// copied element, `minLength` added to the length nibble.
-int32_t Decode(const uint8_t* in, int32_t inSize, uint8_t* out, int32_t capacity, bool pixels) {
-  const int32_t unit = pixels ? 4 : 1;
-  const int32_t minLength = pixels ? 1 : 2;
+// One group of the byte variant when the source holds 24 more bytes and the output room for eight
+// longest copies and a chunk, so no item needs a bound check. Runs of literals move as one 8-byte
+// chunk and a copy always moves 17 bytes: the bytes past an item's length are overwritten by what
+// follows. False when a copy reaches before the start.
+bool DecodeGroupFast(const uint8_t* in, int32_t* ipIo, uint8_t* out, int32_t* opIo, uint32_t flags) {
+  int32_t ip = *ipIo, op = *opIo;
+  for (int32_t bit = 0; bit < 8;) {
+    if (flags & 1) {
+      int32_t run = std::countr_one(flags);  // the bits above the group are 0: run <= 8 - bit
+      std::memcpy(out + op, in + ip, 8);
+      ip += run;
+      op += run;
+      bit += run;
+      flags >>= run;
+      continue;
+    }
+    uint32_t w = uint32_t{in[ip]} | uint32_t{in[ip + 1]} << 8;
+    ip += 2;
+    int32_t dist = static_cast<int32_t>(w >> 4);
+    int32_t n = static_cast<int32_t>(w & 15) + 2;
+    if (dist == 0 || dist > op) {
+      *opIo = op;
+      return false;
+    }
+    uint8_t* d = out + op;
+    const uint8_t* s = d - dist;
+    if (dist >= 8) {
+      std::memcpy(d, s, 8);
+      std::memcpy(d + 8, s + 8, 8);
+      d[16] = s[16];
+    } else if (dist == 1) {
+      std::memset(d, *s, kMaxMatch);
+    } else {
+      for (int32_t i = 0; i < kMaxMatch; ++i) d[i] = s[i];
+    }
+    op += n;
+    ++bit;
+    flags >>= 1;
+  }
+  *ipIo = ip;
+  *opIo = op;
+  return true;
+}
+
+// The stream reader of both variants. Bytes: a literal is one byte, a word copies (w & 15) + 2
+// bytes from w >> 4 back. Pixels: a literal is B, G, R made opaque, a word copies (w & 15) + 1
+// pixels from w >> 4 pixels back.
+template <bool kPixels>
+int32_t Decode(const uint8_t* in, int32_t inSize, uint8_t* out, int32_t capacity) {
+  constexpr int32_t kUnit = kPixels ? 4 : 1;
+  constexpr int32_t kMinLength = kPixels ? 1 : 2;
   int32_t ip = static_cast<int32_t>(sizeof(LzHeader));
   int32_t op = 0;
   while (op < capacity && ip < inSize) {
     uint32_t flags = in[ip++];
+    if (!kPixels && ip + 24 <= inSize && op + 8 * kMaxMatch + 8 <= capacity) {
+      if (!DecodeGroupFast(in, &ip, out, &op, flags)) return op;
+      continue;
+    }
     for (int32_t bit = 0; bit < 8 && op < capacity; ++bit, flags >>= 1) {
       if (flags & 1) {
-        if (!pixels) {
+        if (!kPixels) {
           if (ip >= inSize) return op;
           out[op++] = in[ip++];
           continue;
@@ -181,13 +239,13 @@ int32_t Decode(const uint8_t* in, int32_t inSize, uint8_t* out, int32_t capacity
       if (ip + 2 > inSize) return op;
       uint32_t w = uint32_t{in[ip]} | uint32_t{in[ip + 1]} << 8;
       ip += 2;
-      int32_t dist = static_cast<int32_t>(w >> 4) * unit;
-      int32_t n = (static_cast<int32_t>(w & 15) + minLength) * unit;
+      int32_t dist = static_cast<int32_t>(w >> 4) * kUnit;
+      int32_t n = (static_cast<int32_t>(w & 15) + kMinLength) * kUnit;
       // A copy from before the start of the output lies outside the format: decoding ends.
       if (dist == 0 || dist > op) return op;
-      n = std::min(n, (capacity - op) / unit * unit);
+      n = std::min(n, (capacity - op) / kUnit * kUnit);
       if (n == 0) return op;
-      CopyBack(out, op, dist, n);
+      CopyBack(out, op, dist, n, capacity);
       op += n;
     }
   }
@@ -303,14 +361,14 @@ int32_t LzCompress(const void* data, int32_t length, MemHandle* handleOut, const
 
 int32_t LzDecodeBytes(const void* source, int32_t sourceSize, void* destination, int32_t capacity) {
   if (!source || !destination || capacity <= 0) return 0;
-  return Decode(static_cast<const uint8_t*>(source), sourceSize, static_cast<uint8_t*>(destination), capacity,
-                false);
+  return Decode<false>(static_cast<const uint8_t*>(source), sourceSize, static_cast<uint8_t*>(destination),
+                       capacity);
 }
 
 int32_t LzDecodePixels(const void* source, int32_t sourceSize, void* destination, int32_t capacity) {
   if (!source || !destination || capacity <= 0) return 0;
-  return Decode(static_cast<const uint8_t*>(source), sourceSize, static_cast<uint8_t*>(destination), capacity,
-                true);
+  return Decode<true>(static_cast<const uint8_t*>(source), sourceSize, static_cast<uint8_t*>(destination),
+                      capacity);
 }
 
 int32_t LzDecompress(const void* source, int32_t sourceSize, MemHandle* handle, void** data) {

@@ -242,3 +242,78 @@ TEST(LzDecode, StaysInsideTheDestination) {
 }
 
 }  // namespace
+
+namespace {
+
+// A plain decoder written from the format table, one byte at a time, for comparison.
+Bytes ReferenceDecode(const Bytes& image, bool pixels) {
+  uint32_t unpacked = image[4] | image[5] << 8 | image[6] << 16 | static_cast<uint32_t>(image[7]) << 24;
+  Bytes out;
+  size_t ip = 8;
+  while (out.size() < unpacked && ip < image.size()) {
+    uint8_t flags = image[ip++];
+    for (int bit = 0; bit < 8 && out.size() < unpacked; ++bit) {
+      if (flags >> bit & 1) {
+        if (!pixels) {
+          if (ip >= image.size()) return out;
+          out.push_back(image[ip++]);
+        } else {
+          if (ip + 3 > image.size() || out.size() + 4 > unpacked) return out;
+          out.insert(out.end(), {image[ip], image[ip + 1], image[ip + 2], 255});
+          ip += 3;
+        }
+        continue;
+      }
+      if (ip + 2 > image.size()) return out;
+      uint32_t w = image[ip] | image[ip + 1] << 8;
+      ip += 2;
+      size_t unit = pixels ? 4 : 1;
+      size_t dist = (w >> 4) * unit, n = ((w & 15) + (pixels ? 1 : 2)) * unit;
+      if (dist == 0 || dist > out.size()) return out;
+      for (size_t i = 0; i < n && out.size() + (pixels ? 4 : 1) <= unpacked; i += unit)
+        for (size_t k = 0; k < unit; ++k) out.push_back(out[out.size() - dist]);
+    }
+  }
+  return out;
+}
+
+TEST(LzDecode, AgreesWithAPlainDecoderOnRandomStreams) {
+  std::mt19937 rng(99);
+  for (int round = 0; round < 300; ++round) {
+    bool pixels = round % 3 == 0;
+    Bytes stream;
+    size_t produced = 0;
+    int groups = 1 + static_cast<int>(rng() % 60);
+    for (int g = 0; g < groups; ++g) {
+      uint8_t flags = static_cast<uint8_t>(rng());
+      if (produced == 0) flags |= 1;  // the first item is a literal
+      stream.push_back(flags);
+      for (int bit = 0; bit < 8; ++bit) {
+        if (flags >> bit & 1) {
+          for (int k = 0; k < (pixels ? 3 : 1); ++k) stream.push_back(static_cast<uint8_t>(rng() % 4));
+          produced += 1;
+          continue;
+        }
+        // Mostly valid distances, short ones often; now and then one past the start.
+        uint32_t dist = rng() % 10 == 0 ? static_cast<uint32_t>(produced + 1 + rng() % 3)
+                                        : 1 + static_cast<uint32_t>(rng() % std::min<size_t>(produced, rng() % 2 ? 8 : 4095));
+        uint32_t w = (std::min<uint32_t>(dist, 4095) << 4) | (rng() & 15);
+        stream.push_back(static_cast<uint8_t>(w));
+        stream.push_back(static_cast<uint8_t>(w >> 8));
+        produced += 2;
+      }
+    }
+    uint32_t unpacked = static_cast<uint32_t>(rng() % 4000 + 1) * (pixels ? 4 : 1);
+    Bytes image = Cat(Header(0, unpacked), stream);
+    if (rng() % 4 == 0) image.resize(8 + rng() % (stream.size() + 1));  // truncated
+    Bytes got(unpacked + 64, 0xEE);
+    int32_t n = pixels ? LzDecodePixels(image.data(), static_cast<int32_t>(image.size()), got.data(), static_cast<int32_t>(unpacked))
+                       : LzDecodeBytes(image.data(), static_cast<int32_t>(image.size()), got.data(), static_cast<int32_t>(unpacked));
+    Bytes expected = ReferenceDecode(image, pixels);
+    ASSERT_EQ(n, static_cast<int32_t>(expected.size())) << "round " << round;
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), got.begin())) << "round " << round;
+    for (size_t i = unpacked; i < got.size(); ++i) ASSERT_EQ(got[i], 0xEE) << "wrote past the capacity";
+  }
+}
+
+}  // namespace
