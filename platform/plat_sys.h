@@ -13,8 +13,9 @@
 // Before PlatInit (as in tests) the headless backend is in use.
 enum class PlatBackend : int32_t { Headless = 0, Desktop = 1 };
 
-// Headless when asked or when no display is found (neither DISPLAY nor WAYLAND_DISPLAY set),
-// desktop otherwise. Returns the backend chosen; later calls return the first choice.
+// Headless when asked or when no display is found (neither DISPLAY nor WAYLAND_DISPLAY set, or
+// GTK cannot open it), desktop otherwise. Returns the backend chosen; later calls return the
+// first choice.
 PlatBackend PlatInit(bool headlessAsked);
 PlatBackend PlatBackendInUse();
 

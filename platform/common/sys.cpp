@@ -6,6 +6,7 @@
 
 #include "platform/common/sys_backend.h"
 #include "platform/common/text.h"
+#include "platform/desktop/gtk_app.h"
 #include "platform/plat_sys.h"
 
 namespace {
@@ -36,10 +37,11 @@ int32_t GetText(const std::string& src, char* out, int32_t size) {
   return static_cast<int32_t>(n);
 }
 
+// A display is found when one is named and GTK can open it.
 bool DisplayPresent() {
   const char* x = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
-  return (x && *x) || (w && *w);
+  return ((x && *x) || (w && *w)) && DtGtkReady();
 }
 
 }  // namespace
