@@ -541,16 +541,19 @@ TEST(BltExhaustive, EveryColourPairAtEveryCoverage) {
       p.useSrcAlpha = 1;
       p.mode = mode;
       BltCompose(p);
-      for (int32_t y = 0; y < 256; ++y)
-        for (int32_t x = 0; x < 256; ++x) {
-          int32_t want = y;
-          if (mode == 0 && a != 0) want = y + ref::Blend(a, x - y);
-          if (mode == 1) want = std::min(255, y + ref::Level(a, x));
-          if (mode == 2) want = std::max(0, y - ref::Level(a, x));
-          const int32_t wantAlpha = mode == 0 && a == 255 ? 255 : 33;
-          ASSERT_EQ(dst.At(x, y)[1], want) << "mode " << mode << " a " << a << " x " << x << " d " << y;
-          ASSERT_EQ(dst.At(x, y)[3], wantAlpha) << "mode " << mode << " a " << a;
-        }
+      int32_t firstBad = -1;
+      for (int32_t i = 0; i < 65536 && firstBad < 0; ++i) {
+        const int32_t x = i & 255, y = i >> 8;
+        int32_t want = y;
+        if (mode == 0 && a != 0) want = y + ref::Blend(a, x - y);
+        if (mode == 1) want = std::min(255, y + ref::Level(a, x));
+        if (mode == 2) want = std::max(0, y - ref::Level(a, x));
+        const int32_t wantAlpha = mode == 0 && a == 255 ? 255 : 33;
+        const uint8_t* d = &dst.px[size_t(i) * 4];
+        if (d[0] != want || d[1] != want || d[2] != want || d[3] != wantAlpha) firstBad = i;
+      }
+      ASSERT_EQ(firstBad, -1) << "mode " << mode << " a " << a << " x " << (firstBad & 255) << " d "
+                              << (firstBad >> 8);
     }
 }
 
