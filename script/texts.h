@@ -41,8 +41,8 @@ inline constexpr char kTxtErrFarcall[] = "\x81\xa1\x82" "d\x82q\x82q\x81" "FFARC
 inline constexpr char kTxtErrFarreturn[] = "\x81\xa1\x82" "d\x82q\x82q\x81" "FFARRETURN";
 // Seen%04d → Seen%04d
 inline constexpr char kTxtJumpDetail[] = "Seen%04d \x81\xa8 Seen%04d";
-// Seen%04d → Seen%04d(#Z%02d)
-inline constexpr char kTxtJumpEntryDetail[] = "Seen%04d \x81\xa8 Seen%04d(#Z%02d)";
+// Seen%04d → Seen%04d(^#Z%02d)
+inline constexpr char kTxtJumpEntryDetail[] = "Seen%04d \x81\xa8 Seen%04d(^#Z%02d)";
 // Seen%04d ← Seen%04d
 inline constexpr char kTxtFarreturnDetail[] = "Seen%04d \x81\xa9 Seen%04d";
 // CALLｽﾀｯｸ 初期化
