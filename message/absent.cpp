@@ -32,11 +32,13 @@ int32_t gFontChanged;
 char gMsgAbsentOut[kMsgAbsentOutSize];
 int32_t gMsgAbsentOutLength;
 int32_t gMwAbsentTransition;
+int32_t gMsgAbsentMenuCount;
 
 void MsgAbsentReset() {
     gMsgAbsentOut[0] = '\0';
     gMsgAbsentOutLength = 0;
     gMwAbsentTransition = 0;
+    gMsgAbsentMenuCount = 0;
     for (MwRunRecord& w : gMwRun) {
         w = MwRunRecord{};
         w.speaker.readPos = -1;
@@ -150,7 +152,7 @@ void MwRunShowHide() {
 void BackShowPage(int32_t, int32_t, int32_t) {}
 int32_t MwCurWakuNo(int32_t) { return 0; }
 void WakuFree(int32_t, int32_t) {}
-void SysComRunMenu() {}
+void SysComRunMenu() { ++gMsgAbsentMenuCount; }
 void EditRestoreAll() {}
 
 void SelCommand(ScriptContext*, ScriptState*) { gCmdUnhandled = 1; }

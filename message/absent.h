@@ -56,6 +56,7 @@ extern int32_t gFontChanged;
 extern char gMsgAbsentOut[kMsgAbsentOutSize];
 extern int32_t gMsgAbsentOutLength;
 extern int32_t gMwAbsentTransition;
+extern int32_t gMsgAbsentMenuCount;  // times the system-command menu was opened
 void MsgAbsentReset();
 
 int32_t MsgPrintChar(ScriptContext* context, ScriptState* state, int32_t singleByte);

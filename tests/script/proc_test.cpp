@@ -1,0 +1,153 @@
+// The process table, the PROC stack and the frame runner's shared work.
+#include "core/display.h"
+#include "core/fmt.h"
+#include "core/keys.h"
+#include "fixture.h"
+#include "platform/headless/box_host.h"
+#include "script/texts.h"
+
+namespace {
+
+class ProcTest : public ScriptTest {
+protected:
+    void SetUp() override {
+        ScriptTest::SetUp();
+        gKeyState = KeyState{};
+        PlatBoxLogClear();
+    }
+};
+
+TEST_F(ProcTest, SetPushAndPop) {
+    int32_t args[kProcArgCount];
+    for (int32_t i = 0; i < kProcArgCount; ++i) args[i] = 100 + i;
+    ProcSet(ProcWaitTime, args);
+    gProc.step = 5;
+    ProcSet(ProcCharWait, nullptr);  // only args[0] is cleared
+    EXPECT_EQ(gProc.args[0], 0);
+    EXPECT_EQ(gProc.args[1], 101);
+    EXPECT_EQ(gProc.step, 0);
+    ProcPushCurrent();
+    ProcSet2(ProcWaitClick, 7, 8);
+    EXPECT_EQ(gProcStack.depth, 1);
+    ProcPop();
+    EXPECT_EQ(gProc.code, ProcCharWait);
+    EXPECT_EQ(gProc.args[1], 101);
+    ProcPop();  // empty: back to the script
+    EXPECT_EQ(gProc.code, ProcScript);
+    EXPECT_EQ(gProc.args[0], 0);
+    ProcPush1(ProcFadeIn, 9);  // the pushed code also becomes current
+    EXPECT_EQ(gProc.code, ProcFadeIn);
+    EXPECT_EQ(gProcStack.codes[0], ProcFadeIn);
+    EXPECT_EQ(gProcStack.args[0][0], 9);
+}
+
+TEST_F(ProcTest, The33rdPushIsRefusedAndReported) {
+    for (int32_t i = 0; i < kProcStackDepth; ++i) ProcPush1(1000 + i, i);
+    ProcPush1(ProcWaitTime, 99);
+    EXPECT_EQ(gProcStack.depth, 32);
+    EXPECT_EQ(gProc.code, ProcWaitTime);  // the code is set all the same
+    char text[96];
+    FmtString(text, sizeof text, kTxtProcOverflow, 32);
+    EXPECT_TRUE(Reported(text));
+    ProcPop();
+    EXPECT_EQ(gProc.code, 1031);
+    EXPECT_EQ(gProc.args[0], 31);
+}
+
+TEST_F(ProcTest, YieldReturnsToTheScriptOrToTheStackedProcess) {
+    ProcSet(ProcYield, nullptr);
+    ProcRunFrame();
+    EXPECT_EQ(gProc.code, ProcScript);
+    ProcSet1(ProcWaitTime, 3);
+    ProcPushCurrent();
+    ProcSet(ProcYield, nullptr);
+    ProcRunFrame();
+    EXPECT_EQ(gProc.code, ProcWaitTime);
+    EXPECT_EQ(gProc.args[0], 3);
+}
+
+TEST_F(ProcTest, TheSyncProcessSetsTheFrameSyncFlagForOneFrame) {
+    ProcSet(ProcSyncFrame, nullptr);
+    ProcRunFrame();
+    EXPECT_EQ(gFrameSync, 1);
+    EXPECT_EQ(gProc.code, ProcScript);
+    ProcSet(ProcWaitTime, nullptr);
+    gWaitTimes.length[0] = 100000;
+    ProcRunFrame();
+    EXPECT_EQ(gFrameSync, 0);
+}
+
+TEST_F(ProcTest, AProcessWithoutAHandlerShowsTheBoxEveryFrame) {
+    ProcSet(999, nullptr);
+    ProcRunFrame();
+    ProcRunFrame();
+    ASSERT_EQ(PlatBoxLogCount(), 2);
+    EXPECT_STREQ(PlatBoxLogGet(1)->text, kTxtBadProcess);
+    EXPECT_STREQ(PlatBoxLogGet(1)->caption, kTxtBadProcessCaption);
+    EXPECT_EQ(gProc.code, 999);
+}
+
+TEST_F(ProcTest, TheScriptRunsInProcessThree) {
+    Load("#Z00:\ntext \"go\"\nend");
+    ProcRunFrame();
+    EXPECT_EQ(Printed(), "go");
+}
+
+TEST_F(ProcTest, TheRightClickMenuOpensOnACancelReleaseUnlessAWaitEnded) {
+    gPlaySettings.syscomUse = 1;
+    gWaitTimes.length[0] = 0;  // the time wait ends at once
+    gKeyState.records[kKeyCancel].released = 1;
+    ProcSet(ProcWaitTime, nullptr);
+    ProcRunFrame();  // the wait ends and pops this frame: no menu
+    EXPECT_EQ(gMsgAbsentMenuCount, 0);
+    ProcSet(ProcWaitTime, nullptr);
+    gWaitTimes.length[0] = 100000;
+    ProcRunFrame();
+    EXPECT_EQ(gMsgAbsentMenuCount, 1);
+    gKeyState.records[kKeyDecide].down = 1;  // decide held: no menu
+    ProcRunFrame();
+    EXPECT_EQ(gMsgAbsentMenuCount, 1);
+    gKeyState.records[kKeyDecide].down = 0;
+    gPlaySettings.syscomUse = 0;
+    ProcRunFrame();
+    EXPECT_EQ(gMsgAbsentMenuCount, 1);
+    // The script's own request opens it whatever the switches say.
+    gSysComRequest = 1;
+    ProcRunFrame();
+    EXPECT_EQ(gMsgAbsentMenuCount, 2);
+    EXPECT_EQ(gSysComRequest, 0);
+}
+
+TEST_F(ProcTest, TimerAndCounterStartRequestsAreAppliedInTheFrame) {
+    gFrameClock = 1234;
+    gGameClock = 777;
+    gTimerRequests[0][5] = 1;
+    gTimerRequests[1][255] = 1;
+    TimedCounter& c = gSaveBlock.scriptCounters[1][2];
+    c.span = 10;
+    c.current = 0;
+    c.duration = 1000;
+    c.end1 = 10;
+    c.end2 = 0;
+    c.clockKind = kTmrClockGame;
+    gCounterRequests[1][2] = 1;
+    ProcSet(ProcWaitTime, nullptr);
+    gWaitTimes.length[0] = 100000;
+    ProcRunFrame();
+    EXPECT_EQ(gSaveBlock.scriptTimers[0][5], 1234);
+    EXPECT_EQ(gSaveBlock.scriptTimers[1][255], 777);
+    EXPECT_EQ(gTimerRequests[0][5], 0);
+    EXPECT_EQ(gCounterRequests[1][2], 0);
+    EXPECT_EQ(c.target, 10);
+}
+
+TEST_F(ProcTest, TheScreenBufferFollowsTheRememberedOne) {
+    uint8_t a[16], b[16];
+    ProcSetScreenBuffer(a);
+    EXPECT_EQ(gBackBuffer, a);
+    gBackBuffer = b;
+    ProcSetScreenBuffer(nullptr);
+    EXPECT_EQ(gBackBuffer, a);
+}
+
+}  // namespace
