@@ -24,8 +24,6 @@ void IniBox(const char* text, const char* caption) {
 
 // ---- Stripping -------------------------------------------------------------------------------
 
-enum class StripError { kNone, kReturnInQuote, kOpenQuote, kOpenComment };
-
 // The stripped text being written: a tagged block that grows as bytes are added.
 struct StripOut {
   MemHandle handle;
@@ -85,12 +83,12 @@ int32_t StripStepChar(StripIn* in, StripOut* out) {
   return 1;
 }
 
-StripError StripText(StripIn* in, StripOut* out, int32_t* line) {
+IniStripResult StripText(StripIn* in, StripOut* out, int32_t* line) {
   for (;;) {
     const uint8_t c = in->At(0);
-    if (c == 0) return StripError::kNone;
+    if (c == 0) return IniStripResult::kOk;
     if (StrIsLead(c)) {
-      if (!StripStepChar(in, out)) return StripError::kNone;
+      if (!StripStepChar(in, out)) return IniStripResult::kOk;
       continue;
     }
     if (StripCopyLineEnd(in, out, line)) continue;
@@ -103,8 +101,8 @@ StripError StripText(StripIn* in, StripOut* out, int32_t* line) {
           ++in->pos;
           break;
         }
-        if (LineEndAt(*in)) return StripError::kReturnInQuote;
-        if (!StripStepChar(in, out)) return StripError::kOpenQuote;
+        if (LineEndAt(*in)) return IniStripResult::kReturnInQuote;
+        if (!StripStepChar(in, out)) return IniStripResult::kOpenQuote;
       }
       continue;
     }
@@ -124,7 +122,7 @@ StripError StripText(StripIn* in, StripOut* out, int32_t* line) {
         if (StripCopyLineEnd(in, out, line)) continue;
         if (!StripStepChar(in, nullptr)) {
           *line = startLine;
-          return StripError::kOpenComment;
+          return IniStripResult::kOpenComment;
         }
       }
       continue;
@@ -134,21 +132,25 @@ StripError StripText(StripIn* in, StripOut* out, int32_t* line) {
   }
 }
 
-const char* StripErrorFormat(StripError e) {
+const char* StripErrorFormat(IniStripResult e) {
   switch (e) {
-    case StripError::kReturnInQuote:
+    case IniStripResult::kReturnInQuote:
       // %!d行目： " ～ " の半角コードの途中でリターンを見つけました。
       return "%!d\x8Ds\x96\xDA\x81" "F \" \x81` \" \x82\xCC\x94\xBC\x8Ap\x83R\x81[\x83h\x82\xCC\x93r\x92\x86"
              "\x82\xC5\x83\x8A\x83^\x81[\x83\x93\x82\xF0\x8C\xA9\x82\xC2\x82\xAF\x82\xDC\x82\xB5\x82\xBD\x81" "B";
-    case StripError::kOpenQuote:
+    case IniStripResult::kOpenQuote:
       // %!d行目： " ～ " の半角コードが閉じられていません。
       return "%!d\x8Ds\x96\xDA\x81" "F \" \x81` \" \x82\xCC\x94\xBC\x8Ap\x83R\x81[\x83h\x82\xAA\x95\xC2\x82\xB6"
              "\x82\xE7\x82\xEA\x82\xC4\x82\xA2\x82\xDC\x82\xB9\x82\xF1\x81" "B";
-    case StripError::kOpenComment:
+    case IniStripResult::kOpenComment:
       // %!d行目： /* ～ */ のコメントが閉じられていません。
       return "%!d\x8Ds\x96\xDA\x81" "F /* \x81` */ \x82\xCC\x83R\x83\x81\x83\x93\x83g\x82\xAA\x95\xC2\x82\xB6"
              "\x82\xE7\x82\xEA\x82\xC4\x82\xA2\x82\xDC\x82\xB9\x82\xF1\x81" "B";
-    case StripError::kNone:
+    case IniStripResult::kEmpty:
+      // 設定が何もありません。
+      return "\x90\xDD\x92\xE8\x82\xAA\x89\xBD\x82\xE0\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81" "B";
+    case IniStripResult::kOk:
+    case IniStripResult::kNoMemory:
       break;
   }
   return "";
@@ -352,6 +354,31 @@ void IniSetDefaults(const char* commandLine) {
   }
 }
 
+IniStripResult IniStripText(const uint8_t* source, int32_t size, MemHandle* handle, char** data,
+                            int32_t* strippedSize, int32_t* line) {
+  *handle = nullptr;
+  *data = nullptr;
+  *strippedSize = 0;
+  *line = 1;
+  StripOut out{nullptr, nullptr, kStripStep, 0, 0};
+  if (!MemAlloc(&out.handle, &out.data, kStripStep, "GAMEEXEINI_ERASE_COMMENT")) return IniStripResult::kNoMemory;
+  StripIn in{source, source ? size : 0, 0};
+  IniStripResult result = StripText(&in, &out, line);
+  const int32_t written = out.size;
+  StripPut(&out, 0);
+  if (result == IniStripResult::kOk && written == 0) result = IniStripResult::kEmpty;
+  if (result == IniStripResult::kOk && out.failed) result = IniStripResult::kNoMemory;
+  if (result != IniStripResult::kOk) {
+    MemFree(&out.handle, &out.data);
+    return result;
+  }
+  MemReAlloc(&out.handle, &out.data, out.size);  // shrinking keeps the block when refused
+  *handle = out.handle;
+  *data = out.data;
+  *strippedSize = out.size;
+  return IniStripResult::kOk;
+}
+
 int32_t IniLoadText(MemHandle* handle, char** data, int32_t* size, PlatWindow owner, const char* fileName) {
   (void)owner;
   *handle = nullptr;
@@ -372,35 +399,15 @@ int32_t IniLoadText(MemHandle* handle, char** data, int32_t* size, PlatWindow ow
     return 0;
   }
 
-  StripOut out{nullptr, nullptr, kStripStep, 0, 0};
-  if (!MemAlloc(&out.handle, &out.data, kStripStep, "GAMEEXEINI_ERASE_COMMENT")) {
-    MemFree(&rawHandle, &raw);
-    return 0;
-  }
-  StripIn in{raw, rawSize, 0};
   int32_t line = 1;
-  const StripError error = StripText(&in, &out, &line);
-  const int32_t written = out.size;
-  StripPut(&out, 0);
+  const IniStripResult result = IniStripText(raw, rawSize, handle, data, size, &line);
   MemFree(&rawHandle, &raw);
-
-  const char* refusal = nullptr;
-  if (error != StripError::kNone) {
-    FmtString(message, kIniMessageSize, StripErrorFormat(error), line);
-    refusal = message;
-  } else if (written == 0) {
-    refusal = "\x90\xDD\x92\xE8\x82\xAA\x89\xBD\x82\xE0\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81" "B";  // 設定が何もありません。
+  if (result == IniStripResult::kOk) return 1;
+  if (result != IniStripResult::kNoMemory) {
+    FmtString(message, kIniMessageSize, StripErrorFormat(result), line);
+    IniBox(message, fileName);
   }
-  if (refusal || out.failed) {
-    MemFree(&out.handle, &out.data);
-    if (refusal) IniBox(refusal, fileName);
-    return 0;
-  }
-  MemReAlloc(&out.handle, &out.data, out.size);  // shrinking keeps the block when refused
-  *handle = out.handle;
-  *data = out.data;
-  *size = out.size;
-  return 1;
+  return 0;
 }
 
 int32_t IniParseKeys(const char* text, PlatWindow owner, const char* fileName) {

@@ -24,6 +24,15 @@ void IniSetDefaults(const char* commandLine);
 // (also after a failure). 1 when the file was read and scanned to its end without an error.
 int32_t IniLoad(PlatWindow owner, const char* fileName);
 
+// What stripping a text gave: the stripped text, or why it was refused.
+enum class IniStripResult : int32_t { kOk, kReturnInQuote, kOpenQuote, kOpenComment, kEmpty, kNoMemory };
+
+// Strips comments and blanks outside quotes from size bytes of source (a NUL ends it earlier).
+// kOk with the stripped text and its NUL (counted in strippedSize) in a new tagged block; any
+// other result leaves no block, with line the line of the error.
+IniStripResult IniStripText(const uint8_t* source, int32_t size, MemHandle* handle, char** data,
+                            int32_t* strippedSize, int32_t* line);
+
 // Reads the file and strips it. 1 with the stripped text (NUL included in size) in a new tagged
 // block, 0 after a reported failure with no block left.
 int32_t IniLoadText(MemHandle* handle, char** data, int32_t* size, PlatWindow owner, const char* fileName);
