@@ -174,3 +174,40 @@ TEST(StopThread, SetsTheQuitFlagAndClearsItAfterTheEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WinFixture, FramesOnTheVirtualClockCapTheGameClock) {
+  Open();
+  PlatRunnerSetStep(400);
+  WinFramePass();  // the first frame's timing starts the game clock
+  int32_t frame = gFrameClock;
+  int32_t game = gGameClock;
+  WinFramePass();
+  WinFramePass();
+  EXPECT_EQ(static_cast<uint32_t>(gFrameClock) - static_cast<uint32_t>(frame), 800u);
+  EXPECT_EQ(static_cast<uint32_t>(gGameClock) - static_cast<uint32_t>(game), 500u);
+}
+
+TEST_F(WinFixture, HeldKeyRepeatsAfter150msOfFrames) {
+  Open();
+  PlatRunnerSetStep(16);
+  WinFramePass();  // the key table's reset
+  PlatInputKey(PlatVkEnter, true);
+  Pump();
+  WinFramePass();
+  const KeyRecord& r = gKeyState.records[kKeyVkBase + PlatVkEnter];
+  ASSERT_EQ(r.pressed, 1);
+  uint32_t pressedAt = r.time;
+  int32_t frames = 0;
+  while (r.state != kKeyRepeating && frames < 100) {
+    WinFramePass();
+    ++frames;
+  }
+  EXPECT_EQ(r.state, kKeyRepeating);
+  // 16 ms a frame: the tenth frame after the press is the first 150 ms or more after it.
+  EXPECT_EQ(frames, 10);
+  EXPECT_EQ(r.time - pressedAt, 160u);
+}
+
+}  // namespace
