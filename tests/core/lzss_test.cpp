@@ -8,6 +8,8 @@
 
 #include "core/lzss.h"
 #include "core/mem.h"
+#include "platform/plat_sys.h"
+#include "platform/plat_window.h"
 #include "tests/support/core_archives.h"
 
 namespace {
@@ -314,6 +316,33 @@ TEST(LzDecode, AgreesWithAPlainDecoderOnRandomStreams) {
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), got.begin())) << "round " << round;
     for (size_t i = unpacked; i < got.size(); ++i) ASSERT_EQ(got[i], 0xEE) << "wrote past the capacity";
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WinPumpMessages, DispatchesAndKeepsTheQuit) {
+  ASSERT_TRUE(PlatWindowStartup(PlatBackend::Headless));
+  PlatMsg msg;
+  while (PlatPeekMessage(&msg, true)) {
+  }
+  PlatPostMessage(0, PlatMsgKind::User, 5);
+  PlatPostQuit(3);
+  PlatPostMessage(0, PlatMsgKind::User, 6);
+  uint32_t before = PlatTickMs();
+  WinPumpMessages();
+  EXPECT_EQ(PlatTickMs() - before, 1u);
+  // The pumping stopped at the quit, which is still there for the main loop, and so is the
+  // message behind it.
+  bool quit = false, user6 = false;
+  while (PlatPeekMessage(&msg, true)) {
+    quit |= msg.kind == PlatMsgKind::Quit && msg.value == 3;
+    user6 |= msg.kind == PlatMsgKind::User && msg.value == 6;
+  }
+  EXPECT_TRUE(quit);
+  EXPECT_TRUE(user6);
+  PlatWindowShutdown();
 }
 
 }  // namespace
