@@ -1,5 +1,7 @@
 #include "message/absent.h"
 
+#include <initializer_list>
+
 #include "core/mem.h"
 #include "core/sjis.h"
 #include "script/code.h"
@@ -35,6 +37,11 @@ int32_t gMwAbsentTransition;
 int32_t gMsgAbsentMenuCount;
 
 void MsgAbsentReset() {
+    for (int32_t* v : {&gMsgTextState, &gMsgClickState, &gMsgNoWait, &gMsgSkipMode, &gMsgSkipping, &gMsgVoiceOnly,
+                       &gMsgAutoMode, &gMsgAutoCharTime, &gMsgAutoMinTime, &gMsgInstantText, &gMsgCharsSinceWait,
+                       &gMsgAutoPhase, &gMsgAutoStart, &gMsgCtrlSkip, &gMsgBoxHover, &gMsgContinueRequest,
+                       &gMsgSelRightCancel, &gBackView, &gFontChanged})
+        *v = 0;
     gMsgAbsentOut[0] = '\0';
     gMsgAbsentOutLength = 0;
     gMwAbsentTransition = 0;

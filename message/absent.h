@@ -57,6 +57,7 @@ extern char gMsgAbsentOut[kMsgAbsentOutSize];
 extern int32_t gMsgAbsentOutLength;
 extern int32_t gMwAbsentTransition;
 extern int32_t gMsgAbsentMenuCount;  // times the system-command menu was opened
+// Clears the record, the text-output state and the windows.
 void MsgAbsentReset();
 
 int32_t MsgPrintChar(ScriptContext* context, ScriptState* state, int32_t singleByte);

@@ -164,7 +164,7 @@ void CaptureMovie() {
 }
 
 bool ClockPassed(const VoiceEndTimer& t, int32_t ms) {
-    return static_cast<uint32_t>(gFrameClock - t.start) >= static_cast<uint32_t>(ms);
+    return ClockSince(t.start, gFrameClock) >= static_cast<uint32_t>(ms);
 }
 
 void StepVoiceTimers() {
@@ -208,7 +208,7 @@ void ProcMoveMouseByKeys() {
         gMouseStepTime = gFrameClock;
         return;
     }
-    uint32_t elapsed = static_cast<uint32_t>(gFrameClock - gMouseStepTime);
+    uint32_t elapsed = ClockSince(gMouseStepTime, gFrameClock);
     if (!pressed && elapsed < 10) return;
     const int32_t step = gCtrlState ? 16 : 8;
     if (elapsed > 100) elapsed = 100;
@@ -223,7 +223,7 @@ void ProcMoveMouseByKeys() {
         if (held(kKeyLeft)) x -= distance;
         PlatCursorSetPos(x, y);
     }
-    gMouseStepTime = gFrameClock - static_cast<int32_t>(elapsed % 10);
+    gMouseStepTime = static_cast<int32_t>(static_cast<uint32_t>(gFrameClock) - elapsed % 10);
 }
 
 void ApplyTimerRequests() {

@@ -92,6 +92,11 @@ extern VoiceEndTimer gVoiceBgmRestore;
 extern VoiceEndTimer gVoiceWaitEnd;
 void ProcResetVoiceTimers();
 
+// Milliseconds from a clock reading to now; clocks wrap, so the difference is unsigned.
+inline uint32_t ClockSince(int32_t start, int32_t now) {
+    return static_cast<uint32_t>(now) - static_cast<uint32_t>(start);
+}
+
 // Replace the current process; args null sets only args[0] := 0.
 void ProcSet(int32_t code, const int32_t* args);
 void ProcSet1(int32_t code, int32_t a0);

@@ -26,7 +26,7 @@ namespace {
 
 // Kind k has run its length on a clock.
 bool WaitPassed(int32_t k, int32_t clock) {
-    return static_cast<uint32_t>(clock - gWaitTimes.start[k]) >= static_cast<uint32_t>(gWaitTimes.length[k]);
+    return ClockSince(gWaitTimes.start[k], clock) >= static_cast<uint32_t>(gWaitTimes.length[k]);
 }
 bool Released(int32_t record) { return gKeyState.records[record].released != 0; }
 bool ReleaseLatched(int32_t record) { return gKeyState.records[record].releaseLatch != 0; }
@@ -68,7 +68,7 @@ bool AutoTimeFired() {
     if (n >= 1 && n <= 6) n = 7;
     const uint32_t read = static_cast<uint32_t>(n) * static_cast<uint32_t>(gMsgAutoCharTime) +
                           static_cast<uint32_t>(gMsgAutoMinTime);
-    const uint32_t elapsed = static_cast<uint32_t>(gFrameClock - gMsgAutoStart);
+    const uint32_t elapsed = ClockSince(gMsgAutoStart, gFrameClock);
     if (gMsgAutoPhase == 1) {
         if (elapsed >= read) {
             gMsgAutoStart = gFrameClock;
@@ -197,7 +197,7 @@ void ProcRunFadeOut() {
                 DrawBright(gBackBuffer, bank.pixels.data, bank.width, bank.height, brightness);
             gWindowDirty = 1;
             DispMapFullScreen();
-            if (static_cast<uint32_t>(gGameClock - gProc.startTime) >= static_cast<uint32_t>(kFadeMs)) gProc.step = 2;
+            if (ClockSince(gProc.startTime, gGameClock) >= static_cast<uint32_t>(kFadeMs)) gProc.step = 2;
             return;
         }
         default:
@@ -223,7 +223,7 @@ void ProcRunFadeIn() {
             DispMapFullScreen();
             if (gProc.step == 0)
                 gProc.step = 1;
-            else if (static_cast<uint32_t>(gGameClock - gProc.startTime) >= static_cast<uint32_t>(kFadeMs))
+            else if (ClockSince(gProc.startTime, gGameClock) >= static_cast<uint32_t>(kFadeMs))
                 gProc.step = 2;
             return;
         }
