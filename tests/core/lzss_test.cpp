@@ -333,15 +333,12 @@ TEST(WinPumpMessages, DispatchesAndKeepsTheQuit) {
   uint32_t before = PlatTickMs();
   WinPumpMessages();
   EXPECT_EQ(PlatTickMs() - before, 1u);
-  // The pumping stopped at the quit, which is still there for the main loop, and so is the
-  // message behind it.
-  bool quit = false, user6 = false;
-  while (PlatPeekMessage(&msg, true)) {
-    quit |= msg.kind == PlatMsgKind::Quit && msg.value == 3;
-    user6 |= msg.kind == PlatMsgKind::User && msg.value == 6;
-  }
-  EXPECT_TRUE(quit);
-  EXPECT_TRUE(user6);
+  // Both messages were dispatched; the quit, which comes after them, stopped the pumping and is
+  // still there for the main loop.
+  ASSERT_TRUE(PlatPeekMessage(&msg, true));
+  EXPECT_EQ(msg.kind, PlatMsgKind::Quit);
+  EXPECT_EQ(msg.value, 3);
+  EXPECT_FALSE(PlatPeekMessage(&msg, true));
   PlatWindowShutdown();
 }
 
