@@ -275,6 +275,9 @@ void WinOnClose() {
 
 int32_t WinMainProc(const PlatMsg& msg) {
   if (gRunMode == kRunPreview && IsInputMessage(msg.kind)) return 0;
+  // Between the teardown and the quit message, queued messages (a size command, a display
+  // change, input) would act on released state: they get the default handling only.
+  if (gTornDown && msg.kind != PlatMsgKind::Destroy) return PlatDefaultProc(msg);
   switch (msg.kind) {
     case PlatMsgKind::Create:
       gMainWnd = msg.window;

@@ -46,6 +46,21 @@ TEST_F(WinFixture, DestructionReleasesEverythingOnceForManyRequests) {
   EXPECT_FALSE(PlatPeekMessage(&m, true) && m.kind == PlatMsgKind::Quit);
 }
 
+TEST_F(WinFixture, MessagesAfterTheTeardownAreLeftAlone) {
+  Open();
+  WinSetSizeMode(0);
+  ASSERT_EQ(gFullScreen, 1);
+  PlatPostMessage(gMainWnd, PlatMsgKind::Destroy, 0);
+  PlatPostMessage(gMainWnd, PlatMsgKind::Command, kCmdFullScreen);
+  PlatPostMessage(gMainWnd, PlatMsgKind::MouseMove, 0, 5, 5);
+  EXPECT_TRUE(Pump());
+  // The display stays restored: the size command came after the teardown.
+  EXPECT_EQ(gFullScreen, 0);
+  PlatMetrics m{};
+  PlatGetMetrics(&m);
+  EXPECT_EQ(m.screenWidth, 1024);
+}
+
 TEST_F(WinFixture, DebugModeKeepsTheMenuBar) {
   gDebugMode = 1;
   gSizeMode = -1;
