@@ -97,7 +97,7 @@ void PakOpen(const char* archive, int32_t base, int32_t kind) {
   int32_t count = got >= 4 ? ReadI32(head) : 0;
   if (h) MemFree(&h, &head);
   // A count that the file cannot hold leaves no directory.
-  if (count <= 0 || count > (INT32_MAX - 4 - 4096) / kPakEntrySize) return;
+  if (got < 4 || count < 0 || count > (INT32_MAX - 4 - 4096) / kPakEntrySize) return;
   int32_t bytes = count * kPakEntrySize;
   got = FileReadPart(archive, &gPakDir.handle, &gPakDir.entries, "PACK_HEADER", 4, bytes, base, kind);
   if (got < bytes) {

@@ -258,3 +258,16 @@ TEST(PackXorScramble, UndoesItself) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PakTest, AnEmptyArchiveIsADirectoryWithoutEntries) {
+  PutArchive("empty.pak", SupportPakArchive({}));
+  PutArchive("GAME.PAK", SupportPakArchive({{"a.bin", B("fallback")}}));
+  EXPECT_EQ(Read("empty.pak", "a.bin"), "<0>");  // found the archive: no fallback
+  EXPECT_STREQ(gPakDir.archive, "empty.pak");
+  EXPECT_NE(gPakDir.handle, nullptr);
+  EXPECT_EQ(gPakDir.count, 0);
+}
+
+}  // namespace
