@@ -1,5 +1,7 @@
 // The screen image: update rectangles, their invalidation in window coordinates, and painting
 // unscaled, stretched, with shake and zoom.
+#include <ostream>
+
 #include "tests/window/win_fixture.h"
 
 namespace {
@@ -23,6 +25,10 @@ struct ZoomCase {
   int32_t applies;
   DispZoomSource source;
 };
+
+void PrintTo(const ZoomCase& c, std::ostream* os) {
+  *os << "zoom " << c.zoom << " at " << c.cx << "," << c.cy;
+}
 
 class ZoomRect : public ::testing::TestWithParam<ZoomCase> {};
 
@@ -56,6 +62,11 @@ struct InvalidateCase {
   DirtyRect rect;
   PlatRect expected;
 };
+
+void PrintTo(const InvalidateCase& c, std::ostream* os) {
+  *os << "mode " << c.sizeMode << " rect " << c.rect.x1 << "," << c.rect.y1 << "," << c.rect.x2 << ","
+      << c.rect.y2;
+}
 
 class Invalidate : public WinFixture, public ::testing::WithParamInterface<InvalidateCase> {};
 
@@ -131,6 +142,11 @@ struct PaintCase {
   int32_t shakeX, shakeY, zoom, zoomX, zoomY;
   PlatPaintRecord expected;  // window not compared
 };
+
+void PrintTo(const PaintCase& c, std::ostream* os) {
+  *os << "mode " << c.sizeMode << " shake " << c.shakeX << "," << c.shakeY << " zoom " << c.zoom << " at "
+      << c.zoomX << "," << c.zoomY;
+}
 
 class Paint : public WinFixture, public ::testing::WithParamInterface<PaintCase> {};
 

@@ -1,5 +1,7 @@
 // The key table: edges, latches, repeat after 150 ms on the frame clock, the pointer focus and
 // consume and reset requests.
+#include <ostream>
+
 #include "tests/window/win_fixture.h"
 
 namespace {
@@ -81,6 +83,8 @@ struct LogicalCase {
   int32_t vk;
   int32_t record;
 };
+
+void PrintTo(const LogicalCase& c, std::ostream* os) { *os << "vk " << c.vk << " record " << c.record; }
 
 class LogicalKeys : public Keys, public ::testing::WithParamInterface<LogicalCase> {};
 

@@ -1,4 +1,6 @@
 // The frame and game clocks, the speed keys, the CPU-load stretching and the volume thread.
+#include <ostream>
+
 #include "tests/window/win_fixture.h"
 
 namespace {
@@ -8,6 +10,11 @@ struct TimingCase {
   int32_t started, slowDown, speedUp, skip;
   int32_t frameStep, gameStep;
 };
+
+void PrintTo(const TimingCase& c, std::ostream* os) {
+  *os << c.elapsed << " ms started " << c.started << " slow " << c.slowDown << " speed " << c.speedUp
+      << " skip " << c.skip;
+}
 
 class Timing : public ::testing::TestWithParam<TimingCase> {};
 
@@ -65,6 +72,8 @@ TEST(Timing, ClocksWrapAtTheirLimit) {
 struct LoadCase {
   int32_t load, work, frame;
 };
+
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << "load " << c.load << " work " << c.work; }
 
 class CpuLoad : public WinFixture, public ::testing::WithParamInterface<LoadCase> {};
 

@@ -1,5 +1,7 @@
 // Size modes and their placements, the display switch and its failures, the display-change
 // rule, the menu bar's auto-reveal and the pointer position.
+#include <ostream>
+
 #include "tests/window/win_fixture.h"
 
 namespace {
@@ -11,6 +13,10 @@ struct ModeCase {
   int32_t clientW, clientH;
   int32_t stretched, fullScreen;
 };
+
+void PrintTo(const ModeCase& c, std::ostream* os) {
+  *os << "mode " << c.mode << " on " << c.desktopW << "x" << c.desktopH;
+}
 
 class SizeMode : public WinFixture, public ::testing::WithParamInterface<ModeCase> {};
 
@@ -80,6 +86,8 @@ TEST_F(WinFixture, WindowPlacementIsCentredAndFullScreenPutsTheCaptionAbove) {
 struct DefaultCase {
   int32_t w, h, mode;
 };
+
+void PrintTo(const DefaultCase& c, std::ostream* os) { *os << c.w << "x" << c.h; }
 
 class DefaultRule : public ::testing::TestWithParam<DefaultCase> {};
 

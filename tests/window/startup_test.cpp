@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "core/winmain.h"
+#include <ostream>
+
 #include "tests/window/win_fixture.h"
 
 namespace {
@@ -13,6 +15,8 @@ struct PathCase {
   const char* baseName;
   const char* programDir;
 };
+
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.modulePath; }
 
 class StartupPath : public WinFixture, public ::testing::WithParamInterface<PathCase> {};
 
@@ -63,6 +67,8 @@ struct SaverCase {
   int32_t parent;
   int32_t boxes;
 };
+
+void PrintTo(const SaverCase& c, std::ostream* os) { *os << "\"" << c.commandLine << "\""; }
 
 class SaverArgs : public WinFixture, public ::testing::WithParamInterface<SaverCase> {};
 
@@ -122,6 +128,8 @@ struct InstanceCase {
   const char* running;
   int32_t found;
 };
+
+void PrintTo(const InstanceCase& c, std::ostream* os) { *os << c.running; }
 
 class SecondInstance : public WinFixture, public ::testing::WithParamInterface<InstanceCase> {};
 

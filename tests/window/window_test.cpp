@@ -4,6 +4,8 @@
 
 #include "blit/blt_tables.h"
 #include "core/winmain.h"
+#include <ostream>
+
 #include "tests/window/win_fixture.h"
 
 namespace {
@@ -80,6 +82,10 @@ struct CloseCase {
   int32_t answer;  // 0: no box expected
   bool ends;
 };
+
+void PrintTo(const CloseCase& c, std::ostream* os) {
+  *os << "debug " << c.debug << " warning " << c.warning << " answer " << c.answer;
+}
 
 class CloseQuestion : public WinFixture, public ::testing::WithParamInterface<CloseCase> {};
 
@@ -236,6 +242,10 @@ struct CaptionCase {
   int32_t subtitle, debugFlag, stepMode;
   const char* expected;
 };
+
+void PrintTo(const CaptionCase& c, std::ostream* os) {
+  *os << "subtitle " << c.subtitle << " debug " << c.debugFlag << " step " << c.stepMode;
+}
 
 class Caption : public WinFixture, public ::testing::WithParamInterface<CaptionCase> {};
 
