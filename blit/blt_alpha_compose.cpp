@@ -54,7 +54,7 @@ void BltComposeLoopT() {
       d[2] = uint8_t(x[2]);
       d[3] = uint8_t(sa);
     } else {
-      std::memcpy(d, s, 4);
+      BltCopyPixel(d, s);
     }
   });
 }

@@ -44,7 +44,7 @@ inline void BltPixel(const BltState& st, int32_t* const* B, int32_t* const* L, u
   }
   if constexpr (wholeWord) {
     if (c == 255) {
-      std::memcpy(d, s, 4);
+      BltCopyPixel(d, s);
       return;
     }
   }

@@ -8,6 +8,13 @@
 
 #include "blit/blt_compose.h"
 
+// Copies one whole pixel; source and destination may be the same pixel.
+inline void BltCopyPixel(uint8_t* d, const uint8_t* s) {
+  uint32_t w;
+  std::memcpy(&w, s, 4);
+  std::memcpy(d, &w, 4);
+}
+
 // Copies one row of whole words. Source and destination may lie in one picture: ranges that
 // overlap are copied forward word by word, as the pixel order of every loop demands.
 inline void BltCopyRow(uint8_t* d, const uint8_t* s, size_t bytes) {
@@ -17,11 +24,7 @@ inline void BltCopyRow(uint8_t* d, const uint8_t* s, size_t bytes) {
     std::memcpy(d, s, bytes);
     return;
   }
-  for (size_t i = 0; i < bytes; i += 4) {
-    uint32_t w;
-    std::memcpy(&w, s + i, 4);
-    std::memcpy(d + i, &w, 4);
-  }
+  for (size_t i = 0; i < bytes; i += 4) BltCopyPixel(d + i, s + i);
 }
 
 // Calls fn(destination pixel, source pixel, mask byte) for every pixel of the prepared rectangle.

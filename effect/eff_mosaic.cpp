@@ -9,6 +9,7 @@
 
 #include "blit/blt_compose.h"
 #include "blit/blt_tables.h"
+#include "blit/blt_walk.h"
 #include "effect/eff_scale.h"
 
 namespace {
@@ -44,7 +45,7 @@ void EffMosaicLoop() {
       if constexpr (Blend) {
         for (int k = 0; k < 3; ++k) d[k] = uint8_t(d[k] + st.alphaRow[s[k] - d[k]]);
       } else {
-        std::memcpy(d, s, 4);
+        BltCopyPixel(d, s);
       }
       acc += step;
       if (acc >= c) {

@@ -10,6 +10,7 @@
 
 #include "blit/blt_compose.h"
 #include "blit/blt_tables.h"
+#include "blit/blt_walk.h"
 #include "effect/eff_scale.h"
 
 EffScaleState gEffScaleState;
@@ -33,14 +34,14 @@ inline void EffStretchPixel(const EffScaleState& st, int32_t* const* B, int32_t*
       row = B[v];
     } else {
       if (a == 255) {
-        std::memcpy(d, s, 4);
+        BltCopyPixel(d, s);
         return;
       }
       row = B[a];
     }
   }
   if constexpr (!SrcAlpha && !Alpha) {
-    std::memcpy(d, s, 4);
+    BltCopyPixel(d, s);
   } else {
     for (int k = 0; k < 3; ++k) d[k] = uint8_t(d[k] + row[s[k] - d[k]]);
   }
