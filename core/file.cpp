@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "core/fmt.h"
 #include "platform/plat_file.h"
@@ -25,12 +26,14 @@ namespace {
 constexpr int32_t kFileOpenMax = 64;
 constexpr int32_t kFileBlock = 4096;
 FileOpen gFileOpen[kFileOpenMax];
+std::mutex gFileOpenLock;  // the streaming thread opens and closes files too
 
 const char* BaseDir(int32_t base) { return base >= 0 && base < kFileBaseCount ? gBaseDirs[base] : nullptr; }
 const char* KindName(int32_t kind) { return kind >= 0 && kind < kFileKindCount ? gFolderNames[kind] : nullptr; }
 
 FileHandle Wrap(PlatFile file) {
   if (file == kPlatFileNone) return kFileInvalid;
+  std::lock_guard<std::mutex> lock(gFileOpenLock);
   for (FileOpen& slot : gFileOpen) {
     if (slot.file == kPlatFileNone) {
       slot.file = file;
@@ -342,6 +345,7 @@ FileHandle FileOpenRead(const char* name, int32_t base, int32_t kind) {
 
 void FileClose(FileHandle file) {
   if (file == kFileInvalid) return;
+  std::lock_guard<std::mutex> lock(gFileOpenLock);
   PlatFileClose(file->file);
   file->file = kPlatFileNone;
 }

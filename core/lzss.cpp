@@ -296,7 +296,7 @@ int32_t LzCompress(const void* data, int32_t length, MemHandle* handleOut, const
   *handleOut = nullptr;
   if (length < 0 || (length > 0 && !data)) return 0;
   const uint8_t* in = static_cast<const uint8_t*>(data);
-  static LzTree tree;  // main thread only; 48 KB kept off the stack
+  thread_local LzTree tree;  // 48 KB kept off the stack
   TreeReset(&tree);
   tree.right[kRoot] = 0;
   tree.parent[0] = kRoot;
