@@ -1,10 +1,9 @@
 // Start-up: run mode, base name and class name from the module path; the screen-saver command
 // line; the second instance.
 #include <cstring>
-
-#include "core/winmain.h"
 #include <ostream>
 
+#include "core/winmain.h"
 #include "tests/window/win_fixture.h"
 
 namespace {

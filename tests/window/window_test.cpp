@@ -1,11 +1,10 @@
 // The main window: creation and destruction, the close question, the frame loop, Alt+Enter,
 // the caption and the mouse messages.
 #include <cstring>
+#include <ostream>
 
 #include "blit/blt_tables.h"
 #include "core/winmain.h"
-#include <ostream>
-
 #include "tests/window/win_fixture.h"
 
 namespace {
@@ -22,6 +21,7 @@ TEST_F(WinFixture, CreationBringsUpTheDisplayAndTheVolumeThread) {
   EXPECT_EQ(SysVolumeThreadRunning(), 1);
   ASSERT_NE(gBackBuffer, nullptr);
   EXPECT_EQ(gBackBuffer, gScreenImage.data);
+  EXPECT_NE(gBlendTable, nullptr);
   EXPECT_EQ(gKeyState.reset, 1);
   // Outside debug mode the menu bar goes away and the configured mode (a 640 x 480 window) shows.
   EXPECT_EQ(gDbgMenuPresent, 0);
@@ -43,6 +43,7 @@ TEST_F(WinFixture, DestructionReleasesEverythingOnceForManyRequests) {
   EXPECT_EQ(SysVolumeThreadRunning(), 0);
   EXPECT_EQ(gBackBuffer, nullptr);
   EXPECT_EQ(gUpdateRects.handle, nullptr);
+  EXPECT_EQ(gBlendTable, nullptr);
   // Only one quit message was posted.
   PlatMsg m{};
   EXPECT_FALSE(PlatPeekMessage(&m, true) && m.kind == PlatMsgKind::Quit);
