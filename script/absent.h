@@ -19,6 +19,11 @@ extern SaveAbsentRequest gSaveAbsentLog[kSaveAbsentLogSize];
 extern int32_t gSaveAbsentCount;
 
 void SaveSetPoint(ScriptContext* context, ScriptState* state, int32_t window, int32_t type);
+// Without the read-flag file there is no table; a caller may stand one in for one scene
+// (gReadAbsentScene >= 0), markers 0..63, 0 unread and 1 read.
+constexpr int32_t kReadAbsentFlags = 64;
+extern int32_t gReadAbsentScene;
+extern int32_t gReadAbsentFlags[kReadAbsentFlags];
 // 0 not yet read, 1 read, 2 no table or n out of range.
 int32_t ReadTestFlag(int32_t scene, int32_t n);
 void ReadSetFlag(int32_t scene, int32_t n);

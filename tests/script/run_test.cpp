@@ -120,6 +120,26 @@ TEST_F(RunLoopTest, ReadFlagMarkersWithoutATableChangeNothing) {
     EXPECT_EQ(gMsgTextRead, 5);
 }
 
+TEST_F(RunLoopTest, AnUnreadMarkerStopsSkippingAndMarksItselfRead) {
+    gReadAbsentScene = 1;
+    gReadAbsentFlags[0] = 0;
+    Load("#Z00:\nflag\ntext \"r\"\nend");
+    gMsgSkipMode = 1;
+    gMsgTextRead = 1;
+    Run();
+    EXPECT_EQ(gMsgSkipMode, 0);
+    EXPECT_EQ(gMsgTextRead, 0);
+    EXPECT_EQ(gReadAbsentFlags[0], 1);
+    // The same marker reached again finds it read.
+    gScriptState.halted = 0;
+    gScriptContext.offset = 0;
+    gMsgSkipMode = 1;
+    Run();
+    EXPECT_EQ(gMsgSkipMode, 1);
+    EXPECT_EQ(gMsgTextRead, 1);
+    gReadAbsentScene = -1;
+}
+
 TEST_F(RunLoopTest, APendingTransitionHoldsTheCharacterUntilItEnds) {
     Load("#Z00:\ntext \"ab\"\nend");
     gMwAbsentTransition = 1;
