@@ -54,10 +54,11 @@ bool ScreenIs(int32_t w, int32_t h) {
   return m.screenWidth == w && m.screenHeight == h;
 }
 
-// Shows or hides the pointer by moving the display count to the visible or hidden side.
+// Shows the pointer by raising the display count to at least 1, or hides it by lowering the
+// count below 0.
 void ForceCursor(bool show) {
   if (show) {
-    while (PlatCursorShowCount(true) < 0) {
+    while (PlatCursorShowCount(true) < 1) {
     }
   } else {
     while (PlatCursorShowCount(false) >= 0) {
