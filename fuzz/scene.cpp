@@ -1,0 +1,66 @@
+// Fuzz target: a scene image from the fuzzer is loaded as the current scene and run for a bounded
+// number of statements (the watchdog ends each call; a few calls are made from entry 0 and from
+// an offset the input chooses).
+#include <cstdint>
+#include <cstring>
+
+#include "core/config_system.h"
+#include "core/config_vars.h"
+#include "core/mem.h"
+#include "message/absent.h"
+#include "script/proc.h"
+#include "script/run.h"
+#include "script/seen.h"
+#include "script/var.h"
+
+namespace {
+
+// After the first reading a second has always passed, so the watchdog yields at the 10000th
+// statement of every call.
+uint32_t gReads;
+uint32_t FuzzTick() { return gReads++ == 0 ? 0u : 1000u; }
+
+void Reset() {
+    IniSystemDefaults();
+    IniVarsDefaults();
+    gDebugMode = 0;
+    std::memset(&gSaveBlock, 0, sizeof gSaveBlock);
+    gScriptState = ScriptState{};
+    ScriptInitContext(&gScriptContext, &gScriptState);
+    ProcReset();
+    VarInitAll();
+    MsgAbsentReset();
+    gScriptTick = FuzzTick;
+}
+
+void RunFrom(int32_t offset) {
+    for (int32_t call = 0; call < 3 && !gScriptState.halted; ++call) {
+        ProcReset();
+        gReads = 0;
+        if (call == 0) gScriptContext.offset = offset;
+        ScriptRun(&gScriptContext, &gScriptState);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > (1u << 20)) return 0;
+    Reset();
+    MemBlock image{nullptr, nullptr};
+    const int32_t n = static_cast<int32_t>(size);
+    if (n > 0 && MemAllocCopy(&image.handle, &image.data, data, n, "SEEN_DATA") &&
+        SeenLoadImage(&gScriptContext, &gScriptState, 1, image, n)) {
+        ScriptSetEntry(&gScriptContext, &gScriptState, 1, 0);
+        RunFrom(gScriptContext.offset);
+        // A second pass from an offset the input's last bytes choose.
+        if (size >= 4 && !gScriptState.halted) {
+            int32_t offset;
+            std::memcpy(&offset, data + size - 4, 4);
+            RunFrom(offset);
+        }
+    }  // a refused image was freed by the loader
+    ScriptFreeContext(&gScriptContext, &gScriptState);
+    VarFreeStrings();
+    return 0;
+}
