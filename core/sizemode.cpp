@@ -278,7 +278,6 @@ void WinUpdateCaption() {
   // 　　■ﾃﾞﾊﾞｯｸﾞ and 　■ﾜﾝｽﾃｯﾌﾟ: the markers of the debug display and the single step.
   static constexpr char kDebugMark[] = "\x81\x40\x81\x40\x81\xa1\xc3\xde\xca\xde\xaf\xb8\xde";
   static constexpr char kStepMark[] = "\x81\x40\x81\xa1\xdc\xdd\xbd\xc3\xaf\xcc\xdf";
-  static constexpr char kStepFirstMark[] = "\x81\x40\x81\x40\x81\xa1\xdc\xdd\xbd\xc3\xaf\xcc\xdf";
   char format[64] = "%s";
   int32_t n = 2;
   auto append = [&](const char* text) {
@@ -288,9 +287,13 @@ void WinUpdateCaption() {
   if (gSubtitleOn) append(" %s");
   if (gDebugMode) {
     if (gDbgDebugFlag) append(kDebugMark);
-    if (gDbgStepMode) append(gDbgDebugFlag ? kStepMark : kStepFirstMark);
+    if (gDbgStepMode) {
+      if (!gDbgDebugFlag) append("\x81\x40");  // the step marker alone stands two spaces off
+      append(kStepMark);
+    }
   }
   char caption[kCaptionSize];
+  // The saved title may fill its field without a NUL.
   char title[sizeof gSaveBlock.title + 1] = {};
   for (size_t i = 0; i < sizeof gSaveBlock.title && gSaveBlock.title[i]; ++i) title[i] = gSaveBlock.title[i];
   if (gSubtitleOn) {
