@@ -6,13 +6,10 @@
 #include "core/fmt.h"
 #include "core/ini_scan.h"
 #include "core/sjis.h"
+#include "graphics/absent.h"
 #include "platform/plat_box.h"
 
 namespace {
-
-// The screen size the default rectangles are made for.
-constexpr int32_t kIniScreenWidth = 640;
-constexpr int32_t kIniScreenHeight = 480;
 
 constexpr int32_t kStripStep = 2048;    // the stripped text grows by this much
 constexpr int32_t kStripReserve = 512;  // ... whenever this much or less is free
@@ -340,9 +337,9 @@ void IniShowKeyCurNotice(PlatWindow owner) {
 
 void IniSetDefaults(const char* commandLine) {
   IniSystemDefaults();
-  IniWindowDefaults(kIniScreenWidth, kIniScreenHeight);
+  IniWindowDefaults(gGrpScreenWidth, gGrpScreenHeight);
   IniFrameDefaults();
-  IniGraphicsDefaults(kIniScreenWidth, kIniScreenHeight);
+  IniGraphicsDefaults(gGrpScreenWidth, gGrpScreenHeight);
   IniSoundDefaults();
   IniVarsDefaults();
 

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/absent.h"
 #include "tests/ini/ini_fixture.h"
 
 TEST_F(IniTest, GraphicsDefaults) {
@@ -128,3 +129,16 @@ INSTANTIATE_TEST_SUITE_P(
                       SyntaxErrorCase{"ShakeEmptyTuple", "#SHAKE.002=()"},
                       SyntaxErrorCase{"ShakeZoomOpenTuple", "#SHAKEZOOM.002=(1,2)(3"}),
     SyntaxCaseName);
+
+TEST_F(IniTest, DefaultRectanglesFollowTheScreenSizeAtTheDefaults) {
+  const int32_t width = gGrpScreenWidth, height = gGrpScreenHeight;
+  gGrpScreenWidth = 320;
+  gGrpScreenHeight = 240;
+  IniSetDefaults(nullptr);
+  gGrpScreenWidth = width;
+  gGrpScreenHeight = height;
+  EXPECT_EQ(gSelConfigs[0].x2, 320);
+  EXPECT_EQ(gSelConfigs[0].y2, 240);
+  EXPECT_EQ(gMwConfig[0].novelBackRight, 319);
+  EXPECT_EQ(gMwConfig[0].novelBackBottom, 239);
+}

@@ -1,7 +1,10 @@
 // System, folder, save and start-up keys: defaults, range rules, FOLDNAME. and the fix-up of
 // #DEMONSTRATION=.
+#include <cstdio>
 #include <string>
 
+#include "core/file.h"
+#include "platform/plat_file.h"
 #include "tests/ini/ini_fixture.h"
 
 struct IntKeyCase {
@@ -147,4 +150,30 @@ TEST_F(IniTest, DemonstrationOutsideItsRangeIsDropped) {
   EXPECT_EQ(Load(w), 1);
   EXPECT_EQ(gIniDemonstration, 0);
   EXPECT_EQ(gIniSaveUse, 1);
+}
+
+TEST_F(IniTest, ConfiguredNamesNeverOpenFilesOutsideTheGameFolder) {
+  // A file that exists next to the game folder on the host.
+  IniGameFolder folder;
+  const std::string outside = folder.HostPath() + "-outside.txt";
+  folder.Write("inside.txt", "in");
+  std::FILE* f = std::fopen(outside.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs("out", f);
+  std::fclose(f);
+  const std::string leaf = outside.substr(outside.find_last_of('/') + 1);
+
+  const std::string escape = "..\\" + leaf;
+  EXPECT_EQ(Parse("#SE.000=\"" + escape + "\"#MASK.000=\"C:\\" + leaf + "\"#E_MOJI.000=\"*.txt\""), 1);
+  EXPECT_EQ(std::string(gSeNames[0]), escape.substr(0, kSeNameSize - 1));  // kept as text
+
+  EXPECT_EQ(FileExists("inside.txt", kFileBaseProgram, -1), 1);
+  for (const char* name : std::initializer_list<const char*>{escape.c_str(), gMaskNames[0], gEmojiNames[0], "..\\..\\etc\\passwd"}) {
+    EXPECT_EQ(FileExists(name, kFileBaseProgram, -1), 0) << name;
+    MemHandle handle = nullptr;
+    void* data = nullptr;
+    EXPECT_EQ(FileRead(name, &handle, &data, "TEST", kFileBaseProgram, -1), -1) << name;
+    EXPECT_EQ(handle, nullptr);
+  }
+  std::remove(outside.c_str());
 }
