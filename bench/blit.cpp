@@ -181,6 +181,18 @@ void BM_chain(benchmark::State& state) {
   Finish(state, kPixels);
 }
 
+// A screen fade: tones only (brightness folded in), the whole screen every frame.
+void BM_fade(benchmark::State& state) {
+  Frame src = Noise(kW, kH, 18, true), dst(kW, kH);
+  BltParams p = Onto(dst, src);
+  p.brightness = -128;
+  for (auto _ : state) {
+    BltCompose(p);
+    benchmark::ClobberMemory();
+  }
+  Finish(state, kPixels);
+}
+
 void BM_filter_chain(benchmark::State& state) {
   Frame dst = Noise(kW, kH, 12, true);
   EffFilterParams p;
@@ -240,6 +252,24 @@ void BM_cells(benchmark::State& state) {
   const auto pos = CellPositions();
   BltParams p = Onto(dst, cell);
   p.useSrcAlpha = 1;
+  for (auto _ : state) {
+    for (const auto& [x, y] : pos) {
+      p.x = x;
+      p.y = y;
+      BltCompose(p);
+    }
+    benchmark::ClobberMemory();
+  }
+  Finish(state, int64_t(kCells) * kCell * kCell);
+}
+
+// Glyph cells built with the alpha-compose mode (a shadow, then the glyph over it).
+void BM_compose_cells(benchmark::State& state) {
+  Frame cell = Sprite(kCell, kCell, 19), dst(kW, kH);
+  const auto pos = CellPositions();
+  BltParams p = Onto(dst, cell);
+  p.useSrcAlpha = 1;
+  p.mode = 3;
   for (auto _ : state) {
     for (const auto& [x, y] : pos) {
       p.x = x;
@@ -356,6 +386,7 @@ BENCHMARK(BM_pixman_over_a8);
 BENCHMARK(BM_add);
 BENCHMARK(BM_pixman_add);
 BENCHMARK(BM_chain);
+BENCHMARK(BM_fade);
 BENCHMARK(BM_filter_chain);
 BENCHMARK(BM_fill);
 BENCHMARK(BM_pixman_fill);
@@ -364,10 +395,12 @@ BENCHMARK(BM_pixman_nearest);
 BENCHMARK(BM_mosaic);
 BENCHMARK(BM_cells);
 BENCHMARK(BM_pixman_cells);
+BENCHMARK(BM_compose_cells);
 
 // Keeps every run's throughput beside the console output.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  RatioReporter() : ConsoleReporter(OO_Tabular) {}
   std::map<std::string, double> pixelsPerSecond;
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {

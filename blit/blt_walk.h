@@ -54,6 +54,11 @@ inline void BltWalk(const BltState& st, Fn&& fn) {
 
 // Copies every row of the prepared rectangle as whole words.
 inline void BltCopyRows(const BltState& st) {
+  if (st.srcStep == 0 && st.dstStep == 0) {
+    // Whole rows of both pictures follow each other: one run, in the same forward order.
+    BltCopyRow(st.dst, st.src, size_t(st.cols) * 4 * size_t(st.rows));
+    return;
+  }
   const ptrdiff_t dstRow = st.dstStep + ptrdiff_t(st.cols) * 4;
   const ptrdiff_t srcRow = st.srcStep + ptrdiff_t(st.cols) * 4;
   ptrdiff_t dOff = 0, sOff = 0;
