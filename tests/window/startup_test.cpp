@@ -121,6 +121,10 @@ TEST_F(WinFixture, SaverSettingsChangeOnlyWithOk) {
   EXPECT_EQ(WinScrSaverDlgCommand(1), 1);  // OK
   EXPECT_EQ(gScrSaverFullScreen, 1);
   EXPECT_EQ(gScrSaverSpeed, 4);
+  // The next start begins from the defaults again.
+  SysStartup("");
+  EXPECT_EQ(gScrSaverFullScreen, 0);
+  EXPECT_EQ(gScrSaverSpeed, 2);
 }
 
 struct InstanceCase {
