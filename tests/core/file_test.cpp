@@ -117,7 +117,9 @@ TEST_F(FileTest, ReadPartRoundsToFourKilobytes) {
     MemHandle h = nullptr;
     char* p = nullptr;
     ASSERT_EQ(FileReadPart("part.bin", &h, &p, "PART", c.offset, c.length, 0, -1), c.expected) << c.offset;
-    if (c.expected > 0) EXPECT_EQ(std::string(p, static_cast<size_t>(c.expected)), data.substr(c.offset, c.expected));
+    if (c.expected > 0) {
+      EXPECT_EQ(std::string(p, static_cast<size_t>(c.expected)), data.substr(c.offset, c.expected));
+    }
     MemFree(&h, &p);
   }
   MemHandle h = nullptr;

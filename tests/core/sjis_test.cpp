@@ -161,8 +161,11 @@ TEST(StrParseInt, ParsesTheConfigurationSyntax) {
     const char* next = nullptr;
     EXPECT_EQ(StrParseInt(c.text, &next, &v), c.result) << c.text;
     EXPECT_EQ(v, c.value) << c.text;
-    if (c.stop >= 0) EXPECT_EQ(next - c.text, c.stop) << c.text;
-    else EXPECT_EQ(next, nullptr) << c.text;
+    if (c.stop >= 0) {
+      EXPECT_EQ(next - c.text, c.stop) << c.text;
+    } else {
+      EXPECT_EQ(next, nullptr) << c.text;
+    }
   }
   int32_t v = 5;
   EXPECT_EQ(StrParseInt(nullptr, nullptr, &v), 1);
