@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "blit/blt_tables.h"
 #include "core/mem.h"
 #include "tests/blit/blt_reference.h"
@@ -51,4 +53,26 @@ TEST(BltTables, SecondBuildKeepsTheTables) {
   EXPECT_EQ(gMonoTableR, mono);
   EXPECT_EQ(uint32_t(gMemBlockCount), count);
   EXPECT_EQ(gBlendTable[200][-100], -78);
+}
+
+// The debug memory registry shows each table block under its tag and size.
+TEST(BltTables, BlocksCarryTheirTagsAndSizes) {
+  if (!gMemTracking) GTEST_SKIP() << "memory tracking is off";
+  const int32_t rowPointers = 256 * int32_t(sizeof(int32_t*));
+  const struct {
+    const char* tag;
+    int32_t size;
+    int count;
+  } blocks[] = {{"CLR_TABLE", 523264, 1},          {"CLR_TABLE", 262144, 1},
+                {"CLR_TABLE_ADR", rowPointers, 2}, {"TILECLR_TABLE", 262144, 1},
+                {"TILECLR_TABLE_ADR", rowPointers, 1}, {"MONO_TABLE_R", 1024, 1},
+                {"MONO_TABLE_G", 1024, 1},          {"MONO_TABLE_B", 1024, 1}};
+  for (const auto& b : blocks) {
+    int found = 0;
+    for (int32_t i = 0; i < gMemCheckTable.capacity; ++i) {
+      const MemCheckRecord& r = gMemCheckTable.records[i];
+      if (r.handle && r.tag && std::string(r.tag) == b.tag && r.size == b.size) ++found;
+    }
+    EXPECT_EQ(found, b.count) << b.tag << " " << b.size;
+  }
 }
