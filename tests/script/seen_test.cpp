@@ -2,6 +2,7 @@
 // FARRETURN between scenes.
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "core/file.h"
 #include "core/fmt.h"
@@ -18,7 +19,10 @@ class SeenTest : public ScriptTest {
 protected:
     void SetUp() override {
         ScriptTest::SetUp();
-        root_ = fs::temp_directory_path() / ("marrowline_seen_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        // Tests may run in parallel processes: a folder of this test's own.
+        const char* name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        root_ = fs::temp_directory_path() / ("marrowline_seen_" + std::string(name) + "_" +
+                                             std::to_string(std::random_device{}()));
         fs::remove_all(root_);
         fs::create_directories(root_ / "TXT");
         PlatUnmountAll();
