@@ -10,7 +10,8 @@ EffFilterState gEffFilterState;
 
 namespace {
 
-// Effect bits of a loop member; the member index is 4 x effect bits + form.
+// Effect bits of a loop member; the member index is 4 x (effect bits - 1) + form, so the fifteen
+// non-empty effect sets in four forms give sixty members.
 constexpr uint32_t kEffMono = 1, kEffNega = 2, kEffColor = 4, kEffTone = 8;
 constexpr uint32_t kEffFormMask = 1, kEffFormAlpha = 2;
 
@@ -42,7 +43,7 @@ inline void EffFilterPixel(const EffFilterState& st, int32_t* const* B, int32_t*
 
 template <uint32_t Member>
 void EffFilterRectLoop() {
-  constexpr uint32_t Set = Member >> 2, Form = Member & 3;
+  constexpr uint32_t Set = (Member >> 2) + 1, Form = Member & 3;
   const EffFilterState st = gEffFilterState;  // locals: see the compositor loops
   int32_t* const* const B = gBlendTable;
   int32_t* const* const L = gLevelTable;
@@ -52,7 +53,7 @@ void EffFilterRectLoop() {
 
 template <uint32_t Member>
 void EffFilterLineLoop() {
-  constexpr uint32_t Set = Member >> 2, Form = Member & 3;
+  constexpr uint32_t Set = (Member >> 2) + 1, Form = Member & 3;
   const EffFilterState st = gEffFilterState;  // locals: see the compositor loops
   int32_t* const* const B = gBlendTable;
   int32_t* const* const L = gLevelTable;
@@ -60,20 +61,18 @@ void EffFilterLineLoop() {
       st.line, st.mask, [&](uint8_t* p, uint8_t m) { EffFilterPixel<Set, Form>(st, B, L, p, m); });
 }
 
-// Members with an empty effect set (0..3) are never called; they exist only to keep the index
-// arithmetic plain.
 template <uint32_t... I>
-constexpr std::array<EffLoopFn, 64> EffMakeRectLoops(std::integer_sequence<uint32_t, I...>) {
+constexpr std::array<EffLoopFn, 60> EffMakeRectLoops(std::integer_sequence<uint32_t, I...>) {
   return {&EffFilterRectLoop<I>...};
 }
 template <uint32_t... I>
-constexpr std::array<EffLoopFn, 64> EffMakeLineLoops(std::integer_sequence<uint32_t, I...>) {
+constexpr std::array<EffLoopFn, 60> EffMakeLineLoops(std::integer_sequence<uint32_t, I...>) {
   return {&EffFilterLineLoop<I>...};
 }
-const std::array<EffLoopFn, 64> gEffFilterRectLoops =
-    EffMakeRectLoops(std::make_integer_sequence<uint32_t, 64>{});
-const std::array<EffLoopFn, 64> gEffFilterLineLoops =
-    EffMakeLineLoops(std::make_integer_sequence<uint32_t, 64>{});
+const std::array<EffLoopFn, 60> gEffFilterRectLoops =
+    EffMakeRectLoops(std::make_integer_sequence<uint32_t, 60>{});
+const std::array<EffLoopFn, 60> gEffFilterLineLoops =
+    EffMakeLineLoops(std::make_integer_sequence<uint32_t, 60>{});
 
 // The checks and preparations that rectangles and lines share, up to the clip. Returns false when
 // the call draws nothing.
@@ -98,7 +97,7 @@ int32_t EffFilterPrepare(const EffFilterParams& p, int32_t firstX, int32_t first
                        ((p.colorLevel & 0xFF) ? kEffColor : 0) | (anyTone ? kEffTone : 0);
   if (set == 0 || p.mode != 0) return -1;
   const uint32_t form = (st.mask.data ? kEffFormMask : 0) | (st.alpha != 255 ? kEffFormAlpha : 0);
-  return int32_t(set * 4 + form);
+  return int32_t((set - 1) * 4 + form);
 }
 
 }  // namespace
