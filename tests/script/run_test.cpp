@@ -1,6 +1,9 @@
 // The run loop: statement kinds, quote mode, read-flag markers, pending text, the watchdog and
 // the errors that halt the script.
 #include "fixture.h"
+#include "core/fmt.h"
+#include "graphics/absent.h"
+#include "platform/headless/box_host.h"
 #include "script/names.h"
 #include "script/texts.h"
 
@@ -176,6 +179,63 @@ TEST_F(RunLoopTest, AWatchdogYieldsALongLoopAtItsTenThousandthStatementAfterASec
     Run();
     gScriptTick = PlatTickMs;
     EXPECT_EQ(Var(0, 0), 5001);
+}
+
+TEST_F(RunLoopTest, TheHaltBoxComesOnceUntilTheNextInitialisation) {
+    PlatBoxLogClear();
+    gScriptHaltBoxShown = 0;
+    Load("#Z00:\nend");
+    Run();
+    gScriptState.halted = 0;
+    gScriptContext.offset = 0;
+    Run();
+    ASSERT_EQ(PlatBoxLogCount(), 1);
+    EXPECT_STREQ(PlatBoxLogGet(0)->text, kTxtHaltBox);
+    EXPECT_STREQ(PlatBoxLogGet(0)->caption, kTxtHaltCaption);
+}
+
+TEST_F(RunLoopTest, AFullGraphicsStackIsNotedOnceUntilItShrinks) {
+    char text[96];
+    FmtString(text, sizeof text, kTxtGrpStackOver, 128);
+    Load("#Z00:\ntext \"abc\"\nend");
+    gGrpStackCount = 128;
+    Run();
+    EXPECT_TRUE(Reported(text, kTxtGrpStackDetail));
+    int32_t notes = 0;
+    for (int32_t i = 0; i < gDbgMessages.count; ++i)
+        notes += std::strcmp(gDbgMessages.entries[i].text, text) == 0 ? 1 : 0;
+    EXPECT_EQ(notes, 1);
+    gGrpStackCount = 0;
+}
+
+TEST_F(RunLoopTest, ASpeakerNameIsTypedBeforeTheCode) {
+    Load("#Z00:\ntext \"!\"\nend");
+    MwSpeaker& s = gMwRun[0].speaker;
+    std::strcpy(s.name, "Ken\x82\xa0");
+    s.readPos = 0;
+    Run();
+    EXPECT_EQ(Printed(), "Ken\x82\xa0!");
+    EXPECT_EQ(s.readPos, -1);
+    EXPECT_EQ(s.afterName, 1);
+    // A name shown in a name window is not typed.
+    SetUp();
+    Load("#Z00:\ntext \"!\"\nend");
+    std::strcpy(gMwRun[0].speaker.name, "Ken");
+    gMwRun[0].speaker.readPos = 0;
+    gMwRun[0].nameMod = 1;
+    gMwRun[0].wakuSetNo = 2;
+    Run();
+    EXPECT_EQ(Printed(), "!");
+    EXPECT_EQ(gMwRun[0].speaker.afterName, 2);
+    EXPECT_EQ(gMwRun[0].speaker.drawn, 1);
+}
+
+TEST_F(RunLoopTest, ALineBreakRequestStartsANewLine) {
+    Load("#Z00:\ntext \"a\"\nend");
+    gMwRun[0].lineBreakRequest = 1;
+    Run();
+    EXPECT_EQ(Printed(), "\na");
+    EXPECT_EQ(gMwRun[0].lineBreakRequest, 0);
 }
 
 }  // namespace
