@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -123,7 +124,18 @@ int ParseOptions(int argc, char** argv, Options* opt) {
 
 // ---- the window test: a known pattern through the public window calls ----
 
-int32_t TestProc(const PlatMsg& m) { return PlatDefaultProc(m); }
+std::vector<PlatMsg> gTestSeen; // the input messages the test window received
+
+int32_t TestProc(const PlatMsg& m) {
+  switch (m.kind) {
+  case PlatMsgKind::KeyDown:
+  case PlatMsgKind::KeyUp:
+  case PlatMsgKind::ButtonDown:
+  case PlatMsgKind::ButtonUp: gTestSeen.push_back(m); break;
+  default: break;
+  }
+  return PlatDefaultProc(m);
+}
 
 // 640 x 480: eight colour bars over the top half, a checkerboard of 16-pixel squares below.
 std::vector<uint8_t> TestPattern() {
@@ -210,6 +222,41 @@ int RunWindowTest(const std::string& outPng) {
     std::fprintf(stderr, "marrowline: cannot write %s\n", outPng.c_str());
   if (!same) {
     std::fprintf(stderr, "marrowline: the window shows %dx%d, not the pattern\n", w, h);
+    return 1;
+  }
+  // Input made at the display comes back as our messages with virtual keys and client positions.
+  struct Want {
+    PlatMsgKind kind;
+    int32_t value, x, y;
+  };
+  const Want wants[] = {{PlatMsgKind::KeyDown, PlatVkLetterA + 23, 0, 0},
+                        {PlatMsgKind::KeyUp, PlatVkLetterA + 23, 0, 0},
+                        {PlatMsgKind::KeyDown, PlatVkEnter, 0, 0},
+                        {PlatMsgKind::KeyUp, PlatVkEnter, 0, 0},
+                        {PlatMsgKind::ButtonDown, PlatButtonRight, 100, 50},
+                        {PlatMsgKind::ButtonUp, PlatButtonRight, 100, 50}};
+  gTestSeen.clear();
+  bool sent = PlatHostSimulateKey(win, PlatVkLetterA + 23, true) &&
+              PlatHostSimulateKey(win, PlatVkLetterA + 23, false) &&
+              PlatHostSimulateKey(win, PlatVkEnter, true) &&
+              PlatHostSimulateKey(win, PlatVkEnter, false) &&
+              PlatHostSimulateButton(win, PlatButtonRight, true, 100, 50) &&
+              PlatHostSimulateButton(win, PlatButtonRight, false, 100, 50);
+  WaitForShot(win, &shot, &w, &h, [&] { return gTestSeen.size() >= std::size(wants); });
+  bool input = sent && gTestSeen.size() == std::size(wants);
+  for (size_t i = 0; input && i < std::size(wants); ++i) {
+    const Want& want = wants[i];
+    const PlatMsg& got = gTestSeen[i];
+    bool at = got.kind != PlatMsgKind::ButtonDown && got.kind != PlatMsgKind::ButtonUp;
+    input = got.kind == want.kind && got.value == want.value &&
+            (at || (got.x == want.x && got.y == want.y));
+  }
+  if (!input) {
+    std::fprintf(stderr, "marrowline: input made at the display (%s) came back as %zu message(s):\n",
+                 sent ? "sent" : "not sent", gTestSeen.size());
+    for (const PlatMsg& m : gTestSeen)
+      std::fprintf(stderr, "  kind %u value %d at %d,%d\n", static_cast<unsigned>(m.kind), m.value,
+                   m.x, m.y);
     return 1;
   }
   // Full screen: the same picture fills the screen.

@@ -62,3 +62,10 @@ bool PlatHostCursorVisible();
 // display, headless copies the window image. BGRA, stride width x 4; false when not shown.
 bool PlatWindowGrab(PlatWindow window, std::vector<uint8_t>* bgra, int32_t* width,
                     int32_t* height);
+
+// Input made at the display, as a person would make it: desktop sends it through the display
+// server (so it comes back as the toolkit's events), headless goes straight to the input calls
+// above. False when the backend cannot.
+bool PlatHostSimulateKey(PlatWindow window, int32_t vk, bool down);
+bool PlatHostSimulateButton(PlatWindow window, int32_t button, bool down, int32_t clientX,
+                            int32_t clientY);

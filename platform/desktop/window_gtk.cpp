@@ -68,6 +68,11 @@ void Fit(const Host& h, double* scale, double* ox, double* oy) {
   *oy = (ah - w->clientHeight * *scale) / 2;
 }
 
+GdkDevice* PointerDevice(GdkDisplay* display) {
+  GdkSeat* seat = display ? gdk_display_get_default_seat(display) : nullptr;
+  return seat ? gdk_seat_get_pointer(seat) : nullptr;
+}
+
 void AreaToClient(const Host& h, double ax, double ay, int32_t* x, int32_t* y) {
   double s, ox, oy;
   Fit(h, &s, &ox, &oy);
@@ -460,8 +465,7 @@ bool WarpPointer(int32_t screenX, int32_t screenY) {
   Fit(*h, &s, &ox, &oy);
   int rx = 0, ry = 0;
   gdk_window_get_origin(gw, &rx, &ry);
-  GdkSeat* seat = gdk_display_get_default_seat(display);
-  GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+  GdkDevice* pointer = PointerDevice(display);
   if (!pointer) return false;
   gdk_device_warp(pointer, gdk_window_get_screen(gw), rx + static_cast<int>(ox + x * s),
                   ry + static_cast<int>(oy + y * s));
@@ -533,6 +537,70 @@ bool Grab(PlatWindow window, std::vector<uint8_t>* bgra, int32_t* width, int32_t
 
 void Wake() { g_main_context_wakeup(nullptr); }
 
+// The key symbol that makes a virtual key: the first one the table gives it.
+guint KeyvalOfVk(int32_t vk) {
+  if (vk >= PlatVkLetterA && vk <= PlatVkLetterA + 25) return GDK_KEY_a + guint(vk - PlatVkLetterA);
+  if (vk >= PlatVkDigit0 && vk <= PlatVkDigit0 + 9) return GDK_KEY_0 + guint(vk - PlatVkDigit0);
+  if (vk >= PlatVkNumpad0 && vk <= PlatVkNumpad0 + 9) return GDK_KEY_KP_0 + guint(vk - PlatVkNumpad0);
+  if (vk >= PlatVkF1 && vk <= PlatVkF1 + 23) return GDK_KEY_F1 + guint(vk - PlatVkF1);
+  if (vk == PlatVkShift) vk = PlatVkLeftShift;
+  if (vk == PlatVkCtrl) vk = PlatVkLeftCtrl;
+  if (vk == PlatVkAlt) vk = PlatVkLeftAlt;
+  for (const KeyMap& k : kKeys)
+    if (k.vk == vk) return k.keyval;
+  return 0;
+}
+
+// A toolkit event as the display would deliver it, put into the toolkit's own queue: the
+// handlers, the key mapping and the coordinates all run as for a person's input.
+bool SimulateKey(PlatWindow window, int32_t vk, bool down) {
+  Host* h = HostOf(window);
+  GdkWindow* gw = h ? gtk_widget_get_window(h->top) : nullptr;
+  guint keyval = KeyvalOfVk(vk);
+  if (!gw || !keyval) return false;
+  GdkKeymapKey* keys = nullptr;
+  gint count = 0;
+  GdkDisplay* display = gdk_window_get_display(gw);
+  if (!gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyval, &keys,
+                                         &count) ||
+      count == 0)
+    return false;
+  GdkEvent* e = gdk_event_new(down ? GDK_KEY_PRESS : GDK_KEY_RELEASE);
+  e->key.window = GDK_WINDOW(g_object_ref(gw));
+  e->key.send_event = TRUE;
+  e->key.time = GDK_CURRENT_TIME;
+  e->key.keyval = keyval;
+  e->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+  e->key.group = static_cast<guint8>(keys[0].group);
+  g_free(keys);
+  if (GdkSeat* seat = gdk_display_get_default_seat(display))
+    if (GdkDevice* kb = gdk_seat_get_keyboard(seat)) gdk_event_set_device(e, kb);
+  gdk_event_put(e);
+  gdk_event_free(e);
+  return true;
+}
+
+bool SimulateButton(PlatWindow window, int32_t button, bool down, int32_t x, int32_t y) {
+  static constexpr guint kGdkButton[4] = {0, 1, 3, 2};
+  Host* h = HostOf(window);
+  GdkWindow* gw = h ? gtk_widget_get_window(h->area) : nullptr;
+  if (!gw || button < PlatButtonLeft || button > PlatButtonMiddle) return false;
+  double s, ox, oy;
+  Fit(*h, &s, &ox, &oy);
+  GdkEvent* e = gdk_event_new(down ? GDK_BUTTON_PRESS : GDK_BUTTON_RELEASE);
+  e->button.window = GDK_WINDOW(g_object_ref(gw));
+  e->button.send_event = TRUE;
+  e->button.time = GDK_CURRENT_TIME;
+  e->button.x = ox + (x + 0.5) * s;
+  e->button.y = oy + (y + 0.5) * s;
+  e->button.button = kGdkButton[button];
+  if (GdkDevice* pointer = PointerDevice(gdk_window_get_display(gw)))
+    gdk_event_set_device(e, pointer);
+  gdk_event_put(e);
+  gdk_event_free(e);
+  return true;
+}
+
 void Shutdown() {
   Pump(false);
   gFullScreen = false;
@@ -551,7 +619,7 @@ void OnScreenSize(GdkScreen*, gpointer) {
 const WinPresenter kPresenter = {
     WindowCreated, WindowReleased, WindowChanged, ImageChanged, MenuChanged, MenuReleased, Pump,
     WarpPointer,   CursorChanged,  DisplaySwitch, DtInstanceRaise, ClaimClass,
-    DtInstanceRelease, ToFront, Grab, Wake, Shutdown};
+    DtInstanceRelease, ToFront, Grab, Wake, SimulateKey, SimulateButton, Shutdown};
 
 // Window-part sizes: the window manager draws title and frame outside what GTK sizes, so only
 // the menu bar counts; the screen is the primary monitor.

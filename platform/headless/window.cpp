@@ -963,3 +963,20 @@ bool PlatWindowGrab(PlatWindow window, std::vector<uint8_t>* bgra, int32_t* widt
   *height = w->clientHeight;
   return true;
 }
+
+bool PlatHostSimulateKey(PlatWindow window, int32_t vk, bool down) {
+  if (!WinModelSlot(window)) return false;
+  if (gPresenter) return gPresenter->simulateKey && gPresenter->simulateKey(window, vk, down);
+  PlatInputKey(vk, down);
+  return true;
+}
+
+bool PlatHostSimulateButton(PlatWindow window, int32_t button, bool down, int32_t clientX,
+                            int32_t clientY) {
+  if (!WinModelSlot(window)) return false;
+  if (gPresenter)
+    return gPresenter->simulateButton &&
+           gPresenter->simulateButton(window, button, down, clientX, clientY);
+  PlatInputButton(button, down, clientX, clientY);
+  return true;
+}

@@ -67,6 +67,8 @@ struct WinPresenter {
   // What the display shows of the client area (BGRA, stride width x 4).
   bool (*grab)(PlatWindow window, std::vector<uint8_t>* bgra, int32_t* width, int32_t* height);
   void (*wake)(); // a message was posted: end a pump that waits
+  bool (*simulateKey)(PlatWindow window, int32_t vk, bool down);
+  bool (*simulateButton)(PlatWindow window, int32_t button, bool down, int32_t x, int32_t y);
   void (*shutdown)();
 };
 
