@@ -5,6 +5,7 @@
 #include "fixture.h"
 #include "platform/headless/box_host.h"
 #include "script/texts.h"
+#include "sound/absent.h"
 
 namespace {
 
@@ -148,6 +149,45 @@ TEST_F(ProcTest, TheScreenBufferFollowsTheRememberedOne) {
     gBackBuffer = b;
     ProcSetScreenBuffer(nullptr);
     EXPECT_EQ(gBackBuffer, a);
+}
+
+TEST_F(ProcTest, AMovieStartSetsTheMovieWaitOfItsRequest) {
+    gMovRequest.waitMode = 2;
+    ProcPushCurrent();
+    ProcSet(ProcMovieStart, nullptr);
+    ProcRunFrame();
+    EXPECT_EQ(gProc.code, ProcMovieWait);
+    EXPECT_EQ(gProc.args[0], 1);
+    EXPECT_EQ(gKeyState.reset, 1);
+    ProcRunFrame();  // no movie plays: the wait ends
+    EXPECT_EQ(gProc.code, ProcScript);
+    gMovRequest = MovRequest{};
+}
+
+TEST_F(ProcTest, AWindowTransitionRunsAsProcess110AndTheTextGoesOnAfterIt) {
+    Load("#Z00:\ntext \"ab\"\nend");
+    gMwAbsentTransition = 1;
+    // The shared work starts the transition (process 110 over the script), whose handler runs in
+    // the same frame; the stand-in's transition ends at once and pops back.
+    ProcRunFrame();
+    EXPECT_EQ(gMwAbsentTransition, 0);
+    EXPECT_EQ(gProc.code, ProcScript);
+    EXPECT_EQ(gProcStack.depth, 0);
+    EXPECT_EQ(Printed(), "");
+    ProcRunFrame();
+    EXPECT_EQ(Printed(), "ab");
+}
+
+TEST_F(ProcTest, RedrawAndGraphicsWaitsReturnToTheScript) {
+    const int32_t codes[] = {ProcRedraw, ProcGrpFade, ProcGrpShake, ProcBgmWait, ProcPcmFadeWait, ProcKoeWait,
+                             ProcObjAnmWait, ProcSpdtWait, ProcWipeStart, ProcWipeArm};
+    for (int32_t code : codes) {
+        ProcReset();
+        ProcPushCurrent();
+        ProcSet(code, nullptr);
+        ProcRunFrame();
+        EXPECT_EQ(gProc.code, ProcScript) << code;
+    }
 }
 
 }  // namespace
