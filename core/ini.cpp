@@ -448,6 +448,8 @@ int32_t IniLoad(PlatWindow owner, const char* fileName) {
 }
 
 int32_t IniMatchKey(const char* text, const char** next, const char* key) {
+  // The first byte decides for nearly every key the scan tries at every position.
+  if (!text || !key || (key[0] != 0 && text[0] != key[0])) return 1;
   const int32_t n = StrSize(key) - 1;
   if (StrCompareN(text, key, n) != 0) return 1;
   if (next) *next = text + n;
