@@ -137,24 +137,28 @@ void IniKeyWindow(IniScan* s) {
     return;
   }
   MwConfig* c = &gMwConfig[n];
-  if (IniTake(s, "POS=")) {
-    WindowPos(s, c);
-  } else if (IniTake(s, "NAME_")) {
+  if (IniTake(s, "POS=")) return WindowPos(s, c);
+  // The NAME_ and MOJI_ groups end quietly on a sub-key they do not list; ANM_ and WAKU_ do not.
+  if (IniTake(s, "NAME_")) {
     TryKeys(s, kMwNameKeys, c);
-  } else if (IniTake(s, "MOJI_")) {
-    TryKeys(s, kMwMojiKeys, c);
-  } else if (IniTake(s, "KEYCUR_")) {
-    WindowKeyCur(s, c);
-  } else if (IniTake(s, "ANM_")) {
-    if (!TryKeys(s, kMwAnmKeys, c)) IniFail(s);
-  } else if (IniTake(s, "WAKU_")) {
-    if (!TryKeys(s, kMwWakuKeys, c)) IniFail(s);
-  } else if (TryKeys(s, kMwOtherKeys, c)) {
-  } else if (IniTake(s, "FACE.")) {
-    WindowFace(s, c);
-  } else {
-    IniFail(s);
+    return;
   }
+  if (IniTake(s, "MOJI_")) {
+    TryKeys(s, kMwMojiKeys, c);
+    return;
+  }
+  if (IniTake(s, "KEYCUR_")) return WindowKeyCur(s, c);
+  if (IniTake(s, "ANM_")) {
+    if (!TryKeys(s, kMwAnmKeys, c)) IniFail(s);
+    return;
+  }
+  if (IniTake(s, "WAKU_")) {
+    if (!TryKeys(s, kMwWakuKeys, c)) IniFail(s);
+    return;
+  }
+  if (TryKeys(s, kMwOtherKeys, c)) return;
+  if (IniTake(s, "FACE.")) return WindowFace(s, c);
+  IniFail(s);
 }
 
 void IniKeyColorTable(IniScan* s) {
