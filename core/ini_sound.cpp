@@ -39,13 +39,12 @@ void IniKeyKoeOnOff(IniScan* s) {
     IniFail(s);
     return;
   }
-  // The name has at most 16 bytes; a longer one is an error, not cut.
-  if (!IniTake(s, "=\"") ||
-      StrCopyToken(s->cursor, &s->cursor, gKoeOnOffNames[n], kKoeOnOffNameSize, '"') != 0) {
-    gKoeOnOffNames[n][0] = 0;
+  // The name has at most 16 bytes; a longer one is an error, not cut, and stores nothing.
+  if (!IniTake(s, "=\"") || StrCopyToken(s->cursor, &s->cursor, s->text, kKoeOnOffNameSize, '"') != 0) {
     IniFail(s);
     return;
   }
+  StrCopyLimit(gKoeOnOffNames[n], s->text, kKoeOnOffNameSize);
   gIniKoeOnOff[n] = on;
 }
 

@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
     SyntaxCaseName);
 
 TEST_F(IniTest, KoeOnOffTooLongNameStoresNothing) {
-  EXPECT_EQ(Parse("#KOEONOFF.005.OFF=\"12345678901234567\""), 0);
-  EXPECT_STREQ(gKoeOnOffNames[5], "");
+  EXPECT_EQ(Parse("#KOEONOFF.005.ON=\"Ann\"#KOEONOFF.005.OFF=\"12345678901234567\""), 0);
+  EXPECT_STREQ(gKoeOnOffNames[5], "Ann");
   EXPECT_EQ(gIniKoeOnOff[5], 1);
 }
