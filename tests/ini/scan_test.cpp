@@ -196,3 +196,12 @@ TEST_P(IniSyntaxErrorTest, StopsTheScan) {
   EXPECT_EQ(gSeenMenu, 1);
 }
 
+
+TEST_F(IniTest, LoneCarriageReturnsAreNoLineEnds) {
+  GameexeWriter w(IniLineEnd::kCr);
+  w.Int("#MEMORY", 1).Int("#SEEN_MENU", 6).Line("#SAVE_CNT=x");
+  EXPECT_EQ(Load(w), 0);
+  EXPECT_EQ(gSeenMenu, 6);
+  ASSERT_EQ(BoxCount(), 1);
+  EXPECT_EQ(BoxText(0), ErrBox(1));
+}
