@@ -101,6 +101,7 @@ TEST(SceneAsmTest, FaultsAreRefusedWithTheirLine) {
         {".entry 100 @a", "line 1: bad entry number"},
         {"cmd 1 2", "line 1: cmd needs type, module, opcode and overload"},
         {"jump", "line 1: a scene and an optional entry expected"},
+        {"quoted \"a\\nb\"", "line 1: a line feed or NUL in quoted text"},
     };
     for (const Case& c : cases) {
         SceneAsmOutput out;

@@ -495,6 +495,9 @@ bool Statement(Assembler& a, Cursor& c) {
     } else if (op == "quoted") {
         std::string text;
         if (!ReadQuoted(a, c, &text)) return false;
+        // Inside quotes the line marker still counts, and the end byte ends the scene.
+        if (text.find('\n') != std::string::npos || text.find('\0') != std::string::npos)
+            return a.Fail("a line feed or NUL in quoted text");
         a.Byte('"');
         for (char t : text) a.Byte(static_cast<uint8_t>(t));
         a.Byte('"');
