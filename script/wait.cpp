@@ -91,18 +91,25 @@ bool TextWaitEndsByItself() {
     return gMsgVoiceOnly && !gKoeActive;
 }
 
-// Draws the source picture onto a destination of the screen's size with a brightness.
-void DrawBright(void* dst, const void* src, int32_t width, int32_t height, int32_t brightness) {
+// Draws a picture onto another with a brightness; the compositor clips to the destination.
+void DrawBright(void* dst, int32_t dstWidth, int32_t dstHeight, const void* src, int32_t srcWidth,
+                int32_t srcHeight, int32_t brightness) {
     BltParams p;
     p.dst = dst;
-    p.dstWidth = width;
-    p.dstHeight = height;
+    p.dstWidth = dstWidth;
+    p.dstHeight = dstHeight;
     p.src = src;
-    p.srcWidth = width;
-    p.srcHeight = height;
+    p.srcWidth = srcWidth;
+    p.srcHeight = srcHeight;
     p.brightness = brightness;
     p.opacity = 255;
     BltCompose(p);
+}
+
+// The painted buffer is always of the screen's size.
+void DrawBankOnScreen(const GrpBank& bank, int32_t brightness) {
+    DrawBright(gBackBuffer, gGrpScreenWidth, gGrpScreenHeight, bank.pixels.data, bank.width, bank.height,
+               brightness);
 }
 
 // A looping movie remembered with the saved game starts again after the fade-in.
@@ -183,7 +190,7 @@ void ProcRunFadeOut() {
                 gProc.step = 2;
                 return;
             }
-            DrawBright(gBackBuffer, bank.pixels.data, bank.width, bank.height, 0);
+            DrawBankOnScreen(bank, 0);
             gWindowDirty = 1;
             DispMapFullScreen();
             gProc.startTime = gGameClock;
@@ -194,7 +201,7 @@ void ProcRunFadeOut() {
             ProcSetScreenBuffer(nullptr);
             gDrawMode = 0;
             if (bank.pixels.data != nullptr && gBackBuffer != nullptr)
-                DrawBright(gBackBuffer, bank.pixels.data, bank.width, bank.height, brightness);
+                DrawBankOnScreen(bank, brightness);
             gWindowDirty = 1;
             DispMapFullScreen();
             if (ClockSince(gProc.startTime, gGameClock) >= static_cast<uint32_t>(kFadeMs)) gProc.step = 2;
@@ -217,7 +224,8 @@ void ProcRunFadeIn() {
                 gProc.step == 0 ? -255 : MathLerpTime(gProc.startTime, gGameClock, kFadeMs, -255, 0);
             if (gProc.step == 0) BankEnsureSize(kFadeBank, gGrpScreenWidth, gGrpScreenHeight, 32);
             if (fade.pixels.data != nullptr && gBackBuffer != nullptr) {
-                DrawBright(fade.pixels.data, gBackBuffer, fade.width, fade.height, brightness);
+                DrawBright(fade.pixels.data, fade.width, fade.height, gBackBuffer, gGrpScreenWidth, gGrpScreenHeight,
+                           brightness);
                 gBackBuffer = static_cast<uint8_t*>(fade.pixels.data);
             }
             DispMapFullScreen();

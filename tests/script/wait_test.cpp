@@ -220,6 +220,8 @@ protected:
     void SetUp() override {
         WaitTest::SetUp();
         BltBuildTables();
+        gGrpScreenWidth = 4;
+        gGrpScreenHeight = 2;
         screen_.assign(4 * 2 * 4, 0);
         ProcSetScreenBuffer(screen_.data());
     }
@@ -227,6 +229,8 @@ protected:
         BankFree(0);
         BankFree(30);
         BltFreeTables();
+        gGrpScreenWidth = 640;
+        gGrpScreenHeight = 480;
         WaitTest::TearDown();
     }
     std::vector<uint8_t> screen_;
@@ -242,8 +246,8 @@ TEST_F(FadeTest, AFadeOutOfAnEmptyBankPopsWithoutDrawing) {
 }
 
 TEST_F(FadeTest, AFadeOutDarkensBankZeroOverOneSecond) {
-    BankEnsureSize(0, 4, 2, 32);
-    std::memset(gBankTable[0].pixels.data, 200, 4 * 2 * 4);
+    BankEnsureSize(0, 8, 3, 32);  // larger than the screen: drawn clipped
+    std::memset(gBankTable[0].pixels.data, 200, 8 * 3 * 4);
     ProcPushCurrent();
     ProcSet(ProcFadeOut, nullptr);
     ProcRunFrame();  // the picture as it is
@@ -262,8 +266,6 @@ TEST_F(FadeTest, AFadeOutDarkensBankZeroOverOneSecond) {
 
 TEST_F(FadeTest, AFadeInBrightensTheScreenThroughBank30AndFreesIt) {
     std::memset(screen_.data(), 200, screen_.size());
-    gGrpScreenWidth = 4;
-    gGrpScreenHeight = 2;
     ProcPushCurrent();
     ProcSet(ProcFadeIn, nullptr);
     ProcRunFrame();
@@ -276,8 +278,6 @@ TEST_F(FadeTest, AFadeInBrightensTheScreenThroughBank30AndFreesIt) {
     ProcRunFrame();
     EXPECT_EQ(gProc.code, ProcScript);
     EXPECT_EQ(gBankTable[30].pixels.data, nullptr);
-    gGrpScreenWidth = 640;
-    gGrpScreenHeight = 480;
 }
 
 }  // namespace
