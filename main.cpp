@@ -259,6 +259,22 @@ int RunWindowTest(const std::string& outPng) {
                    m.x, m.y);
     return 1;
   }
+  // A popup menu, answered from the keyboard: Down takes the first item, Enter chooses it.
+  static const PlatMenuTemplate kPopup[] = {{PlatMenuEntry::Item, 41001, "&First", 0},
+                                            {PlatMenuEntry::Separator, 0, nullptr, 0},
+                                            {PlatMenuEntry::Item, 41002, "Second", 0}};
+  PlatMenu popup = PlatMenuCreate(kPopup, 3);
+  int32_t px = 200, py = 100;
+  PlatWindowClientToScreen(win, &px, &py);
+  bool keys = PlatHostSimulateKey(win, PlatVkDown, true) && PlatHostSimulateKey(win, PlatVkDown, false) &&
+              PlatHostSimulateKey(win, PlatVkEnter, true) && PlatHostSimulateKey(win, PlatVkEnter, false);
+  if (PlatWindowBackendInUse() == PlatBackend::Headless) PlatHostQueuePopupAnswer(41001);
+  int32_t chosen = PlatMenuTrackPopup(win, popup, px, py);
+  PlatMenuDestroy(popup);
+  if (!keys || chosen != 41001) {
+    std::fprintf(stderr, "marrowline: the popup menu gave %d\n", chosen);
+    return 1;
+  }
   // Full screen: the same picture fills the screen.
   PlatDisplaySwitch640(true);
   PlatWindowInvalidate(win, nullptr);

@@ -14,6 +14,7 @@
 //   FRAME focus on|off               the window gains or loses the keyboard focus
 //   FRAME answer N                   the answer of the next message box (1 OK, 2 Cancel, 6 Yes,
 //                                    7 No, or the words ok, cancel, yes, no)
+//   FRAME popup ID                   the item the next popup menu's answer (0 dismisses it)
 // An event of frame F reaches the queue at the end of frame F - 1 (those of frame 0 with frame 1's,
 // no window existing before frame 0), so the game handles it right before frame F.
 #pragma once

@@ -270,8 +270,18 @@ int32_t PlatCursorShowCount(bool show);
 bool PlatCursorSetPos(int32_t screenX, int32_t screenY);
 // The pointer's screen position; false when it is unknown.
 bool PlatCursorGetPos(int32_t* screenX, int32_t* screenY);
-enum class PlatCursorShape : int32_t { Arrow = 0, Wait = 1, Hand = 2 };
+enum class PlatCursorShape : int32_t { Arrow = 0, Wait = 1, Hand = 2, Image = 3 };
 void PlatCursorSetShape(PlatCursorShape shape);
+
+// Pointer pictures of the game's own: BGRA rows top-down, the fourth byte 0 transparent and 255
+// opaque, at most 128 x 128, with the hot spot inside. A handle is a small number; 0 is none.
+using PlatCursor = int32_t;
+PlatCursor PlatCursorCreate(const uint8_t* bgra, int32_t width, int32_t height, int32_t hotX,
+                            int32_t hotY);
+void PlatCursorDestroy(PlatCursor cursor);
+// Shows a picture as the pointer over the window (shape Image); 0 goes back to the arrow.
+void PlatCursorSetImage(PlatCursor cursor);
+PlatCursor PlatCursorGetImage();
 
 // ---------------------------------------------------------------------------------------------
 // Keys: the state the keyboard and the buttons are in now, by virtual key.
@@ -307,6 +317,11 @@ int32_t PlatMenuGetFlags(PlatMenu menu, int32_t id);
 // Copies an item's text; returns its length, or -1 when no item has that id.
 int32_t PlatMenuGetText(PlatMenu menu, int32_t id, char* out, int32_t size);
 bool PlatMenuSetText(PlatMenu menu, int32_t id, const char* sjis);
+// Shows a menu as a popup at a screen position and waits until the player chooses or dismisses
+// it (its own loop; the frame passes stop meanwhile). The menu's top-level entries are the
+// popup's items, its Popups open sub-menus. Returns the chosen item's id, 0 when none was.
+// Headless: answered from the scripted popup answers (0 when none is queued).
+int32_t PlatMenuTrackPopup(PlatWindow owner, PlatMenu menu, int32_t screenX, int32_t screenY);
 
 // ---------------------------------------------------------------------------------------------
 // The frame boundary: the game calls this at the end of every frame pass. Headless steps the

@@ -57,6 +57,10 @@ void PlatHostSeedInstance(const char* className);
 const char* PlatHostLastRaised();
 // Whether the pointer is shown over the window now (count and requests taken together).
 bool PlatHostCursorVisible();
+// The answer of the next popup menu (an item id; 0 dismisses it). False when the queue is full.
+bool PlatHostQueuePopupAnswer(int32_t id);
+// Popup menus shown since start-up.
+int32_t PlatHostPopupCount();
 
 // What the display shows of the window's client area now: desktop reads it back from the
 // display, headless copies the window image. BGRA, stride width x 4; false when not shown.

@@ -257,23 +257,6 @@ gboolean OnConfigure(GtkWidget*, GdkEventConfigure*, gpointer data) {
   return FALSE;
 }
 
-void OnMenuItem(GtkMenuItem* item, gpointer data) {
-  PlatMenu menu = static_cast<PlatMenu>(GPOINTER_TO_INT(g_object_get_data(G_OBJECT(item), "menu")));
-  if (menu >= 1 && menu <= kWinMenuSlots && gMenuHosts[menu - 1].updating) return;
-  PlatInputMenu(GPOINTER_TO_INT(data));
-  // The game sets the check marks itself: put the model's back.
-  WinMenuSlot* m = WinModelMenu(menu);
-  if (m) {
-    MenuHost& mh = gMenuHosts[menu - 1];
-    mh.updating = true;
-    for (size_t i = 0; i < m->nodes.size() && i < mh.items.size(); ++i)
-      if (mh.items[i] && GTK_IS_CHECK_MENU_ITEM(mh.items[i]))
-        gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(mh.items[i]),
-                                       (m->nodes[i].flags & PlatMenuChecked) != 0);
-    mh.updating = false;
-  }
-}
-
 // ---- menus ----
 
 // A menu text for GTK: "&" marks the access key ("_" in GTK), a tab starts the accelerator text,
@@ -299,32 +282,47 @@ std::string MenuLabel(const char* sjis) {
   return out;
 }
 
-GtkWidget* BuildMenuBar(PlatMenu menu) {
-  WinMenuSlot* m = WinModelMenu(menu);
-  MenuHost& mh = gMenuHosts[menu - 1];
-  mh.items.assign(m->nodes.size(), nullptr);
-  GtkWidget* bar = gtk_menu_bar_new();
-  std::vector<GtkWidget*> shells(m->nodes.size(), nullptr);
-  for (size_t i = 0; i < m->nodes.size(); ++i) {
-    const WinMenuNode& n = m->nodes[i];
-    GtkWidget* parent = n.parent < 0 ? bar : shells[static_cast<size_t>(n.parent)];
+// Builds the entries of a model menu into root (a bar or a menu). Items inside popups (and, with
+// checks, the top-level ones too) can show a check mark; each calls onActivate with data and
+// carries its id as "id". items gets one widget per node (null for separators and popups).
+void FillShell(const WinMenuSlot& m, GtkWidget* root, bool topChecks, GCallback onActivate,
+               gpointer data, std::vector<GtkWidget*>* items) {
+  items->assign(m.nodes.size(), nullptr);
+  std::vector<GtkWidget*> shells(m.nodes.size(), nullptr);
+  for (size_t i = 0; i < m.nodes.size(); ++i) {
+    const WinMenuNode& n = m.nodes[i];
+    GtkWidget* parent = n.parent < 0 ? root : shells[static_cast<size_t>(n.parent)];
     GtkWidget* item;
+    std::string label = MenuLabel(n.text);
     if (n.entry == PlatMenuEntry::Separator) {
       item = gtk_separator_menu_item_new();
     } else if (n.entry == PlatMenuEntry::Popup) {
-      item = gtk_menu_item_new_with_mnemonic(MenuLabel(n.text).c_str());
+      item = gtk_menu_item_new_with_mnemonic(label.c_str());
       shells[i] = gtk_menu_new();
       gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), shells[i]);
     } else {
-      item = n.parent < 0 ? gtk_menu_item_new_with_mnemonic(MenuLabel(n.text).c_str())
-                          : gtk_check_menu_item_new_with_mnemonic(MenuLabel(n.text).c_str());
-      g_object_set_data(G_OBJECT(item), "menu", GINT_TO_POINTER(menu));
-      g_signal_connect(item, "activate", G_CALLBACK(OnMenuItem), GINT_TO_POINTER(n.id));
-      mh.items[i] = item;
+      item = n.parent < 0 && !topChecks ? gtk_menu_item_new_with_mnemonic(label.c_str())
+                                        : gtk_check_menu_item_new_with_mnemonic(label.c_str());
+      g_object_set_data(G_OBJECT(item), "id", GINT_TO_POINTER(n.id));
+      g_signal_connect(item, "activate", onActivate, data);
+      (*items)[i] = item;
     }
     gtk_menu_shell_append(GTK_MENU_SHELL(parent), item);
   }
-  return bar;
+}
+
+// Copies the model's check marks, enabled states and texts into the widgets.
+void SyncItems(const WinMenuSlot& m, const std::vector<GtkWidget*>& items) {
+  for (size_t i = 0; i < m.nodes.size() && i < items.size(); ++i) {
+    GtkWidget* item = items[i];
+    if (!item) continue;
+    const WinMenuNode& n = m.nodes[i];
+    if (GTK_IS_CHECK_MENU_ITEM(item))
+      gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item), (n.flags & PlatMenuChecked) != 0);
+    gtk_widget_set_sensitive(item, (n.flags & PlatMenuGrayed) == 0);
+    gtk_menu_item_set_label(GTK_MENU_ITEM(item), MenuLabel(n.text).c_str());
+    gtk_menu_item_set_use_underline(GTK_MENU_ITEM(item), TRUE);
+  }
 }
 
 void SyncMenu(PlatMenu menu) {
@@ -332,20 +330,75 @@ void SyncMenu(PlatMenu menu) {
   if (!m) return;
   MenuHost& mh = gMenuHosts[menu - 1];
   mh.updating = true;
-  for (size_t i = 0; i < m->nodes.size() && i < mh.items.size(); ++i) {
-    GtkWidget* item = mh.items[i];
-    if (!item) continue;
-    const WinMenuNode& n = m->nodes[i];
-    if (GTK_IS_CHECK_MENU_ITEM(item)) {
-      gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item), (n.flags & PlatMenuChecked) != 0);
-      // Unchecked items show no box, as a plain menu item does.
-      gtk_check_menu_item_set_draw_as_radio(GTK_CHECK_MENU_ITEM(item), FALSE);
-    }
-    gtk_widget_set_sensitive(item, (n.flags & PlatMenuGrayed) == 0);
-    gtk_menu_item_set_label(GTK_MENU_ITEM(item), MenuLabel(n.text).c_str());
-    gtk_menu_item_set_use_underline(GTK_MENU_ITEM(item), TRUE);
-  }
+  SyncItems(*m, mh.items);
   mh.updating = false;
+}
+
+void OnMenuItem(GtkMenuItem* item, gpointer data) {
+  PlatMenu menu = static_cast<PlatMenu>(GPOINTER_TO_INT(data));
+  if (menu < 1 || menu > kWinMenuSlots || gMenuHosts[menu - 1].updating) return;
+  PlatInputMenu(GPOINTER_TO_INT(g_object_get_data(G_OBJECT(item), "id")));
+  // Activating a check item flips its mark; the game sets the marks itself, so the model's
+  // come back.
+  SyncMenu(menu);
+}
+
+GtkWidget* BuildMenuBar(PlatMenu menu) {
+  GtkWidget* bar = gtk_menu_bar_new();
+  FillShell(*WinModelMenu(menu), bar, false, G_CALLBACK(OnMenuItem), GINT_TO_POINTER(menu),
+            &gMenuHosts[menu - 1].items);
+  return bar;
+}
+
+struct PopupRun {
+  int32_t chosen;
+  bool done;
+};
+
+void OnPopupItem(GtkMenuItem* item, gpointer data) {
+  static_cast<PopupRun*>(data)->chosen = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(item), "id"));
+}
+
+void OnPopupGone(GtkMenuShell*, gpointer data) { static_cast<PopupRun*>(data)->done = true; }
+
+int32_t TrackPopup(PlatWindow owner, PlatMenu menu, int32_t screenX, int32_t screenY) {
+  Host* h = HostOf(owner);
+  GdkWindow* gw = h ? gtk_widget_get_window(h->area) : nullptr;
+  if (!gw) return 0;
+  WinMenuSlot* m = WinModelMenu(menu);
+  PopupRun run = {0, false};
+  GtkWidget* popup = gtk_menu_new();
+  std::vector<GtkWidget*> items;
+  FillShell(*m, popup, true, G_CALLBACK(OnPopupItem), &run, &items);
+  SyncItems(*m, items);
+  g_signal_connect(popup, "deactivate", G_CALLBACK(OnPopupGone), &run);
+  gtk_menu_attach_to_widget(GTK_MENU(popup), h->area, nullptr);
+  gtk_widget_show_all(popup);
+  int32_t x = screenX, y = screenY;
+  PlatWindowScreenToClient(owner, &x, &y);
+  double s, ox, oy;
+  Fit(*h, &s, &ox, &oy);
+  GdkRectangle at = {static_cast<int>(ox + x * s), static_cast<int>(oy + y * s), 1, 1};
+  // The toolkit wants the event that asked for the popup; the game's request came through the
+  // queue, so the current event, or a press made up at the place, stands for it.
+  GdkEvent* trigger = gtk_get_current_event();
+  if (!trigger) {
+    trigger = gdk_event_new(GDK_BUTTON_PRESS);
+    trigger->button.window = GDK_WINDOW(g_object_ref(gw));
+    trigger->button.x = at.x;
+    trigger->button.y = at.y;
+    trigger->button.button = 3;
+    trigger->button.time = GDK_CURRENT_TIME;
+    if (GdkDevice* pointer = PointerDevice(gdk_window_get_display(gw)))
+      gdk_event_set_device(trigger, pointer);
+  }
+  gtk_menu_popup_at_rect(GTK_MENU(popup), gw, &at, GDK_GRAVITY_NORTH_WEST,
+                         GDK_GRAVITY_NORTH_WEST, trigger);
+  gdk_event_free(trigger);
+  // A popup that could not take the pointer never shows: nothing was chosen.
+  while (!run.done && gtk_widget_get_visible(popup)) gtk_main_iteration();
+  gtk_widget_destroy(popup);
+  return run.chosen;
 }
 
 // ---- presenter hooks ----
@@ -472,6 +525,35 @@ bool WarpPointer(int32_t screenX, int32_t screenY) {
   return true;
 }
 
+// The toolkit cursor of a pointer picture, made on first use and kept with it.
+GdkCursor* ImageCursor(GdkDisplay* display, PlatCursor handle) {
+  WinCursorSlot* c = WinModelCursor(handle);
+  if (!c) return nullptr;
+  if (!c->host) {
+    GdkPixbuf* pb = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, c->width, c->height);
+    int stride = gdk_pixbuf_get_rowstride(pb);
+    guchar* px = gdk_pixbuf_get_pixels(pb);
+    for (int y = 0; y < c->height; ++y)
+      for (int x = 0; x < c->width; ++x) {
+        const uint8_t* from = &c->pixels[(static_cast<size_t>(y) * c->width + x) * 4];
+        guchar* to = px + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 4;
+        to[0] = from[2];
+        to[1] = from[1];
+        to[2] = from[0];
+        to[3] = from[3];
+      }
+    c->host = gdk_cursor_new_from_pixbuf(display, pb, c->hotX, c->hotY);
+    g_object_unref(pb);
+  }
+  return GDK_CURSOR(g_object_ref(c->host));
+}
+
+void CursorReleased(PlatCursor handle) {
+  WinCursorSlot* c = WinModelCursor(handle);
+  if (c && c->host) g_object_unref(c->host);
+  if (c) c->host = nullptr;
+}
+
 void CursorChanged() {
   GdkDisplay* display = gdk_display_get_default();
   if (!display) return;
@@ -479,7 +561,10 @@ void CursorChanged() {
   if (!WinModelCursorVisible()) type = GDK_BLANK_CURSOR;
   else if (WinModelCursorShape() == PlatCursorShape::Wait) type = GDK_WATCH;
   else if (WinModelCursorShape() == PlatCursorShape::Hand) type = GDK_HAND2;
-  GdkCursor* cursor = gdk_cursor_new_for_display(display, type);
+  GdkCursor* cursor = nullptr;
+  if (WinModelCursorVisible() && WinModelCursorShape() == PlatCursorShape::Image)
+    cursor = ImageCursor(display, WinModelCursorImage());
+  if (!cursor) cursor = gdk_cursor_new_for_display(display, type);
   for (Host& h : gHosts)
     if (h.area && gtk_widget_get_window(h.area))
       gdk_window_set_cursor(gtk_widget_get_window(h.area), cursor);
@@ -619,7 +704,8 @@ void OnScreenSize(GdkScreen*, gpointer) {
 const WinPresenter kPresenter = {
     WindowCreated, WindowReleased, WindowChanged, ImageChanged, MenuChanged, MenuReleased, Pump,
     WarpPointer,   CursorChanged,  DisplaySwitch, DtInstanceRaise, ClaimClass,
-    DtInstanceRelease, ToFront, Grab, Wake, SimulateKey, SimulateButton, Shutdown};
+    DtInstanceRelease, ToFront, Grab, Wake, TrackPopup, CursorReleased, SimulateKey,
+    SimulateButton, Shutdown};
 
 // Window-part sizes: the window manager draws title and frame outside what GTK sizes, so only
 // the menu bar counts; the screen is the primary monitor.

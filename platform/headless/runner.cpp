@@ -23,7 +23,7 @@ constexpr int32_t kInputFileMax = 1 << 24; // bytes of an input file
 constexpr int32_t kWheelNotch = 120;
 
 enum class EventKind { KeyDown, KeyUp, Press, Release, Click, Move, Wheel, Char, Menu, Close,
-                       FocusOn, FocusOff, Answer };
+                       FocusOn, FocusOff, Answer, Popup };
 
 struct InputEvent {
   int32_t frame;
@@ -136,6 +136,10 @@ bool ParseLine(const std::string& line, InputEvent* ev, bool* has) {
     ev->kind = w[2] == "on" ? EventKind::FocusOn : EventKind::FocusOff;
     return true;
   }
+  if (verb == "popup" && w.size() == 3) {
+    ev->kind = EventKind::Popup;
+    return number(2, &ev->a) && ev->a >= 0;
+  }
   if (verb == "answer" && w.size() == 3) {
     ev->kind = EventKind::Answer;
     return ParseAnswer(w[2], &ev->a);
@@ -161,6 +165,7 @@ void Deliver(const InputEvent& ev) {
   case EventKind::FocusOn: PlatInputFocus(true); break;
   case EventKind::FocusOff: PlatInputFocus(false); break;
   case EventKind::Answer: PlatBoxQueueAnswer(ev.a); break;
+  case EventKind::Popup: PlatHostQueuePopupAnswer(ev.a); break;
   }
 }
 

@@ -14,6 +14,7 @@
 
 WinSlot gWinSlots[kWinSlots];
 WinMenuSlot gWinMenus[kWinMenuSlots];
+WinCursorSlot gWinCursors[kWinCursorSlots];
 
 namespace {
 
@@ -40,6 +41,11 @@ uint8_t gKeys[256];
 
 int32_t gCursorCount = 0;
 PlatCursorShape gCursorShape = PlatCursorShape::Arrow;
+PlatCursor gCursorImage = 0;
+
+constexpr int32_t kPopupAnswerMax = 64;
+std::deque<int32_t> gPopupAnswers;
+int32_t gPopupCount = 0;
 int32_t gCursorX = 0, gCursorY = 0;
 
 struct ClickTrack {
@@ -217,6 +223,10 @@ void ResetModel() {
   std::memset(gKeys, 0, sizeof gKeys);
   gCursorCount = 0;
   gCursorShape = PlatCursorShape::Arrow;
+  gCursorImage = 0;
+  for (WinCursorSlot& c : gWinCursors) c = WinCursorSlot{};
+  gPopupAnswers.clear();
+  gPopupCount = 0;
   gCursorX = gCursorY = 0;
   gLastPress = ClickTrack{0, 0, 0, 0};
   gSeedCount = 0;
@@ -246,6 +256,14 @@ WinMenuSlot* WinModelMenu(PlatMenu menu) {
 bool WinModelCursorVisible() { return gCursorCount >= 0; }
 PlatCursorShape WinModelCursorShape() { return gCursorShape; }
 
+WinCursorSlot* WinModelCursor(PlatCursor cursor) {
+  if (cursor < 1 || cursor > kWinCursorSlots) return nullptr;
+  WinCursorSlot* c = &gWinCursors[cursor - 1];
+  return c->used ? c : nullptr;
+}
+
+PlatCursor WinModelCursorImage() { return gCursorImage; }
+
 // ---- start-up ----
 
 bool PlatWindowStartup(PlatBackend backend) {
@@ -259,6 +277,7 @@ void PlatWindowShutdown() {
   for (int32_t i = 1; i <= kWinSlots; ++i)
     if (WinModelSlot(i)) PlatWindowRelease(i);
   for (int32_t i = 1; i <= kWinMenuSlots; ++i) PlatMenuDestroy(i);
+  for (int32_t i = 1; i <= kWinCursorSlots; ++i) PlatCursorDestroy(i);
   if (gPresenter && gPresenter->shutdown) gPresenter->shutdown();
   gPresenter = nullptr;
   gBackend = PlatBackend::Headless;
@@ -678,10 +697,48 @@ bool PlatCursorGetPos(int32_t* screenX, int32_t* screenY) {
 }
 
 void PlatCursorSetShape(PlatCursorShape shape) {
+  if (shape == PlatCursorShape::Image && !WinModelCursor(gCursorImage)) shape = PlatCursorShape::Arrow;
   if (gCursorShape == shape) return;
   gCursorShape = shape;
   Present(&WinPresenter::cursorChanged);
 }
+
+PlatCursor PlatCursorCreate(const uint8_t* bgra, int32_t width, int32_t height, int32_t hotX,
+                            int32_t hotY) {
+  if (!bgra || width < 1 || height < 1 || width > kWinCursorSide || height > kWinCursorSide ||
+      hotX < 0 || hotY < 0 || hotX >= width || hotY >= height)
+    return 0;
+  for (int32_t i = 0; i < kWinCursorSlots; ++i) {
+    WinCursorSlot& c = gWinCursors[i];
+    if (c.used) continue;
+    c = WinCursorSlot{true, width, height, hotX, hotY,
+                      std::vector<uint8_t>(bgra, bgra + static_cast<size_t>(width) * height * 4),
+                      nullptr};
+    return i + 1;
+  }
+  return 0;
+}
+
+void PlatCursorDestroy(PlatCursor cursor) {
+  WinCursorSlot* c = WinModelCursor(cursor);
+  if (!c) return;
+  if (gCursorImage == cursor) PlatCursorSetImage(0);
+  Present(&WinPresenter::cursorReleased, cursor);
+  *c = WinCursorSlot{};
+}
+
+void PlatCursorSetImage(PlatCursor cursor) {
+  if (!WinModelCursor(cursor)) cursor = 0;
+  bool changed = cursor != gCursorImage;
+  gCursorImage = cursor;
+  PlatCursorShape shape = cursor ? PlatCursorShape::Image : PlatCursorShape::Arrow;
+  if (shape != gCursorShape || changed) {
+    gCursorShape = shape;
+    Present(&WinPresenter::cursorChanged);
+  }
+}
+
+PlatCursor PlatCursorGetImage() { return gCursorImage; }
 
 // ---- keys ----
 
@@ -784,6 +841,19 @@ bool PlatMenuSetText(PlatMenu menu, int32_t id, const char* sjis) {
   CopyText(m->nodes[static_cast<size_t>(i)].text, kWinTextSize, sjis);
   if (gPresenter && gPresenter->menuChanged) gPresenter->menuChanged(menu);
   return true;
+}
+
+int32_t PlatMenuTrackPopup(PlatWindow owner, PlatMenu menu, int32_t screenX, int32_t screenY) {
+  if (!WinModelSlot(owner) || !WinModelMenu(menu)) return 0;
+  ++gPopupCount;
+  if (gPresenter && gPresenter->trackPopup)
+    return gPresenter->trackPopup(owner, menu, screenX, screenY);
+  if (gPopupAnswers.empty()) return 0;
+  int32_t id = gPopupAnswers.front();
+  gPopupAnswers.pop_front();
+  // Only an item the menu offers, enabled, can be chosen.
+  int32_t flags = PlatMenuGetFlags(menu, id);
+  return flags >= 0 && !(flags & PlatMenuGrayed) ? id : 0;
 }
 
 // ---- input ----
@@ -938,6 +1008,14 @@ void PlatHostSeedInstance(const char* className) {
 const char* PlatHostLastRaised() { return gLastRaised; }
 
 bool PlatHostCursorVisible() { return WinModelCursorVisible(); }
+
+bool PlatHostQueuePopupAnswer(int32_t id) {
+  if (static_cast<int32_t>(gPopupAnswers.size()) >= kPopupAnswerMax) return false;
+  gPopupAnswers.push_back(id);
+  return true;
+}
+
+int32_t PlatHostPopupCount() { return gPopupCount; }
 
 void WinModelSetMetrics(const PlatMetrics& metrics) { gMetrics = metrics; }
 

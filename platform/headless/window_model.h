@@ -13,6 +13,8 @@ constexpr int32_t kWinMenuSlots = 32;  // menus alive at once
 constexpr int32_t kWinMenuItems = 512; // entries of one menu template
 constexpr int32_t kWinTextSize = 512;  // caption and menu texts, bytes with the NUL
 constexpr int32_t kWinInvalidMax = 64; // invalid rectangles kept before they merge into one
+constexpr int32_t kWinCursorSlots = 512; // pointer pictures alive at once
+constexpr int32_t kWinCursorSide = 128;  // largest pointer picture
 
 struct WinSlot {
   bool used;
@@ -67,12 +69,22 @@ struct WinPresenter {
   // What the display shows of the client area (BGRA, stride width x 4).
   bool (*grab)(PlatWindow window, std::vector<uint8_t>* bgra, int32_t* width, int32_t* height);
   void (*wake)(); // a message was posted: end a pump that waits
+  int32_t (*trackPopup)(PlatWindow owner, PlatMenu menu, int32_t screenX, int32_t screenY);
+  void (*cursorReleased)(PlatCursor cursor);
   bool (*simulateKey)(PlatWindow window, int32_t vk, bool down);
   bool (*simulateButton)(PlatWindow window, int32_t button, bool down, int32_t x, int32_t y);
   void (*shutdown)();
 };
 
+struct WinCursorSlot {
+  bool used;
+  int32_t width, height, hotX, hotY;
+  std::vector<uint8_t> pixels; // BGRA
+  void* host;
+};
+
 extern WinSlot gWinSlots[kWinSlots];
+extern WinCursorSlot gWinCursors[kWinCursorSlots];
 extern WinMenuSlot gWinMenus[kWinMenuSlots];
 
 void WinModelSetPresenter(const WinPresenter* presenter);
@@ -82,6 +94,8 @@ WinMenuSlot* WinModelMenu(PlatMenu menu);
 // Whether the pointer is to be shown now (count and shape live in the model).
 bool WinModelCursorVisible();
 PlatCursorShape WinModelCursorShape();
+WinCursorSlot* WinModelCursor(PlatCursor cursor);
+PlatCursor WinModelCursorImage();
 // The desktop presenter reports the real screen and window-part sizes.
 void WinModelSetMetrics(const PlatMetrics& metrics);
 // The desktop found the client area's top-left corner at a screen position (the window manager

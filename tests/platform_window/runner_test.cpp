@@ -88,6 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"5 move -3 7\n6 wheel -2\n7 char a\n7 char 0x8240\n", 0},
         LineCase{"8 menu 40023\n9 close\n9 focus off\n10 answer yes\n10 answer 7\n", 0},
         LineCase{"1 key down 13 # Enter\r\n", 0},
+        LineCase{"2 popup 40001\n3 popup 0\n", 0},
+        LineCase{"2 popup -1\n", 1},
         LineCase{"key down 13\n", 1},           // no frame
         LineCase{"0 key down 13\n-1 close\n", 2}, // negative frame
         LineCase{"0 key down 256\n", 1},        // no such key

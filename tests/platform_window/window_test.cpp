@@ -2,6 +2,7 @@
 // menus, keys, pointer, display switch and the single-instance search.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -508,6 +509,93 @@ TEST_F(WindowTest, OwnWindowIsFoundAndBroughtToTheFront) {
   EXPECT_TRUE(PlatInstanceRaise("Marrowline_Quarnel_game"));
   EXPECT_TRUE(PlatWindowHasFocus(first));
   EXPECT_FALSE(PlatInstanceRaise("Marrowline_Quarnel_gamex"));
+}
+
+} // namespace
+
+namespace {
+
+const PlatMenuTemplate kPopupMenu[] = {
+    {PlatMenuEntry::Item, 1, "Save", 0},
+    {PlatMenuEntry::Item, 2, "Load", PlatMenuGrayed},
+    {PlatMenuEntry::Popup, 0, "Speed", 0},
+    {PlatMenuEntry::Item, 3, "Fast", PlatMenuChecked},
+    {PlatMenuEntry::End, 0, nullptr, 0},
+};
+
+struct PopupCase {
+  bool queued;
+  int32_t answer;
+  int32_t want;
+};
+
+class PopupTest : public WindowTest, public ::testing::WithParamInterface<PopupCase> {};
+
+TEST_P(PopupTest, AnsweredFromTheQueueOnlyWithAnItemItOffers) {
+  PlatWindow win = Make();
+  PlatMenu menu = PlatMenuCreate(kPopupMenu, 5);
+  if (GetParam().queued) {
+    ASSERT_TRUE(PlatHostQueuePopupAnswer(GetParam().answer));
+  }
+  int32_t before = PlatHostPopupCount();
+  EXPECT_EQ(PlatMenuTrackPopup(win, menu, 10, 10), GetParam().want);
+  EXPECT_EQ(PlatHostPopupCount(), before + 1);
+  // The answer is used up either way.
+  EXPECT_EQ(PlatMenuTrackPopup(win, menu, 10, 10), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PopupTest,
+                         ::testing::Values(PopupCase{false, 0, 0},   // nothing queued: dismissed
+                                           PopupCase{true, 1, 1},
+                                           PopupCase{true, 3, 3},    // inside a sub-menu
+                                           PopupCase{true, 2, 0},    // greyed
+                                           PopupCase{true, 99, 0},   // not in this menu
+                                           PopupCase{true, 0, 0}));
+
+TEST_F(WindowTest, PopupWithoutOwnerOrMenuShowsNothing) {
+  PlatWindow win = Make();
+  PlatHostQueuePopupAnswer(1);
+  EXPECT_EQ(PlatMenuTrackPopup(win, 0, 0, 0), 0);
+  EXPECT_EQ(PlatMenuTrackPopup(0, PlatMenuCreate(kPopupMenu, 5), 0, 0), 0);
+  EXPECT_EQ(PlatHostPopupCount(), 0);
+}
+
+struct CursorCase {
+  int32_t w, h, hotX, hotY;
+  bool made;
+};
+
+class CursorTest : public WindowTest, public ::testing::WithParamInterface<CursorCase> {};
+
+TEST_P(CursorTest, PointerPicturesAreCheckedWhenMade) {
+  const CursorCase& c = GetParam();
+  std::vector<uint8_t> px(static_cast<size_t>(std::max(c.w, 1)) * std::max(c.h, 1) * 4, 255);
+  EXPECT_EQ(PlatCursorCreate(px.data(), c.w, c.h, c.hotX, c.hotY) != 0, c.made);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CursorTest,
+                         ::testing::Values(CursorCase{32, 32, 0, 0, true},
+                                           CursorCase{32, 32, 31, 31, true},
+                                           CursorCase{128, 128, 5, 5, true},
+                                           CursorCase{32, 32, 32, 0, false}, // hot spot outside
+                                           CursorCase{32, 32, 0, -1, false},
+                                           CursorCase{0, 32, 0, 0, false},
+                                           CursorCase{129, 32, 0, 0, false}));
+
+TEST_F(WindowTest, PointerPictureShownUntilDestroyed) {
+  std::vector<uint8_t> px(32 * 32 * 4, 255);
+  PlatCursor a = PlatCursorCreate(px.data(), 32, 32, 1, 1);
+  PlatCursor b = PlatCursorCreate(px.data(), 32, 32, 2, 2);
+  ASSERT_NE(a, 0);
+  ASSERT_NE(b, a);
+  PlatCursorSetImage(a);
+  EXPECT_EQ(PlatCursorGetImage(), a);
+  PlatCursorDestroy(b);
+  EXPECT_EQ(PlatCursorGetImage(), a);
+  PlatCursorDestroy(a);
+  EXPECT_EQ(PlatCursorGetImage(), 0); // back to the arrow
+  PlatCursorSetImage(a);              // a destroyed picture cannot be shown
+  EXPECT_EQ(PlatCursorGetImage(), 0);
 }
 
 } // namespace
