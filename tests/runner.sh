@@ -23,6 +23,20 @@ for f in out first; do
   [ "$(png_size "$work/$f.png")" = "640 480" ] || fail "$f.png is $(png_size "$work/$f.png")"
 done
 
+# The close button with the question answered: "no" plays on (the late shot is written), "yes"
+# ends the game at once (the late shot never comes, which the exit code reports).
+for answer in no yes; do
+  printf '3 answer %s\n3 close\n' $answer >"$work/close_$answer.txt"
+  timeout 120 "$prog" --headless --frames 100 --input "$work/close_$answer.txt" \
+    --shot 50:"$work/late_$answer.png" "$work/game" </dev/null >/dev/null 2>&1
+  rc=$?
+  if [ $answer = no ]; then
+    [ $rc -eq 0 ] && [ -s "$work/late_no.png" ] || fail "answering no: exit $rc"
+  else
+    [ $rc -eq 1 ] && [ ! -e "$work/late_yes.png" ] || fail "answering yes: exit $rc"
+  fi
+done
+
 # Refused: a missing folder, an unknown option, a bad shot, a bad input line.
 expect_refused() {
   timeout 60 "$prog" "$@" </dev/null >/dev/null 2>&1
