@@ -2,6 +2,9 @@
 #include "core/display.h"
 #include "core/fmt.h"
 #include "core/keys.h"
+#include "core/pacing.h"
+#include "core/window.h"
+#include "platform/plat_window.h"
 #include "fixture.h"
 #include "platform/headless/box_host.h"
 #include "script/texts.h"
@@ -188,6 +191,63 @@ TEST_F(ProcTest, RedrawAndGraphicsWaitsReturnToTheScript) {
         ProcRunFrame();
         EXPECT_EQ(gProc.code, ProcScript) << code;
     }
+}
+
+class MouseKeysTest : public ProcTest {
+protected:
+    void SetUp() override {
+        ProcTest::SetUp();
+        ASSERT_TRUE(PlatWindowStartup(PlatBackend::Headless));
+        PlatWindowDesc desc{"ML_TEST", "test", 0, PlatStylePopup | PlatStyleVisible, 0, 0, 640, 480,
+                            [](const PlatMsg&) { return 0; }};
+        gMainWnd = PlatWindowCreate(desc);
+        PlatWindowSetFocus(gMainWnd);
+        PlatCursorSetPos(100, 100);
+        gPlaySettings.mouseMove = 1;
+        gFrameClock = 1000;
+        ProcSet(ProcWaitTime, nullptr);  // a process with the shared work that does nothing else
+        gWaitTimes.length[0] = 100000;
+    }
+    void TearDown() override {
+        PlatWindowShutdown();
+        gMainWnd = 0;
+        gCtrlState = 0;
+        ProcTest::TearDown();
+    }
+    static int32_t X() {
+        int32_t x = 0, y = 0;
+        PlatCursorGetPos(&x, &y);
+        return x;
+    }
+};
+
+TEST_F(MouseKeysTest, ArrowKeysMoveThePointerOnThePressAndThenWhileRepeating) {
+    KeyRecord& right = gKeyState.records[kKeyRight];
+    ProcRunFrame();  // nothing held: only the step time is remembered
+    right.down = 1;
+    right.pressed = 1;
+    gFrameClock += 3;
+    ProcRunFrame();
+    EXPECT_EQ(X(), 108);  // one step on the press
+    right.pressed = 0;
+    gFrameClock += 50;
+    ProcRunFrame();  // held before its auto-repeat: no move
+    EXPECT_EQ(X(), 108);
+    right.state = kKeyRepeating;
+    gFrameClock += 35;
+    ProcRunFrame();  // 35 ms of repeat: three steps, 5 ms carried over
+    EXPECT_EQ(X(), 132);
+    gFrameClock += 5;
+    ProcRunFrame();  // with the carried 5 ms: one more step
+    EXPECT_EQ(X(), 140);
+    gCtrlState = 2;
+    gFrameClock += 500;
+    ProcRunFrame();  // at most ten steps a frame, 16 pixels with Ctrl
+    EXPECT_EQ(X(), 140 + 160);
+    gPlaySettings.mouseMove = 0;
+    gFrameClock += 100;
+    ProcRunFrame();
+    EXPECT_EQ(X(), 300);
 }
 
 }  // namespace
