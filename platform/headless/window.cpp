@@ -98,6 +98,15 @@ bool Intersect(const PlatRect& a, const PlatRect& b, PlatRect* out) {
 
 PlatRect ClientRect(const WinSlot& w) { return PlatRect{0, 0, w.clientWidth, w.clientHeight}; }
 
+// An outer rectangle from a place and a size, kept far from the ends of int32 so that every
+// later sum stays defined.
+PlatRect OuterRect(int32_t x, int32_t y, int32_t width, int32_t height) {
+  constexpr int32_t kFar = 1 << 24;
+  x = std::clamp(x, -kFar, kFar);
+  y = std::clamp(y, -kFar, kFar);
+  return PlatRect{x, y, x + std::clamp(width, 0, kFar), y + std::clamp(height, 0, kFar)};
+}
+
 // Frame thickness around the client area of a style, without the menu bar.
 void FrameOf(uint32_t style, int32_t* side, int32_t* top) {
   if ((style & PlatStyleChild) || (style & PlatStyleCaption) != PlatStyleCaption) {
@@ -116,7 +125,7 @@ void SetClientSize(WinSlot& w, int32_t width, int32_t height) {
   // The picture keeps its top-left part; new area starts black and the whole client repaints.
   std::vector<uint8_t> image(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
   int32_t rows = std::min(height, w.clientHeight), cols = std::min(width, w.clientWidth);
-  for (int32_t y = 0; y < rows; ++y)
+  for (int32_t y = 0; cols > 0 && y < rows; ++y)
     std::memcpy(&image[static_cast<size_t>(y) * width * 4],
                 &w.image[static_cast<size_t>(y) * w.clientWidth * 4], static_cast<size_t>(cols) * 4);
   w.image.swap(image);
@@ -304,8 +313,7 @@ PlatWindow PlatWindowCreate(const PlatWindowDesc& desc) {
   w->classStyle = desc.classStyle;
   w->style = desc.style;
   w->proc = desc.proc;
-  w->outer = PlatRect{desc.x, desc.y, desc.x + std::max(desc.width, 0),
-                      desc.y + std::max(desc.height, 0)};
+  w->outer = OuterRect(desc.x, desc.y, desc.width, desc.height);
   UpdateClientFromOuter(*w);
   PlatWindow handle = HandleOf(w);
   if (gPresenter && gPresenter->claimClass) gPresenter->claimClass(w->className);
@@ -354,7 +362,7 @@ void PlatWindowSetPos(PlatWindow window, int32_t x, int32_t y, int32_t width, in
   if (!w) return;
   PlatRect before = w->outer;
   int32_t cw = w->clientWidth, ch = w->clientHeight;
-  w->outer = PlatRect{x, y, x + std::max(width, 0), y + std::max(height, 0)};
+  w->outer = OuterRect(x, y, width, height);
   if (z != PlatZOrder::Keep) w->topmost = z == PlatZOrder::Topmost;
   UpdateClientFromOuter(*w);
   if (before.left != w->outer.left || before.top != w->outer.top) {

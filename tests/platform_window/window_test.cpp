@@ -272,6 +272,23 @@ TEST_F(WindowTest, SetPosGivesTheClientSizeThroughTheFrameAndPostsSizeAndMove) {
   EXPECT_EQ(y, 0);
 }
 
+TEST_F(WindowTest, ExtremePlacesAndSizesStayDefinedAndBounded) {
+  PlatWindow win = Make();
+  PlatWindowSetPos(win, INT32_MAX, INT32_MIN, INT32_MAX, 100, PlatZOrder::Keep, true);
+  int32_t w, h;
+  PlatWindowGetClientSize(win, &w, &h);
+  EXPECT_EQ(w, 8192);
+  PlatWindowSetPos(win, 0, 0, -5, -5, PlatZOrder::Keep, true);
+  PlatWindowGetClientSize(win, &w, &h);
+  EXPECT_EQ(w, 0);
+  EXPECT_EQ(h, 0);
+  int32_t iw, ih;
+  EXPECT_EQ(PlatWindowImage(win, &iw, &ih), nullptr);
+  PlatWindowSetPos(win, 0, 0, 200, 200, PlatZOrder::Keep, true); // grows again from nothing
+  PlatWindowGetClientSize(win, &w, &h);
+  EXPECT_GT(w, 0);
+}
+
 TEST_F(WindowTest, CaptionIsKeptAndCutWithoutSplittingACharacter) {
   PlatWindow win = Make();
   PlatWindowSetCaption(win, "\x8a\x6d\x94\x46"); // 確認
