@@ -106,7 +106,8 @@ int ParseOptions(int argc, char** argv, Options* opt) {
           !PlatRunnerAddShot(frame, colon + 1))
         return 2;
     } else if (a == "--name") {
-      if (!value(&v) || *v == 0) return 2;
+      // A file name only: no folder and no drive in it.
+      if (!value(&v) || *v == 0 || std::strpbrk(v, "\\/:")) return 2;
       opt->name = v;
     } else if (a == "--window-test") {
       if (!value(&v)) return 2;

@@ -45,6 +45,7 @@ expect_refused() {
 expect_refused --headless --frames 1 "$work/missing"
 expect_refused --headless --bogus "$work/game"
 expect_refused --headless --shot nope "$work/game"
+expect_refused --headless --name 'SUB\GAME.EXE' "$work/game"
 printf '0 fly away\n' >"$work/bad.txt"
 expect_refused --headless --frames 1 --input "$work/bad.txt" "$work/game"
 
