@@ -100,20 +100,22 @@ void BM_LzDecompress(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * in.size()));
 }
 
-BENCHMARK(BM_Memcpy)->Arg(0)->Arg(1);
-BENCHMARK(BM_LzCompress)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LzDecompress)->Arg(0)->Arg(1);
+// Medians of five runs each, so that a busy machine disturbs the ratios less.
+BENCHMARK(BM_Memcpy)->Arg(0)->Arg(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LzCompress)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LzDecompress)->Arg(0)->Arg(1)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Keeps each run's throughput and time beside the console output.
+// Keeps each benchmark's median throughput and time beside the console output.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
+      if (r.aggregate_name != "median") continue;
+      std::string name = r.run_name.function_name + "/" + r.run_name.args;
       auto it = r.counters.find("bytes_per_second");
-      if (it != r.counters.end()) rate[r.benchmark_name()] = it->second;
-      ms[r.benchmark_name()] = r.GetAdjustedRealTime() * 1e3 /
-                               benchmark::GetTimeUnitMultiplier(r.time_unit);
+      if (it != r.counters.end()) rate[name] = it->second;
+      ms[name] = r.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(r.time_unit);
     }
   }
   std::map<std::string, double> rate;
