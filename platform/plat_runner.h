@@ -3,7 +3,9 @@
 // frame the main window is told to go away (Destroy, as the player's quit without a question).
 //
 // Input script, one event a line ("#" starts a comment):
-//   FRAME key down VK | key up VK    virtual key, decimal or 0x hex
+//   FRAME key down VK | key up VK    virtual key 1 to 255 (decimal or 0x hex), a name (enter,
+//                                    esc, space, up, f5, shift...) or one letter or digit (a
+//                                    single digit is the digit's key)
 //   FRAME click X Y [right|middle]   press and release at a client position
 //   FRAME press X Y [right|middle]   press only;  FRAME release X Y [right|middle]
 //   FRAME move X Y                   pointer to a client position

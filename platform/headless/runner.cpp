@@ -1,5 +1,6 @@
 // The headless runner: frame boundary, scripted input and screenshots.
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -57,6 +58,36 @@ bool ParseNumber(const std::string& word, int32_t* out) {
   return true;
 }
 
+// A virtual key by number, by name (enter, esc, space, up, f5...) or as one letter or digit.
+bool ParseKey(const std::string& word, int32_t* vk) {
+  static const struct {
+    const char* name;
+    int32_t vk;
+  } kNames[] = {{"backspace", PlatVkBackspace}, {"tab", PlatVkTab},       {"enter", PlatVkEnter},
+                {"shift", PlatVkShift},         {"ctrl", PlatVkCtrl},     {"alt", PlatVkAlt},
+                {"esc", PlatVkEscape},          {"escape", PlatVkEscape}, {"space", PlatVkSpace},
+                {"pageup", PlatVkPageUp},       {"pagedown", PlatVkPageDown},
+                {"end", PlatVkEnd},             {"home", PlatVkHome},     {"left", PlatVkLeft},
+                {"up", PlatVkUp},               {"right", PlatVkRight},   {"down", PlatVkDown},
+                {"insert", PlatVkInsert},       {"delete", PlatVkDelete}};
+  for (const auto& n : kNames)
+    if (word == n.name) {
+      *vk = n.vk;
+      return true;
+    }
+  if (word.size() == 1 && std::isalnum(static_cast<unsigned char>(word[0]))) {
+    *vk = std::toupper(static_cast<unsigned char>(word[0]));
+    return true;
+  }
+  int32_t f = 0;
+  if (word.size() >= 2 && word[0] == 'f' && ParseNumber(word.substr(1), &f) && f >= 1 && f <= 24 &&
+      word[1] != '0') {
+    *vk = PlatVkF1 + f - 1;
+    return true;
+  }
+  return ParseNumber(word, vk) && *vk > 0 && *vk <= 255;
+}
+
 bool ParseButton(const std::vector<std::string>& w, size_t at, int32_t* button) {
   *button = PlatButtonLeft;
   if (w.size() == at) return true;
@@ -101,7 +132,7 @@ bool ParseLine(const std::string& line, InputEvent* ev, bool* has) {
   auto number = [&](size_t k, int32_t* out) { return k < w.size() && ParseNumber(w[k], out); };
   if (verb == "key" && w.size() == 4 && (w[2] == "down" || w[2] == "up")) {
     ev->kind = w[2] == "down" ? EventKind::KeyDown : EventKind::KeyUp;
-    return number(3, &ev->a) && ev->a >= 0 && ev->a <= 255;
+    return ParseKey(w[3], &ev->a);
   }
   if (verb == "click" || verb == "press" || verb == "release") {
     ev->kind = verb == "click" ? EventKind::Click

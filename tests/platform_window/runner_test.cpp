@@ -93,6 +93,11 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"key down 13\n", 1},           // no frame
         LineCase{"0 key down 13\n-1 close\n", 2}, // negative frame
         LineCase{"0 key down 256\n", 1},        // no such key
+        LineCase{"0 key down 0x0\n", 1},
+        LineCase{"0 key down enter\n0 key up z\n1 key down f12\n1 key down 7\n", 0},
+        LineCase{"0 key down f25\n", 1},
+        LineCase{"0 key down f01\n", 1},
+        LineCase{"0 key down return\n", 1},
         LineCase{"0 key press 13\n", 1},
         LineCase{"0 click 10\n", 1},
         LineCase{"0 click 10 20 sideways\n", 1},
@@ -233,5 +238,47 @@ TEST(PngTest, WrittenPictureReadsBackAndGarbageIsRefused) {
   EXPECT_FALSE(PlatPngRead(path.c_str(), &back, &w, &h));
   EXPECT_FALSE(PlatPngWrite(path.c_str(), pic.data(), 2, 2, 4)); // stride too small
 }
+
+} // namespace
+
+namespace {
+
+struct KeyNameCase {
+  const char* word;
+  int32_t vk;
+};
+
+class RunnerKeyNameTest : public ::testing::TestWithParam<KeyNameCase> {
+protected:
+  void SetUp() override {
+    PlatWindowStartup(PlatBackend::Headless);
+    PlatRunnerReset();
+  }
+  void TearDown() override {
+    PlatRunnerReset();
+    PlatWindowShutdown();
+  }
+};
+
+TEST_P(RunnerKeyNameTest, NamesGiveTheirVirtualKeys) {
+  PlatWindowDesc d = {"k", "k", 0, PlatStylePopup | PlatStyleVisible, 0, 0, 64, 64,
+                      [](const PlatMsg&) { return 0; }};
+  ASSERT_NE(PlatWindowCreate(d), 0);
+  std::string line = std::string("0 key down ") + GetParam().word + "\n";
+  ASSERT_TRUE(PlatRunnerLoadInput(line.c_str(), nullptr));
+  PlatFrameEnd();
+  EXPECT_TRUE(PlatKeyIsDown(GetParam().vk));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RunnerKeyNameTest,
+                         ::testing::Values(KeyNameCase{"enter", PlatVkEnter},
+                                           KeyNameCase{"esc", PlatVkEscape},
+                                           KeyNameCase{"z", PlatVkLetterA + 25},
+                                           KeyNameCase{"Z", PlatVkLetterA + 25},
+                                           KeyNameCase{"0", PlatVkDigit0},
+                                           KeyNameCase{"f1", PlatVkF1},
+                                           KeyNameCase{"f24", PlatVkF1 + 23},
+                                           KeyNameCase{"pagedown", PlatVkPageDown},
+                                           KeyNameCase{"0x11", PlatVkCtrl}));
 
 } // namespace
