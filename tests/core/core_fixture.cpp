@@ -1,5 +1,6 @@
 #include "tests/core/core_fixture.h"
 
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
