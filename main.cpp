@@ -199,6 +199,71 @@ bool WaitForShot(PlatWindow win, std::vector<uint8_t>* shot, int32_t* w, int32_t
   return false;
 }
 
+// Keys and buttons made at the display come back as our messages: the virtual key of each key
+// (the plain key for the left and right variants), buttons at their client positions.
+bool CheckInput(PlatWindow win) {
+  struct Key {
+    int32_t made, reported;
+  };
+  static const Key kKeys[] = {
+      {PlatVkLetterA + 23, PlatVkLetterA + 23}, {PlatVkEnter, PlatVkEnter},
+      {PlatVkEscape, PlatVkEscape},             {PlatVkSpace, PlatVkSpace},
+      {PlatVkUp, PlatVkUp},                     {PlatVkLeft, PlatVkLeft},
+      {PlatVkPageDown, PlatVkPageDown},         {PlatVkF1 + 4, PlatVkF1 + 4},
+      {PlatVkLeftShift, PlatVkShift},           {PlatVkRightCtrl, PlatVkCtrl},
+      {PlatVkNumpad0 + 8, PlatVkNumpad0 + 8},   {PlatVkDigit0 + 7, PlatVkDigit0 + 7},
+      {PlatVkSemicolon, PlatVkSemicolon},       {PlatVkDelete, PlatVkDelete}};
+  std::vector<PlatMsg> want;
+  gTestSeen.clear();
+  bool sent = true;
+  for (const Key& k : kKeys) {
+    sent = sent && PlatHostSimulateKey(win, k.made, true) && PlatHostSimulateKey(win, k.made, false);
+    want.push_back(PlatMsg{win, PlatMsgKind::KeyDown, k.reported, 0, 0, 0});
+    want.push_back(PlatMsg{win, PlatMsgKind::KeyUp, k.reported, 0, 0, 0});
+  }
+  sent = sent && PlatHostSimulateButton(win, PlatButtonRight, true, 100, 50) &&
+         PlatHostSimulateButton(win, PlatButtonRight, false, 100, 50);
+  want.push_back(PlatMsg{win, PlatMsgKind::ButtonDown, PlatButtonRight, 100, 50, 0});
+  want.push_back(PlatMsg{win, PlatMsgKind::ButtonUp, PlatButtonRight, 100, 50, 0});
+  std::vector<uint8_t> shot;
+  int32_t w, h;
+  WaitForShot(win, &shot, &w, &h, [&] { return gTestSeen.size() >= want.size(); });
+  bool same = sent && gTestSeen.size() == want.size();
+  for (size_t i = 0; same && i < want.size(); ++i) {
+    const PlatMsg& got = gTestSeen[i];
+    bool button = got.kind == PlatMsgKind::ButtonDown || got.kind == PlatMsgKind::ButtonUp;
+    same = got.kind == want[i].kind && got.value == want[i].value &&
+           (!button || (got.x == want[i].x && got.y == want[i].y));
+  }
+  if (!same) {
+    std::fprintf(stderr, "marrowline: input made at the display (%s) came back as:\n",
+                 sent ? "sent" : "not all sent");
+    for (const PlatMsg& m : gTestSeen)
+      std::fprintf(stderr, "  kind %u value %d at %d,%d\n", static_cast<unsigned>(m.kind),
+                   m.value, m.x, m.y);
+  }
+  return same;
+}
+
+// A popup menu answered from the keyboard: Down takes the first item, Enter chooses it.
+bool CheckPopup(PlatWindow win) {
+  static const PlatMenuTemplate kPopup[] = {{PlatMenuEntry::Item, 41001, "&First", 0},
+                                            {PlatMenuEntry::Separator, 0, nullptr, 0},
+                                            {PlatMenuEntry::Item, 41002, "Second", 0}};
+  PlatMenu popup = PlatMenuCreate(kPopup, 3);
+  int32_t px = 200, py = 100;
+  PlatWindowClientToScreen(win, &px, &py);
+  bool keys = PlatHostSimulateKey(win, PlatVkDown, true) &&
+              PlatHostSimulateKey(win, PlatVkDown, false) &&
+              PlatHostSimulateKey(win, PlatVkEnter, true) &&
+              PlatHostSimulateKey(win, PlatVkEnter, false);
+  if (PlatWindowBackendInUse() == PlatBackend::Headless) PlatHostQueuePopupAnswer(41001);
+  int32_t chosen = PlatMenuTrackPopup(win, popup, px, py);
+  PlatMenuDestroy(popup);
+  if (!keys || chosen != 41001) std::fprintf(stderr, "marrowline: the popup menu gave %d\n", chosen);
+  return keys && chosen == 41001;
+}
+
 int RunWindowTest(const std::string& outPng) {
   PlatRect r = {0, 0, 640, 480};
   uint32_t style = PlatStylePopup | PlatStyleCaption | PlatStyleSysMenu | PlatStyleVisible;
@@ -225,57 +290,7 @@ int RunWindowTest(const std::string& outPng) {
     std::fprintf(stderr, "marrowline: the window shows %dx%d, not the pattern\n", w, h);
     return 1;
   }
-  // Input made at the display comes back as our messages with virtual keys and client positions.
-  struct Want {
-    PlatMsgKind kind;
-    int32_t value, x, y;
-  };
-  const Want wants[] = {{PlatMsgKind::KeyDown, PlatVkLetterA + 23, 0, 0},
-                        {PlatMsgKind::KeyUp, PlatVkLetterA + 23, 0, 0},
-                        {PlatMsgKind::KeyDown, PlatVkEnter, 0, 0},
-                        {PlatMsgKind::KeyUp, PlatVkEnter, 0, 0},
-                        {PlatMsgKind::ButtonDown, PlatButtonRight, 100, 50},
-                        {PlatMsgKind::ButtonUp, PlatButtonRight, 100, 50}};
-  gTestSeen.clear();
-  bool sent = PlatHostSimulateKey(win, PlatVkLetterA + 23, true) &&
-              PlatHostSimulateKey(win, PlatVkLetterA + 23, false) &&
-              PlatHostSimulateKey(win, PlatVkEnter, true) &&
-              PlatHostSimulateKey(win, PlatVkEnter, false) &&
-              PlatHostSimulateButton(win, PlatButtonRight, true, 100, 50) &&
-              PlatHostSimulateButton(win, PlatButtonRight, false, 100, 50);
-  WaitForShot(win, &shot, &w, &h, [&] { return gTestSeen.size() >= std::size(wants); });
-  bool input = sent && gTestSeen.size() == std::size(wants);
-  for (size_t i = 0; input && i < std::size(wants); ++i) {
-    const Want& want = wants[i];
-    const PlatMsg& got = gTestSeen[i];
-    bool at = got.kind != PlatMsgKind::ButtonDown && got.kind != PlatMsgKind::ButtonUp;
-    input = got.kind == want.kind && got.value == want.value &&
-            (at || (got.x == want.x && got.y == want.y));
-  }
-  if (!input) {
-    std::fprintf(stderr, "marrowline: input made at the display (%s) came back as %zu message(s):\n",
-                 sent ? "sent" : "not sent", gTestSeen.size());
-    for (const PlatMsg& m : gTestSeen)
-      std::fprintf(stderr, "  kind %u value %d at %d,%d\n", static_cast<unsigned>(m.kind), m.value,
-                   m.x, m.y);
-    return 1;
-  }
-  // A popup menu, answered from the keyboard: Down takes the first item, Enter chooses it.
-  static const PlatMenuTemplate kPopup[] = {{PlatMenuEntry::Item, 41001, "&First", 0},
-                                            {PlatMenuEntry::Separator, 0, nullptr, 0},
-                                            {PlatMenuEntry::Item, 41002, "Second", 0}};
-  PlatMenu popup = PlatMenuCreate(kPopup, 3);
-  int32_t px = 200, py = 100;
-  PlatWindowClientToScreen(win, &px, &py);
-  bool keys = PlatHostSimulateKey(win, PlatVkDown, true) && PlatHostSimulateKey(win, PlatVkDown, false) &&
-              PlatHostSimulateKey(win, PlatVkEnter, true) && PlatHostSimulateKey(win, PlatVkEnter, false);
-  if (PlatWindowBackendInUse() == PlatBackend::Headless) PlatHostQueuePopupAnswer(41001);
-  int32_t chosen = PlatMenuTrackPopup(win, popup, px, py);
-  PlatMenuDestroy(popup);
-  if (!keys || chosen != 41001) {
-    std::fprintf(stderr, "marrowline: the popup menu gave %d\n", chosen);
-    return 1;
-  }
+  if (!CheckInput(win) || !CheckPopup(win)) return 1;
   // Full screen: the same picture fills the screen.
   PlatDisplaySwitch640(true);
   PlatWindowInvalidate(win, nullptr);
