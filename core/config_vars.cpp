@@ -32,7 +32,10 @@ const char* IniStringGet(int32_t index) {
 
 void IniVarsDefaults() {
   MemFill(gIniVarInit, sizeof(gIniVarInit), 0);
-  for (MemBlock& b : gIniStrings) b = MemBlock{nullptr, nullptr};
+  for (MemBlock& b : gIniStrings) {
+    if (b.handle) MemFree(&b.handle, &b.data);
+    b = MemBlock{nullptr, nullptr};
+  }
 
   // One-letter names "Ａ" .. "Ｚ", then two-letter names "ＡＡ" .. "ＺＺ".
   MemFill(gNameDefaults, sizeof(gNameDefaults), 0);

@@ -24,5 +24,5 @@ int32_t IniVarBankIndex(char letter);
 // The initial text of S index i: "" when none was given or i is outside the table.
 const char* IniStringGet(int32_t index);
 
-// Gives every field above its default (the strings must have been freed before).
+// Gives every field above its default; initial strings still held are freed.
 void IniVarsDefaults();

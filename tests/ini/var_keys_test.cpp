@@ -102,3 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
                       SyntaxErrorCase{"NameThreeLetters", "#NAME.ABC=\"x\""},
                       SyntaxErrorCase{"NameWithoutQuote", "#NAME.AB=x"}),
     SyntaxCaseName);
+
+TEST_F(IniTest, DefaultsAgainFreeTheStringsStillHeld) {
+  EXPECT_EQ(Parse("#S[9]=\"kept\""), 1);
+  EXPECT_NE(gIniStrings[9].handle, nullptr);
+  IniSetDefaults(nullptr);
+  EXPECT_EQ(gIniStrings[9].handle, nullptr);
+  EXPECT_STREQ(IniStringGet(9), "");
+}
