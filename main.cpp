@@ -55,7 +55,8 @@ struct Options {
 bool ParseCount(const char* text, int32_t* out) {
   char* end = nullptr;
   long v = std::strtol(text, &end, 10);
-  if (end == text || *end != 0 || v < 0 || v > 0x7FFFFFFF) return false;
+  if (end == text || *end != 0 || v < 0 || v > 0x7FFFFFFF)
+    return false;
   *out = static_cast<int32_t>(v);
   return true;
 }
@@ -65,11 +66,15 @@ bool ParseCount(const char* text, int32_t* out) {
 std::string DefaultName(const char* argv0) {
   std::string name = argv0 ? argv0 : "marrowline";
   size_t slash = name.find_last_of('/');
-  if (slash != std::string::npos) name = name.substr(slash + 1);
-  if (name.empty()) name = "marrowline";
+  if (slash != std::string::npos)
+    name = name.substr(slash + 1);
+  if (name.empty())
+    name = "marrowline";
   for (char& c : name)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  if (name.find('.') == std::string::npos) name += ".EXE";
+    if (c >= 'a' && c <= 'z')
+      c = static_cast<char>(c - 'a' + 'A');
+  if (name.find('.') == std::string::npos)
+    name += ".EXE";
   return name;
 }
 
@@ -78,13 +83,15 @@ int ParseOptions(int argc, char** argv, Options* opt) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](const char** out) {
-      if (i + 1 >= argc) return false;
+      if (i + 1 >= argc)
+        return false;
       *out = argv[++i];
       return true;
     };
     const char* v = nullptr;
     if (a == "--") {
-      for (++i; i < argc; ++i) opt->gameArgs.push_back(argv[i]);
+      for (++i; i < argc; ++i)
+        opt->gameArgs.push_back(argv[i]);
       break;
     } else if (a == "--help" || a == "-h") {
       std::fputs(kUsage, stdout);
@@ -92,14 +99,18 @@ int ParseOptions(int argc, char** argv, Options* opt) {
     } else if (a == "--headless") {
       opt->headless = true;
     } else if (a == "--frames") {
-      if (!value(&v) || !ParseCount(v, &opt->frames)) return 2;
+      if (!value(&v) || !ParseCount(v, &opt->frames))
+        return 2;
     } else if (a == "--step-ms") {
-      if (!value(&v) || !ParseCount(v, &opt->stepMs)) return 2;
+      if (!value(&v) || !ParseCount(v, &opt->stepMs))
+        return 2;
     } else if (a == "--input") {
-      if (!value(&v)) return 2;
+      if (!value(&v))
+        return 2;
       opt->input = v;
     } else if (a == "--shot") {
-      if (!value(&v)) return 2;
+      if (!value(&v))
+        return 2;
       const char* colon = std::strchr(v, ':');
       int32_t frame = 0;
       if (!colon || !ParseCount(std::string(v, colon).c_str(), &frame) || colon[1] == 0 ||
@@ -107,10 +118,12 @@ int ParseOptions(int argc, char** argv, Options* opt) {
         return 2;
     } else if (a == "--name") {
       // A file name only: no folder and no drive in it.
-      if (!value(&v) || *v == 0 || std::strpbrk(v, "\\/:")) return 2;
+      if (!value(&v) || *v == 0 || std::strpbrk(v, "\\/:"))
+        return 2;
       opt->name = v;
     } else if (a == "--window-test") {
-      if (!value(&v)) return 2;
+      if (!value(&v))
+        return 2;
       opt->windowTest = v;
     } else if (a.size() > 1 && a[0] == '-') {
       return 2;
@@ -164,9 +177,11 @@ std::vector<uint8_t> TestPattern() {
 
 // Two BGRA pictures of one size with the same three colour bytes everywhere.
 bool SameColours(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-  if (a.size() != b.size()) return false;
+  if (a.size() != b.size())
+    return false;
   for (size_t i = 0; i < a.size(); i += 4)
-    if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2]) return false;
+    if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2])
+      return false;
   return true;
 }
 
@@ -174,14 +189,17 @@ bool SameColours(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
 // of every square of the first checker row shows its colour.
 bool ScaledMatches(const std::vector<uint8_t>& shot, int32_t w, int32_t h,
                    const std::vector<uint8_t>& pattern) {
-  if (w < 640 || h < 480) return false;
+  if (w < 640 || h < 480)
+    return false;
   double s = std::min(w / 640.0, h / 480.0), ox = (w - 640 * s) / 2, oy = (h - 480 * s) / 2;
   for (int32_t px = 8; px < 640; px += 16)
     for (int32_t py : {120, 248}) {
-      int32_t sx = static_cast<int32_t>(ox + (px + 0.5) * s), sy = static_cast<int32_t>(oy + (py + 0.5) * s);
+      int32_t sx = static_cast<int32_t>(ox + (px + 0.5) * s),
+              sy = static_cast<int32_t>(oy + (py + 0.5) * s);
       const uint8_t* a = &shot[(static_cast<size_t>(sy) * w + sx) * 4];
       const uint8_t* b = &pattern[(static_cast<size_t>(py) * 640 + px) * 4];
-      if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2]) return false;
+      if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2])
+        return false;
     }
   return true;
 }
@@ -192,8 +210,10 @@ template <typename Check>
 bool WaitForShot(PlatWindow win, std::vector<uint8_t>* shot, int32_t* w, int32_t* h, Check check) {
   for (int tries = 0; tries < 300; ++tries) {
     PlatMsg m;
-    while (PlatPeekMessage(&m, true)) PlatDispatchMessage(m);
-    if (PlatWindowGrab(win, shot, w, h) && check()) return true;
+    while (PlatPeekMessage(&m, true))
+      PlatDispatchMessage(m);
+    if (PlatWindowGrab(win, shot, w, h) && check())
+      return true;
     PlatSleepMs(10);
   }
   return false;
@@ -205,19 +225,26 @@ bool CheckInput(PlatWindow win) {
   struct Key {
     int32_t made, reported;
   };
-  static const Key kKeys[] = {
-      {PlatVkLetterA + 23, PlatVkLetterA + 23}, {PlatVkEnter, PlatVkEnter},
-      {PlatVkEscape, PlatVkEscape},             {PlatVkSpace, PlatVkSpace},
-      {PlatVkUp, PlatVkUp},                     {PlatVkLeft, PlatVkLeft},
-      {PlatVkPageDown, PlatVkPageDown},         {PlatVkF1 + 4, PlatVkF1 + 4},
-      {PlatVkLeftShift, PlatVkShift},           {PlatVkRightCtrl, PlatVkCtrl},
-      {PlatVkNumpad0 + 8, PlatVkNumpad0 + 8},   {PlatVkDigit0 + 7, PlatVkDigit0 + 7},
-      {PlatVkSemicolon, PlatVkSemicolon},       {PlatVkDelete, PlatVkDelete}};
+  static const Key kKeys[] = {{PlatVkLetterA + 23, PlatVkLetterA + 23},
+                              {PlatVkEnter, PlatVkEnter},
+                              {PlatVkEscape, PlatVkEscape},
+                              {PlatVkSpace, PlatVkSpace},
+                              {PlatVkUp, PlatVkUp},
+                              {PlatVkLeft, PlatVkLeft},
+                              {PlatVkPageDown, PlatVkPageDown},
+                              {PlatVkF1 + 4, PlatVkF1 + 4},
+                              {PlatVkLeftShift, PlatVkShift},
+                              {PlatVkRightCtrl, PlatVkCtrl},
+                              {PlatVkNumpad0 + 8, PlatVkNumpad0 + 8},
+                              {PlatVkDigit0 + 7, PlatVkDigit0 + 7},
+                              {PlatVkSemicolon, PlatVkSemicolon},
+                              {PlatVkDelete, PlatVkDelete}};
   std::vector<PlatMsg> want;
   gTestSeen.clear();
   bool sent = true;
   for (const Key& k : kKeys) {
-    sent = sent && PlatHostSimulateKey(win, k.made, true) && PlatHostSimulateKey(win, k.made, false);
+    sent =
+        sent && PlatHostSimulateKey(win, k.made, true) && PlatHostSimulateKey(win, k.made, false);
     want.push_back(PlatMsg{win, PlatMsgKind::KeyDown, k.reported, 0, 0, 0});
     want.push_back(PlatMsg{win, PlatMsgKind::KeyUp, k.reported, 0, 0, 0});
   }
@@ -239,8 +266,8 @@ bool CheckInput(PlatWindow win) {
     std::fprintf(stderr, "marrowline: input made at the display (%s) came back as:\n",
                  sent ? "sent" : "not all sent");
     for (const PlatMsg& m : gTestSeen)
-      std::fprintf(stderr, "  kind %u value %d at %d,%d\n", static_cast<unsigned>(m.kind),
-                   m.value, m.x, m.y);
+      std::fprintf(stderr, "  kind %u value %d at %d,%d\n", static_cast<unsigned>(m.kind), m.value,
+                   m.x, m.y);
   }
   return same;
 }
@@ -253,14 +280,15 @@ bool CheckPopup(PlatWindow win) {
   PlatMenu popup = PlatMenuCreate(kPopup, 3);
   int32_t px = 200, py = 100;
   PlatWindowClientToScreen(win, &px, &py);
-  bool keys = PlatHostSimulateKey(win, PlatVkDown, true) &&
-              PlatHostSimulateKey(win, PlatVkDown, false) &&
-              PlatHostSimulateKey(win, PlatVkEnter, true) &&
-              PlatHostSimulateKey(win, PlatVkEnter, false);
-  if (PlatWindowBackendInUse() == PlatBackend::Headless) PlatHostQueuePopupAnswer(41001);
+  bool keys =
+      PlatHostSimulateKey(win, PlatVkDown, true) && PlatHostSimulateKey(win, PlatVkDown, false) &&
+      PlatHostSimulateKey(win, PlatVkEnter, true) && PlatHostSimulateKey(win, PlatVkEnter, false);
+  if (PlatWindowBackendInUse() == PlatBackend::Headless)
+    PlatHostQueuePopupAnswer(41001);
   int32_t chosen = PlatMenuTrackPopup(win, popup, px, py);
   PlatMenuDestroy(popup);
-  if (!keys || chosen != 41001) std::fprintf(stderr, "marrowline: the popup menu gave %d\n", chosen);
+  if (!keys || chosen != 41001)
+    std::fprintf(stderr, "marrowline: the popup menu gave %d\n", chosen);
   return keys && chosen == 41001;
 }
 
@@ -268,8 +296,8 @@ int RunWindowTest(const std::string& outPng) {
   PlatRect r = {0, 0, 640, 480};
   uint32_t style = PlatStylePopup | PlatStyleCaption | PlatStyleSysMenu | PlatStyleVisible;
   PlatWindowAdjustRect(&r, style, false);
-  PlatWindowDesc d = {"Marrowline_WindowTest", "marrowline window test", 0, style, 0, 0,
-                      r.right - r.left, r.bottom - r.top, TestProc};
+  PlatWindowDesc d = {"Marrowline_WindowTest", "marrowline window test", 0,       style, 0, 0,
+                      r.right - r.left,        r.bottom - r.top,         TestProc};
   PlatWindow win = PlatWindowCreate(d);
   if (!win) {
     std::fputs("marrowline: cannot open the test window\n", stderr);
@@ -290,14 +318,16 @@ int RunWindowTest(const std::string& outPng) {
     std::fprintf(stderr, "marrowline: the window shows %dx%d, not the pattern\n", w, h);
     return 1;
   }
-  if (!CheckInput(win) || !CheckPopup(win)) return 1;
+  if (!CheckInput(win) || !CheckPopup(win))
+    return 1;
   // Full screen: the same picture fills the screen.
   PlatDisplaySwitch640(true);
   PlatWindowInvalidate(win, nullptr);
   PlatPaintCopy(win, img, 0, 0, 640, 480, 0, 0);
   bool scaled = WaitForShot(win, &shot, &w, &h, [&] { return ScaledMatches(shot, w, h, pattern); });
   PlatDisplaySwitch640(false);
-  if (!scaled) std::fprintf(stderr, "marrowline: full screen shows %dx%d, not the pattern\n", w, h);
+  if (!scaled)
+    std::fprintf(stderr, "marrowline: full screen shows %dx%d, not the pattern\n", w, h);
   return scaled ? 0 : 1;
 }
 
@@ -306,7 +336,8 @@ int RunWindowTest(const std::string& outPng) {
 int main(int argc, char** argv) {
   Options opt;
   if (int rc = ParseOptions(argc, argv, &opt)) {
-    if (rc == 2) std::fputs(kUsage, stderr);
+    if (rc == 2)
+      std::fputs(kUsage, stderr);
     return rc == 1 ? 0 : 2;
   }
   PlatBackend backend = PlatInit(opt.headless);
@@ -338,7 +369,8 @@ int main(int argc, char** argv) {
   PlatSetModulePath(module.c_str());
   PlatSetCurrentFolder(kGameFolder);
   std::vector<const char*> args;
-  for (const std::string& a : opt.gameArgs) args.push_back(a.c_str());
+  for (const std::string& a : opt.gameArgs)
+    args.push_back(a.c_str());
   if (!PlatSetCommandLineArgs(static_cast<int32_t>(args.size()), args.data())) {
     std::fputs("marrowline: the game arguments do not fit the command line\n", stderr);
     return 2;
@@ -348,14 +380,17 @@ int main(int argc, char** argv) {
   if (!opt.input.empty()) {
     int32_t bad = 0;
     if (!PlatRunnerLoadInputFile(opt.input.c_str(), &bad)) {
-      if (bad > 0) std::fprintf(stderr, "marrowline: %s:%d: not an input event\n", opt.input.c_str(), bad);
-      else std::fprintf(stderr, "marrowline: cannot read %s\n", opt.input.c_str());
+      if (bad > 0)
+        std::fprintf(stderr, "marrowline: %s:%d: not an input event\n", opt.input.c_str(), bad);
+      else
+        std::fprintf(stderr, "marrowline: cannot read %s\n", opt.input.c_str());
       return 2;
     }
   }
   int32_t rc = WinMain(PlatGetCommandLine());
   int32_t failures = PlatRunnerShotFailures();
-  if (failures > 0) std::fprintf(stderr, "marrowline: %d screenshot(s) not written\n", failures);
+  if (failures > 0)
+    std::fprintf(stderr, "marrowline: %d screenshot(s) not written\n", failures);
   PlatWindowShutdown();
   return failures > 0 && rc == 0 ? 1 : rc;
 }

@@ -58,7 +58,7 @@ constexpr int32_t PlatVkAdd = 0x6B;
 constexpr int32_t PlatVkSubtract = 0x6D;
 constexpr int32_t PlatVkDecimal = 0x6E;
 constexpr int32_t PlatVkDivide = 0x6F;
-constexpr int32_t PlatVkF1 = 0x70;      // F1 to F24 are 0x70 to 0x87
+constexpr int32_t PlatVkF1 = 0x70; // F1 to F24 are 0x70 to 0x87
 constexpr int32_t PlatVkNumLock = 0x90;
 constexpr int32_t PlatVkScrollLock = 0x91;
 constexpr int32_t PlatVkLeftShift = 0xA0;
@@ -189,12 +189,12 @@ void PlatWindowToFront(PlatWindow window);
 
 // Sizes of the screen and of window parts.
 struct PlatMetrics {
-  int32_t screenWidth;   // 640 x 480 while full screen is on
+  int32_t screenWidth; // 640 x 480 while full screen is on
   int32_t screenHeight;
   int32_t captionHeight; // title bar
   int32_t frameWidth;    // border around a window with a caption, each side
   int32_t frameHeight;
-  int32_t menuHeight;    // one row of menu bar
+  int32_t menuHeight; // one row of menu bar
 };
 void PlatGetMetrics(PlatMetrics* out);
 
@@ -249,8 +249,8 @@ void PlatPaintBegin(PlatWindow window, PlatRect* bounds);
 void PlatPaintEnd(PlatWindow window);
 // Copies w x h pixels from (srcX, srcY) of the picture to client (dstX, dstY), unscaled. Parts of
 // the rectangle outside the picture are not drawn.
-void PlatPaintCopy(PlatWindow window, const PlatImage& image, int32_t srcX, int32_t srcY,
-                   int32_t w, int32_t h, int32_t dstX, int32_t dstY);
+void PlatPaintCopy(PlatWindow window, const PlatImage& image, int32_t srcX, int32_t srcY, int32_t w,
+                   int32_t h, int32_t dstX, int32_t dstY);
 // Stretches the source rectangle onto the destination rectangle, nearest pixel. The source may
 // reach outside the picture: those pixels are black. Sizes at or below 0 draw nothing.
 void PlatPaintStretch(PlatWindow window, const PlatImage& image, int32_t srcX, int32_t srcY,

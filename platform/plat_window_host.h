@@ -64,8 +64,7 @@ int32_t PlatHostPopupCount();
 
 // What the display shows of the window's client area now: desktop reads it back from the
 // display, headless copies the window image. BGRA, stride width x 4; false when not shown.
-bool PlatWindowGrab(PlatWindow window, std::vector<uint8_t>* bgra, int32_t* width,
-                    int32_t* height);
+bool PlatWindowGrab(PlatWindow window, std::vector<uint8_t>* bgra, int32_t* width, int32_t* height);
 
 // Input made at the display, as a person would make it: desktop sends it through the display
 // server (so it comes back as the toolkit's events), headless goes straight to the input calls

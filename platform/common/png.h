@@ -8,5 +8,4 @@
 bool PlatPngWrite(const char* hostPath, const uint8_t* bgra, int32_t width, int32_t height,
                   int32_t stride);
 // Reads a PNG into BGRA (alpha 255 where the file has none); false for a file that is not one.
-bool PlatPngRead(const char* hostPath, std::vector<uint8_t>* bgra, int32_t* width,
-                 int32_t* height);
+bool PlatPngRead(const char* hostPath, std::vector<uint8_t>* bgra, int32_t* width, int32_t* height);

@@ -19,12 +19,26 @@
 namespace {
 
 constexpr int32_t kShotMax = 64;
-constexpr int32_t kInputMax = 100000;    // events of one input script
+constexpr int32_t kInputMax = 100000;      // events of one input script
 constexpr int32_t kInputFileMax = 1 << 24; // bytes of an input file
 constexpr int32_t kWheelNotch = 120;
 
-enum class EventKind { KeyDown, KeyUp, Press, Release, Click, Move, Wheel, Char, Menu, Close,
-                       FocusOn, FocusOff, Answer, Popup };
+enum class EventKind {
+  KeyDown,
+  KeyUp,
+  Press,
+  Release,
+  Click,
+  Move,
+  Wheel,
+  Char,
+  Menu,
+  Close,
+  FocusOn,
+  FocusOff,
+  Answer,
+  Popup
+};
 
 struct InputEvent {
   int32_t frame;
@@ -48,12 +62,14 @@ size_t gNextInput = 0;
 
 // A whole number: decimal, or hex after 0x; nothing else on the word.
 bool ParseNumber(const std::string& word, int32_t* out) {
-  if (word.empty()) return false;
+  if (word.empty())
+    return false;
   const char* s = word.c_str();
   char* end = nullptr;
   errno = 0;
   long long v = std::strtoll(s, &end, 0);
-  if (errno != 0 || end == s || *end != 0 || v < INT32_MIN || v > INT32_MAX) return false;
+  if (errno != 0 || end == s || *end != 0 || v < INT32_MIN || v > INT32_MAX)
+    return false;
   *out = static_cast<int32_t>(v);
   return true;
 }
@@ -63,13 +79,14 @@ bool ParseKey(const std::string& word, int32_t* vk) {
   static const struct {
     const char* name;
     int32_t vk;
-  } kNames[] = {{"backspace", PlatVkBackspace}, {"tab", PlatVkTab},       {"enter", PlatVkEnter},
-                {"shift", PlatVkShift},         {"ctrl", PlatVkCtrl},     {"alt", PlatVkAlt},
-                {"esc", PlatVkEscape},          {"escape", PlatVkEscape}, {"space", PlatVkSpace},
-                {"pageup", PlatVkPageUp},       {"pagedown", PlatVkPageDown},
-                {"end", PlatVkEnd},             {"home", PlatVkHome},     {"left", PlatVkLeft},
-                {"up", PlatVkUp},               {"right", PlatVkRight},   {"down", PlatVkDown},
-                {"insert", PlatVkInsert},       {"delete", PlatVkDelete}};
+  } kNames[] = {
+      {"backspace", PlatVkBackspace}, {"tab", PlatVkTab},           {"enter", PlatVkEnter},
+      {"shift", PlatVkShift},         {"ctrl", PlatVkCtrl},         {"alt", PlatVkAlt},
+      {"esc", PlatVkEscape},          {"escape", PlatVkEscape},     {"space", PlatVkSpace},
+      {"pageup", PlatVkPageUp},       {"pagedown", PlatVkPageDown}, {"end", PlatVkEnd},
+      {"home", PlatVkHome},           {"left", PlatVkLeft},         {"up", PlatVkUp},
+      {"right", PlatVkRight},         {"down", PlatVkDown},         {"insert", PlatVkInsert},
+      {"delete", PlatVkDelete}};
   for (const auto& n : kNames)
     if (word == n.name) {
       *vk = n.vk;
@@ -90,12 +107,18 @@ bool ParseKey(const std::string& word, int32_t* vk) {
 
 bool ParseButton(const std::vector<std::string>& w, size_t at, int32_t* button) {
   *button = PlatButtonLeft;
-  if (w.size() == at) return true;
-  if (w.size() != at + 1) return false;
-  if (w[at] == "left") return true;
-  if (w[at] == "right") *button = PlatButtonRight;
-  else if (w[at] == "middle") *button = PlatButtonMiddle;
-  else return false;
+  if (w.size() == at)
+    return true;
+  if (w.size() != at + 1)
+    return false;
+  if (w[at] == "left")
+    return true;
+  if (w[at] == "right")
+    *button = PlatButtonRight;
+  else if (w[at] == "middle")
+    *button = PlatButtonMiddle;
+  else
+    return false;
   return true;
 }
 
@@ -119,14 +142,19 @@ bool ParseLine(const std::string& line, InputEvent* ev, bool* has) {
   std::vector<std::string> w;
   size_t i = 0;
   while (i < text.size()) {
-    while (i < text.size() && std::strchr(" \t\r", text[i])) ++i;
+    while (i < text.size() && std::strchr(" \t\r", text[i]))
+      ++i;
     size_t start = i;
-    while (i < text.size() && !std::strchr(" \t\r", text[i])) ++i;
-    if (i > start) w.push_back(text.substr(start, i - start));
+    while (i < text.size() && !std::strchr(" \t\r", text[i]))
+      ++i;
+    if (i > start)
+      w.push_back(text.substr(start, i - start));
   }
   *has = !w.empty();
-  if (w.empty()) return true;
-  if (w.size() < 2 || !ParseNumber(w[0], &ev->frame) || ev->frame < 0) return false;
+  if (w.empty())
+    return true;
+  if (w.size() < 2 || !ParseNumber(w[0], &ev->frame) || ev->frame < 0)
+    return false;
   ev->a = ev->b = ev->c = 0;
   const std::string& verb = w[1];
   auto number = [&](size_t k, int32_t* out) { return k < w.size() && ParseNumber(w[k], out); };
@@ -135,8 +163,9 @@ bool ParseLine(const std::string& line, InputEvent* ev, bool* has) {
     return ParseKey(w[3], &ev->a);
   }
   if (verb == "click" || verb == "press" || verb == "release") {
-    ev->kind = verb == "click" ? EventKind::Click
-               : verb == "press" ? EventKind::Press : EventKind::Release;
+    ev->kind = verb == "click"   ? EventKind::Click
+               : verb == "press" ? EventKind::Press
+                                 : EventKind::Release;
     return number(2, &ev->a) && number(3, &ev->b) && ParseButton(w, 4, &ev->c);
   }
   if (verb == "move" && w.size() == 4) {
@@ -203,7 +232,8 @@ void Deliver(const InputEvent& ev) {
 // The first window is the main window.
 PlatWindow MainWindow() {
   for (int32_t i = 1; i <= kWinSlots; ++i)
-    if (PlatWindowExists(i)) return i;
+    if (PlatWindowExists(i))
+      return i;
   return 0;
 }
 
@@ -252,7 +282,8 @@ void PlatRunnerSetFrames(int32_t frames) { gFrames = std::max(frames, 0); }
 void PlatRunnerSetStep(int32_t ms) { gStepMs = std::max(ms, 0); }
 
 bool PlatRunnerAddShot(int32_t frame, const char* hostPath) {
-  if (!hostPath || frame < 0 || static_cast<int32_t>(gShots.size()) >= kShotMax) return false;
+  if (!hostPath || frame < 0 || static_cast<int32_t>(gShots.size()) >= kShotMax)
+    return false;
   gShots.push_back(Shot{frame, hostPath});
   return true;
 }
@@ -269,24 +300,30 @@ bool PlatRunnerLoadInput(const char* text, int32_t* badLine) {
     bool has = false;
     if (!ParseLine(std::string(p, n), &ev, &has) ||
         (has && static_cast<int32_t>(gInput.size() + events.size()) >= kInputMax)) {
-      if (badLine) *badLine = number;
+      if (badLine)
+        *badLine = number;
       return false;
     }
-    if (has) events.push_back(ev);
+    if (has)
+      events.push_back(ev);
     p += n;
-    if (*p == '\n') ++p;
+    if (*p == '\n')
+      ++p;
   }
   gInput.insert(gInput.end(), events.begin(), events.end());
   std::stable_sort(gInput.begin() + static_cast<std::ptrdiff_t>(gNextInput), gInput.end(),
                    [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
-  if (badLine) *badLine = 0;
+  if (badLine)
+    *badLine = 0;
   return true;
 }
 
 bool PlatRunnerLoadInputFile(const char* hostPath, int32_t* badLine) {
-  if (badLine) *badLine = 0;
+  if (badLine)
+    *badLine = 0;
   std::FILE* f = hostPath ? std::fopen(hostPath, "rb") : nullptr;
-  if (!f) return false;
+  if (!f)
+    return false;
   std::string text;
   char buf[4096];
   size_t n;
@@ -295,7 +332,8 @@ bool PlatRunnerLoadInputFile(const char* hostPath, int32_t* badLine) {
     text.append(buf, n);
   bool whole = n == 0 && !std::ferror(f);
   std::fclose(f);
-  if (!whole || text.find('\0') != std::string::npos) return false;
+  if (!whole || text.find('\0') != std::string::npos)
+    return false;
   return PlatRunnerLoadInput(text.c_str(), badLine);
 }
 
@@ -303,26 +341,32 @@ int32_t PlatRunnerFramesDone() { return gFramesDone; }
 
 int32_t PlatRunnerShotFailures() {
   int32_t missed = 0;
-  for (const Shot& s : gShots) missed += s.frame >= gFramesDone ? 1 : 0;
+  for (const Shot& s : gShots)
+    missed += s.frame >= gFramesDone ? 1 : 0;
   return gShotFailures + missed;
 }
 
 void PlatFrameEnd() {
   int32_t frame = gFramesDone++;
   bool due = false;
-  for (const Shot& s : gShots) due = due || s.frame == frame;
+  for (const Shot& s : gShots)
+    due = due || s.frame == frame;
   if (due) {
     FlushPaints();
     for (const Shot& s : gShots)
-      if (s.frame == frame) WriteShot(s);
+      if (s.frame == frame)
+        WriteShot(s);
   }
-  if (PlatWindowBackendInUse() == PlatBackend::Headless) WinClockStep(gStepMs);
+  if (PlatWindowBackendInUse() == PlatBackend::Headless)
+    WinClockStep(gStepMs);
   // The events of the next frame reach the queue now.
   while (gNextInput < gInput.size() && gInput[gNextInput].frame <= frame + 1)
     Deliver(gInput[gNextInput++]);
   if (gFrames > 0 && gFramesDone >= gFrames && !gQuitPosted) {
     gQuitPosted = true;
-    if (PlatWindow main = MainWindow()) PlatPostMessage(main, PlatMsgKind::Destroy, 0);
-    else PlatPostQuit(0);
+    if (PlatWindow main = MainWindow())
+      PlatPostMessage(main, PlatMsgKind::Destroy, 0);
+    else
+      PlatPostQuit(0);
   }
 }

@@ -8,11 +8,11 @@
 
 #include "platform/plat_window.h"
 
-constexpr int32_t kWinSlots = 16;      // windows alive at once
-constexpr int32_t kWinMenuSlots = 32;  // menus alive at once
-constexpr int32_t kWinMenuItems = 512; // entries of one menu template
-constexpr int32_t kWinTextSize = 512;  // caption and menu texts, bytes with the NUL
-constexpr int32_t kWinInvalidMax = 64; // invalid rectangles kept before they merge into one
+constexpr int32_t kWinSlots = 16;        // windows alive at once
+constexpr int32_t kWinMenuSlots = 32;    // menus alive at once
+constexpr int32_t kWinMenuItems = 512;   // entries of one menu template
+constexpr int32_t kWinTextSize = 512;    // caption and menu texts, bytes with the NUL
+constexpr int32_t kWinInvalidMax = 64;   // invalid rectangles kept before they merge into one
 constexpr int32_t kWinCursorSlots = 512; // pointer pictures alive at once
 constexpr int32_t kWinCursorSide = 128;  // largest pointer picture
 

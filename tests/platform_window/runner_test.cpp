@@ -50,8 +50,15 @@ protected:
   }
 
   PlatWindow Make() {
-    PlatWindowDesc d = {"Marrowline_Quarnel_run", "run", 0,
-                        PlatStylePopup | PlatStyleVisible, 0, 0, 640, 480, PaintingProc};
+    PlatWindowDesc d = {"Marrowline_Quarnel_run",
+                        "run",
+                        0,
+                        PlatStylePopup | PlatStyleVisible,
+                        0,
+                        0,
+                        640,
+                        480,
+                        PaintingProc};
     return PlatWindowCreate(d);
   }
 
@@ -87,26 +94,18 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"3 click 10 20\n3 click 10 20 right\n4 press 1 2 middle\n4 release 1 2\n", 0},
         LineCase{"5 move -3 7\n6 wheel -2\n7 char a\n7 char 0x8240\n", 0},
         LineCase{"8 menu 40023\n9 close\n9 focus off\n10 answer yes\n10 answer 7\n", 0},
-        LineCase{"1 key down 13 # Enter\r\n", 0},
-        LineCase{"2 popup 40001\n3 popup 0\n", 0},
-        LineCase{"2 popup -1\n", 1},
-        LineCase{"key down 13\n", 1},           // no frame
-        LineCase{"0 key down 13\n-1 close\n", 2}, // negative frame
-        LineCase{"0 key down 256\n", 1},        // no such key
+        LineCase{"1 key down 13 # Enter\r\n", 0}, LineCase{"2 popup 40001\n3 popup 0\n", 0},
+        LineCase{"2 popup -1\n", 1}, LineCase{"key down 13\n", 1}, // no frame
+        LineCase{"0 key down 13\n-1 close\n", 2},                  // negative frame
+        LineCase{"0 key down 256\n", 1},                           // no such key
         LineCase{"0 key down 0x0\n", 1},
         LineCase{"0 key down enter\n0 key up z\n1 key down f12\n1 key down 7\n", 0},
-        LineCase{"0 key down f25\n", 1},
-        LineCase{"0 key down f01\n", 1},
-        LineCase{"0 key down return\n", 1},
-        LineCase{"0 key press 13\n", 1},
-        LineCase{"0 click 10\n", 1},
-        LineCase{"0 click 10 20 sideways\n", 1},
-        LineCase{"0 wheel\n", 1},
-        LineCase{"0 char ab\n", 1},
-        LineCase{"0 answer 3\n", 1},            // no box answers 3
-        LineCase{"0 jump\n", 1},
-        LineCase{"0 close now\n", 1},
-        LineCase{"99999999999 close\n", 1}));
+        LineCase{"0 key down f25\n", 1}, LineCase{"0 key down f01\n", 1},
+        LineCase{"0 key down return\n", 1}, LineCase{"0 key press 13\n", 1},
+        LineCase{"0 click 10\n", 1}, LineCase{"0 click 10 20 sideways\n", 1},
+        LineCase{"0 wheel\n", 1}, LineCase{"0 char ab\n", 1},
+        LineCase{"0 answer 3\n", 1}, // no box answers 3
+        LineCase{"0 jump\n", 1}, LineCase{"0 close now\n", 1}, LineCase{"99999999999 close\n", 1}));
 
 TEST_F(RunnerTest, EventsReachTheQueueAtTheEndOfTheFrameBefore) {
   PlatWindow win = Make();
@@ -168,9 +167,7 @@ TEST_F(RunnerTest, WithoutAWindowTheLastFrameEndsTheLoop) {
   EXPECT_EQ(m.kind, PlatMsgKind::Quit);
 }
 
-std::string TempPng(const char* name) {
-  return std::string(::testing::TempDir()) + name;
-}
+std::string TempPng(const char* name) { return std::string(::testing::TempDir()) + name; }
 
 TEST_F(RunnerTest, ShotHoldsThePaintOfItsOwnFrame) {
   Make();
@@ -178,7 +175,8 @@ TEST_F(RunnerTest, ShotHoldsThePaintOfItsOwnFrame) {
   std::remove(path.c_str());
   ASSERT_TRUE(PlatRunnerAddShot(1, path.c_str()));
   PlatMsg m;
-  while (PlatPeekMessage(&m, true)) PlatDispatchMessage(m); // frame 0 painted
+  while (PlatPeekMessage(&m, true))
+    PlatDispatchMessage(m); // frame 0 painted
   PlatFrameEnd();
   gPicture[0] = 200; // frame 1 changes the picture and invalidates, the paint is still pending
   PlatWindowInvalidate(1, nullptr);
@@ -231,7 +229,8 @@ TEST(PngTest, WrittenPictureReadsBackAndGarbageIsRefused) {
   int32_t w = 0, h = 0;
   ASSERT_TRUE(PlatPngRead(path.c_str(), &back, &w, &h));
   ASSERT_EQ(back.size(), 16u);
-  for (size_t i = 0; i < 16; ++i) EXPECT_EQ(back[i], i % 4 == 3 ? 255 : pic[i]);
+  for (size_t i = 0; i < 16; ++i)
+    EXPECT_EQ(back[i], i % 4 == 3 ? 255 : pic[i]);
   std::FILE* f = std::fopen(path.c_str(), "wb");
   std::fputs("not a png at all", f);
   std::fclose(f);
@@ -261,8 +260,8 @@ protected:
 };
 
 TEST_P(RunnerKeyNameTest, NamesGiveTheirVirtualKeys) {
-  PlatWindowDesc d = {"k", "k", 0, PlatStylePopup | PlatStyleVisible, 0, 0, 64, 64,
-                      [](const PlatMsg&) { return 0; }};
+  PlatWindowDesc d = {"k", "k", 0,  PlatStylePopup | PlatStyleVisible, 0,
+                      0,   64,  64, [](const PlatMsg&) { return 0; }};
   ASSERT_NE(PlatWindowCreate(d), 0);
   std::string line = std::string("0 key down ") + GetParam().word + "\n";
   ASSERT_TRUE(PlatRunnerLoadInput(line.c_str(), nullptr));
@@ -270,15 +269,12 @@ TEST_P(RunnerKeyNameTest, NamesGiveTheirVirtualKeys) {
   EXPECT_TRUE(PlatKeyIsDown(GetParam().vk));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RunnerKeyNameTest,
-                         ::testing::Values(KeyNameCase{"enter", PlatVkEnter},
-                                           KeyNameCase{"esc", PlatVkEscape},
-                                           KeyNameCase{"z", PlatVkLetterA + 25},
-                                           KeyNameCase{"Z", PlatVkLetterA + 25},
-                                           KeyNameCase{"0", PlatVkDigit0},
-                                           KeyNameCase{"f1", PlatVkF1},
-                                           KeyNameCase{"f24", PlatVkF1 + 23},
-                                           KeyNameCase{"pagedown", PlatVkPageDown},
-                                           KeyNameCase{"0x11", PlatVkCtrl}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunnerKeyNameTest,
+    ::testing::Values(KeyNameCase{"enter", PlatVkEnter}, KeyNameCase{"esc", PlatVkEscape},
+                      KeyNameCase{"z", PlatVkLetterA + 25}, KeyNameCase{"Z", PlatVkLetterA + 25},
+                      KeyNameCase{"0", PlatVkDigit0}, KeyNameCase{"f1", PlatVkF1},
+                      KeyNameCase{"f24", PlatVkF1 + 23}, KeyNameCase{"pagedown", PlatVkPageDown},
+                      KeyNameCase{"0x11", PlatVkCtrl}));
 
 } // namespace

@@ -32,8 +32,8 @@ protected:
     PlatRect r = {0, 0, w, h};
     uint32_t style = PlatStylePopup | PlatStyleCaption | PlatStyleSysMenu | PlatStyleVisible;
     PlatWindowAdjustRect(&r, style, false);
-    PlatWindowDesc d = {cls, "title", classStyle, style, r.left, r.top, r.right - r.left,
-                        r.bottom - r.top, Record};
+    PlatWindowDesc d = {cls,   "title",          classStyle,       style, r.left,
+                        r.top, r.right - r.left, r.bottom - r.top, Record};
     return PlatWindowCreate(d);
   }
 
@@ -181,9 +181,9 @@ TEST_F(WindowTest, UnscaledCopyDrawsAtTheOffsetAndOnlyInsideTheInvalidArea) {
   PlatPaintBegin(win, nullptr); // take the whole-window paint of being shown
   PlatPaintCopy(win, img, 0, 0, 640, 480, 4, -2);
   PlatPaintEnd(win);
-  EXPECT_EQ(Pixel(win, 4, 0)[0], 0);   // x 0 of the picture
-  EXPECT_EQ(Pixel(win, 4, 0)[1], 2);   // y 2 of the picture
-  EXPECT_EQ(Pixel(win, 0, 0)[2], 0);   // left strip: nothing drawn there
+  EXPECT_EQ(Pixel(win, 4, 0)[0], 0); // x 0 of the picture
+  EXPECT_EQ(Pixel(win, 4, 0)[1], 2); // y 2 of the picture
+  EXPECT_EQ(Pixel(win, 0, 0)[2], 0); // left strip: nothing drawn there
   EXPECT_EQ(Pixel(win, 639, 477)[0], static_cast<uint8_t>(635));
   EXPECT_EQ(Pixel(win, 639, 479)[2], 0); // below the picture: nothing drawn
 
@@ -195,7 +195,7 @@ TEST_F(WindowTest, UnscaledCopyDrawsAtTheOffsetAndOnlyInsideTheInvalidArea) {
   PlatPaintEnd(win);
   EXPECT_EQ(Pixel(win, 100, 100)[0], 100);
   EXPECT_EQ(Pixel(win, 100, 100)[1], 100);
-  EXPECT_EQ(Pixel(win, 102, 100)[0], 98);  // still the shifted picture
+  EXPECT_EQ(Pixel(win, 102, 100)[0], 98); // still the shifted picture
   EXPECT_EQ(Pixel(win, 100, 101)[1], 103);
   ASSERT_GE(PlatRecordPaintCount(), 2);
   PlatPaintRecord rec = PlatRecordPaint(PlatRecordPaintCount() - 1);
@@ -232,10 +232,10 @@ TEST_P(StretchTest, NearestPixelAndBlackOutsideThePicture) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StretchTest,
-    ::testing::Values(StretchCase{320, 240, 0, 0, 640, 480, 1, 1, 2, 2},       // halving
+    ::testing::Values(StretchCase{320, 240, 0, 0, 640, 480, 1, 1, 2, 2}, // halving
                       StretchCase{320, 240, 0, 0, 640, 480, 319, 239, 638, 478},
-                      StretchCase{1280, 960, 0, 0, 640, 480, 3, 5, 1, 2},      // doubling
-                      StretchCase{640, 480, 0, 0, 1, 1, 500, 400, 0, 0},       // one pixel fills
+                      StretchCase{1280, 960, 0, 0, 640, 480, 3, 5, 1, 2},         // doubling
+                      StretchCase{640, 480, 0, 0, 1, 1, 500, 400, 0, 0},          // one pixel fills
                       StretchCase{640, 480, -320, 0, 1280, 480, 100, 10, -1, -1}, // off the left
                       StretchCase{640, 480, -320, 0, 1280, 480, 330, 10, 340, 10},
                       StretchCase{480, 360, 0, 0, 640, 480, 479, 359, 638, 478},
@@ -258,8 +258,10 @@ TEST_F(WindowTest, SetPosGivesTheClientSizeThroughTheFrameAndPostsSizeAndMove) {
   std::vector<PlatMsg> got = Drain();
   bool size = false, move = false;
   for (const PlatMsg& g : got) {
-    if (g.kind == PlatMsgKind::Size) size = g.x == 320 && g.y == 240;
-    if (g.kind == PlatMsgKind::Move) move = g.x == 100 + m.frameWidth;
+    if (g.kind == PlatMsgKind::Size)
+      size = g.x == 320 && g.y == 240;
+    if (g.kind == PlatMsgKind::Move)
+      move = g.x == 100 + m.frameWidth;
   }
   EXPECT_TRUE(size);
   EXPECT_TRUE(move);
@@ -313,7 +315,7 @@ const PlatMenuTemplate kMenu[] = {
 
 TEST_F(WindowTest, MenuTemplatesMustBalance) {
   EXPECT_NE(PlatMenuCreate(kMenu, 8), 0);
-  EXPECT_EQ(PlatMenuCreate(kMenu, 7), 0); // a popup left open
+  EXPECT_EQ(PlatMenuCreate(kMenu, 7), 0);     // a popup left open
   EXPECT_EQ(PlatMenuCreate(kMenu + 4, 1), 0); // an End with nothing open
 }
 
@@ -533,10 +535,8 @@ TEST_F(WindowTest, OwnWindowIsFoundAndBroughtToTheFront) {
 namespace {
 
 const PlatMenuTemplate kPopupMenu[] = {
-    {PlatMenuEntry::Item, 1, "Save", 0},
-    {PlatMenuEntry::Item, 2, "Load", PlatMenuGrayed},
-    {PlatMenuEntry::Popup, 0, "Speed", 0},
-    {PlatMenuEntry::Item, 3, "Fast", PlatMenuChecked},
+    {PlatMenuEntry::Item, 1, "Save", 0},   {PlatMenuEntry::Item, 2, "Load", PlatMenuGrayed},
+    {PlatMenuEntry::Popup, 0, "Speed", 0}, {PlatMenuEntry::Item, 3, "Fast", PlatMenuChecked},
     {PlatMenuEntry::End, 0, nullptr, 0},
 };
 
@@ -562,11 +562,11 @@ TEST_P(PopupTest, AnsweredFromTheQueueOnlyWithAnItemItOffers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PopupTest,
-                         ::testing::Values(PopupCase{false, 0, 0},   // nothing queued: dismissed
+                         ::testing::Values(PopupCase{false, 0, 0}, // nothing queued: dismissed
                                            PopupCase{true, 1, 1},
-                                           PopupCase{true, 3, 3},    // inside a sub-menu
-                                           PopupCase{true, 2, 0},    // greyed
-                                           PopupCase{true, 99, 0},   // not in this menu
+                                           PopupCase{true, 3, 3},  // inside a sub-menu
+                                           PopupCase{true, 2, 0},  // greyed
+                                           PopupCase{true, 99, 0}, // not in this menu
                                            PopupCase{true, 0, 0}));
 
 TEST_F(WindowTest, PopupWithoutOwnerOrMenuShowsNothing) {
