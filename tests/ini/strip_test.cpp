@@ -127,3 +127,11 @@ TEST_F(IniTest, LongFileGrowsTheStrippedText) {
   EXPECT_EQ(gSaveCount, 7);
   EXPECT_STREQ(gSeNames[1999 % 32], "se1999");
 }
+
+TEST_F(IniTest, FileOfCommentsOnlyScansToTheEndWithDefaults) {
+  GameexeWriter w;
+  w.Line("; nothing set").Line("   // here either");
+  EXPECT_EQ(Load(w), 1);
+  EXPECT_EQ(BoxCount(), 0);
+  EXPECT_EQ(gSaveCount, 16);
+}
