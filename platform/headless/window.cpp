@@ -720,21 +720,28 @@ void PlatPaintStretch(PlatWindow window, const PlatImage& image, int32_t srcX, i
       dstW <= 0 || dstH <= 0)
     return;
   RecordPaint(PlatPaintRecord{window, 1, srcX, srcY, srcW, srcH, dstX, dstY, dstW, dstH});
+  std::vector<int64_t> columns; // source column of each destination column, -1 off the picture
   for (const PlatRect& r : PaintTargets(*win, PlatRect{dstX, dstY, dstX + dstW, dstY + dstH})) {
+    // Nearest pixel, taken from the start of each step as a plain stretch blit does.
+    columns.resize(static_cast<size_t>(r.right - r.left));
+    for (int32_t x = r.left; x < r.right; ++x) {
+      int64_t sx = srcX + static_cast<int64_t>(x - dstX) * srcW / dstW;
+      columns[static_cast<size_t>(x - r.left)] = sx >= 0 && sx < image.width ? sx : -1;
+    }
     for (int32_t y = r.top; y < r.bottom; ++y) {
-      // Nearest pixel, taken from the start of each step as a plain stretch blit does.
       int64_t sy = srcY + static_cast<int64_t>(y - dstY) * srcH / dstH;
       uint8_t* to = &win->image[(static_cast<size_t>(y) * win->clientWidth + r.left) * 4];
-      for (int32_t x = r.left; x < r.right; ++x, to += 4) {
-        int64_t sx = srcX + static_cast<int64_t>(x - dstX) * srcW / dstW;
-        if (sx < 0 || sy < 0 || sx >= image.width || sy >= image.height) {
+      if (sy < 0 || sy >= image.height) {
+        std::memset(to, 0, columns.size() * 4);
+        continue;
+      }
+      const uint8_t* row = image.pixels + static_cast<size_t>(sy) * image.stride;
+      for (int64_t sx : columns) {
+        if (sx < 0)
           std::memset(to, 0, 4);
-        } else {
-          std::memcpy(to,
-                      image.pixels + static_cast<size_t>(sy) * image.stride +
-                          static_cast<size_t>(sx) * 4,
-                      4);
-        }
+        else
+          std::memcpy(to, row + static_cast<size_t>(sx) * 4, 4);
+        to += 4;
       }
     }
     ChangedImage(window, r);
