@@ -210,7 +210,8 @@ void RunStatements(ScriptContext* context, ScriptState* state) {
         if (state->halted) return;
         if (gScreenBankChanged && gGrpRefreshMode == 0 && gProc.code == ProcScript) ProcSet(ProcRedraw, nullptr);
         ++statements;
-        if (statements >= kScriptWatchdogStatements && gScriptTick() - start >= kScriptWatchdogMs &&
+        if (statements >= kScriptWatchdogStatements &&
+            (gScriptTick() - start >= kScriptWatchdogMs || statements >= kScriptWatchdogCap) &&
             gProc.code == ProcScript)
             ProcSet(ProcYield, nullptr);
         if (gStopScript || MwSyncShowHide(1) || gProc.code != ProcScript) return;

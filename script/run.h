@@ -11,6 +11,9 @@ struct SeenHeader;
 constexpr int32_t kScriptWindowCount = 64;
 constexpr int32_t kScriptWatchdogStatements = 10000;
 constexpr uint32_t kScriptWatchdogMs = 1000;
+// A call also yields after this many statements whatever the clock says: on a clock that does not
+// move within a frame (the headless virtual clock) the second would never pass.
+constexpr int32_t kScriptWatchdogCap = 1000000;
 
 // The interpreter's run state (never saved).
 struct ScriptState {

@@ -181,6 +181,15 @@ TEST_F(RunLoopTest, AWatchdogYieldsALongLoopAtItsTenThousandthStatementAfterASec
     EXPECT_EQ(Var(0, 0), 5001);
 }
 
+TEST_F(RunLoopTest, AClockThatStandsStillStillLetsALoopYield) {
+    Load("#Z00:\nloop:\nset A[0] += 1\ngoto @loop");
+    gScriptTick = [] { return 5u; };
+    Run();
+    gScriptTick = PlatTickMs;
+    EXPECT_EQ(gProc.code, ProcYield);
+    EXPECT_EQ(Var(0, 0), kScriptWatchdogCap / 2);
+}
+
 TEST_F(RunLoopTest, TheHaltBoxComesOnceUntilTheNextInitialisation) {
     PlatBoxLogClear();
     gScriptHaltBoxShown = 0;
