@@ -145,7 +145,8 @@ int32_t TestProc(const PlatMsg& m) {
   case PlatMsgKind::KeyDown:
   case PlatMsgKind::KeyUp:
   case PlatMsgKind::ButtonDown:
-  case PlatMsgKind::ButtonUp: gTestSeen.push_back(m); break;
+  case PlatMsgKind::ButtonUp:
+  case PlatMsgKind::Close: gTestSeen.push_back(m); break;
   default: break;
   }
   return PlatDefaultProc(m);
@@ -219,8 +220,9 @@ bool WaitForShot(PlatWindow win, std::vector<uint8_t>* shot, int32_t* w, int32_t
   return false;
 }
 
-// Keys and buttons made at the display come back as our messages: the virtual key of each key
-// (the plain key for the left and right variants), buttons at their client positions.
+// Keys, buttons and the close button used at the display come back as our messages: the virtual
+// key of each key (the plain key for the left and right variants), buttons at their client
+// positions, the close button as a Close that leaves the window in place.
 bool CheckInput(PlatWindow win) {
   struct Key {
     int32_t made, reported;
@@ -249,13 +251,16 @@ bool CheckInput(PlatWindow win) {
     want.push_back(PlatMsg{win, PlatMsgKind::KeyUp, k.reported, 0, 0, 0});
   }
   sent = sent && PlatHostSimulateButton(win, PlatButtonRight, true, 100, 50) &&
-         PlatHostSimulateButton(win, PlatButtonRight, false, 100, 50);
+         PlatHostSimulateButton(win, PlatButtonRight, false, 100, 50) &&
+         PlatHostSimulateClose(win);
   want.push_back(PlatMsg{win, PlatMsgKind::ButtonDown, PlatButtonRight, 100, 50, 0});
   want.push_back(PlatMsg{win, PlatMsgKind::ButtonUp, PlatButtonRight, 100, 50, 0});
+  // The close button only asks: the window stays until its owner lets it go.
+  want.push_back(PlatMsg{win, PlatMsgKind::Close, 0, 0, 0, 0});
   std::vector<uint8_t> shot;
   int32_t w, h;
   WaitForShot(win, &shot, &w, &h, [&] { return gTestSeen.size() >= want.size(); });
-  bool same = sent && gTestSeen.size() == want.size();
+  bool same = sent && gTestSeen.size() == want.size() && PlatWindowIsVisible(win);
   for (size_t i = 0; same && i < want.size(); ++i) {
     const PlatMsg& got = gTestSeen[i];
     bool button = got.kind == PlatMsgKind::ButtonDown || got.kind == PlatMsgKind::ButtonUp;

@@ -72,3 +72,5 @@ bool PlatWindowGrab(PlatWindow window, std::vector<uint8_t>* bgra, int32_t* widt
 bool PlatHostSimulateKey(PlatWindow window, int32_t vk, bool down);
 bool PlatHostSimulateButton(PlatWindow window, int32_t button, bool down, int32_t clientX,
                             int32_t clientY);
+// The title bar's close button.
+bool PlatHostSimulateClose(PlatWindow window);

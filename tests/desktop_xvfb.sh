@@ -25,10 +25,13 @@ rc=$?
 [ $rc -eq 0 ] || { cat "$work/log"; fail "window test exit code $rc"; }
 [ -s "$work/shot.png" ] || fail "no screenshot"
 
+# A real display has no scripted answers for message boxes: the game folder holds a small
+# Gameexe.ini so that start-up has nothing to complain about.
 mkdir "$work/game"
+printf '; a game with nothing in it\r\n#CAPTION="marrowline"\r\n' >"$work/game/Gameexe.ini"
 xrun "$prog" --frames 20 --shot 19:"$work/game.png" "$work/game" >"$work/log2" 2>&1
 rc=$?
-[ $rc -eq 0 ] || { cat "$work/log2"; fail "game run exit code $rc"; }
+[ $rc -eq 0 ] || { cat "$work/log2"; fail "game run exit code $rc (124: it waited, e.g. on a message box)"; }
 [ -s "$work/game.png" ] || fail "no game screenshot"
 # A second copy of the same program finds the first through the runtime folder and ends at once
 # (it runs no frame limit, so only finding the first lets it end); another name runs beside it.

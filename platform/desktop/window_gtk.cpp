@@ -781,6 +781,19 @@ bool SimulateButton(PlatWindow window, int32_t button, bool down, int32_t x, int
   return true;
 }
 
+// The window manager's close request, as the title bar's button sends it.
+bool SimulateClose(PlatWindow window) {
+  Host* h = HostOf(window);
+  GdkWindow* gw = h ? gtk_widget_get_window(h->top) : nullptr;
+  if (!gw) return false;
+  GdkEvent* e = gdk_event_new(GDK_DELETE);
+  e->any.window = GDK_WINDOW(g_object_ref(gw));
+  e->any.send_event = TRUE;
+  gdk_event_put(e);
+  gdk_event_free(e);
+  return true;
+}
+
 void Shutdown() {
   Pump(false);
   gFullScreen = false;
@@ -798,27 +811,28 @@ void OnScreenSize(GdkScreen*, gpointer) {
                       gDesktop.screenHeight);
 }
 
-const WinPresenter kPresenter = {WindowCreated,
-                                 WindowReleased,
-                                 WindowChanged,
-                                 ImageChanged,
-                                 MenuChanged,
-                                 MenuReleased,
-                                 Pump,
-                                 WarpPointer,
-                                 CursorChanged,
-                                 DisplaySwitch,
-                                 DtInstanceRaise,
-                                 ClaimClass,
-                                 DtInstanceRelease,
-                                 ToFront,
-                                 Grab,
-                                 Wake,
-                                 TrackPopup,
-                                 CursorReleased,
-                                 SimulateKey,
-                                 SimulateButton,
-                                 Shutdown};
+const WinPresenter kPresenter = {.windowCreated = WindowCreated,
+                                 .windowReleased = WindowReleased,
+                                 .windowChanged = WindowChanged,
+                                 .imageChanged = ImageChanged,
+                                 .menuChanged = MenuChanged,
+                                 .menuReleased = MenuReleased,
+                                 .pump = Pump,
+                                 .warpPointer = WarpPointer,
+                                 .cursorChanged = CursorChanged,
+                                 .displaySwitch = DisplaySwitch,
+                                 .raiseOther = DtInstanceRaise,
+                                 .claimClass = ClaimClass,
+                                 .releaseClass = DtInstanceRelease,
+                                 .toFront = ToFront,
+                                 .grab = Grab,
+                                 .wake = Wake,
+                                 .trackPopup = TrackPopup,
+                                 .cursorReleased = CursorReleased,
+                                 .simulateKey = SimulateKey,
+                                 .simulateButton = SimulateButton,
+                                 .simulateClose = SimulateClose,
+                                 .shutdown = Shutdown};
 
 // Window-part sizes: the window manager draws title and frame outside what GTK sizes, so only
 // the menu bar counts; the screen is the primary monitor.

@@ -1190,3 +1190,10 @@ bool PlatHostSimulateButton(PlatWindow window, int32_t button, bool down, int32_
   PlatInputButton(button, down, clientX, clientY);
   return true;
 }
+
+bool PlatHostSimulateClose(PlatWindow window) {
+  if (!WinModelSlot(window)) return false;
+  if (gPresenter) return gPresenter->simulateClose && gPresenter->simulateClose(window);
+  PlatInputClose();
+  return true;
+}

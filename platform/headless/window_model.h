@@ -73,6 +73,7 @@ struct WinPresenter {
   void (*cursorReleased)(PlatCursor cursor);
   bool (*simulateKey)(PlatWindow window, int32_t vk, bool down);
   bool (*simulateButton)(PlatWindow window, int32_t button, bool down, int32_t x, int32_t y);
+  bool (*simulateClose)(PlatWindow window);
   void (*shutdown)();
 };
 
