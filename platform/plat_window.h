@@ -166,8 +166,8 @@ void PlatWindowShow(PlatWindow window, bool show);
 bool PlatWindowIsVisible(PlatWindow window);
 
 enum class PlatZOrder : int32_t { Keep = 0, Topmost = 1, NotTopmost = 2 };
-// Moves and sizes the window's outer rectangle (screen coordinates); a new client size is sent
-// as Size, a new place as Move.
+// Moves and sizes the window's outer rectangle (screen coordinates); a new place is sent to the
+// procedure as Move and a new client size as Size before the call returns.
 void PlatWindowSetPos(PlatWindow window, int32_t x, int32_t y, int32_t width, int32_t height,
                       PlatZOrder z, bool show);
 void PlatWindowGetRect(PlatWindow window, PlatRect* outer);
@@ -307,7 +307,7 @@ struct PlatMenuTemplate {
 PlatMenu PlatMenuCreate(const PlatMenuTemplate* items, int32_t count);
 void PlatMenuDestroy(PlatMenu menu);
 // Attaches a menu as the window's menu bar (0 detaches); the client area shrinks or grows by the
-// bar, keeping the outer rectangle.
+// bar, keeping the outer rectangle (Size is sent before the call returns).
 void PlatWindowSetMenu(PlatWindow window, PlatMenu menu);
 PlatMenu PlatWindowGetMenu(PlatWindow window);
 // Each returns the item's flags before the change, or -1 when no item has that id.

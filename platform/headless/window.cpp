@@ -405,14 +405,17 @@ void PlatWindowSetPos(PlatWindow window, int32_t x, int32_t y, int32_t width, in
   if (z != PlatZOrder::Keep)
     w->topmost = z == PlatZOrder::Topmost;
   UpdateClientFromOuter(*w);
-  if (before.left != w->outer.left || before.top != w->outer.top) {
-    int32_t cx = 0, cy = 0;
-    PlatWindowClientToScreen(window, &cx, &cy);
-    Post(window, PlatMsgKind::Move, 0, cx, cy);
-  }
-  if (cw != w->clientWidth || ch != w->clientHeight)
-    Post(window, PlatMsgKind::Size, 0, w->clientWidth, w->clientHeight);
+  bool moved = before.left != w->outer.left || before.top != w->outer.top;
+  bool sized = cw != w->clientWidth || ch != w->clientHeight;
+  int32_t cx = 0, cy = 0;
+  PlatWindowClientToScreen(window, &cx, &cy);
   Present(&WinPresenter::windowChanged, window);
+  // Move and Size reach the procedure before the call returns, so what the game reads of its
+  // window right after placing it is already the new state.
+  if (moved)
+    PlatSendMessage(window, PlatMsgKind::Move, 0, cx, cy);
+  if (sized && (w = WinModelSlot(window)) != nullptr)
+    PlatSendMessage(window, PlatMsgKind::Size, 0, w->clientWidth, w->clientHeight);
   if (show)
     PlatWindowShow(window, true);
 }
@@ -897,9 +900,9 @@ void PlatWindowSetMenu(PlatWindow window, PlatMenu menu) {
   int32_t cw = w->clientWidth, ch = w->clientHeight;
   w->menu = menu;
   UpdateClientFromOuter(*w);
-  if (cw != w->clientWidth || ch != w->clientHeight)
-    Post(window, PlatMsgKind::Size, 0, w->clientWidth, w->clientHeight);
   Present(&WinPresenter::windowChanged, window);
+  if (cw != w->clientWidth || ch != w->clientHeight)
+    PlatSendMessage(window, PlatMsgKind::Size, 0, w->clientWidth, w->clientHeight);
 }
 
 PlatMenu PlatWindowGetMenu(PlatWindow window) {
@@ -1192,8 +1195,10 @@ bool PlatHostSimulateButton(PlatWindow window, int32_t button, bool down, int32_
 }
 
 bool PlatHostSimulateClose(PlatWindow window) {
-  if (!WinModelSlot(window)) return false;
-  if (gPresenter) return gPresenter->simulateClose && gPresenter->simulateClose(window);
+  if (!WinModelSlot(window))
+    return false;
+  if (gPresenter)
+    return gPresenter->simulateClose && gPresenter->simulateClose(window);
   PlatInputClose();
   return true;
 }

@@ -241,9 +241,10 @@ INSTANTIATE_TEST_SUITE_P(
                       StretchCase{480, 360, 0, 0, 640, 480, 479, 359, 638, 478},
                       StretchCase{640, 480, 318, 238, 4, 4, 639, 479, 321, 241}));
 
-TEST_F(WindowTest, SetPosGivesTheClientSizeThroughTheFrameAndPostsSizeAndMove) {
+TEST_F(WindowTest, SetPosGivesTheClientSizeThroughTheFrameAndSendsMoveAndSize) {
   PlatWindow win = Make();
   Drain();
+  gSeen.clear();
   PlatMetrics m;
   PlatGetMetrics(&m);
   PlatRect r = {0, 0, 320, 240};
@@ -255,16 +256,15 @@ TEST_F(WindowTest, SetPosGivesTheClientSizeThroughTheFrameAndPostsSizeAndMove) {
   PlatWindowGetClientSize(win, &w, &h);
   EXPECT_EQ(w, 320);
   EXPECT_EQ(h, 240);
-  std::vector<PlatMsg> got = Drain();
-  bool size = false, move = false;
-  for (const PlatMsg& g : got) {
-    if (g.kind == PlatMsgKind::Size)
-      size = g.x == 320 && g.y == 240;
-    if (g.kind == PlatMsgKind::Move)
-      move = g.x == 100 + m.frameWidth;
-  }
-  EXPECT_TRUE(size);
-  EXPECT_TRUE(move);
+  // Both reached the procedure before SetPos returned, Move first.
+  ASSERT_EQ(gSeen.size(), 2u);
+  EXPECT_EQ(gSeen[0].kind, PlatMsgKind::Move);
+  EXPECT_EQ(gSeen[0].x, 100 + m.frameWidth);
+  EXPECT_EQ(gSeen[1].kind, PlatMsgKind::Size);
+  EXPECT_EQ(gSeen[1].x, 320);
+  EXPECT_EQ(gSeen[1].y, 240);
+  for (const PlatMsg& g : Drain())
+    EXPECT_NE(g.kind, PlatMsgKind::Size);
   int32_t x = 0, y = 0;
   PlatWindowClientToScreen(win, &x, &y);
   EXPECT_EQ(x, 100 + m.frameWidth);
