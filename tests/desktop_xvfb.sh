@@ -34,7 +34,8 @@ rc=$?
 [ $rc -eq 0 ] || { cat "$work/log2"; fail "game run exit code $rc (124: it waited, e.g. on a message box)"; }
 [ -s "$work/game.png" ] || fail "no game screenshot"
 # A second copy of the same program finds the first through the runtime folder and ends at once
-# (it runs no frame limit, so only finding the first lets it end); another name runs beside it.
+# (it runs no frame limit, so only finding the first lets it end); another name runs beside it;
+# once the first is gone (killed, so without cleaning up) a new copy runs again.
 cat >"$work/twice.sh" <<'INNER'
 prog=$1 game=$2
 "$prog" "$game" & first=$!
@@ -42,8 +43,10 @@ for i in $(seq 100); do ls "$XDG_RUNTIME_DIR"/marrowline/*.lock >/dev/null 2>&1 
 timeout 20 "$prog" "$game"; second=$?
 timeout 20 "$prog" --name OTHER.EXE --frames 10 "$game"; other=$?
 kill "$first"; wait "$first" 2>/dev/null
-echo "second=$second other=$other"
+# The killed copy left its files behind; they count for nothing (the shot shows the game ran).
+timeout 20 "$prog" --frames 10 --shot 9:"$game/../after.png" "$game"; after=$?
+echo "second=$second other=$other after=$after"
 INNER
 out=$(xrun bash "$work/twice.sh" "$prog" "$work/game" 2>&1 | tail -n 1)
-[ "$out" = "second=0 other=0" ] || fail "running copies: $out"
+[ "$out" = "second=0 other=0 after=0" ] || fail "running copies: $out"
 echo "desktop: ok"
