@@ -167,7 +167,9 @@ void BltQuadRows(const BltState& st) {
   constexpr bool colour = T || N || M || G;
   constexpr bool weighted = E || P || K;
   constexpr bool wholeWord = Mode == 0 && !P && !colour;
-  const BltQuadChain chain = BltQuadChainOf(st.chain);
+  // BltCopy prepares no chain; only members with colour effects read it.
+  BltQuadChain chain{};
+  if constexpr (colour) chain = BltQuadChainOf(st.chain);
   int32_t* const* const B = gBlendTable;
   int32_t* const* const L = gLevelTable;
   const __m128i zero = _mm_setzero_si128();
