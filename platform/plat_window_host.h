@@ -74,3 +74,9 @@ bool PlatHostSimulateButton(PlatWindow window, int32_t button, bool down, int32_
                             int32_t clientY);
 // The title bar's close button.
 bool PlatHostSimulateClose(PlatWindow window);
+
+// The window layer's self-check on the backend in use: paints a test pattern, compares what the
+// display shows with it (writing that screenshot to outPng, a host path), makes keys, buttons and
+// the close button at the display and checks the messages they give, answers a popup menu from
+// the keyboard and shows the pattern full screen. Reasons for a failure go to stderr.
+bool PlatWindowSelfTest(const char* outPng);
