@@ -278,3 +278,15 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyNameCase{"0x11", PlatVkCtrl}));
 
 } // namespace
+
+TEST(SelfTest, PassesOnTheHeadlessBackend) {
+  ASSERT_TRUE(PlatWindowStartup(PlatBackend::Headless));
+  std::string path = std::string(::testing::TempDir()) + "self_test.png";
+  EXPECT_TRUE(PlatWindowSelfTest(path.c_str()));
+  std::vector<uint8_t> png;
+  int32_t w = 0, h = 0;
+  EXPECT_TRUE(PlatPngRead(path.c_str(), &png, &w, &h));
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 480);
+  PlatWindowShutdown();
+}
