@@ -31,6 +31,7 @@ const char kUsage[] =
     "  --step-ms MS         headless: milliseconds the clock advances per frame (16)\n"
     "  --input FILE         scripted input, one event a line (see docs/headless.md)\n"
     "  --shot N:FILE.png    write the screen as PNG after frame N (repeatable)\n"
+    "  --screen WxH         headless: the screen's size (1920x1080)\n"
     "  --name NAME          the program's file name as the game sees it\n"
     "                       (default: this program's name upper-cased, e.g. MARROWLINE.EXE)\n"
     "  --window-test FILE.png\n"
@@ -42,6 +43,8 @@ struct Options {
   bool headless = false;
   int32_t frames = 0;
   int32_t stepMs = 16;
+  int32_t screenWidth = 0; // 0: the backend's own
+  int32_t screenHeight = 0;
   std::string input;
   std::string name;
   std::string gameDir;
@@ -101,6 +104,12 @@ int ParseOptions(int argc, char** argv, Options* opt) {
     } else if (a == "--step-ms") {
       if (!value(&v) || !ParseCount(v, &opt->stepMs))
         return 2;
+    } else if (a == "--screen") {
+      const char* x = value(&v) ? std::strchr(v, 'x') : nullptr;
+      if (!x || !ParseCount(std::string(v, x).c_str(), &opt->screenWidth) ||
+          !ParseCount(x + 1, &opt->screenHeight) || opt->screenWidth < 1 || opt->screenHeight < 1 ||
+          opt->screenWidth > 16384 || opt->screenHeight > 16384)
+        return 2;
     } else if (a == "--input") {
       if (!value(&v))
         return 2;
@@ -148,6 +157,8 @@ int main(int argc, char** argv) {
     std::fputs("marrowline: the display cannot be opened; running without a window\n", stderr);
     PlatWindowStartup(PlatBackend::Headless);
   }
+  if (opt.screenWidth > 0 && PlatWindowBackendInUse() == PlatBackend::Headless)
+    PlatHostSetScreen(opt.screenWidth, opt.screenHeight);
   if (!opt.windowTest.empty()) {
     int rc = PlatWindowSelfTest(opt.windowTest.c_str()) ? 0 : 1;
     PlatWindowShutdown();

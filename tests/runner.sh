@@ -46,8 +46,15 @@ expect_refused --headless --frames 1 "$work/missing"
 expect_refused --headless --bogus "$work/game"
 expect_refused --headless --shot nope "$work/game"
 expect_refused --headless --name 'SUB\GAME.EXE' "$work/game"
+expect_refused --headless --screen 640 "$work/game"
+expect_refused --headless --screen 0x480 "$work/game"
 printf '0 fly away\n' >"$work/bad.txt"
 expect_refused --headless --frames 1 --input "$work/bad.txt" "$work/game"
+
+# A screen of 640 x 480 for the screen saver, whose window covers the whole screen.
+timeout 60 "$prog" --headless --screen 640x480 --name GAME.SCR --frames 3 --shot 2:"$work/saver.png" \
+  "$work/game" -- /s </dev/null >/dev/null 2>&1 || fail "screen saver run"
+[ "$(png_size "$work/saver.png")" = "640 480" ] || fail "saver.png is $(png_size "$work/saver.png")"
 
 "$prog" --help | grep -q -- '--shot N:FILE.png' || fail "--help lacks the options"
 echo "runner: ok"
