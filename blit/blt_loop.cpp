@@ -8,10 +8,8 @@
 #include <cstring>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
+#include "blit/blt_quad.h"
 #include "blit/blt_walk.h"
 
 namespace {
@@ -81,69 +79,8 @@ inline void BltPixel(const BltState& st, int32_t* const* B, int32_t* const* L, u
 }
 
 #if defined(__SSE2__)
-// Every member also has a four-pixel form. Every weighting there is computed as
-// floor(n / 255) = (n x 0x8081) >> 23, which is exact for 0 <= n <= 65535 and so gives the tables'
-// values bit for bit: B[c](k) = sign(k) floor(c |k| / 255) and L[i][n] = floor(i n / 255). The grey
-// still comes from the grey-weight tables. The form reads four source and destination pixels
-// ahead, so it runs only when the two areas do not share memory.
-
-// floor(n / 255) in 16-bit lanes.
-inline __m128i BltDiv255(__m128i n) {
-  return _mm_srli_epi16(_mm_mulhi_epu16(n, _mm_set1_epi16(short(0x8081))), 7);
-}
-
-// from + B[r](x - from) in 16-bit lanes, the positive and negative differences weighted apart.
-inline __m128i BltLerp16(__m128i from, __m128i x, __m128i r) {
-  const __m128i up = BltDiv255(_mm_mullo_epi16(_mm_subs_epu16(x, from), r));
-  const __m128i down = BltDiv255(_mm_mullo_epi16(_mm_subs_epu16(from, x), r));
-  return _mm_sub_epi16(_mm_add_epi16(from, up), down);
-}
-
-// The colour-effect chain's strengths and colours in 16-bit lanes (two pixels of four lanes; the
-// alpha lane's result is never used).
-struct BltQuadChain {
-  __m128i mono, nega, tint, tintColour, tone, toneTarget;
-};
-
-inline __m128i BltLanes(int32_t b, int32_t g, int32_t r) {
-  return _mm_set_epi16(0, short(r), short(g), short(b), 0, short(r), short(g), short(b));
-}
-
-// A row's strength is its entry at 255: B[a](255) = a.
-inline BltQuadChain BltQuadChainOf(const BltColorChain& c) {
-  BltQuadChain q;
-  q.mono = _mm_set1_epi16(short(c.monoRow[255]));
-  q.nega = _mm_set1_epi16(short(c.negaRow[255]));
-  q.tint = _mm_set1_epi16(short(c.tintRow[255]));
-  q.tintColour = BltLanes(c.tint[0], c.tint[1], c.tint[2]);
-  q.tone = BltLanes(c.toneRow[0][255], c.toneRow[1][255], c.toneRow[2][255]);
-  q.toneTarget = BltLanes(c.toneTarget[0], c.toneTarget[1], c.toneTarget[2]);
-  return q;
-}
-
-// Grey, negative, tint and tone on two pixels in 16-bit lanes; grey0 and grey1 are their greys.
-template <bool M, bool G, bool T, bool N>
-inline __m128i BltQuadChainHalf(const BltQuadChain& q, __m128i x, int32_t grey0, int32_t grey1) {
-  if constexpr (M) {
-    const __m128i g = _mm_set_epi16(short(grey1), short(grey1), short(grey1), short(grey1), short(grey0),
-                                    short(grey0), short(grey0), short(grey0));
-    x = BltLerp16(g, x, q.mono);
-  }
-  if constexpr (G) x = BltLerp16(_mm_sub_epi16(_mm_set1_epi16(255), x), x, q.nega);
-  if constexpr (T) x = BltLerp16(q.tintColour, x, q.tint);
-  if constexpr (N) x = BltLerp16(q.toneTarget, x, q.tone);
-  return x;
-}
-
-template <bool M, bool G, bool T, bool N>
-inline __m128i BltQuadChainApply(const BltQuadChain& q, __m128i sv, const uint8_t* s) {
-  int32_t g[4] = {0, 0, 0, 0};
-  if constexpr (M)
-    for (int i = 0; i < 4; ++i) g[i] = BltGrey(s + 4 * i);
-  const __m128i zero = _mm_setzero_si128();
-  return _mm_packus_epi16(BltQuadChainHalf<M, G, T, N>(q, _mm_unpacklo_epi8(sv, zero), g[0], g[1]),
-                          BltQuadChainHalf<M, G, T, N>(q, _mm_unpackhi_epi8(sv, zero), g[2], g[3]));
-}
+// Every member also has a four-pixel form (blit/blt_quad.h), exact to the tables. It reads four
+// source and destination pixels ahead, so it runs only when the two areas do not share memory.
 
 // Whether the source and destination areas of the prepared call share any byte.
 inline bool BltAreasOverlap(const BltState& st) {
@@ -175,7 +112,6 @@ void BltQuadRows(const BltState& st) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i full = _mm_set1_epi32(255);
   const __m128i opacity = _mm_set1_epi32(st.opacity);
-  const __m128i colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
   const __m128i colourBytes = _mm_set1_epi32(0x00FFFFFF);
   const ptrdiff_t dstRow = st.dstStep + ptrdiff_t(st.cols) * 4;
   const ptrdiff_t srcRow = st.srcStep + ptrdiff_t(st.cols) * 4;
@@ -210,20 +146,10 @@ void BltQuadRows(const BltState& st) {
         }
         const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
         const __m128i xv = colour ? BltQuadChainApply<M, G, T, N>(chain, sv, s) : sv;
-        __m128i c16 = _mm_packs_epi32(c, c);
-        c16 = _mm_unpacklo_epi16(c16, c16);
-        const __m128i cLo = _mm_and_si128(_mm_unpacklo_epi32(c16, c16), colourLanes);
-        const __m128i cHi = _mm_and_si128(_mm_unpackhi_epi32(c16, c16), colourLanes);
+        __m128i cLo, cHi;
+        BltQuadSpread(c, &cLo, &cHi);
         if constexpr (Mode == 0) {
-          // d + trunc((x - d) c / 255), the positive and negative differences weighted apart.
-          const __m128i pos = _mm_subs_epu8(xv, dv), neg = _mm_subs_epu8(dv, xv);
-          const auto half = [&](__m128i p, __m128i n, __m128i dd, __m128i cc) {
-            return _mm_sub_epi16(_mm_add_epi16(dd, BltDiv255(_mm_mullo_epi16(p, cc))),
-                                 BltDiv255(_mm_mullo_epi16(n, cc)));
-          };
-          out = _mm_packus_epi16(
-              half(_mm_unpacklo_epi8(pos, zero), _mm_unpacklo_epi8(neg, zero), _mm_unpacklo_epi8(dv, zero), cLo),
-              half(_mm_unpackhi_epi8(pos, zero), _mm_unpackhi_epi8(neg, zero), _mm_unpackhi_epi8(dv, zero), cHi));
+          out = BltQuadBlend(dv, xv, cLo, cHi);
           if constexpr (wholeWord) out = _mm_or_si128(_mm_and_si128(isFull, sv), _mm_andnot_si128(isFull, out));
         } else {
           const __m128i v = _mm_packus_epi16(BltDiv255(_mm_mullo_epi16(_mm_unpacklo_epi8(xv, zero), cLo)),
