@@ -8,7 +8,6 @@
 #include <cstring>
 #include <utility>
 
-
 #include "blit/blt_quad.h"
 #include "blit/blt_walk.h"
 

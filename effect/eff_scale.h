@@ -4,9 +4,9 @@
 #include <cstdint>
 
 struct EffScaleState {
-  int32_t srcWidth;          // final source size (stretch) or area size (mosaic)
+  int32_t srcWidth;          // final source size (stretch)
   int32_t srcHeight;
-  int32_t dstWidth;
+  int32_t dstWidth;          // final destination size (stretch) or the area's size (mosaic)
   int32_t dstHeight;
   const uint8_t* src;        // first source pixel
   uint8_t* dst;              // first destination pixel
