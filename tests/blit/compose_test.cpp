@@ -441,9 +441,9 @@ TEST(BltDifferential, SourceAndDestinationInOnePicture) {
     const int32_t mode = int32_t(rng() % 4);
     // Plain copies (member 0) half of the time: they take the row-copy path.
     const uint32_t bits = rng() % 2 ? 0 : rng() % 128;
-    BltParams p = RandomParams(rng, mode, bits, mask);
-    p.bottomUp = 0;
-    Differential(rng, p, true);
+    // A bottom-up destination walks its rows upward through the same memory the source rows
+    // walk downward: the four-pixel form must see the overlap there too.
+    Differential(rng, RandomParams(rng, mode, bits, mask), true);
     if (HasFatalFailure()) return;
   }
 }
