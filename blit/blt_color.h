@@ -1,4 +1,4 @@
-// The pieces of per-pixel work that the compositor and the effect primitives share: the colour
+// The per-pixel work that the compositor and the effect primitives share: the colour
 // effect chain (grey, negative, tint, tone in that order), the folding of a brightness into the
 // tones, and the value of a tiled 8-bit mask byte. Everything here is prepared once per call; the
 // inline steps are what a pixel loop runs.

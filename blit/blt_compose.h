@@ -2,7 +2,7 @@
 // optional source alpha and opacity) and BltSwapRect (exchange a rectangle between two pictures).
 // Pictures are 32-bit pixels, bytes blue, green, red, alpha, rows of exactly width x 4 bytes.
 // The entry points check and clip their arguments, prepare gBltState once per call and run one
-// specialised pixel loop; bad input draws nothing. Not re-entrant: main thread only.
+// dedicated pixel loop; bad input draws nothing. Not re-entrant: main thread only.
 #pragma once
 #include <cstddef>
 #include <cstdint>
