@@ -8,6 +8,8 @@
 #include "core/config_vars.h"
 #include "core/mem.h"
 #include "message/absent.h"
+#include "script/command.h"
+#include "script/flow.h"
 #include "script/proc.h"
 #include "script/run.h"
 #include "script/seen.h"
@@ -52,6 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (n > 0 && MemAllocCopy(&image.handle, &image.data, data, n, "SEEN_DATA") &&
         SeenLoadImage(&gScriptContext, &gScriptState, 1, image, n)) {
         ScriptSetEntry(&gScriptContext, &gScriptState, 1, 0);
+        // The argument tests and the return-point search read the code on their own.
+        if (ScriptSetCodePtr(&gScriptContext, &gScriptState)) {
+            for (const char* signature : {"&", "$N%", "S&S", "%@"}) ExprTestArgs(gScriptState.codePtr, signature);
+            uint8_t sample[kCodeSampleSize] = {};
+            std::memcpy(sample, data, size < sizeof sample ? size : sizeof sample);
+            int32_t offset = gScriptContext.offset;
+            ScriptFixOffset(gScriptState.codeBase, gScriptState.codeLength, &offset, sample);
+        }
         RunFrom(gScriptContext.offset);
         // A second pass from an offset the input's last bytes choose.
         if (size >= 4 && !gScriptState.halted) {
