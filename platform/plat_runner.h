@@ -10,7 +10,8 @@
 //   FRAME press X Y [right|middle]   press only;  FRAME release X Y [right|middle]
 //   FRAME move X Y                   pointer to a client position
 //   FRAME wheel D                    D notches, above 0 forward
-//   FRAME char C                     one character, or a Shift-JIS code in decimal or 0x hex
+//   FRAME char C                     one character (UTF-8 in the file), or a Shift-JIS code in
+//                                    decimal or 0x hex
 //   FRAME menu ID                    a menu item chosen
 //   FRAME close                      the title bar's close button
 //   FRAME focus on|off               the window gains or loses the keyboard focus

@@ -13,6 +13,7 @@
 #include "platform/headless/window_clock.h"
 #include "platform/headless/window_model.h"
 #include "platform/plat_runner.h"
+#include "platform/plat_text.h"
 #include "platform/plat_window.h"
 #include "platform/plat_window_host.h"
 
@@ -182,7 +183,17 @@ bool ParseLine(const std::string& line, InputEvent* ev, bool* has) {
       ev->a = static_cast<uint8_t>(w[2][0]);
       return true;
     }
-    return number(2, &ev->a) && ev->a > 0 && ev->a <= 0xFFFF;
+    if (number(2, &ev->a))
+      return ev->a > 0 && ev->a <= 0xFFFF;
+    // One character written in UTF-8 (the file's own text), typed as its Shift-JIS code.
+    char sjis[4];
+    int32_t n = PlatUtf8ToSjis(w[2].c_str(), sjis, sizeof sjis);
+    uint8_t lead = static_cast<uint8_t>(sjis[0]);
+    bool twoByte = n == 2 && ((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC));
+    if (!twoByte)
+      return false; // one-byte characters were taken above; two of them are no character
+    ev->a = lead << 8 | static_cast<uint8_t>(sjis[1]);
+    return true;
   }
   if (verb == "menu" && w.size() == 3) {
     ev->kind = EventKind::Menu;

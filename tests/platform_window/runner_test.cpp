@@ -290,3 +290,22 @@ TEST(SelfTest, PassesOnTheHeadlessBackend) {
   EXPECT_EQ(h, 480);
   PlatWindowShutdown();
 }
+
+TEST(RunnerCharTest, AJapaneseCharacterIsTypedAsItsShiftJisCode) {
+  ASSERT_TRUE(PlatWindowStartup(PlatBackend::Headless));
+  PlatRunnerReset();
+  PlatWindowDesc d = {"c", "c", 0,  PlatStylePopup | PlatStyleVisible, 0,
+                      0,   64,  64, [](const PlatMsg&) { return 0; }};
+  ASSERT_NE(PlatWindowCreate(d), 0);
+  ASSERT_TRUE(PlatRunnerLoadInput("0 char \xE3\x81\x82\n0 char A\n", nullptr)); // あ, A
+  PlatFrameEnd();
+  std::vector<int32_t> chars;
+  PlatMsg m;
+  // Up to the paint, which stays queued until the window is painted.
+  while (PlatPeekMessage(&m, true) && m.kind != PlatMsgKind::Paint)
+    if (m.kind == PlatMsgKind::Char)
+      chars.push_back(m.value);
+  EXPECT_EQ(chars, (std::vector<int32_t>{0x82A0, 'A'}));
+  PlatRunnerReset();
+  PlatWindowShutdown();
+}
