@@ -215,7 +215,8 @@ void PlatPostMessage(PlatWindow window, PlatMsgKind kind, int32_t value, int32_t
 void PlatPostQuit(int32_t exitCode);
 // Looks for a message without waiting (the backend's own events are taken in first). With remove
 // the message leaves the queue. A Paint is made when nothing else is queued and a window has an
-// invalid area.
+// invalid area; it comes back (even after a removing peek) until the window is painted
+// (PlatPaintBegin) or the Paint is dispatched, so a loop that takes messages must dispatch them.
 bool PlatPeekMessage(PlatMsg* out, bool remove);
 // Waits for a message and takes it; false for Quit (out->value holds the exit code).
 bool PlatGetMessage(PlatMsg* out);
