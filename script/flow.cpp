@@ -85,7 +85,8 @@ void FlowReturn(ScriptContext* context, ScriptState* state) {
 }
 
 // Reads the scene (and entry) of JUMP and FARCALL; 0 for an overload that lists no arguments.
-int32_t ReadSceneArgs(ScriptState* state, const char* name, int32_t* scene, int32_t* entry) {
+int32_t ReadSceneArgs(ScriptContext* context, ScriptState* state, const char* name, int32_t* scene,
+                      int32_t* entry) {
     if (gCmdOverload != 0 && gCmdOverload != 1) return 0;
     const uint8_t* next;
     ExprReadArgs(state->codePtr, &next, gCmdOverload == 0 ? "$" : "$$", gCmdArgs);
@@ -94,16 +95,16 @@ int32_t ReadSceneArgs(ScriptState* state, const char* name, int32_t* scene, int3
     *entry = gCmdOverload == 1 ? gCmdArgs[1].value : 0;
     char detail[80];
     if (gCmdOverload == 0)
-        FmtString(detail, sizeof detail, kTxtJumpDetail, gScriptContext.scene, *scene);
+        FmtString(detail, sizeof detail, kTxtJumpDetail, context->scene, *scene);
     else
-        FmtString(detail, sizeof detail, kTxtJumpEntryDetail, gScriptContext.scene, *scene, *entry);
+        FmtString(detail, sizeof detail, kTxtJumpEntryDetail, context->scene, *scene, *entry);
     Report(name, detail, 0);
     return 1;
 }
 
 void FlowJump(ScriptContext* context, ScriptState* state) {
     int32_t scene, entry;
-    if (!ReadSceneArgs(state, "JUMP", &scene, &entry)) return;
+    if (!ReadSceneArgs(context, state, "JUMP", &scene, &entry)) return;
     SeenFree(context, state);
     if (!SeenLoad(context, state, scene, 0)) {
         ScriptError(state, kTxtErrJump);
@@ -116,7 +117,7 @@ void FlowJump(ScriptContext* context, ScriptState* state) {
 
 void FlowFarcall(ScriptContext* context, ScriptState* state) {
     int32_t scene, entry;
-    if (!ReadSceneArgs(state, "FARCALL", &scene, &entry)) return;
+    if (!ReadSceneArgs(context, state, "FARCALL", &scene, &entry)) return;
     ScriptStorePos(context, state);
     ScriptCopySample(state->codeBase, state->codeLength, context->offset, context->sample);
     SeenFree(context, state);
