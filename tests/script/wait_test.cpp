@@ -7,6 +7,7 @@
 #include "core/window.h"
 #include "fixture.h"
 #include "graphics/absent.h"
+#include "platform/plat_sys.h"
 
 namespace {
 
@@ -213,6 +214,37 @@ TEST_F(WaitTest, VoiceOnlyModeEndsTheTextWaitWhenNoVoiceIsAwaited) {
     Start(ProcTextWait, 1, gFrameClock, 0);
     ProcRunFrame();
     EXPECT_EQ(gProc.code, ProcScript);
+}
+
+// Frames paced by the headless virtual clock: the tick moves, the pacing turns it into the frame
+// and game clocks, then the frame runs.
+void PacedFrame(uint32_t ms) {
+    PlatClockStep(ms);
+    gTickNow = PlatTickMs();
+    SysFrameTiming();
+    ProcRunFrame();
+}
+
+TEST_F(WaitTest, WaitsEndOnTheFramesOfTheVirtualClock) {
+    SysClockStartup();
+    gCpuLoad = 0;
+    gClockMaxStep = 250;
+    PacedFrame(16);  // the first frame does not move the game clock
+    Start(ProcWaitTimerA, 3, gFrameClock, 100);
+    int32_t frames = 0;
+    while (gProc.code == ProcWaitTimerA && frames < 100) {
+        PacedFrame(16);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 7);  // 7 x 16 ms reach 100 ms
+    // The game clock moves at most 250 ms a frame: a 1000 ms wait needs 4 frames of 400 ms.
+    Start(ProcWaitTime, 0, gGameClock, 1000);
+    frames = 0;
+    while (gProc.code == ProcWaitTime && frames < 100) {
+        PacedFrame(400);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 4);
 }
 
 class FadeTest : public WaitTest {
