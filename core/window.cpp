@@ -63,16 +63,39 @@ void AttachClassMenu() {
   if (menu) PlatWindowSetMenu(gMainWnd, menu);
 }
 
-void LeftDown(const PlatMsg& msg) {
+// A press of the left or right button: the screen saver closes; otherwise the press place is
+// kept and the click stays pending until the release. False when the saver closed.
+bool ButtonPress(const PlatMsg& msg, int32_t& pressX, int32_t& pressY, int32_t& pending, int32_t vk) {
+  if (gRunMode == kRunSaver) {
+    PostClose();
+    return false;
+  }
+  SetMousePosition(msg.x, msg.y);
+  pressX = gMouseX;
+  pressY = gMouseY;
+  pending = 1;
+  KeyCountEvent(&gKeyState, vk);
+  return true;
+}
+
+// The release of the left or right button: a pending press becomes a click at the pointer.
+void ButtonRelease(const PlatMsg& msg, int32_t& clickX, int32_t& clickY, int32_t& pending, int32_t vk) {
   if (gRunMode == kRunSaver) {
     PostClose();
     return;
   }
   SetMousePosition(msg.x, msg.y);
-  gMouseView.leftPressX = gMouseX;
-  gMouseView.leftPressY = gMouseY;
-  gMouseView.leftPending = 1;
-  KeyCountEvent(&gKeyState, PlatVkLeftButton);
+  if (pending) {
+    clickX = gMouseX;
+    clickY = gMouseY;
+    pending = 0;
+  }
+  KeyCountEvent(&gKeyState, vk);
+}
+
+void LeftDown(const PlatMsg& msg) {
+  if (!ButtonPress(msg, gMouseView.leftPressX, gMouseView.leftPressY, gMouseView.leftPending, PlatVkLeftButton))
+    return;
   if (!PlatWindowHasFocus(gMainWnd)) PlatWindowSetFocus(gMainWnd);
 }
 
@@ -84,15 +107,7 @@ void ButtonDown(const PlatMsg& msg) {
       LeftDown(msg);
       break;
     case PlatButtonRight:
-      if (gRunMode == kRunSaver) {
-        PostClose();
-        break;
-      }
-      SetMousePosition(msg.x, msg.y);
-      gMouseView.rightPressX = gMouseX;
-      gMouseView.rightPressY = gMouseY;
-      gMouseView.rightPending = 1;
-      KeyCountEvent(&gKeyState, PlatVkRightButton);
+      ButtonPress(msg, gMouseView.rightPressX, gMouseView.rightPressY, gMouseView.rightPending, PlatVkRightButton);
       break;
     default: break;
   }
@@ -101,17 +116,7 @@ void ButtonDown(const PlatMsg& msg) {
 void ButtonUp(const PlatMsg& msg) {
   switch (msg.value) {
     case PlatButtonLeft:
-      if (gRunMode == kRunSaver) {
-        PostClose();
-        break;
-      }
-      SetMousePosition(msg.x, msg.y);
-      if (gMouseView.leftPending) {
-        gMouseView.leftClickX = gMouseX;
-        gMouseView.leftClickY = gMouseY;
-        gMouseView.leftPending = 0;
-      }
-      KeyCountEvent(&gKeyState, PlatVkLeftButton);
+      ButtonRelease(msg, gMouseView.leftClickX, gMouseView.leftClickY, gMouseView.leftPending, PlatVkLeftButton);
       break;
     case PlatButtonMiddle:
       // The release of the middle button counts as another left press.
@@ -119,17 +124,7 @@ void ButtonUp(const PlatMsg& msg) {
       LeftDown(msg);
       break;
     case PlatButtonRight:
-      if (gRunMode == kRunSaver) {
-        PostClose();
-        break;
-      }
-      SetMousePosition(msg.x, msg.y);
-      if (gMouseView.rightPending) {
-        gMouseView.rightClickX = gMouseX;
-        gMouseView.rightClickY = gMouseY;
-        gMouseView.rightPending = 0;
-      }
-      KeyCountEvent(&gKeyState, PlatVkRightButton);
+      ButtonRelease(msg, gMouseView.rightClickX, gMouseView.rightClickY, gMouseView.rightPending, PlatVkRightButton);
       break;
     default: break;
   }
