@@ -8,12 +8,7 @@ namespace {
 // A box written as mode:x,y,w,h.
 void ReadModeBox(IniScan* s, WakuBox* box) {
   int32_t mode;
-  if (!IniReadInt(s, &mode)) return;
-  if (!IniTake(s, ":")) {
-    IniFail(s);
-    return;
-  }
-  if (!IniReadList(s)) return;
+  if (!IniReadModeList(s, &mode)) return;
   *box = WakuBox{mode, s->list[0], s->list[1], s->list[2], s->list[3]};
 }
 

@@ -65,12 +65,7 @@ void ReadTuples(IniScan* s, int32_t* count, int32_t* steps, int32_t width) {
 
 void IniKeyMask(IniScan* s) {
   int32_t n;
-  if (!IniReadInt(s, &n)) return;
-  if (!IniTake(s, "=\"")) {
-    IniFail(s);
-    return;
-  }
-  if (!IniReadString(s)) return;
+  if (!IniReadIndexedString(s, &n)) return;
   if (n >= 0 && n < kMaskCount) StrCopyLimit(gMaskNames[n], s->text, kGraphicNameSize);
 }
 

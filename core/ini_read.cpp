@@ -41,9 +41,21 @@ int32_t IniReadList(IniScan* s) {
   return 1;
 }
 
+int32_t IniReadModeList(IniScan* s, int32_t* mode) {
+  if (!IniReadInt(s, mode)) return 0;
+  if (!IniTake(s, ":")) return IniFail(s);
+  return IniReadList(s);
+}
+
 int32_t IniReadString(IniScan* s) {
   if (StrCopyToken(s->cursor, &s->cursor, s->text, kIniStringBufferSize, '"') != 0) return IniFail(s);
   return 1;
+}
+
+int32_t IniReadIndexedString(IniScan* s, int32_t* index) {
+  if (!IniReadInt(s, index)) return 0;
+  if (!IniTake(s, "=\"")) return IniFail(s);
+  return IniReadString(s);
 }
 
 int32_t IniReadStringTo(IniScan* s, char* field, int32_t size) {

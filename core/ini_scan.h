@@ -67,8 +67,12 @@ int32_t IniTake(IniScan* s, const char* text);
 int32_t IniReadInt(IniScan* s, int32_t* value);
 // Reads an integer list into s->list (slots past the list are 0); 1 on success, else error.
 int32_t IniReadList(IniScan* s);
+// Reads mode:list (the mode into *mode, the list into s->list); 1 on success, else error.
+int32_t IniReadModeList(IniScan* s, int32_t* mode);
 // Reads a string after its opening quote up to the closing quote into s->text; 1 on success.
 int32_t IniReadString(IniScan* s);
+// Reads n="text" (n into *index, the text into s->text); 1 on success, else error.
+int32_t IniReadIndexedString(IniScan* s, int32_t* index);
 // Reads the string and copies it into a field of the given size (cut, never splitting a
 // character); 1 on success.
 int32_t IniReadStringTo(IniScan* s, char* field, int32_t size);

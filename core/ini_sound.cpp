@@ -97,11 +97,6 @@ void IniKeyCdTrack(IniScan* s) {
 
 void IniKeySe(IniScan* s) {
   int32_t n;
-  if (!IniReadInt(s, &n)) return;
-  if (!IniTake(s, "=\"")) {
-    IniFail(s);
-    return;
-  }
-  if (!IniReadString(s)) return;
+  if (!IniReadIndexedString(s, &n)) return;
   if (n >= 0 && n < kSeCount) StrCopyLimit(gSeNames[n], s->text, kSeNameSize);
 }

@@ -70,12 +70,7 @@ int32_t TryKeys(IniScan* s, const IniValueKey (&keys)[N], MwConfig* c) {
 // POS=mode:x,y; the mode says which edges x and y are measured from.
 void WindowPos(IniScan* s, MwConfig* c) {
   int32_t mode;
-  if (!IniReadInt(s, &mode)) return;
-  if (!IniTake(s, ":")) {
-    IniFail(s);
-    return;
-  }
-  if (!IniReadList(s)) return;
+  if (!IniReadModeList(s, &mode)) return;
   c->posX = s->list[0];
   c->posY = s->list[1];
   c->posFromRight = (mode == 1 || (mode != 0 && mode != 2)) ? 1 : 0;
