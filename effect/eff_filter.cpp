@@ -164,32 +164,17 @@ int32_t EffFilterPrepare(const EffFilterParams& p, int32_t firstX, int32_t first
 }  // namespace
 
 void EffFilterRect(EffFilterParams p) {
-  if (!EffFilterLimits(p)) return;
   EffFilterState& st = gEffFilterState;
-  if (!EffClipRect(static_cast<uint8_t*>(p.dst), p.width, p.height, p.bottomUp, p.x1, p.y1, p.x2,
-                   p.y2, p.clipX1, p.clipY1, p.clipX2, p.clipY2, &st.rect))
-    return;
+  if (!EffFilterLimits(p) || !EffClipRectOf(p, &st.rect)) return;
   const int32_t member = EffFilterPrepare(p, st.rect.x1, st.rect.y1);
   if (member >= 0) gEffFilterRectLoops[member]();
 }
 
 void EffFilterLine(EffFilterParams p) {
-  if (!EffFilterLimits(p)) return;
   EffFilterState& st = gEffFilterState;
-  if (!EffClipLine(static_cast<uint8_t*>(p.dst), p.width, p.height, p.bottomUp, p.x1, p.y1, p.x2,
-                   p.y2, p.clipX1, p.clipY1, p.clipX2, p.clipY2, &st.line))
-    return;
+  if (!EffFilterLimits(p) || !EffClipLineOf(p, &st.line)) return;
   const int32_t member = EffFilterPrepare(p, st.line.x1, st.line.y1);
   if (member >= 0) gEffFilterLineLoops[member]();
 }
 
-void EffFilterBox(EffFilterParams p) {
-  EffBoxEdges(p.x1, p.y1, p.x2, p.y2, [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    EffFilterParams edge = p;
-    edge.x1 = x1;
-    edge.y1 = y1;
-    edge.x2 = x2;
-    edge.y2 = y2;
-    EffFilterLine(edge);
-  });
-}
+void EffFilterBox(EffFilterParams p) { EffBoxOf(p, EffFilterLine); }

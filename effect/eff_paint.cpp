@@ -108,30 +108,15 @@ uint32_t EffPaintPrepare(const EffPaintParams& p, int32_t firstX, int32_t firstY
 }  // namespace
 
 void EffPaintRect(EffPaintParams p) {
-  if (!EffPaintLimits(p)) return;
   EffPaintState& st = gEffPaintState;
-  if (!EffClipRect(static_cast<uint8_t*>(p.dst), p.width, p.height, p.bottomUp, p.x1, p.y1, p.x2,
-                   p.y2, p.clipX1, p.clipY1, p.clipX2, p.clipY2, &st.rect))
-    return;
+  if (!EffPaintLimits(p) || !EffClipRectOf(p, &st.rect)) return;
   gEffPaintRectLoops[EffPaintPrepare(p, st.rect.x1, st.rect.y1)]();
 }
 
 void EffPaintLine(EffPaintParams p) {
-  if (!EffPaintLimits(p)) return;
   EffPaintState& st = gEffPaintState;
-  if (!EffClipLine(static_cast<uint8_t*>(p.dst), p.width, p.height, p.bottomUp, p.x1, p.y1, p.x2,
-                   p.y2, p.clipX1, p.clipY1, p.clipX2, p.clipY2, &st.line))
-    return;
+  if (!EffPaintLimits(p) || !EffClipLineOf(p, &st.line)) return;
   gEffPaintLineLoops[EffPaintPrepare(p, st.line.x1, st.line.y1)]();
 }
 
-void EffPaintBox(EffPaintParams p) {
-  EffBoxEdges(p.x1, p.y1, p.x2, p.y2, [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    EffPaintParams edge = p;
-    edge.x1 = x1;
-    edge.y1 = y1;
-    edge.x2 = x2;
-    edge.y2 = y2;
-    EffPaintLine(edge);
-  });
-}
+void EffPaintBox(EffPaintParams p) { EffBoxOf(p, EffPaintLine); }

@@ -64,6 +64,19 @@ bool EffClipLine(uint8_t* pixels, int32_t width, int32_t height, int32_t bottomU
                  int32_t y1, int32_t x2, int32_t y2, int32_t clipX1, int32_t clipY1, int32_t clipX2,
                  int32_t clipY2, EffLineWalk* walk);
 
+// The shape calls' argument records (filter, paint) name the picture, the corners and the clip
+// alike; these clip one of them as a rectangle or as a line.
+template <class Shape>
+inline bool EffClipRectOf(const Shape& p, EffRectWalk* walk) {
+  return EffClipRect(static_cast<uint8_t*>(p.dst), p.width, p.height, p.bottomUp, p.x1, p.y1, p.x2, p.y2,
+                     p.clipX1, p.clipY1, p.clipX2, p.clipY2, walk);
+}
+template <class Shape>
+inline bool EffClipLineOf(const Shape& p, EffLineWalk* walk) {
+  return EffClipLine(static_cast<uint8_t*>(p.dst), p.width, p.height, p.bottomUp, p.x1, p.y1, p.x2, p.y2,
+                     p.clipX1, p.clipY1, p.clipX2, p.clipY2, walk);
+}
+
 // Calls fn(pixel, mask byte) for every pixel of the rectangle, rows in logical order.
 template <bool Mask, class Fn>
 inline void EffWalkRect(const EffRectWalk& w, const EffMaskTile& m, Fn&& fn) {
@@ -186,4 +199,17 @@ inline void EffBoxEdges(int32_t x1, int32_t y1, int32_t x2, int32_t y2, LineFn&&
   if (y2 == y1 + 1) return;
   line(x1, y1 + 1, x1, y2 - 1);
   if (x2 != x1) line(x2, y1 + 1, x2, y2 - 1);
+}
+
+// A box outline of a shape call: drawLine gets the call's record with each edge's end points.
+template <class Shape, class DrawLine>
+inline void EffBoxOf(const Shape& p, DrawLine&& drawLine) {
+  EffBoxEdges(p.x1, p.y1, p.x2, p.y2, [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    Shape edge = p;
+    edge.x1 = x1;
+    edge.y1 = y1;
+    edge.x2 = x2;
+    edge.y2 = y2;
+    drawLine(edge);
+  });
 }
