@@ -87,48 +87,46 @@ void Finish(benchmark::State& state, int64_t pixelsPerIteration) {
   state.SetItemsProcessed(state.iterations() * pixelsPerIteration);
 }
 
+// Runs step once per iteration; each run touches pixelsPerIteration pixels.
+template <typename Step>
+void Measure(benchmark::State& state, int64_t pixelsPerIteration, Step step) {
+  for (auto _ : state) {
+    step();
+    benchmark::ClobberMemory();
+  }
+  Finish(state, pixelsPerIteration);
+}
+
+// One whole-screen compose per iteration.
+void ComposeLoop(benchmark::State& state, const BltParams& p) {
+  Measure(state, kPixels, [&] { BltCompose(p); });
+}
+
 // Ours.
 void BM_copy(benchmark::State& state) {
   Frame src = Noise(kW, kH, 1, false), dst(kW, kH);
-  const BltParams p = Onto(dst, src);
-  for (auto _ : state) {
-    BltCompose(p);
-    benchmark::ClobberMemory();
-  }
-  Finish(state, kPixels);
+  ComposeLoop(state, Onto(dst, src));
 }
 
 void BM_blend(benchmark::State& state) {
   Frame src = Sprite(kW, kH, 2), dst = Noise(kW, kH, 3, true);
   BltParams p = Onto(dst, src);
   p.useSrcAlpha = 1;
-  for (auto _ : state) {
-    BltCompose(p);
-    benchmark::ClobberMemory();
-  }
-  Finish(state, kPixels);
+  ComposeLoop(state, p);
 }
 
 void BM_blend_noise(benchmark::State& state) {
   Frame src = Noise(kW, kH, 2, false), dst = Noise(kW, kH, 3, true);
   BltParams p = Onto(dst, src);
   p.useSrcAlpha = 1;
-  for (auto _ : state) {
-    BltCompose(p);
-    benchmark::ClobberMemory();
-  }
-  Finish(state, kPixels);
+  ComposeLoop(state, p);
 }
 
 void BM_opacity(benchmark::State& state) {
   Frame src = Noise(kW, kH, 4, true), dst = Noise(kW, kH, 5, true);
   BltParams p = Onto(dst, src);
   p.opacity = 180;
-  for (auto _ : state) {
-    BltCompose(p);
-    benchmark::ClobberMemory();
-  }
-  Finish(state, kPixels);
+  ComposeLoop(state, p);
 }
 
 std::vector<uint8_t> MaskTile() {
@@ -144,22 +142,14 @@ void BM_mask(benchmark::State& state) {
   BltParams p = Onto(dst, src);
   p.mask = mask.data();
   p.maskWidth = p.maskHeight = 64;
-  for (auto _ : state) {
-    BltCompose(p);
-    benchmark::ClobberMemory();
-  }
-  Finish(state, kPixels);
+  ComposeLoop(state, p);
 }
 
 void BM_add(benchmark::State& state) {
   Frame src = Noise(kW, kH, 8, true), dst = Noise(kW, kH, 9, true);
   BltParams p = Onto(dst, src);
   p.mode = 1;
-  for (auto _ : state) {
-    BltCompose(p);
-    benchmark::ClobberMemory();
-  }
-  Finish(state, kPixels);
+  ComposeLoop(state, p);
 }
 
 void BM_chain(benchmark::State& state) {
@@ -174,11 +164,7 @@ void BM_chain(benchmark::State& state) {
   p.nega = 50;
   p.tintR = 200, p.tintG = 100, p.tintB = 50, p.tintLevel = 80;
   p.toneR = 40, p.toneG = -30, p.toneB = 20, p.brightness = -60;
-  for (auto _ : state) {
-    BltCompose(p);
-    benchmark::ClobberMemory();
-  }
-  Finish(state, kPixels);
+  ComposeLoop(state, p);
 }
 
 // A screen fade: tones only (brightness folded in), the whole screen every frame.
@@ -186,11 +172,7 @@ void BM_fade(benchmark::State& state) {
   Frame src = Noise(kW, kH, 18, true), dst(kW, kH);
   BltParams p = Onto(dst, src);
   p.brightness = -128;
-  for (auto _ : state) {
-    BltCompose(p);
-    benchmark::ClobberMemory();
-  }
-  Finish(state, kPixels);
+  ComposeLoop(state, p);
 }
 
 void BM_filter_chain(benchmark::State& state) {
@@ -199,11 +181,7 @@ void BM_filter_chain(benchmark::State& state) {
   p.dst = dst.px.data(), p.width = kW, p.height = kH, p.x2 = kW - 1, p.y2 = kH - 1;
   p.mono = 100, p.nega = 50, p.colorR = 200, p.colorG = 100, p.colorB = 50, p.colorLevel = 80;
   p.toneR = 40, p.toneG = -30, p.toneB = 20, p.light = -60, p.alpha = 128;
-  for (auto _ : state) {
-    EffFilterRect(p);
-    benchmark::ClobberMemory();
-  }
-  Finish(state, kPixels);
+  Measure(state, kPixels, [&] { EffFilterRect(p); });
 }
 
 void BM_fill(benchmark::State& state) {
@@ -211,30 +189,21 @@ void BM_fill(benchmark::State& state) {
   EffPaintParams p;
   p.dst = dst.px.data(), p.width = kW, p.height = kH, p.x2 = kW - 1, p.y2 = kH - 1;
   p.red = 10, p.green = 20, p.blue = 30;
-  for (auto _ : state) {
-    EffPaintRect(p);
-    benchmark::ClobberMemory();
-  }
-  Finish(state, kPixels);
+  Measure(state, kPixels, [&] { EffPaintRect(p); });
 }
 
 void BM_stretch(benchmark::State& state) {
   Frame src = Noise(kW / 2, kH / 2, 13, true), dst(kW, kH);
-  for (auto _ : state) {
+  Measure(state, kPixels, [&] {
     EffStretch(dst.px.data(), kW, kH, 0, 0, kW - 1, kH - 1, src.px.data(), src.w, src.h, 0, 0, src.w - 1,
                src.h - 1, 255, 0);
-    benchmark::ClobberMemory();
-  }
-  Finish(state, kPixels);
+  });
 }
 
 void BM_mosaic(benchmark::State& state) {
   Frame src = Noise(kW, kH, 14, true), dst(kW, kH);
-  for (auto _ : state) {
-    EffMosaic(dst.px.data(), kW, kH, 0, 0, src.px.data(), kW, kH, 0, 0, kW - 1, kH - 1, 128, 255);
-    benchmark::ClobberMemory();
-  }
-  Finish(state, kPixels);
+  Measure(state, kPixels,
+          [&] { EffMosaic(dst.px.data(), kW, kH, 0, 0, src.px.data(), kW, kH, 0, 0, kW - 1, kH - 1, 128, 255); });
 }
 
 constexpr int32_t kCell = 28, kCells = 1000;
@@ -247,61 +216,47 @@ std::vector<std::pair<int32_t, int32_t>> CellPositions() {
   return out;
 }
 
-void BM_cells(benchmark::State& state) {
-  Frame cell = Sprite(kCell, kCell, 16), dst = Noise(kW, kH, 17, true);
+// Every cell position composed once per iteration.
+void CellsLoop(benchmark::State& state, BltParams p) {
   const auto pos = CellPositions();
-  BltParams p = Onto(dst, cell);
-  p.useSrcAlpha = 1;
-  for (auto _ : state) {
+  Measure(state, int64_t(kCells) * kCell * kCell, [&] {
     for (const auto& [x, y] : pos) {
       p.x = x;
       p.y = y;
       BltCompose(p);
     }
-    benchmark::ClobberMemory();
-  }
-  Finish(state, int64_t(kCells) * kCell * kCell);
+  });
+}
+
+void BM_cells(benchmark::State& state) {
+  Frame cell = Sprite(kCell, kCell, 16), dst = Noise(kW, kH, 17, true);
+  BltParams p = Onto(dst, cell);
+  p.useSrcAlpha = 1;
+  CellsLoop(state, p);
 }
 
 // Glyph cells built with the alpha-compose mode (a shadow, then the glyph over it).
 void BM_compose_cells(benchmark::State& state) {
   Frame cell = Sprite(kCell, kCell, 19), dst(kW, kH);
-  const auto pos = CellPositions();
   BltParams p = Onto(dst, cell);
   p.useSrcAlpha = 1;
   p.mode = 3;
-  for (auto _ : state) {
-    for (const auto& [x, y] : pos) {
-      p.x = x;
-      p.y = y;
-      BltCompose(p);
-    }
-    benchmark::ClobberMemory();
-  }
-  Finish(state, int64_t(kCells) * kCell * kCell);
+  CellsLoop(state, p);
 }
 
 // Peers.
 void BM_memcpy(benchmark::State& state) {
   Frame src = Noise(kW, kH, 1, false), dst(kW, kH);
-  for (auto _ : state) {
-    std::memcpy(dst.px.data(), src.px.data(), size_t(kPixels) * 4);
-    benchmark::ClobberMemory();
-  }
-  Finish(state, kPixels);
+  Measure(state, kPixels, [&] { std::memcpy(dst.px.data(), src.px.data(), size_t(kPixels) * 4); });
 }
 
 void PixmanComposite(benchmark::State& state, pixman_op_t op, Frame src, pixman_image_t* mask, Frame dst,
                      pixman_format_code_t srcFormat) {
   pixman_image_t* s = Image(src, srcFormat);
   pixman_image_t* d = Image(dst, PIXMAN_x8r8g8b8);
-  for (auto _ : state) {
-    pixman_image_composite32(op, s, mask, d, 0, 0, 0, 0, 0, 0, kW, kH);
-    benchmark::ClobberMemory();
-  }
+  Measure(state, kPixels, [&] { pixman_image_composite32(op, s, mask, d, 0, 0, 0, 0, 0, 0, kW, kH); });
   pixman_image_unref(s);
   pixman_image_unref(d);
-  Finish(state, kPixels);
 }
 
 void BM_pixman_over(benchmark::State& state) {
@@ -335,11 +290,7 @@ void BM_pixman_add(benchmark::State& state) {
 
 void BM_pixman_fill(benchmark::State& state) {
   Frame dst(kW, kH);
-  for (auto _ : state) {
-    pixman_fill(dst.px.data(), kW, 32, 0, 0, kW, kH, 0xFF0A141Eu);
-    benchmark::ClobberMemory();
-  }
-  Finish(state, kPixels);
+  Measure(state, kPixels, [&] { pixman_fill(dst.px.data(), kW, 32, 0, 0, kW, kH, 0xFF0A141Eu); });
 }
 
 void BM_pixman_nearest(benchmark::State& state) {
@@ -350,13 +301,9 @@ void BM_pixman_nearest(benchmark::State& state) {
   pixman_transform_init_scale(&t, pixman_double_to_fixed(0.5), pixman_double_to_fixed(0.5));
   pixman_image_set_transform(s, &t);
   pixman_image_set_filter(s, PIXMAN_FILTER_NEAREST, nullptr, 0);
-  for (auto _ : state) {
-    pixman_image_composite32(PIXMAN_OP_SRC, s, nullptr, d, 0, 0, 0, 0, 0, 0, kW, kH);
-    benchmark::ClobberMemory();
-  }
+  Measure(state, kPixels, [&] { pixman_image_composite32(PIXMAN_OP_SRC, s, nullptr, d, 0, 0, 0, 0, 0, 0, kW, kH); });
   pixman_image_unref(s);
   pixman_image_unref(d);
-  Finish(state, kPixels);
 }
 
 void BM_pixman_cells(benchmark::State& state) {
@@ -364,13 +311,11 @@ void BM_pixman_cells(benchmark::State& state) {
   const auto pos = CellPositions();
   pixman_image_t* s = Image(cell, PIXMAN_a8r8g8b8);
   pixman_image_t* d = Image(dst, PIXMAN_x8r8g8b8);
-  for (auto _ : state) {
+  Measure(state, int64_t(kCells) * kCell * kCell, [&] {
     for (const auto& [x, y] : pos) pixman_image_composite32(PIXMAN_OP_OVER, s, nullptr, d, 0, 0, 0, 0, x, y, kCell, kCell);
-    benchmark::ClobberMemory();
-  }
+  });
   pixman_image_unref(s);
   pixman_image_unref(d);
-  Finish(state, int64_t(kCells) * kCell * kCell);
 }
 
 BENCHMARK(BM_copy);
