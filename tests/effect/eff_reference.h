@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/math.h"
 #include "tests/blit/blt_reference.h"
 
 namespace ref {
@@ -43,6 +44,29 @@ inline std::vector<std::pair<int32_t, int32_t>> LinePixels(int32_t x1, int32_t y
     }
   }
   return out;
+}
+
+// The logical pixels a rectangle call visits inside its clip, rows in order. The filter's and the
+// paint's argument records name the picture size, the corners and the clip alike.
+template <class Shape>
+std::vector<std::pair<int32_t, int32_t>> RectCallPixels(const Shape& p, int32_t w, int32_t h) {
+  std::vector<std::pair<int32_t, int32_t>> out;
+  const Rect clip = ClipRect(w, h, p.clipX1, p.clipY1, p.clipX2, p.clipY2);
+  for (int32_t y = std::min(p.y1, p.y2); y <= std::max(p.y1, p.y2); ++y)
+    for (int32_t x = std::min(p.x1, p.x2); x <= std::max(p.x1, p.x2); ++x)
+      if (clip.Has(x, y)) out.push_back({x, y});
+  return out;
+}
+
+// The pixels a line call visits: the clip as the system clips segments, then the drawing order.
+template <class Shape>
+std::vector<std::pair<int32_t, int32_t>> LineCallPixels(const Shape& p, int32_t w, int32_t h) {
+  const Rect clip = ClipRect(w, h, p.clipX1, p.clipY1, p.clipX2, p.clipY2);
+  if (clip.x0 > clip.x1 || clip.y0 > clip.y1) return {};
+  int32_t x1 = p.x1, y1 = p.y1, x2 = p.x2, y2 = p.y2;
+  if (!MathClipLine(&x1, &y1, &x2, &y2, int32_t(clip.x0), int32_t(clip.y0), int32_t(clip.x1), int32_t(clip.y1)))
+    return {};
+  return LinePixels(x1, y1, x2, y2);
 }
 
 // Source column (or row) shown by destination column j of a nearest-neighbour stretch.

@@ -3,7 +3,6 @@
 #include <random>
 #include <vector>
 
-#include "core/math.h"
 #include "effect/eff_filter.h"
 #include "tests/effect/eff_reference.h"
 
@@ -41,21 +40,13 @@ bool RefFilterDraws(const EffFilterParams& p) {
 
 void RefFilterRect(const EffFilterParams& p, Picture& pic) {
   if (!RefFilterDraws(p)) return;
-  const ref::Rect clip = ref::ClipRect(pic.w, pic.h, p.clipX1, p.clipY1, p.clipX2, p.clipY2);
-  for (int32_t y = std::min(p.y1, p.y2); y <= std::max(p.y1, p.y2); ++y)
-    for (int32_t x = std::min(p.x1, p.x2); x <= std::max(p.x1, p.x2); ++x)
-      if (clip.Has(x, y)) RefFilterAt(p, pic, x, y);
+  for (const auto& [x, y] : ref::RectCallPixels(p, pic.w, pic.h)) RefFilterAt(p, pic, x, y);
 }
 
 // The reference line: the clip as the system clips segments, then the rule's pixel order.
 void RefFilterLine(const EffFilterParams& p, Picture& pic) {
   if (!RefFilterDraws(p)) return;
-  const ref::Rect clip = ref::ClipRect(pic.w, pic.h, p.clipX1, p.clipY1, p.clipX2, p.clipY2);
-  if (clip.x0 > clip.x1 || clip.y0 > clip.y1) return;
-  int32_t x1 = p.x1, y1 = p.y1, x2 = p.x2, y2 = p.y2;
-  if (!MathClipLine(&x1, &y1, &x2, &y2, int32_t(clip.x0), int32_t(clip.y0), int32_t(clip.x1), int32_t(clip.y1)))
-    return;
-  for (const auto& [x, y] : ref::LinePixels(x1, y1, x2, y2)) RefFilterAt(p, pic, x, y);
+  for (const auto& [x, y] : ref::LineCallPixels(p, pic.w, pic.h)) RefFilterAt(p, pic, x, y);
 }
 
 EffFilterParams RandomFilter(std::mt19937& rng, std::vector<uint8_t>& mask, int32_t w, int32_t h) {

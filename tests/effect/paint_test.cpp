@@ -3,7 +3,6 @@
 #include <random>
 #include <vector>
 
-#include "core/math.h"
 #include "effect/eff_paint.h"
 #include "tests/effect/eff_reference.h"
 
@@ -55,20 +54,12 @@ bool RefPaintDraws(const EffPaintParams& p) {
 
 void RefPaintRect(const EffPaintParams& p, Picture& pic) {
   if (!RefPaintDraws(p)) return;
-  const ref::Rect clip = ref::ClipRect(pic.w, pic.h, p.clipX1, p.clipY1, p.clipX2, p.clipY2);
-  for (int32_t y = std::min(p.y1, p.y2); y <= std::max(p.y1, p.y2); ++y)
-    for (int32_t x = std::min(p.x1, p.x2); x <= std::max(p.x1, p.x2); ++x)
-      if (clip.Has(x, y)) RefPaintAt(p, pic, x, y);
+  for (const auto& [x, y] : ref::RectCallPixels(p, pic.w, pic.h)) RefPaintAt(p, pic, x, y);
 }
 
 void RefPaintLine(const EffPaintParams& p, Picture& pic) {
   if (!RefPaintDraws(p)) return;
-  const ref::Rect clip = ref::ClipRect(pic.w, pic.h, p.clipX1, p.clipY1, p.clipX2, p.clipY2);
-  if (clip.x0 > clip.x1 || clip.y0 > clip.y1) return;
-  int32_t x1 = p.x1, y1 = p.y1, x2 = p.x2, y2 = p.y2;
-  if (!MathClipLine(&x1, &y1, &x2, &y2, int32_t(clip.x0), int32_t(clip.y0), int32_t(clip.x1), int32_t(clip.y1)))
-    return;
-  for (const auto& [x, y] : ref::LinePixels(x1, y1, x2, y2)) RefPaintAt(p, pic, x, y);
+  for (const auto& [x, y] : ref::LineCallPixels(p, pic.w, pic.h)) RefPaintAt(p, pic, x, y);
 }
 
 EffPaintParams RandomPaint(std::mt19937& rng, std::vector<uint8_t>& pattern, int32_t w, int32_t h) {
