@@ -1,9 +1,7 @@
 #include "tests/core/core_fixture.h"
 
 #include <cstdio>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include "core/file.h"
 #include "core/mem.h"
@@ -24,20 +22,7 @@ void CoreFileTest::SetUp() {
 
 void CoreFileTest::TearDown() {
   PlatUnmountAll();
-  std::error_code ec;
-  std::filesystem::remove_all(root_, ec);
-}
-
-void CoreFileTest::PutHost(const std::string& rel, const std::string& content) const {
-  std::filesystem::create_directories(Host(rel).parent_path());
-  std::ofstream(Host(rel), std::ios::binary) << content;
-}
-
-std::string CoreFileTest::GetHost(const std::string& rel) const {
-  std::ifstream in(Host(rel), std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+  HostTreeTest::TearDown();
 }
 
 std::string CoreBox(int32_t index) {

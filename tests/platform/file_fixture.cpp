@@ -2,9 +2,6 @@
 
 #include <stdlib.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/headless/file_host.h"
 #include "platform/plat_file.h"
 #include "platform/plat_sys.h"
@@ -27,20 +24,7 @@ void PlatFileTest::TearDown() {
   PlatFileSetWriteLimit(-1);
   PlatUnmountAll();
   PlatSetCurrentFolder("C:\\GAME");
-  std::error_code ec;
-  std::filesystem::remove_all(root_, ec);
-}
-
-void PlatFileTest::PutHost(const std::string& rel, const std::string& content) const {
-  std::filesystem::create_directories(Host(rel).parent_path());
-  std::ofstream(Host(rel), std::ios::binary) << content;
-}
-
-std::string PlatFileTest::GetHost(const std::string& rel) const {
-  std::ifstream in(Host(rel), std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+  HostTreeTest::TearDown();
 }
 
 std::string PlatFileTest::ReadAll(const char* path) {
