@@ -111,36 +111,19 @@ void WinApplyPlacement(int32_t placement) {
 }
 
 void WinSetFullScreenDisplay(int32_t on) {
-  if (on) {
-    for (int32_t i = 0; i < kSwitchTries; ++i) {
-      if (ScreenIs(kDispWidth, kDispHeight)) {
-        gFullScreen = 1;
-        return;
-      }
-      gDisplayChanging = 1;
-      PlatDisplaySwitch640(true);
-      PlatSleepMs(kSwitchPauseMs);
-    }
-    if (ScreenIs(kDispWidth, kDispHeight)) {
-      gFullScreen = 1;
+  if (!on && !gFullScreen) return;
+  // Switching on wants 640 x 480, switching back the desktop's own size; the screen is checked
+  // before every try and once after the last.
+  const int32_t width = on ? kDispWidth : gDesktopWidth, height = on ? kDispHeight : gDesktopHeight;
+  for (int32_t i = 0;; ++i) {
+    if (ScreenIs(width, height)) {
+      gFullScreen = on ? 1 : 0;
       return;
     }
-    gDisplayChanging = 0;
-    return;
-  }
-  if (!gFullScreen) return;
-  for (int32_t i = 0; i < kSwitchTries; ++i) {
-    if (ScreenIs(gDesktopWidth, gDesktopHeight)) {
-      gFullScreen = 0;
-      return;
-    }
+    if (i == kSwitchTries) break;
     gDisplayChanging = 1;
-    PlatDisplaySwitch640(false);
+    PlatDisplaySwitch640(on != 0);
     PlatSleepMs(kSwitchPauseMs);
-  }
-  if (ScreenIs(gDesktopWidth, gDesktopHeight)) {
-    gFullScreen = 0;
-    return;
   }
   gDisplayChanging = 0;
 }
