@@ -12,6 +12,7 @@
 #include "platform/plat_sys.h"
 #include "platform/plat_window.h"
 #include "platform/plat_window_host.h"
+#include "tests/platform_window/drain.h"
 
 namespace {
 
@@ -60,16 +61,6 @@ protected:
                         480,
                         PaintingProc};
     return PlatWindowCreate(d);
-  }
-
-  std::vector<PlatMsg> Drain() {
-    std::vector<PlatMsg> out;
-    PlatMsg m;
-    while (PlatPeekMessage(&m, false) && m.kind != PlatMsgKind::Paint) {
-      PlatPeekMessage(&m, true);
-      out.push_back(m);
-    }
-    return out;
   }
 };
 

@@ -8,6 +8,7 @@
 
 #include "platform/plat_window.h"
 #include "platform/plat_window_host.h"
+#include "tests/platform_window/drain.h"
 
 namespace {
 
@@ -35,17 +36,6 @@ protected:
     PlatWindowDesc d = {cls,   "title",          classStyle,       style, r.left,
                         r.top, r.right - r.left, r.bottom - r.top, Record};
     return PlatWindowCreate(d);
-  }
-
-  // Takes every queued message that is not a paint.
-  std::vector<PlatMsg> Drain() {
-    std::vector<PlatMsg> out;
-    PlatMsg m;
-    while (PlatPeekMessage(&m, false) && m.kind != PlatMsgKind::Paint) {
-      PlatPeekMessage(&m, true);
-      out.push_back(m);
-    }
-    return out;
   }
 };
 
