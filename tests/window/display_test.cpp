@@ -6,6 +6,24 @@
 
 namespace {
 
+// Clears the record log, then invalidates one rectangle of a dirty window through a list of its own.
+void InvalidateOne(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  PlatRecordsClear();
+  DirtyRectList list;
+  DispRectListInit(&list);
+  DispRectListAdd(&list, x1, y1, x2, y2);
+  gWindowDirty = 1;
+  DispInvalidateRects(&list);
+  DispRectListFree(&list);
+}
+
+// Clears the record log, then paints the whole window once.
+void PaintWhole() {
+  PlatRecordsClear();
+  PlatWindowInvalidate(gMainWnd, nullptr);
+  DispPaint();
+}
+
 TEST_F(WinFixture, UpdateListGrowsInStepsOf512) {
   DirtyRectList list;
   DispRectListInit(&list);
@@ -73,16 +91,8 @@ class Invalidate : public WinFixture, public ::testing::WithParamInterface<Inval
 TEST_P(Invalidate, RectanglesInWindowCoordinates) {
   const InvalidateCase& c = GetParam();
   Open();
-  WinSetSizeMode(c.sizeMode);
-  WinApplyPlacement(gPendingPlacement);
-  Pump();
-  PlatRecordsClear();
-  DirtyRectList list;
-  DispRectListInit(&list);
-  DispRectListAdd(&list, c.rect.x1, c.rect.y1, c.rect.x2, c.rect.y2);
-  gWindowDirty = 1;
-  DispInvalidateRects(&list);
-  DispRectListFree(&list);
+  SetSizeModeAndPump(c.sizeMode);
+  InvalidateOne(c.rect.x1, c.rect.y1, c.rect.x2, c.rect.y2);
   ASSERT_EQ(PlatRecordInvalidationCount(), 1);
   PlatRect r = PlatRecordInvalidation(0);
   EXPECT_EQ(r.left, c.expected.left);
@@ -153,17 +163,13 @@ class Paint : public WinFixture, public ::testing::WithParamInterface<PaintCase>
 TEST_P(Paint, OneCallForTheWholePicture) {
   const PaintCase& c = GetParam();
   Open();
-  WinSetSizeMode(c.sizeMode);
-  WinApplyPlacement(gPendingPlacement);
-  Pump();
+  SetSizeModeAndPump(c.sizeMode);
   gShakeX = c.shakeX;
   gShakeY = c.shakeY;
   gShakeZoom = c.zoom;
   gShakeZoomX = c.zoomX;
   gShakeZoomY = c.zoomY;
-  PlatRecordsClear();
-  PlatWindowInvalidate(gMainWnd, nullptr);
-  DispPaint();
+  PaintWhole();
   ASSERT_EQ(PlatRecordPaintCount(), 1);
   PlatPaintRecord p = PlatRecordPaint(0);
   const PlatPaintRecord& e = c.expected;
@@ -276,9 +282,7 @@ TEST_F(WinFixture, CentredScreenSaverDrawsInTheMiddleWithoutShake) {
   gShakeZoom = 100;
   gShakeZoomX = 320;
   gShakeZoomY = 240;
-  PlatRecordsClear();
-  PlatWindowInvalidate(gMainWnd, nullptr);
-  DispPaint();
+  PaintWhole();
   ASSERT_EQ(PlatRecordPaintCount(), 1);
   PlatPaintRecord p = PlatRecordPaint(0);
   EXPECT_EQ(p.stretched, 0);
@@ -287,13 +291,7 @@ TEST_F(WinFixture, CentredScreenSaverDrawsInTheMiddleWithoutShake) {
   gWindowDirty = 1;
   DispCheckRedraw(&gUpdateRects);
   DispInvalidateRects(&gUpdateRects);  // the shake change: the whole window
-  PlatRecordsClear();
-  DirtyRectList list;
-  DispRectListInit(&list);
-  DispRectListAdd(&list, 1, 2, 3, 4);
-  gWindowDirty = 1;
-  DispInvalidateRects(&list);
-  DispRectListFree(&list);
+  InvalidateOne(1, 2, 3, 4);
   ASSERT_EQ(PlatRecordInvalidationCount(), 1);
   PlatRect r = PlatRecordInvalidation(0);
   EXPECT_EQ(r.left, 192);
@@ -311,20 +309,12 @@ TEST_F(WinFixture, MenuBarInFullScreenCoversThePictureTop) {
   PlatSendMessage(gMainWnd, PlatMsgKind::MouseMove, 0, 100, 2);    // bar shown
   ASSERT_EQ(gMenuShown, 1);
   Pump();
-  PlatRecordsClear();
-  PlatWindowInvalidate(gMainWnd, nullptr);
-  DispPaint();
+  PaintWhole();
   ASSERT_EQ(PlatRecordPaintCount(), 1);
   PlatPaintRecord p = PlatRecordPaint(0);
   EXPECT_EQ(p.stretched, 0);
   EXPECT_EQ(p.dstY, -gMenuHeight);
-  PlatRecordsClear();
-  DirtyRectList list;
-  DispRectListInit(&list);
-  DispRectListAdd(&list, 0, 100, 9, 109);
-  gWindowDirty = 1;
-  DispInvalidateRects(&list);
-  DispRectListFree(&list);
+  InvalidateOne(0, 100, 9, 109);
   ASSERT_EQ(PlatRecordInvalidationCount(), 1);
   EXPECT_EQ(PlatRecordInvalidation(0).top, 100 - gMenuHeight);
   EXPECT_EQ(PlatRecordInvalidation(0).bottom, 110 - gMenuHeight);

@@ -51,9 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WinFixture, ToolSizeHasNoClientHeightAndPausesLonger) {
   Open();
-  WinSetSizeMode(5);
-  WinApplyPlacement(gPendingPlacement);
-  Pump();
+  SetSizeModeAndPump(5);
   int32_t w = 0, h = 0;
   PlatWindowGetClientSize(gMainWnd, &w, &h);
   EXPECT_EQ(w, 640);
@@ -188,9 +186,7 @@ TEST_F(WinFixture, PointerIsAlwaysVisibleInAWindow) {
 
 TEST_F(WinFixture, CursorPositionInAStretchedWindow) {
   Open();
-  WinSetSizeMode(2);
-  WinApplyPlacement(gPendingPlacement);
-  Pump();
+  SetSizeModeAndPump(2);
   WinSetCursorPos(100, 50);
   EXPECT_EQ(gMouseClientX, 50);
   EXPECT_EQ(gMouseClientY, 25);

@@ -65,6 +65,13 @@ class WinFixture : public ::testing::Test {
     Pump();
   }
 
+  // Switches the size mode and applies the placement it asks for.
+  void SetSizeModeAndPump(int32_t mode) {
+    WinSetSizeMode(mode);
+    WinApplyPlacement(gPendingPlacement);
+    Pump();
+  }
+
   // Dispatches every queued message; returns true when the quit message came.
   bool Pump() {
     bool quit = false;

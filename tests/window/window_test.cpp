@@ -196,9 +196,7 @@ TEST_F(WinFixture, MiddleButtonCountsAsALeftPressTwice) {
 
 TEST_F(WinFixture, ClickPositionsInGameCoordinates) {
   Open();
-  WinSetSizeMode(2);
-  WinApplyPlacement(gPendingPlacement);
-  Pump();
+  SetSizeModeAndPump(2);
   PlatSendMessage(gMainWnd, PlatMsgKind::ButtonDown, PlatButtonLeft, 50, 25);
   PlatSendMessage(gMainWnd, PlatMsgKind::ButtonUp, PlatButtonLeft, 60, 30);
   EXPECT_EQ(gMouseView.leftPressX, 100);
