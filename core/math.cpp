@@ -309,24 +309,21 @@ void MathLineStep(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t* x, in
   if (dx == 0 || dy == 0) {
     px += sx * std::min(n, dx);
     py += sy * std::min(n, dy);
-  } else if (dx > dy) {
-    int64_t err = -dx;
-    for (int64_t i = 0; i < std::min(n, dx); ++i) {
-      px += sx;
-      err += 2 * dy;
-      if (err >= 0) {
-        py += sy;
-        err -= 2 * dx;
-      }
-    }
   } else {
-    int64_t err = -dy;
-    for (int64_t i = 0; i < std::min(n, dy); ++i) {
-      py += sy;
-      err += 2 * dx;
+    // Steps along the longer axis (y when both are as long); the error term decides the steps
+    // along the shorter one.
+    const bool xMajor = dx > dy;
+    int64_t& major = xMajor ? px : py;
+    int64_t& minor = xMajor ? py : px;
+    const int64_t dMajor = xMajor ? dx : dy, dMinor = xMajor ? dy : dx;
+    const int32_t sMajor = xMajor ? sx : sy, sMinor = xMajor ? sy : sx;
+    int64_t err = -dMajor;
+    for (int64_t i = 0; i < std::min(n, dMajor); ++i) {
+      major += sMajor;
+      err += 2 * dMinor;
       if (err >= 0) {
-        px += sx;
-        err -= 2 * dy;
+        minor += sMinor;
+        err -= 2 * dMajor;
       }
     }
   }
