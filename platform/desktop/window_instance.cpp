@@ -17,6 +17,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/common/slots.h"
+
 namespace {
 
 constexpr int kClaimMax = 16;
@@ -109,12 +111,7 @@ bool DtInstanceClaim(const char* className, void (*onRaise)(const char*)) {
   std::string dir = Folder();
   if (!className || !EnsureFolder(dir))
     return false;
-  Claim* c = nullptr;
-  for (Claim& s : gClaims)
-    if (!s.used) {
-      c = &s;
-      break;
-    }
+  Claim* c = PlatFreeSlot(gClaims);
   if (!c)
     return false;
   std::string base = dir + "/" + Encode(className);

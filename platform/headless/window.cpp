@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/common/slots.h"
 #include "platform/headless/window_clock.h"
 #include "platform/headless/window_model.h"
 #include "platform/plat_window.h"
@@ -329,12 +330,7 @@ PlatBackend PlatWindowBackendInUse() { return gBackend; }
 PlatWindow PlatWindowCreate(const PlatWindowDesc& desc) {
   if (!desc.proc || !desc.className)
     return 0;
-  WinSlot* w = nullptr;
-  for (WinSlot& s : gWinSlots)
-    if (!s.used) {
-      w = &s;
-      break;
-    }
+  WinSlot* w = PlatFreeSlot(gWinSlots);
   if (!w)
     return 0;
   *w = WinSlot{};
@@ -841,12 +837,7 @@ void PlatKeyGetState(uint8_t state[256]) { std::memcpy(state, gKeys, sizeof gKey
 PlatMenu PlatMenuCreate(const PlatMenuTemplate* items, int32_t count) {
   if (!items || count < 0 || count > kWinMenuItems)
     return 0;
-  WinMenuSlot* m = nullptr;
-  for (WinMenuSlot& s : gWinMenus)
-    if (!s.used) {
-      m = &s;
-      break;
-    }
+  WinMenuSlot* m = PlatFreeSlot(gWinMenus);
   if (!m)
     return 0;
   std::vector<WinMenuNode> nodes;
