@@ -143,10 +143,7 @@ void IniKeyCursor(IniScan* s) {
   if (n < 0) return;
   CursorConfig& c = gCursorConfigs[n];
   if (CursorCommon(s, c.name, &c.speed, &c.cont)) return;
-  if (!IniTake(s, "SIZE=")) {
-    IniFail(s);
-    return;
-  }
+  if (!IniExpect(s, "SIZE=")) return;
   if (!IniReadList(s)) return;
   IniApplyRule(IniAtMost(64), s->list[0], &c.width);
   IniApplyRule(IniAtMost(64), s->list[1], &c.height);
@@ -171,18 +168,12 @@ void IniKeySysCom(IniScan* s) {
       return;
     }
     ++s->cursor;
-    if (!IniTake(s, ":\"")) {
-      IniFail(s);
-      return;
-    }
+    if (!IniExpect(s, ":\"")) return;
     ReadSysComText(s, entry ? gSysComConfigs[n].text : nullptr);
     if (entry && !s->error) gSysComConfigs[n].mode = mode;
     return;
   }
-  if (!IniTake(s, ".")) {
-    IniFail(s);
-    return;
-  }
+  if (!IniExpect(s, ".")) return;
   // The volume-dialog switches, whatever n is.
   static const IniValueKey kLines[] = {
       {"BGM=", &gVolumeMenuLines[kVolumeLineBgm], 0, 1, kIniAny},
@@ -194,10 +185,7 @@ void IniKeySysCom(IniScan* s) {
   // .m="text": sub-item m's text.
   int32_t m;
   if (!IniReadInt(s, &m)) return;
-  if (!IniTake(s, "=\"")) {
-    IniFail(s);
-    return;
-  }
+  if (!IniExpect(s, "=\"")) return;
   const bool item = entry && m >= 0 && m < kSysComSubCount;
   ReadSysComText(s, item ? gSysComConfigs[n].subTexts[m] : nullptr);
 }

@@ -8,10 +8,7 @@ namespace {
 int32_t ReadIndexEquals(IniScan* s) {
   int32_t n;
   if (!IniReadInt(s, &n)) return -2;
-  if (!IniTake(s, "=")) {
-    IniFail(s);
-    return -2;
-  }
+  if (!IniExpect(s, "=")) return -2;
   return n;
 }
 

@@ -28,6 +28,8 @@ int32_t IniTake(IniScan* s, const char* text) {
   return IniMatchKey(s->cursor, &s->cursor, text) == 0 ? 1 : 0;
 }
 
+int32_t IniExpect(IniScan* s, const char* text) { return IniTake(s, text) ? 1 : IniFail(s); }
+
 int32_t IniReadInt(IniScan* s, int32_t* value) {
   if (StrParseInt(s->cursor, &s->cursor, value) != 0) return IniFail(s);
   return 1;
@@ -43,7 +45,7 @@ int32_t IniReadList(IniScan* s) {
 
 int32_t IniReadModeList(IniScan* s, int32_t* mode) {
   if (!IniReadInt(s, mode)) return 0;
-  if (!IniTake(s, ":")) return IniFail(s);
+  if (!IniExpect(s, ":")) return 0;
   return IniReadList(s);
 }
 
@@ -54,7 +56,7 @@ int32_t IniReadString(IniScan* s) {
 
 int32_t IniReadIndexedString(IniScan* s, int32_t* index) {
   if (!IniReadInt(s, index)) return 0;
-  if (!IniTake(s, "=\"")) return IniFail(s);
+  if (!IniExpect(s, "=\"")) return 0;
   return IniReadString(s);
 }
 

@@ -63,6 +63,8 @@ int32_t IniApplyRule(const IniRule& rule, int32_t v, int32_t* out);
 int32_t IniFail(IniScan* s);
 // Consumes the punctuation (or sub-key) when the cursor is on it: 1 when taken, 0 otherwise.
 int32_t IniTake(IniScan* s, const char* text);
+// Consumes text that must come here: 1 when taken, else an error is marked and 0 returned.
+int32_t IniExpect(IniScan* s, const char* text);
 // Reads an integer; 1 on success, else an error is marked and 0 returned.
 int32_t IniReadInt(IniScan* s, int32_t* value);
 // Reads an integer list into s->list (slots past the list are 0); 1 on success, else error.

@@ -82,10 +82,7 @@ void IniKeyCdTrack(IniScan* s) {
     }
     if (!ReadCdTime(s, &t[k])) return;
   }
-  if (!IniTake(s, "=\"")) {
-    IniFail(s);
-    return;
-  }
+  if (!IniExpect(s, "=\"")) return;
   if (!IniReadString(s)) return;
   if (gCdTrackEntries >= kTrackCount) return;
   CdTrackEntry& e = gCdTracks[gCdTrackEntries++];

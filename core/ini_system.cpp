@@ -21,21 +21,12 @@ void IniKeyFoldName(IniScan* s) {
     return;
   }
   int32_t mode;
-  if (!IniTake(s, "=\"")) {
-    IniFail(s);
-    return;
-  }
+  if (!IniExpect(s, "=\"")) return;
   if (!IniReadString(s)) return;
   StrCopyLimit(s->text2, s->text, kIniStringBufferSize);  // the folder, while the pack is read
-  if (!IniTake(s, "=")) {
-    IniFail(s);
-    return;
-  }
+  if (!IniExpect(s, "=")) return;
   if (!IniReadInt(s, &mode)) return;
-  if (!IniTake(s, ":\"")) {
-    IniFail(s);
-    return;
-  }
+  if (!IniExpect(s, ":\"")) return;
   if (!IniReadString(s)) return;
 
   FoldNameConfig& f = gFoldNames[kind];

@@ -42,10 +42,7 @@ int32_t TakeVarKey(IniScan* s, char letter, const char* suffix) {
 void ReadVarValue(IniScan* s, int32_t* bank, const VarView& view) {
   int32_t i, v;
   if (!IniReadInt(s, &i)) return;
-  if (!IniTake(s, "]=")) {
-    IniFail(s);
-    return;
-  }
+  if (!IniExpect(s, "]=")) return;
   if (!IniReadInt(s, &v)) return;
   if (i >= 0 && i < view.elements) StoreViewElement(bank, view, i, v);
 }
@@ -54,10 +51,7 @@ void ReadVarValue(IniScan* s, int32_t* bank, const VarView& view) {
 void ReadStringValue(IniScan* s) {
   int32_t i;
   if (!IniReadInt(s, &i)) return;
-  if (!IniTake(s, "]=\"")) {
-    IniFail(s);
-    return;
-  }
+  if (!IniExpect(s, "]=\"")) return;
   if (!IniReadString(s)) return;
   if (i < 0 || i >= kIniStringCount) return;
   MemBlock& b = gIniStrings[i];
@@ -114,16 +108,10 @@ void IniKeyName(IniScan* s) {
       return;
     }
     ++s->cursor;
-    if (!IniTake(s, "=")) {
-      IniFail(s);
-      return;
-    }
+    if (!IniExpect(s, "=")) return;
     index = 26 + 26 * first + second;
   }
-  if (!IniTake(s, "\"")) {
-    IniFail(s);
-    return;
-  }
+  if (!IniExpect(s, "\"")) return;
   if (!IniReadString(s)) return;
   const int32_t limit = gNameLengthLimit < kNameSize ? gNameLengthLimit : kNameSize;
   StrCopyLimit(gNameDefaults[index], s->text, limit);

@@ -80,10 +80,7 @@ void WindowPos(IniScan* s, MwConfig* c) {
 // KEYCUR_MOD=mode:x,y. A file written before the ":x,y" part existed gets a notice.
 void WindowKeyCur(IniScan* s, MwConfig* c) {
   int32_t mode;
-  if (!IniTake(s, "MOD=")) {
-    IniFail(s);
-    return;
-  }
+  if (!IniExpect(s, "MOD=")) return;
   if (!IniReadInt(s, &mode)) return;
   if (!IniTake(s, ":")) {
     IniShowKeyCurNotice(s->owner);
@@ -159,10 +156,7 @@ void IniKeyWindow(IniScan* s) {
 void IniKeyColorTable(IniScan* s) {
   int32_t n;
   if (!IniReadInt(s, &n)) return;
-  if (!IniTake(s, "=")) {
-    IniFail(s);
-    return;
-  }
+  if (!IniExpect(s, "=")) return;
   if (!IniReadList(s)) return;
   if (n < 0 || n >= kColorTableSize) return;
   gColorTable[n] = ColorTableEntry{static_cast<uint8_t>(s->list[0]), static_cast<uint8_t>(s->list[1]),
