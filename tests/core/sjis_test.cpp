@@ -206,6 +206,20 @@ struct WidthCase {
   const char* expected;
 };
 
+using WidthConversion = int32_t (*)(MemHandle*, char**, const char*, const char*);
+
+// Each case converted into a new block of its exact size.
+template <size_t N>
+void ExpectConversions(WidthConversion convert, const WidthCase (&cases)[N]) {
+  for (const WidthCase& c : cases) {
+    MemHandle h = nullptr;
+    char* out = nullptr;
+    EXPECT_EQ(convert(&h, &out, c.source, "T"), StrSize(c.expected)) << c.source;
+    EXPECT_STREQ(out, c.expected) << c.source;
+    MemFree(&h, &out);
+  }
+}
+
 TEST(StrToFullWidth, ConvertsLettersSymbolsAndKana) {
   const WidthCase cases[] = {
       // ｶﾞｷﾞ ﾊﾟA(1) -> ガギ　パＡ(１)
@@ -218,13 +232,7 @@ TEST(StrToFullWidth, ConvertsLettersSymbolsAndKana) {
       {A_ "\xa0\xfe", A_ "\xa0\xfe"},
       {"", ""},
   };
-  for (const WidthCase& c : cases) {
-    MemHandle h = nullptr;
-    char* out = nullptr;
-    EXPECT_EQ(StrToFullWidth(&h, &out, c.source, "T"), StrSize(c.expected)) << c.source;
-    EXPECT_STREQ(out, c.expected) << c.source;
-    MemFree(&h, &out);
-  }
+  ExpectConversions(StrToFullWidth, cases);
   MemHandle h = nullptr;
   char* out = nullptr;
   EXPECT_EQ(StrToFullWidth(&h, &out, nullptr, "T"), 0);
@@ -241,13 +249,7 @@ TEST(StrToHalfWidth, ConvertsKanaWithVoicedMarks) {
       {"\x81\x79\x81\x8f", "[\\"},
       {A_, A_},  // hiragana has no half-width form
   };
-  for (const WidthCase& c : cases) {
-    MemHandle h = nullptr;
-    char* out = nullptr;
-    EXPECT_EQ(StrToHalfWidth(&h, &out, c.source, "T"), StrSize(c.expected)) << c.source;
-    EXPECT_STREQ(out, c.expected) << c.source;
-    MemFree(&h, &out);
-  }
+  ExpectConversions(StrToHalfWidth, cases);
 }
 
 TEST(StrIsKinsokuChar, KnowsTheCharactersThatMayNotBeginALine) {
