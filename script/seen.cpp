@@ -54,6 +54,16 @@ const SeenPackEntry* PackEntry(int32_t scene) {
     return static_cast<const SeenPackEntry*>(gSeenPackIndex.data) + scene;
 }
 
+// 1 for the compile version this program runs; otherwise the refusal is reported and 0.
+int32_t CheckVersion(int32_t scene, int32_t version) {
+    if (version == kSeenVersion) return 1;
+    char text[160], detail[160];
+    FmtString(text, sizeof text, kTxtSeenVersion, scene);
+    FmtString(detail, sizeof detail, kTxtSeenVersionDetail, kSeenVersion, version);
+    DbgMessage(text, detail, 1);
+    return 0;
+}
+
 int32_t ReadLe32(const uint8_t* p) {
     int32_t v;
     std::memcpy(&v, p, 4);
@@ -152,14 +162,7 @@ int32_t SeenLoad(ScriptContext* context, ScriptState* state, int32_t scene, int3
     if (testOnly) {
         const int32_t version = size >= 8 ? ReadLe32(static_cast<const uint8_t*>(image.data) + 4) : 0;
         MemFree(&image.handle, &image.data);
-        if (version != kSeenVersion) {
-            char text[160], detail[160];
-            FmtString(text, sizeof text, kTxtSeenVersion, scene);
-            FmtString(detail, sizeof detail, kTxtSeenVersionDetail, kSeenVersion, version);
-            DbgMessage(text, detail, 1);
-            return 0;
-        }
-        return 1;
+        return CheckVersion(scene, version);
     }
     return SeenLoadImage(context, state, scene, image, size);
 }
@@ -173,12 +176,8 @@ int32_t SeenLoadImage(ScriptContext* context, ScriptState* state, int32_t scene,
     }
     SeenHeader header;
     std::memcpy(&header, bytes, sizeof header);
-    if (header.version != kSeenVersion) {
+    if (!CheckVersion(scene, header.version)) {
         MemFree(&image.handle, &image.data);
-        char text[160], detail[160];
-        FmtString(text, sizeof text, kTxtSeenVersion, scene);
-        FmtString(detail, sizeof detail, kTxtSeenVersionDetail, kSeenVersion, header.version);
-        DbgMessage(text, detail, 1);
         return 0;
     }
     // The tables the header names must lie inside the image before the code is unscrambled.
