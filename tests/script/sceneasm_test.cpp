@@ -102,6 +102,8 @@ TEST(SceneAsmTest, FaultsAreRefusedWithTheirLine) {
         {"cmd 1 2", "line 1: cmd needs type, module, opcode and overload"},
         {"jump", "line 1: a scene and an optional entry expected"},
         {"quoted \"a\\nb\"", "line 1: a line feed or NUL in quoted text"},
+        // A quote byte inside would end quote mode early.
+        {"quoted \"a\\\"b\"", "line 1: a quote byte in quoted text"},
     };
     for (const Case& c : cases) {
         SceneAsmOutput out;

@@ -133,6 +133,21 @@ bool ReadQuoted(Assembler& a, Cursor& c, std::string* sjis) {
     return true;
 }
 
+// A quoted text as 0x22, its bytes, 0x22. An argument text is written as it stands (a quote byte
+// inside makes a hostile argument). In the text of a statement a quote byte would end quote mode
+// early, the line marker still counts and the end byte ends the scene: those are refused.
+bool QuotedText(Assembler& a, Cursor& c, bool statement) {
+    std::string text;
+    if (!ReadQuoted(a, c, &text)) return false;
+    if (statement && text.find('"') != std::string::npos) return a.Fail("a quote byte in quoted text");
+    if (statement && (text.find('\n') != std::string::npos || text.find('\0') != std::string::npos))
+        return a.Fail("a line feed or NUL in quoted text");
+    a.Byte('"');
+    for (char t : text) a.Byte(static_cast<uint8_t>(t));
+    a.Byte('"');
+    return true;
+}
+
 // Variable names: a bank letter (A-G, S, Z) and an optional width (b, 2b, 4b, 8b).
 bool VarKind(const std::string& name, int32_t* kind) {
     if (name.empty()) return false;
@@ -189,14 +204,7 @@ bool Token(Assembler& a, Cursor& c, bool* done, char closer) {
         ++c.i;
         return true;
     }
-    if (ch == '"') {
-        std::string text;
-        if (!ReadQuoted(a, c, &text)) return false;
-        a.Byte('"');
-        for (char t : text) a.Byte(static_cast<uint8_t>(t));
-        a.Byte('"');
-        return true;
-    }
+    if (ch == '"') return QuotedText(a, c, false);
     if (ch == '@') {
         ++c.i;
         const size_t start = c.i;
@@ -493,14 +501,7 @@ bool Statement(Assembler& a, Cursor& c) {
     if (op == "text") {
         if (!TextStatement(a, c)) return false;
     } else if (op == "quoted") {
-        std::string text;
-        if (!ReadQuoted(a, c, &text)) return false;
-        // Inside quotes the line marker still counts, and the end byte ends the scene.
-        if (text.find('\n') != std::string::npos || text.find('\0') != std::string::npos)
-            return a.Fail("a line feed or NUL in quoted text");
-        a.Byte('"');
-        for (char t : text) a.Byte(static_cast<uint8_t>(t));
-        a.Byte('"');
+        if (!QuotedText(a, c, true)) return false;
     } else if (op == "quote") {
         a.Byte('"');
     } else if (op == "line") {
