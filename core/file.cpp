@@ -318,7 +318,9 @@ int32_t FileReadHandle(FileHandle file, MemHandle* handle, void** data, const ch
   if (file == kFileInvalid || offset < 0 || length < -1) return -1;
   int64_t size = PlatFileSize(file->file);
   if (size < 0 || PlatFileSeek(file->file, offset, PlatSeekFrom::Start) < 0) return -1;
-  int64_t want = length == -1 ? size : length;
+  // A length the file cannot hold from the offset (a hostile archive count, say) sizes the block
+  // by what the file holds: the read returns the same bytes without a huge allocation.
+  int64_t want = length == -1 ? size : std::min<int64_t>(length, std::max<int64_t>(size - offset, 0));
   want += kFileBlock - (offset + want) % kFileBlock;
   bool allocated = false;
   int64_t room = TakeDestination(handle, data, tag, want, &allocated);

@@ -140,6 +140,10 @@ TEST_F(FileTest, ReadPartRoundsToFourKilobytes) {
   MemFree(&h, &p);
   FileClose(f);
   EXPECT_EQ(FileReadHandle(kFileInvalid, &h, &p, "H", 0, 10), -1);
+  // A length far past the end of the file allocates by what the file holds, not by the length.
+  ASSERT_EQ(FileReadPart("part.bin", &h, &p, "PART", 9000, 0x3FFF0000, 0, -1), 1000);
+  EXPECT_LE(MemOsSize(h), 8192 + kFileSpare);
+  MemFree(&h, &p);
   EXPECT_EQ(FileOpenRead(nullptr, 0, -1), kFileInvalid);
 }
 
