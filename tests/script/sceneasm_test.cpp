@@ -101,6 +101,8 @@ TEST(SceneAsmTest, FaultsAreRefusedWithTheirLine) {
         {".entry 100 @a", "line 1: bad entry number"},
         {"cmd 1 2", "line 1: cmd needs type, module, opcode and overload"},
         {"jump", "line 1: a scene and an optional entry expected"},
+        {"goto_on (A[0]) @a x", "line 1: '@label' expected"},
+        {"goto_case (A[0]) (1) x", "line 1: '@label' expected after a case"},
         {"quoted \"a\\nb\"", "line 1: a line feed or NUL in quoted text"},
         // A quote byte inside would end quote mode early.
         {"quoted \"a\\\"b\"", "line 1: a quote byte in quoted text"},

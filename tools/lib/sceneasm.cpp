@@ -310,16 +310,19 @@ bool Group(Assembler& a, Cursor& c) {
     return true;
 }
 
-// "@label" operands up to the end of the line; returns their count or -1.
+// One offset operand: "@label", or "i32:N" for a raw offset.
+bool Offset(Assembler& a, Cursor& c, const char* fault) {
+    c.SkipBlanks();
+    if (c.i >= c.s.size() || (c.s[c.i] != '@' && c.s.compare(c.i, 4, "i32:") != 0)) return a.Fail(fault);
+    bool done;
+    return Token(a, c, &done, 0);
+}
+
+// Offset operands up to the end of the line; returns their count or -1.
 int32_t Labels(Assembler& a, Cursor& c) {
     int32_t n = 0;
     while (!c.AtEnd()) {
-        bool done;
-        if (c.s[c.i] != '@' && c.s.compare(c.i, 4, "i32:") != 0) {
-            a.Fail("'@label' expected");
-            return -1;
-        }
-        if (!Token(a, c, &done, 0)) return -1;
+        if (!Offset(a, c, "'@label' expected")) return -1;
         ++n;
     }
     return n;
@@ -404,12 +407,7 @@ bool CaseStatement(Assembler& a, Cursor& c, int32_t opcode) {
     a.Byte('{');
     int32_t n = 0;
     while (!c.AtEnd()) {
-        if (!Group(a, c)) return false;
-        c.SkipBlanks();
-        if (c.i >= c.s.size() || (c.s[c.i] != '@' && c.s.compare(c.i, 4, "i32:") != 0))
-            return a.Fail("'@label' expected after a case");
-        bool done;
-        if (!Token(a, c, &done, 0)) return false;
+        if (!Group(a, c) || !Offset(a, c, "'@label' expected after a case")) return false;
         ++n;
     }
     if (opcode == 9) a.Byte('}');
