@@ -288,8 +288,9 @@ int32_t ExprCompare(const uint8_t* p, const uint8_t** next, int32_t* result) {
         bool compare, logic;
         if (!ScanBracket(q, &close, &compare, &logic)) return 0;
         if (!compare) break;  // the bracket belongs to the left expression
+        // Each wrapping bracket is a level of nesting, and each is scanned to its end.
+        if (++wraps > kExprMaxDepth) return 0;
         ++q;
-        ++wraps;
     }
     int32_t left, right, op;
     if (!ExprEval(q, &q, &left, 0) || !ExprReadCompareOp(q, &q, &op) || !ExprEval(q, &q, &right, 0)) return 0;

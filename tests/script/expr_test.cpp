@@ -101,6 +101,10 @@ TEST_F(ExprTest, DeepNestingFailsInsteadOfExhaustingTheStack) {
     for (int32_t i = 0; i < 5000; ++i) signs += "- ";
     SetCode(signs + "1");
     EXPECT_EQ(ExprEval(Begin(), &next, &v, 0), 0);
+    // Brackets that only wrap a comparison count as nesting too: each one is scanned to its end.
+    SetCode(deep.substr(0, 5000) + "1 == 1" + deep.substr(5001));
+    EXPECT_EQ(ExprCompare(Begin(), &next, &v), 0);
+    EXPECT_EQ(ExprCondition(Begin(), &next, &v), 0);
 }
 
 TEST_F(ExprTest, AssignmentOperators) {
