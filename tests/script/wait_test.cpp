@@ -171,42 +171,37 @@ TEST_F(WaitTest, TheTextWaitEndsOnDecideSkipOrItsOwnTime) {
     EXPECT_EQ(gProc.code, ProcScript);
 }
 
-TEST_F(WaitTest, AutoModeCountsAtLeastSevenCharacters) {
-    gMsgAutoMode = 1;
-    gSysComConfigs[13].mode = 1;
-    gMsgAutoCharTime = 100;
-    gMsgAutoMinTime = 500;
-    gMsgCharsSinceWait = 3;  // reads as 7: 7 x 100 + 500 = 1200 ms
-    gMsgAutoStart = gFrameClock;
-    gMsgAutoPhase = 1;
-    Start(ProcTextWait, 1, gFrameClock, 0);
-    ProcRunFrame();  // phase 1 seen once: not yet read long enough, so phase 0
-    EXPECT_EQ(gMsgAutoPhase, 0);
-    Advance(gFrameClock, 1199);
-    ProcRunFrame();
-    EXPECT_EQ(gProc.code, ProcTextWait);
-    Advance(gFrameClock, 1);
-    ProcRunFrame();
-    EXPECT_EQ(gProc.code, ProcScript);
-}
-
-TEST_F(WaitTest, APageThatTookLongerThanItsReadingTimeStillWaitsTheMinimum) {
-    gMsgAutoMode = 1;
-    gSysComConfigs[13].mode = 1;
-    gMsgAutoCharTime = 100;
-    gMsgAutoMinTime = 500;
-    gMsgCharsSinceWait = 10;
-    gMsgAutoStart = Before(gFrameClock, 5000);
-    gMsgAutoPhase = 1;
-    Start(ProcTextWait, 1, gFrameClock, 0);
-    ProcRunFrame();
-    EXPECT_EQ(gMsgAutoPhase, 2);
-    Advance(gFrameClock, 499);
-    ProcRunFrame();
-    EXPECT_EQ(gProc.code, ProcTextWait);
-    Advance(gFrameClock, 1);
-    ProcRunFrame();
-    EXPECT_EQ(gProc.code, ProcScript);
+// Auto mode with a reading time of 100 ms a character and 500 ms at least.
+TEST_F(WaitTest, AutoModeReadingTimes) {
+    struct Case {
+        int32_t chars;
+        int32_t printedFor;  // ms between the first character and the wait
+        int32_t phase;       // after the wait's first frame
+        int32_t waits;       // ms from the wait's start until it ends
+    };
+    const Case cases[] = {
+        {3, 0, 0, 1200},    // 3 characters read as 7: 7 x 100 + 500 ms
+        {10, 5000, 2, 500}, // a page that took longer than its reading time still waits 500 ms
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        gMsgAutoMode = 1;
+        gSysComConfigs[13].mode = 1;
+        gMsgAutoCharTime = 100;
+        gMsgAutoMinTime = 500;
+        gMsgCharsSinceWait = c.chars;
+        gMsgAutoStart = Before(gFrameClock, c.printedFor);
+        gMsgAutoPhase = 1;
+        Start(ProcTextWait, 1, gFrameClock, 0);
+        ProcRunFrame();  // phase 1 is seen once
+        EXPECT_EQ(gMsgAutoPhase, c.phase) << c.chars;
+        Advance(gFrameClock, c.waits - 1);
+        ProcRunFrame();
+        EXPECT_EQ(gProc.code, ProcTextWait) << c.chars;
+        Advance(gFrameClock, 1);
+        ProcRunFrame();
+        EXPECT_EQ(gProc.code, ProcScript) << c.chars;
+    }
 }
 
 TEST_F(WaitTest, VoiceOnlyModeEndsTheTextWaitWhenNoVoiceIsAwaited) {
