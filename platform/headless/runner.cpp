@@ -1,11 +1,12 @@
 // The headless runner: frame boundary, scripted input and screenshots.
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/common/png.h"
@@ -61,15 +62,22 @@ std::vector<Shot> gShots;
 std::vector<InputEvent> gInput; // sorted by frame, in file order within a frame
 size_t gNextInput = 0;
 
-// A whole number: decimal, or hex after 0x; nothing else on the word.
+// A whole number: decimal (a leading zero included), or hex after 0x, with an optional "-";
+// nothing else on the word.
 bool ParseNumber(const std::string& word, int32_t* out) {
-  if (word.empty())
+  std::string_view s = word;
+  bool negative = !s.empty() && s[0] == '-';
+  s.remove_prefix(negative ? 1 : 0);
+  int base = s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X') ? 16 : 10;
+  s.remove_prefix(base == 16 ? 2 : 0);
+  int64_t v = 0;
+  if (s.empty() || s[0] == '-')
     return false;
-  const char* s = word.c_str();
-  char* end = nullptr;
-  errno = 0;
-  long long v = std::strtoll(s, &end, 0);
-  if (errno != 0 || end == s || *end != 0 || v < INT32_MIN || v > INT32_MAX)
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, base);
+  if (ec != std::errc() || end != s.data() + s.size())
+    return false;
+  v = negative ? -v : v;
+  if (v < INT32_MIN || v > INT32_MAX)
     return false;
   *out = static_cast<int32_t>(v);
   return true;

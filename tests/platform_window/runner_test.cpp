@@ -90,6 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"0 key down 13\n-1 close\n", 2},                  // negative frame
         LineCase{"0 key down 256\n", 1},                           // no such key
         LineCase{"0 key down 0x0\n", 1},
+        LineCase{"08 close\n09 menu 019\n", 0}, // a leading zero is still decimal
+        LineCase{"0 move -0x10 1\n", 0}, LineCase{"0 move 0x 1\n", 1},
+        LineCase{"0 move 0x-1 1\n", 1}, LineCase{"0 move --1 1\n", 1},
         LineCase{"0 key down enter\n0 key up z\n1 key down f12\n1 key down 7\n", 0},
         LineCase{"0 key down f25\n", 1}, LineCase{"0 key down f01\n", 1},
         LineCase{"0 key down return\n", 1}, LineCase{"0 key press 13\n", 1},
@@ -266,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyNameCase{"z", PlatVkLetterA + 25}, KeyNameCase{"Z", PlatVkLetterA + 25},
                       KeyNameCase{"0", PlatVkDigit0}, KeyNameCase{"f1", PlatVkF1},
                       KeyNameCase{"f24", PlatVkF1 + 23}, KeyNameCase{"pagedown", PlatVkPageDown},
-                      KeyNameCase{"0x11", PlatVkCtrl}));
+                      KeyNameCase{"0x11", PlatVkCtrl}, KeyNameCase{"013", PlatVkEnter}));
 
 } // namespace
 
