@@ -103,6 +103,14 @@ bool Intersect(const PlatRect& a, const PlatRect& b, PlatRect* out) {
 
 PlatRect ClientRect(const WinSlot& w) { return PlatRect{0, 0, w.clientWidth, w.clientHeight}; }
 
+// A rectangle from 64-bit edges, each kept far from the ends of int32 (far beyond any client
+// area, so clipping to one gives the same answer) so that every later sum stays defined.
+PlatRect FarRect(int64_t left, int64_t top, int64_t right, int64_t bottom) {
+  static constexpr int64_t kFar = 1 << 30;
+  auto near = [](int64_t v) { return static_cast<int32_t>(std::clamp(v, -kFar, kFar)); };
+  return PlatRect{near(left), near(top), near(right), near(bottom)};
+}
+
 // An outer rectangle from a place and a size, kept far from the ends of int32 so that every
 // later sum stays defined.
 PlatRect OuterRect(int32_t x, int32_t y, int32_t width, int32_t height) {
@@ -687,23 +695,29 @@ void PlatPaintEnd(PlatWindow window) {
   w->paintClip.clear();
 }
 
+// Whether an image's rows hold its width.
+bool ImageUsable(const PlatImage& image) {
+  return image.pixels && int64_t{image.stride} >= int64_t{image.width} * 4;
+}
+
 void PlatPaintCopy(PlatWindow window, const PlatImage& image, int32_t srcX, int32_t srcY, int32_t w,
                    int32_t h, int32_t dstX, int32_t dstY) {
   WinSlot* win = WinModelSlot(window);
-  if (!win || !image.pixels || image.stride < image.width * 4 || w <= 0 || h <= 0)
+  if (!win || !ImageUsable(image) || w <= 0 || h <= 0)
     return;
   RecordPaint(PlatPaintRecord{window, 0, srcX, srcY, w, h, dstX, dstY, w, h});
   // Only the part of the rectangle that lies on the picture is drawn.
   PlatRect src;
-  if (!Intersect(PlatRect{srcX, srcY, srcX + w, srcY + h},
+  if (!Intersect(FarRect(srcX, srcY, int64_t{srcX} + w, int64_t{srcY} + h),
                  PlatRect{0, 0, image.width, image.height}, &src))
     return;
-  PlatRect dst = {dstX + src.left - srcX, dstY + src.top - srcY, dstX + src.right - srcX,
-                  dstY + src.bottom - srcY};
+  // Picture position plus shift is the client position.
+  int64_t shiftX = int64_t{dstX} - srcX, shiftY = int64_t{dstY} - srcY;
+  PlatRect dst = FarRect(src.left + shiftX, src.top + shiftY, src.right + shiftX, src.bottom + shiftY);
   for (const PlatRect& r : PaintTargets(*win, dst)) {
     for (int32_t y = r.top; y < r.bottom; ++y) {
-      const uint8_t* from = image.pixels + static_cast<size_t>(y - dstY + srcY) * image.stride +
-                            static_cast<size_t>(r.left - dstX + srcX) * 4;
+      const uint8_t* from = image.pixels + static_cast<size_t>(y - shiftY) * image.stride +
+                            static_cast<size_t>(r.left - shiftX) * 4;
       std::memcpy(&win->image[(static_cast<size_t>(y) * win->clientWidth + r.left) * 4], from,
                   static_cast<size_t>(r.right - r.left) * 4);
     }
@@ -715,20 +729,19 @@ void PlatPaintStretch(PlatWindow window, const PlatImage& image, int32_t srcX, i
                       int32_t srcW, int32_t srcH, int32_t dstX, int32_t dstY, int32_t dstW,
                       int32_t dstH) {
   WinSlot* win = WinModelSlot(window);
-  if (!win || !image.pixels || image.stride < image.width * 4 || srcW <= 0 || srcH <= 0 ||
-      dstW <= 0 || dstH <= 0)
+  if (!win || !ImageUsable(image) || srcW <= 0 || srcH <= 0 || dstW <= 0 || dstH <= 0)
     return;
   RecordPaint(PlatPaintRecord{window, 1, srcX, srcY, srcW, srcH, dstX, dstY, dstW, dstH});
   std::vector<int64_t> columns; // source column of each destination column, -1 off the picture
-  for (const PlatRect& r : PaintTargets(*win, PlatRect{dstX, dstY, dstX + dstW, dstY + dstH})) {
+  for (const PlatRect& r : PaintTargets(*win, FarRect(dstX, dstY, int64_t{dstX} + dstW, int64_t{dstY} + dstH))) {
     // Nearest pixel, taken from the start of each step as a plain stretch blit does.
     columns.resize(static_cast<size_t>(r.right - r.left));
     for (int32_t x = r.left; x < r.right; ++x) {
-      int64_t sx = srcX + static_cast<int64_t>(x - dstX) * srcW / dstW;
+      int64_t sx = srcX + (int64_t{x} - dstX) * srcW / dstW;
       columns[static_cast<size_t>(x - r.left)] = sx >= 0 && sx < image.width ? sx : -1;
     }
     for (int32_t y = r.top; y < r.bottom; ++y) {
-      int64_t sy = srcY + static_cast<int64_t>(y - dstY) * srcH / dstH;
+      int64_t sy = srcY + (int64_t{y} - dstY) * srcH / dstH;
       uint8_t* to = &win->image[(static_cast<size_t>(y) * win->clientWidth + r.left) * 4];
       if (sy < 0 || sy >= image.height) {
         std::memset(to, 0, columns.size() * 4);

@@ -231,6 +231,49 @@ INSTANTIATE_TEST_SUITE_P(
                       StretchCase{480, 360, 0, 0, 640, 480, 479, 359, 638, 478},
                       StretchCase{640, 480, 318, 238, 4, 4, 639, 479, 321, 241}));
 
+// Places and sizes near the ends of int32 (a script's shake offset reaches the copy's
+// destination) draw only what lies on the client area and nothing beyond either buffer.
+struct FarPaintCase {
+  bool stretched;
+  int32_t srcX, srcW, dstX, dstW;
+  int32_t wantX; // picture column expected at client (0, 0); -1 nothing drawn there
+};
+
+class FarPaintTest : public WindowTest, public ::testing::WithParamInterface<FarPaintCase> {};
+
+TEST_P(FarPaintTest, DrawsOnlyTheClientPart) {
+  const FarPaintCase& c = GetParam();
+  PlatWindow win = Make(64, 48);
+  std::vector<uint8_t> pic = Picture(64, 48);
+  PlatImage img = {pic.data(), 64, 48, 64 * 4};
+  PlatPaintBegin(win, nullptr);
+  if (c.stretched)
+    PlatPaintStretch(win, img, c.srcX, 0, c.srcW, 48, c.dstX, 0, c.dstW, 48);
+  else
+    PlatPaintCopy(win, img, c.srcX, 0, c.srcW, 48, c.dstX, 0);
+  PlatPaintEnd(win);
+  const uint8_t* p = Pixel(win, 0, 0);
+  if (c.wantX < 0) {
+    EXPECT_EQ(p[2], 0);
+  } else {
+    EXPECT_EQ(p[2], 1);
+    EXPECT_EQ(p[0], c.wantX);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FarPaintTest,
+    ::testing::Values(FarPaintCase{false, 0, 64, INT32_MAX, 64, -1},
+                      FarPaintCase{false, 0, 64, INT32_MIN, 64, -1},
+                      FarPaintCase{false, INT32_MAX, INT32_MAX, 0, 64, -1},
+                      FarPaintCase{false, -2147483000, INT32_MAX, -2147483000, 64, 0},
+                      FarPaintCase{false, -10, INT32_MAX, -2147483000, 64, -1},
+                      FarPaintCase{true, 0, 64, INT32_MAX, INT32_MAX, -1},
+                      FarPaintCase{true, 0, 64, INT32_MIN, INT32_MAX, -1},
+                      FarPaintCase{true, 0, 64, -2147483000, 2147483000 + 64, 63},
+                      FarPaintCase{true, INT32_MAX, INT32_MAX, 0, 64, -1},
+                      FarPaintCase{true, INT32_MIN, INT32_MAX, 0, 64, -1}));
+
 TEST_F(WindowTest, SetPosGivesTheClientSizeThroughTheFrameAndSendsMoveAndSize) {
   PlatWindow win = Make();
   Drain();
