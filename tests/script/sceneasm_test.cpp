@@ -40,6 +40,8 @@ TEST(SceneAsmTest, StatementsBecomeTheirBytes) {
                                    0, 0, 0, 0}},
         {"set 1 op:0x0B 2 kind:0x90", {0x24, 0xFF, 1, 0, 0, 0, 0x5C, 0x0B, 0x24, 0xFF, 2, 0, 0, 0, 0x24, 0x90}},
         {"bytes 01 fe", {0x01, 0xFE}},
+        // Numbers are decimal unless written 0x...: a leading zero is no octal prefix.
+        {"set 010 0x10 i32:-4", {0x24, 0xFF, 10, 0, 0, 0, 0x24, 0xFF, 16, 0, 0, 0, 0xFC, 0xFF, 0xFF, 0xFF}},
     };
     for (const Case& c : cases) {
         SceneAsmOutput out;
@@ -72,6 +74,15 @@ TEST(SceneAsmTest, TheHeaderAndTheLineTable) {
     EXPECT_EQ(code[11], 1);
     EXPECT_EQ(code.back(), 0);
     EXPECT_EQ(img.size(), 436 + 8 + code.size());
+}
+
+TEST(SceneAsmTest, EntryLabelsWithALeadingZero) {
+    SceneAsmOutput out;
+    ASSERT_TRUE(SceneAssemble("text \"a\"\n#Z08:\ntext \"b\"\n#Z09:\ntext \"c\"\nx:\n.entry 07 @x", &out))
+        << out.error;
+    EXPECT_EQ(Le32(out.image, 24 + 4 * 8), 1);
+    EXPECT_EQ(Le32(out.image, 24 + 4 * 9), 2);
+    EXPECT_EQ(Le32(out.image, 24 + 4 * 7), 3);
 }
 
 TEST(SceneAsmTest, APackIndexesItsScenes) {

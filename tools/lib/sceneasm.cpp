@@ -1,5 +1,6 @@
 #include "tools/lib/sceneasm.h"
 
+#include <cctype>
 #include <cstring>
 #include <map>
 #include <sstream>
@@ -76,15 +77,27 @@ struct Cursor {
     }
 };
 
+// A decimal number, or hexadecimal after 0x, with an optional sign. A leading zero is no octal
+// prefix: "08" is eight (the digits of #Z08).
 bool ParseInt(const std::string& w, int64_t* v) {
-    if (w.empty()) return false;
+    size_t i = w.empty() || (w[0] != '-' && w[0] != '+') ? 0 : 1;
+    int base = 10;
+    if (w.compare(i, 2, "0x") == 0 || w.compare(i, 2, "0X") == 0) {
+        base = 16;
+        i += 2;
+    }
+    if (i >= w.size() || !std::isxdigit(static_cast<unsigned char>(w[i]))) return false;
+    const std::string digits = w.substr(i);
     size_t pos = 0;
+    int64_t magnitude;
     try {
-        *v = std::stoll(w, &pos, 0);
+        magnitude = std::stoll(digits, &pos, base);
     } catch (...) {
         return false;
     }
-    return pos == w.size();
+    if (pos != digits.size()) return false;
+    *v = w[0] == '-' ? -magnitude : magnitude;
+    return true;
 }
 
 bool IsIdent(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '#'; }
