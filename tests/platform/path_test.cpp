@@ -56,6 +56,9 @@ TEST_F(PlatFileTest, PathsThatLeaveTheMountsAreRefused) {
       "C:\\GAME\\..\\GAME\\x.txt",
       "..\\outside\\secret.txt",
       "C:\\GAME\\...\\x.txt",
+      "C:/GAME/../outside/secret.txt",
+      "C:\\GAME\\.. \\outside\\secret.txt",  // Windows drops the blank: still ".."
+      "C:\\GAME\\. .\\..\\outside\\secret.txt",
       "C:\\x.txt",
       "C:\\OTHER\\x.txt",
       "D:\\x.txt",
