@@ -28,7 +28,7 @@ void PngWarning(png_structp, png_const_charp) {}
 
 bool PlatPngWrite(const char* hostPath, const uint8_t* bgra, int32_t width, int32_t height,
                   int32_t stride) {
-  if (!hostPath || !bgra || width <= 0 || height <= 0 || stride < width * 4)
+  if (!hostPath || !bgra || width <= 0 || height <= 0 || stride < int64_t{width} * 4)
     return false;
   File file{std::fopen(hostPath, "wb")};
   if (!file.f)

@@ -230,6 +230,7 @@ TEST(PngTest, WrittenPictureReadsBackAndGarbageIsRefused) {
   std::fclose(f);
   EXPECT_FALSE(PlatPngRead(path.c_str(), &back, &w, &h));
   EXPECT_FALSE(PlatPngWrite(path.c_str(), pic.data(), 2, 2, 4)); // stride too small
+  EXPECT_FALSE(PlatPngWrite(path.c_str(), pic.data(), 0x40000000, 1, 16)); // its rows overflow int32
 }
 
 } // namespace
