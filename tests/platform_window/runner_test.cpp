@@ -163,6 +163,18 @@ TEST_F(RunnerTest, WithoutAWindowTheLastFrameEndsTheLoop) {
 
 std::string TempPng(const char* name) { return std::string(::testing::TempDir()) + name; }
 
+// A shot read back; it must hold the usual 640 x 480 client area (kept at that size, so a
+// failed read fails the test without reading past the pixels).
+std::vector<uint8_t> ReadShot(const std::string& path) {
+  std::vector<uint8_t> png;
+  int32_t w = 0, h = 0;
+  EXPECT_TRUE(PlatPngRead(path.c_str(), &png, &w, &h)) << path;
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 480);
+  png.resize(640 * 480 * 4);
+  return png;
+}
+
 TEST_F(RunnerTest, ShotHoldsThePaintOfItsOwnFrame) {
   Make();
   std::string path = TempPng("runner_shot.png");
@@ -175,11 +187,7 @@ TEST_F(RunnerTest, ShotHoldsThePaintOfItsOwnFrame) {
   gPicture[0] = 200; // frame 1 changes the picture and invalidates, the paint is still pending
   PlatWindowInvalidate(1, nullptr);
   PlatFrameEnd();
-  std::vector<uint8_t> png;
-  int32_t w = 0, h = 0;
-  ASSERT_TRUE(PlatPngRead(path.c_str(), &png, &w, &h));
-  EXPECT_EQ(w, 640);
-  EXPECT_EQ(h, 480);
+  std::vector<uint8_t> png = ReadShot(path);
   EXPECT_EQ(png[0], 200);
   size_t at = (static_cast<size_t>(300) * 640 + 100) * 4;
   EXPECT_EQ(png[at + 0], 100);
@@ -193,11 +201,7 @@ TEST_F(RunnerTest, ShotBeforeAnyWindowIsBlackAndAnUnwritablePathCounts) {
   ASSERT_TRUE(PlatRunnerAddShot(0, path.c_str()));
   ASSERT_TRUE(PlatRunnerAddShot(0, "/nonexistent-folder/x.png"));
   PlatFrameEnd();
-  std::vector<uint8_t> png;
-  int32_t w = 0, h = 0;
-  ASSERT_TRUE(PlatPngRead(path.c_str(), &png, &w, &h));
-  EXPECT_EQ(w, 640);
-  EXPECT_EQ(h, 480);
+  std::vector<uint8_t> png = ReadShot(path);
   EXPECT_EQ(png[1000] | png[1001] | png[1002], 0);
   EXPECT_EQ(PlatRunnerShotFailures(), 1);
 }
@@ -278,11 +282,7 @@ TEST(SelfTest, PassesOnTheHeadlessBackend) {
   ASSERT_TRUE(PlatWindowStartup(PlatBackend::Headless));
   std::string path = std::string(::testing::TempDir()) + "self_test.png";
   EXPECT_TRUE(PlatWindowSelfTest(path.c_str()));
-  std::vector<uint8_t> png;
-  int32_t w = 0, h = 0;
-  EXPECT_TRUE(PlatPngRead(path.c_str(), &png, &w, &h));
-  EXPECT_EQ(w, 640);
-  EXPECT_EQ(h, 480);
+  ReadShot(path);
   PlatWindowShutdown();
 }
 
