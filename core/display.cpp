@@ -1,6 +1,8 @@
 // The screen image, the update rectangles and painting.
 #include "core/display.h"
 
+#include <algorithm>
+
 #include "core/absent.h"
 #include "core/math.h"
 #include "core/sizemode.h"
@@ -48,9 +50,12 @@ int32_t MenuCover() { return gFullScreen && gMenuShown ? gMenuHeight : 0; }
 
 int32_t Trunc255(int32_t v) { return v / 255; }
 
-// value x numerator / denominator, multiplied first, in 64 bits so no product overflows.
+// value x numerator / denominator, multiplied first, in 64 bits so no product overflows. A result
+// beyond 32 bits (a far shake offset in a wide window) is held at the nearest end rather than
+// wrapped, so it stays as far outside the window as it was meant to be.
 int32_t Scale(int32_t value, int32_t numerator, int32_t denominator) {
-  return static_cast<int32_t>(int64_t{value} * numerator / denominator);
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(int64_t{value} * numerator / denominator, INT32_MIN, INT32_MAX));
 }
 
 }  // namespace

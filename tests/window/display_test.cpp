@@ -321,3 +321,43 @@ TEST_F(WinFixture, MenuBarInFullScreenCoversThePictureTop) {
 }
 
 }  // namespace
+
+namespace {
+
+// A shake offset from the game's tables may be any number: one that puts the picture wholly
+// outside the window draws none of it, in an unscaled and in a stretched window.
+struct FarShake {
+  int32_t sizeMode;
+  int32_t x, y;
+  int32_t desktopWidth = 1024, desktopHeight = 768;
+};
+class FarShakePaint : public PaintPixels, public ::testing::WithParamInterface<FarShake> {};
+
+TEST_P(FarShakePaint, DrawsNothingOfThePicture) {
+  const FarShake& c = GetParam();
+  PlatHostSetScreen(c.desktopWidth, c.desktopHeight);
+  Open();
+  SetSizeModeAndPump(c.sizeMode);
+  Repaint();  // the zero-filled picture: the window is black
+  Fill();
+  gShakeX = c.x;
+  gShakeY = c.y;
+  Repaint();
+  int32_t w = 0, h = 0;
+  ASSERT_NE(PlatWindowImage(gMainWnd, &w, &h), nullptr);
+  for (auto [x, y] : {std::pair{10, 10}, {w - 1, h - 1}, {w / 2, h / 2}}) {
+    const uint8_t* p = Shown(x, y);
+    EXPECT_EQ(p[0] | p[1] | p[2], 0) << x << "," << y;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Offsets, FarShakePaint,
+    ::testing::Values(FarShake{1, INT32_MAX, 0}, FarShake{1, 0, INT32_MAX},
+                      FarShake{1, INT32_MIN, INT32_MIN}, FarShake{2, INT32_MAX, INT32_MAX},
+                      FarShake{4, INT32_MAX, 0}, FarShake{4, INT32_MIN, 0},
+                      FarShake{6, 0, INT32_MIN},
+                      // Scaled to a 1920-wide window this offset is 100 short of 2^32.
+                      FarShake{4, 1431655732, 0, 1920, 1080}));
+
+}  // namespace
