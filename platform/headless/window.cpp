@@ -103,6 +103,10 @@ bool Intersect(const PlatRect& a, const PlatRect& b, PlatRect* out) {
 
 PlatRect ClientRect(const WinSlot& w) { return PlatRect{0, 0, w.clientWidth, w.clientHeight}; }
 
+int32_t WrapAdd(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
 // A rectangle from 64-bit edges, each kept far from the ends of int32 (far beyond any client
 // area, so clipping to one gives the same answer) so that every later sum stays defined.
 PlatRect FarRect(int64_t left, int64_t top, int64_t right, int64_t bottom) {
@@ -450,8 +454,9 @@ void PlatWindowClientToScreen(PlatWindow window, int32_t* x, int32_t* y) {
     return;
   int32_t side, top;
   FrameOf(w->style, &side, &top);
-  *x += w->outer.left + side;
-  *y += w->outer.top + top + (w->menu ? gMetrics.menuHeight : 0);
+  // Points far off the screen wrap around as 32-bit sums, as the system's own do.
+  *x = WrapAdd(*x, w->outer.left + side);
+  *y = WrapAdd(*y, w->outer.top + top + (w->menu ? gMetrics.menuHeight : 0));
 }
 
 void PlatWindowScreenToClient(PlatWindow window, int32_t* x, int32_t* y) {
@@ -459,8 +464,8 @@ void PlatWindowScreenToClient(PlatWindow window, int32_t* x, int32_t* y) {
   if (!WinModelSlot(window))
     return;
   PlatWindowClientToScreen(window, &ox, &oy);
-  *x -= ox;
-  *y -= oy;
+  *x = WrapAdd(*x, -ox);
+  *y = WrapAdd(*y, -oy);
 }
 
 void PlatWindowSetCaption(PlatWindow window, const char* sjis) {

@@ -324,6 +324,21 @@ TEST_F(WindowTest, ExtremePlacesAndSizesStayDefinedAndBounded) {
   EXPECT_GT(w, 0);
 }
 
+TEST_F(WindowTest, PointsNearTheEndsOfInt32WrapBetweenClientAndScreen) {
+  PlatWindow win = Make();
+  PlatWindowSetPos(win, 100, 50, 200, 200, PlatZOrder::Keep, true);
+  struct Case {
+    int32_t x, y;
+  } cases[] = {{INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MIN}, {-1, 7}};
+  for (const Case& c : cases) {
+    int32_t x = c.x, y = c.y;
+    PlatWindowClientToScreen(win, &x, &y);
+    PlatWindowScreenToClient(win, &x, &y);
+    EXPECT_EQ(x, c.x);
+    EXPECT_EQ(y, c.y);
+  }
+}
+
 TEST_F(WindowTest, CaptionIsKeptAndCutWithoutSplittingACharacter) {
   PlatWindow win = Make();
   PlatWindowSetCaption(win, "\x8a\x6d\x94\x46"); // 確認
