@@ -442,10 +442,10 @@ void PlatWindowGetClientSize(PlatWindow window, int32_t* width, int32_t* height)
 void PlatWindowAdjustRect(PlatRect* rect, uint32_t style, bool menu) {
   int32_t side, top;
   FrameOf(style, &side, &top);
-  rect->left -= side;
-  rect->right += side;
-  rect->top -= top + (menu ? gMetrics.menuHeight : 0);
-  rect->bottom += side;
+  rect->left = WrapAdd(rect->left, -side);
+  rect->right = WrapAdd(rect->right, side);
+  rect->top = WrapAdd(rect->top, -(top + (menu ? gMetrics.menuHeight : 0)));
+  rect->bottom = WrapAdd(rect->bottom, side);
 }
 
 void PlatWindowClientToScreen(PlatWindow window, int32_t* x, int32_t* y) {

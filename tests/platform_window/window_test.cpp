@@ -337,6 +337,14 @@ TEST_F(WindowTest, PointsNearTheEndsOfInt32WrapBetweenClientAndScreen) {
     EXPECT_EQ(x, c.x);
     EXPECT_EQ(y, c.y);
   }
+  // A frame grown around the widest rectangle wraps the same way.
+  PlatMetrics m;
+  PlatGetMetrics(&m);
+  ASSERT_GT(m.frameWidth, 0);
+  PlatRect r = {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+  PlatWindowAdjustRect(&r, PlatStylePopup | PlatStyleCaption, false);
+  EXPECT_EQ(r.left, INT32_MAX - m.frameWidth + 1);
+  EXPECT_EQ(r.right, INT32_MIN + m.frameWidth - 1);
 }
 
 TEST_F(WindowTest, CaptionIsKeptAndCutWithoutSplittingACharacter) {
