@@ -2,6 +2,7 @@
 // locked.
 #include "core/trace.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/config_system.h"
@@ -26,14 +27,16 @@ void FreeEntry(DbgMessageEntry* e) {
   MemFree(&e->detailHandle, &e->detail);
 }
 
-// Deletes the oldest log files so that with this run's file gDebugLogCount remain.
+// Deletes the oldest log files so that with this run's file gDebugLogCount remain. The count
+// comes from Gameexe.ini unlimited: one below 1 deletes every old file, and never more.
 void RotateLogs(const char* folder) {
   StrList list{};
   int32_t n = FileListBuild(&list, folder, -1, -1, kDbgLogPattern);
   if (n >= gDebugLogCount) {
     FileListSort(&list, 0);
     char path[kFilePathSize];
-    for (int32_t i = 0; i < n - gDebugLogCount + 1; ++i) {
+    int32_t excess = static_cast<int32_t>(std::min<int64_t>(int64_t{n} - gDebugLogCount + 1, n));
+    for (int32_t i = 0; i < excess; ++i) {
       FmtString(path, sizeof path, "%s\\%s", folder, list.items[i].text);
       FileDelete(path, -1, -1);
     }

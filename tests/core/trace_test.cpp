@@ -107,6 +107,22 @@ TEST_F(TraceTest, RotatesOldLogsOnTheFirstWrite) {
   EXPECT_EQ(CoreBoxCount(), 0);  // the folder was there
 }
 
+TEST_F(TraceTest, ANegativeLogCountDeletesOnlyTheLogsThatExist) {
+  // #DEBUG_MESSAGE_LOG is not limited by the configuration reader.
+  for (int32_t old : {0, 2}) {
+    std::filesystem::remove_all(Host("_DebugMessageLog"));
+    if (old > 0) {
+      PutHost("_DebugMessageLog/DB0101_000000.txt", "old");
+      PutHost("_DebugMessageLog/DB0101_000001.txt", "old");
+    }
+    DbgMessageInit();
+    gDebugLogCount = -1;
+    DbgMessage("x", nullptr, 0);
+    EXPECT_EQ(LogFiles(), (std::set<std::string>{"DB0102_030405.txt"})) << old;
+    DbgMessageFree();
+  }
+}
+
 TEST_F(TraceTest, LogsOfDecemberSortAfterJanuary) {
   for (const char* name : {"DB1230_000000.txt", "DB1231_000000.txt", "DB0101_000000.txt"})
     PutHost(std::string("_DebugMessageLog/") + name, "old");
