@@ -104,11 +104,16 @@ void DbgMessageWriteLog(int32_t scene, int32_t line, const char* text, const cha
   char entry[kDbgLogEntryMax + 1];
   constexpr int32_t kBody = kDbgLogEntryMax + 1 - 4;
   int32_t pos = 0;
-  if (scene != -1) pos = FmtString(entry, kBody, "Seen%04d(%05d)", scene, line);
+  bool lineOpen = false;  // a part was written (perhaps an empty text) and wants its line end
+  if (scene != -1) {
+    pos = FmtString(entry, kBody, "Seen%04d(%05d)", scene, line);
+    lineOpen = true;
+  }
   for (const char* part : {text, detail}) {
     if (!part) continue;
-    if (pos > 0) Append(entry, kBody, &pos, "\r\n");
+    if (lineOpen) Append(entry, kBody, &pos, "\r\n");
     Append(entry, kBody, &pos, part);
+    lineOpen = true;
   }
   Append(entry, sizeof entry, &pos, "\r\n\r\n");
   FileAppendText(entry, gDbgLogPath, -1, -1, 0);

@@ -107,6 +107,13 @@ TEST_F(TraceTest, RotatesOldLogsOnTheFirstWrite) {
   EXPECT_EQ(CoreBoxCount(), 0);  // the folder was there
 }
 
+TEST_F(TraceTest, AnEmptyFirstTextStillHasItsLine) {
+  gScriptContext.scene = -1;
+  DbgMessage("", "detail", 0);
+  DbgMessage("", nullptr, 0);
+  EXPECT_EQ(Log(), "\r\ndetail\r\n\r\n\r\n\r\n");
+}
+
 TEST_F(TraceTest, ANegativeLogCountDeletesOnlyTheLogsThatExist) {
   // #DEBUG_MESSAGE_LOG is not limited by the configuration reader.
   for (int32_t old : {0, 2}) {
