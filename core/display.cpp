@@ -50,15 +50,12 @@ int32_t MenuCover() { return gFullScreen && gMenuShown ? gMenuHeight : 0; }
 
 int32_t Trunc255(int32_t v) { return v / 255; }
 
-// value x numerator / denominator, multiplied first, in 64 bits so no product overflows. A result
-// beyond 32 bits (a far shake offset in a wide window) is held at the nearest end rather than
-// wrapped, so it stays as far outside the window as it was meant to be.
-int32_t Scale(int32_t value, int32_t numerator, int32_t denominator) {
+}  // namespace
+
+int32_t DispScale(int32_t value, int32_t numerator, int32_t denominator) {
   return static_cast<int32_t>(
       std::clamp<int64_t>(int64_t{value} * numerator / denominator, INT32_MIN, INT32_MAX));
 }
-
-}  // namespace
 
 void DispRectListInit(DirtyRectList* list) { *list = DirtyRectList{}; }
 
@@ -147,10 +144,10 @@ void DispInvalidateRects(const DirtyRectList* list) {
     const DirtyRect& d = list->items[i];
     PlatRect r{d.x1 + ox, d.y1 + oy - cover, d.x2 + ox + 1, d.y2 + oy + 1 - cover};
     if (scaled) {
-      r.left = Scale(r.left, gClientWidth, kDispWidth);
-      r.right = Scale(r.right, gClientWidth, kDispWidth);
-      r.top = Scale(r.top, gClientHeight, kDispHeight);
-      r.bottom = Scale(r.bottom, gClientHeight, kDispHeight);
+      r.left = DispScale(r.left, gClientWidth, kDispWidth);
+      r.right = DispScale(r.right, gClientWidth, kDispWidth);
+      r.top = DispScale(r.top, gClientHeight, kDispHeight);
+      r.bottom = DispScale(r.bottom, gClientHeight, kDispHeight);
     }
     if (r.left & 1) r.left -= 1;
     PlatWindowInvalidate(gMainWnd, &r);
@@ -189,8 +186,8 @@ void DispPaint() {
   PlatPaintBegin(gMainWnd, nullptr);
   if (gBackBuffer) {
     PlatImage picture = ScreenPicture();
-    int32_t dx = Scale(gShakeX, gClientWidth, kDispWidth);
-    int32_t dy = Scale(gShakeY, gClientHeight, kDispHeight);
+    int32_t dx = DispScale(gShakeX, gClientWidth, kDispWidth);
+    int32_t dy = DispScale(gShakeY, gClientHeight, kDispHeight);
     DispZoomSource z{};
     if (SaverCentred()) {
       int32_t ox, oy;

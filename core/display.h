@@ -45,6 +45,10 @@ int32_t DispCheckRedraw(const DirtyRectList* list);
 void DispInvalidateRects(const DirtyRectList* list);
 void DispPaint();
 void DispSetScreenClip(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t whole);
+// value x numerator / denominator, multiplied first, in 64 bits so no product overflows (screen to
+// window sizes and back). A result beyond 32 bits (a far shake offset in a wide window) is held
+// at the nearest end rather than wrapped, so it stays as far outside the window as it was meant.
+int32_t DispScale(int32_t value, int32_t numerator, int32_t denominator);
 
 // The source rectangle of the shake zoom in top-down picture rows: the picture around (cx, cy)
 // magnified (zoom 1..255) or shrunk (-255..-1). Returns 0 when no zoom applies.

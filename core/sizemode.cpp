@@ -231,19 +231,16 @@ void WinSetMouseDisp(int32_t show) {
 
 int32_t WinSetCursorPos(int32_t x, int32_t y) {
   // The script gives any numbers: the products are taken in 64 bits.
-  auto scale = [](int32_t v, int32_t num, int32_t den) {
-    return static_cast<int32_t>(int64_t{v} * num / den);
-  };
   if (gStretched) {
     gMouseX = x;
     gMouseY = y;
-    gMouseClientX = scale(x, gClientWidth, kDispWidth);
-    gMouseClientY = scale(y, gClientHeight, kDispHeight);
+    gMouseClientX = DispScale(x, gClientWidth, kDispWidth);
+    gMouseClientY = DispScale(y, gClientHeight, kDispHeight);
   } else {
     gMouseClientX = x;
     gMouseClientY = y;
-    if (gClientWidth > 0) gMouseX = scale(x, kDispWidth, gClientWidth);
-    if (gClientHeight > 0) gMouseY = scale(y, kDispHeight, gClientHeight);
+    if (gClientWidth > 0) gMouseX = DispScale(x, kDispWidth, gClientWidth);
+    if (gClientHeight > 0) gMouseY = DispScale(y, kDispHeight, gClientHeight);
   }
   int32_t sx = gMouseClientX;
   int32_t sy = gMouseClientY;
