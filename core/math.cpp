@@ -163,10 +163,10 @@ int32_t MathLerpTime(int32_t start, int32_t now, int32_t duration, int32_t from,
   uint32_t span = static_cast<uint32_t>(duration);
   if (elapsed >= span) return to;
   if (from <= to) {
-    uint32_t part = static_cast<uint32_t>(to - from) * elapsed / span;
+    uint32_t part = (static_cast<uint32_t>(to) - static_cast<uint32_t>(from)) * elapsed / span;
     return static_cast<int32_t>(std::min<int64_t>(int64_t{from} + part, to));
   }
-  uint32_t part = static_cast<uint32_t>(from - to) * elapsed / span;
+  uint32_t part = (static_cast<uint32_t>(from) - static_cast<uint32_t>(to)) * elapsed / span;
   return static_cast<int32_t>(std::max<int64_t>(int64_t{from} - part, to));
 }
 

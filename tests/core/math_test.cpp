@@ -140,6 +140,8 @@ TEST(MathLerpTime, InterpolatesAndClamps) {
       {1000, 1500, 1000, 0, 255, 127}, {1000, 2000, 1000, 0, 255, 255}, {1000, 900, 1000, 0, 255, 255},
       {1000, 1250, 1000, 255, 0, 192}, {0, 5, 0, 3, 9, 9},               {1000, 1000, 1000, 7, 7, 7},
       {INT32_MAX, INT32_MIN, 4, 0, 8, 2},  // the start wraps
+      // Ranges wider than int32: the difference and the product wrap in 32 bits.
+      {0, 500, 1000, INT32_MIN, INT32_MAX, -2143188682}, {0, 500, 1000, INT32_MAX, INT32_MIN, 2143188681},
   };
   for (const Case& c : cases)
     EXPECT_EQ(MathLerpTime(c.start, c.now, c.duration, c.from, c.to), c.expected) << c.start << " " << c.now;
