@@ -31,10 +31,7 @@ void SetText(std::string* dst, const char* sjis) {
 int32_t GetText(const std::string& src, char* out, int32_t size) {
   if (!out || size <= 0) return 0;
   std::lock_guard lock(gProcessLock);
-  size_t n = TextWholePrefix(src, static_cast<size_t>(size) - 1);
-  std::memcpy(out, src.data(), n);
-  out[n] = '\0';
-  return static_cast<int32_t>(n);
+  return static_cast<int32_t>(TextCopyWhole(src, out, static_cast<size_t>(size)));
 }
 
 // A display is found when one is named and GTK can open it.

@@ -109,6 +109,14 @@ size_t TextWholePrefix(std::string_view sjis, size_t limit) {
   return i;
 }
 
+size_t TextCopyWhole(std::string_view sjis, char* out, size_t size) {
+  if (!out || size == 0) return 0;
+  size_t n = TextWholePrefix(sjis, size - 1);
+  std::memcpy(out, sjis.data(), n);
+  out[n] = '\0';
+  return n;
+}
+
 int32_t PlatSjisToUtf8(const char* sjis, char* out, int32_t size) {
   std::string s;
   bool ok = TextSjisToUtf8(sjis ? sjis : "", &s);

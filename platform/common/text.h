@@ -14,3 +14,6 @@ std::string TextSjisToUtf8Lossy(std::string_view sjis);
 inline bool TextIsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 // The length of the longest prefix of at most limit bytes that ends on a whole character.
 size_t TextWholePrefix(std::string_view sjis, size_t limit);
+// Copies that prefix of sjis which fits size bytes with the NUL; returns its length (0 and
+// nothing written when size is 0).
+size_t TextCopyWhole(std::string_view sjis, char* out, size_t size);

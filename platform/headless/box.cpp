@@ -1,9 +1,7 @@
 // Headless message boxes: every box is logged and answered from the queue of scripted answers,
 // or with its default button when the queue is empty.
-#include <cstring>
 #include <deque>
 #include <mutex>
-#include <string_view>
 
 #include "platform/common/box_backend.h"
 #include "platform/common/text.h"
@@ -15,13 +13,6 @@ std::mutex gBoxLock;  // boxes may be shown from worker threads
 PlatBoxRecord gLog[kPlatBoxLogMax];
 int32_t gLogCount = 0;
 std::deque<int32_t> gAnswers;
-
-void CopyCut(char* dst, size_t size, const char* src) {
-  std::string_view s = src;
-  size_t n = TextWholePrefix(s, size - 1);
-  std::memcpy(dst, s.data(), n);
-  dst[n] = '\0';
-}
 
 bool IsBoxResult(int32_t v) {
   return v == kPlatBoxOk || v == kPlatBoxCancel || v == kPlatBoxYes || v == kPlatBoxNo;
@@ -39,8 +30,8 @@ int32_t HlBoxAsk(const BoxRequest& req) {
   }
   if (gLogCount < kPlatBoxLogMax) {
     PlatBoxRecord& r = gLog[gLogCount++];
-    CopyCut(r.text, sizeof r.text, req.text);
-    CopyCut(r.caption, sizeof r.caption, req.caption);
+    TextCopyWhole(req.text, r.text, sizeof r.text);
+    TextCopyWhole(req.caption, r.caption, sizeof r.caption);
     r.buttons = req.buttons;
     r.icon = req.icon;
     r.defaultButton = req.defaultButton;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/common/png.h"
+#include "platform/common/text.h"
 #include "platform/headless/box_host.h"
 #include "platform/headless/window_clock.h"
 #include "platform/headless/window_model.h"
@@ -197,7 +198,7 @@ bool ParseLine(const std::string& line, InputEvent* ev, bool* has) {
     char sjis[4];
     int32_t n = PlatUtf8ToSjis(w[2].c_str(), sjis, sizeof sjis);
     uint8_t lead = static_cast<uint8_t>(sjis[0]);
-    bool twoByte = n == 2 && ((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC));
+    bool twoByte = n == 2 && TextIsLead(lead);
     if (!twoByte)
       return false; // one-byte characters were taken above; two of them are no character
     ev->a = lead << 8 | static_cast<uint8_t>(sjis[1]);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/common/slots.h"
+#include "platform/common/text.h"
 #include "platform/headless/window_clock.h"
 #include "platform/headless/window_model.h"
 #include "platform/plat_window.h"
@@ -69,27 +70,8 @@ template <typename Hook, typename... Args> void Present(Hook hook, Args... args)
 }
 
 void CopyText(char* dst, int32_t size, const char* src) {
-  if (size <= 0)
-    return;
-  int32_t n = 0;
-  if (src) {
-    while (src[n] && n < size - 1)
-      ++n;
-    // Never end on the lead byte of a two-byte character.
-    int32_t lead = 0;
-    for (int32_t i = 0; i < n; ++i) {
-      uint8_t c = static_cast<uint8_t>(src[i]);
-      if (lead) {
-        lead = 0;
-      } else if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
-        lead = 1;
-      }
-    }
-    if (lead)
-      --n;
-    std::memcpy(dst, src, static_cast<size_t>(n));
-  }
-  dst[n] = 0;
+  if (size > 0)
+    TextCopyWhole(src ? src : "", dst, static_cast<size_t>(size));
 }
 
 bool Intersect(const PlatRect& a, const PlatRect& b, PlatRect* out) {
