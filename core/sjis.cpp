@@ -197,7 +197,8 @@ int32_t StrDupAlloc(MemHandle* handle, char** data, const char* source, const ch
 }
 
 int32_t StrDupN(MemHandle* handle, char** data, const char* source, int32_t n, const char* tag) {
-  if (!source || n < 0) return 0;
+  // A count no block can hold (a script's, say) allocates nothing, and n + 1 never overflows.
+  if (!source || n < 0 || n >= kMemMaxBlock) return 0;
   if (!MemAlloc(handle, data, n + 1, tag)) return 0;
   // Bytes past the source's NUL stay zero: the source is never read beyond its end.
   size_t take = std::min(static_cast<size_t>(n), std::strlen(source));

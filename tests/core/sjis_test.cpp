@@ -104,6 +104,8 @@ TEST(StrAlloc, DuplicatesAndConcatenatesIntoTaggedBlocks) {
   EXPECT_EQ(StrDupN(&h, &p, "ab", 5, "T"), 6);  // never read past the source's end
   EXPECT_STREQ(p, "ab");
   MemFree(&h, &p);
+  EXPECT_EQ(StrDupN(&h, &p, "ab", INT32_MAX, "T"), 0);  // n + 1 bytes cannot be asked for
+  EXPECT_EQ(h, nullptr);
   EXPECT_EQ(StrConcatAlloc(&h, &p, "ab", nullptr, "T"), 3);
   EXPECT_STREQ(p, "ab");
   MemFree(&h, &p);
