@@ -35,17 +35,6 @@ void WakuFrame(IniScan* s, WakuConfig* w) {
   }
 }
 
-// The cursor index n and its full stop; -1 after an error.
-int32_t ReadCursorIndex(IniScan* s, int32_t count) {
-  int32_t n;
-  if (!IniReadInt(s, &n)) return -1;
-  if (n < 0 || n >= count || !IniTake(s, ".")) {
-    IniFail(s);
-    return -1;
-  }
-  return n;
-}
-
 // The sub-keys a key-wait cursor and a mouse cursor share.
 int32_t CursorCommon(IniScan* s, char* name, int32_t* speed, int32_t* cont) {
   int32_t v;
@@ -91,17 +80,13 @@ void IniKeyWaku(IniScan* s) {
     return;
   }
   if (!IniTake(s, ".")) return;
-  int32_t v;
   if (IniTake(s, "TYPE=")) {
+    int32_t v;
     if (IniReadInt(s, &v)) gWakuType[set] = (v >= 0 && v <= 5) ? v : 0;
     return;
   }
-  if (!IniReadInt(s, &v)) return;
-  if (v < 0 || v >= kWakuPerSet || !IniTake(s, ".")) {
-    IniFail(s);
-    return;
-  }
-  WakuFrame(s, &gWakuConfigs[set][v]);
+  const int32_t frame = IniReadSlotThen(s, kWakuPerSet, ".");
+  if (frame >= 0) WakuFrame(s, &gWakuConfigs[set][frame]);
 }
 
 void IniKeyMsgBkWindow(IniScan* s) {
@@ -139,7 +124,7 @@ void IniKeyMsgBkWindow(IniScan* s) {
 }
 
 void IniKeyCursor(IniScan* s) {
-  const int32_t n = ReadCursorIndex(s, kCursorCount);
+  const int32_t n = IniReadSlotThen(s, kCursorCount, ".");
   if (n < 0) return;
   CursorConfig& c = gCursorConfigs[n];
   if (CursorCommon(s, c.name, &c.speed, &c.cont)) return;
@@ -150,7 +135,7 @@ void IniKeyCursor(IniScan* s) {
 }
 
 void IniKeyMouseCursor(IniScan* s) {
-  const int32_t n = ReadCursorIndex(s, kMouseCursorCount);
+  const int32_t n = IniReadSlotThen(s, kMouseCursorCount, ".");
   if (n < 0) return;
   MouseCursorConfig& c = gMouseCursorConfigs[n];
   if (!CursorCommon(s, c.name, &c.speed, &c.cont)) IniFail(s);

@@ -54,10 +54,27 @@ int32_t IniReadString(IniScan* s) {
   return 1;
 }
 
-int32_t IniReadIndexedString(IniScan* s, int32_t* index) {
+int32_t IniReadIndexThen(IniScan* s, int32_t* index, const char* text) {
   if (!IniReadInt(s, index)) return 0;
-  if (!IniExpect(s, "=\"")) return 0;
-  return IniReadString(s);
+  return IniExpect(s, text);
+}
+
+int32_t IniReadIndexedString(IniScan* s, int32_t* index) {
+  return IniReadIndexThen(s, index, "=\"") ? IniReadString(s) : 0;
+}
+
+int32_t IniReadIndexList(IniScan* s, int32_t* index) {
+  return IniReadIndexThen(s, index, "=") ? IniReadList(s) : 0;
+}
+
+int32_t IniReadSlotThen(IniScan* s, int32_t count, const char* text) {
+  int32_t n;
+  if (!IniReadInt(s, &n)) return -1;
+  if (n < 0 || n >= count || !IniTake(s, text)) {
+    IniFail(s);
+    return -1;
+  }
+  return n;
 }
 
 int32_t IniReadStringTo(IniScan* s, char* field, int32_t size) {

@@ -73,8 +73,15 @@ int32_t IniReadList(IniScan* s);
 int32_t IniReadModeList(IniScan* s, int32_t* mode);
 // Reads a string after its opening quote up to the closing quote into s->text; 1 on success.
 int32_t IniReadString(IniScan* s);
+// Reads an integer and the punctuation that must follow it; 1 on success, else error.
+int32_t IniReadIndexThen(IniScan* s, int32_t* index, const char* text);
 // Reads n="text" (n into *index, the text into s->text); 1 on success, else error.
 int32_t IniReadIndexedString(IniScan* s, int32_t* index);
+// Reads n=list (n into *index, the list into s->list); 1 on success, else error.
+int32_t IniReadIndexList(IniScan* s, int32_t* index);
+// Reads a record index that must lie in 0..count-1 and the punctuation that must follow it: the
+// index, or -1 after an error (an index outside the table is one).
+int32_t IniReadSlotThen(IniScan* s, int32_t count, const char* text);
 // Reads the string and copies it into a field of the given size (cut, never splitting a
 // character); 1 on success.
 int32_t IniReadStringTo(IniScan* s, char* field, int32_t size);

@@ -24,12 +24,8 @@ int32_t ReadCdTime(IniScan* s, CdTime* t) {
 
 // #KOEONOFF.n.ON="name" or .OFF="name"
 void IniKeyKoeOnOff(IniScan* s) {
-  int32_t n;
-  if (!IniReadInt(s, &n)) return;
-  if (n < 0 || n >= kKoeOnOffCount || !IniTake(s, ".")) {
-    IniFail(s);
-    return;
-  }
+  const int32_t n = IniReadSlotThen(s, kKoeOnOffCount, ".");
+  if (n < 0) return;
   uint8_t on;
   if (IniTake(s, "ON")) {
     on = 1;

@@ -95,13 +95,8 @@ void WindowKeyCur(IniScan* s, MwConfig* c) {
 
 // FACE.k=x,y,layer,keep,backlog
 void WindowFace(IniScan* s, MwConfig* c) {
-  int32_t k;
-  if (!IniReadInt(s, &k)) return;
-  if (k < 0 || k >= kMwFaceCount || !IniTake(s, "=")) {
-    IniFail(s);
-    return;
-  }
-  if (!IniReadList(s)) return;
+  const int32_t k = IniReadSlotThen(s, kMwFaceCount, "=");
+  if (k < 0 || !IniReadList(s)) return;
   MwFaceConfig& f = c->faces[k];
   f = MwFaceConfig{s->list[0], s->list[1], s->list[2], s->list[3], s->list[4]};
 }
@@ -122,12 +117,8 @@ void IniKeyWindowShared(IniScan* s) {
 }
 
 void IniKeyWindow(IniScan* s) {
-  int32_t n;
-  if (!IniReadInt(s, &n)) return;
-  if (n < 0 || n >= kMwCount || !IniTake(s, ".")) {
-    IniFail(s);
-    return;
-  }
+  const int32_t n = IniReadSlotThen(s, kMwCount, ".");
+  if (n < 0) return;
   MwConfig* c = &gMwConfig[n];
   if (IniTake(s, "POS=")) return WindowPos(s, c);
   // The NAME_ and MOJI_ groups end quietly on a sub-key they do not list; ANM_ and WAKU_ do not.
@@ -155,20 +146,13 @@ void IniKeyWindow(IniScan* s) {
 
 void IniKeyColorTable(IniScan* s) {
   int32_t n;
-  if (!IniReadInt(s, &n)) return;
-  if (!IniExpect(s, "=")) return;
-  if (!IniReadList(s)) return;
+  if (!IniReadIndexList(s, &n)) return;
   if (n < 0 || n >= kColorTableSize) return;
   gColorTable[n] = ColorTableEntry{static_cast<uint8_t>(s->list[0]), static_cast<uint8_t>(s->list[1]),
                                    static_cast<uint8_t>(s->list[2]), 255};
 }
 
 void IniKeyEmoji(IniScan* s) {
-  int32_t n;
-  if (!IniReadInt(s, &n)) return;
-  if (n < 0 || n >= kEmojiCount || !IniTake(s, "=\"")) {
-    IniFail(s);
-    return;
-  }
-  IniReadStringTo(s, gEmojiNames[n], kEmojiNameSize);
+  const int32_t n = IniReadSlotThen(s, kEmojiCount, "=\"");
+  if (n >= 0) IniReadStringTo(s, gEmojiNames[n], kEmojiNameSize);
 }
