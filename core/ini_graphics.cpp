@@ -4,19 +4,11 @@
 
 namespace {
 
-// n, then "=" (missing: error); -2 after an error, else n.
-int32_t ReadIndexEquals(IniScan* s) {
-  int32_t n;
-  if (!IniReadInt(s, &n)) return -2;
-  if (!IniExpect(s, "=")) return -2;
-  return n;
-}
-
 int32_t Wrap(uint32_t v) { return static_cast<int32_t>(v); }
 
 void ReadSel(IniScan* s, int32_t form) {
-  const int32_t n = ReadIndexEquals(s);
-  if (s->error || !IniReadList(s)) return;
+  int32_t n;
+  if (!IniReadIndexList(s, &n)) return;
   if (n < 0 || n >= kSelCount) return;
   const int32_t* v = s->list;
   SelConfig& c = gSelConfigs[n];
@@ -40,9 +32,16 @@ void ReadSel(IniScan* s, int32_t form) {
   }
 }
 
-// Tuples "(a,b,...)" written one after the other; each gives one step of up to `width` values,
-// at most kShakeStepMax stored. steps is null when the table index is outside the tables.
-void ReadTuples(IniScan* s, int32_t* count, int32_t* steps, int32_t width) {
+// n=(a,b,...)(...): tuples written one after the other, each giving one step of the table n;
+// at most kShakeStepMax are stored, and none when n is outside the tables. The step record is
+// a run of int32 values, the first of the tuple's values.
+template <class Config>
+void ReadShakeTable(IniScan* s, Config (&tables)[kShakeCount]) {
+  constexpr int32_t kStepSize = static_cast<int32_t>(sizeof(Config::steps[0]));
+  static_assert(kStepSize % sizeof(int32_t) == 0 && kStepSize <= sizeof(IniScan::list));
+  int32_t n;
+  if (!IniReadIndexThen(s, &n, "=")) return;
+  Config* c = (n >= 0 && n < kShakeCount) ? &tables[n] : nullptr;
   int32_t stored = 0;
   while (IniTake(s, "(")) {
     if (!IniReadList(s)) return;
@@ -50,12 +49,12 @@ void ReadTuples(IniScan* s, int32_t* count, int32_t* steps, int32_t width) {
       IniFail(s);
       return;
     }
-    if (steps && stored < kShakeStepMax) {
-      for (int32_t k = 0; k < width; ++k) steps[stored * width + k] = s->list[k];
+    if (c && stored < kShakeStepMax) {
+      MemCopy(&c->steps[stored], s->list, kStepSize);
       ++stored;
     }
   }
-  if (steps) *count = stored;
+  if (c) c->count = stored;
 }
 
 }  // namespace
@@ -71,23 +70,11 @@ void IniKeySel(IniScan* s) { ReadSel(s, 0); }
 void IniKeySelR(IniScan* s) { ReadSel(s, 1); }
 
 void IniKeyObject(IniScan* s) {
-  const int32_t n = ReadIndexEquals(s);
-  if (s->error || !IniReadList(s)) return;
+  int32_t n;
+  if (!IniReadIndexList(s, &n)) return;
   if (n >= 0 && n < kObjectCount) IniApplyRule(IniClamp(0, 5), s->list[0], &gObjectLayers[n]);
 }
 
-void IniKeyShake(IniScan* s) {
-  const int32_t n = ReadIndexEquals(s);
-  if (s->error) return;
-  ShakeConfig* c = (n >= 0 && n < kShakeCount) ? &gShakeConfigs[n] : nullptr;
-  static_assert(sizeof(ShakeStep) == 3 * sizeof(int32_t));
-  ReadTuples(s, c ? &c->count : nullptr, c ? &c->steps[0].x : nullptr, 3);
-}
+void IniKeyShake(IniScan* s) { ReadShakeTable(s, gShakeConfigs); }
 
-void IniKeyShakeZoom(IniScan* s) {
-  const int32_t n = ReadIndexEquals(s);
-  if (s->error) return;
-  ShakeZoomConfig* c = (n >= 0 && n < kShakeCount) ? &gShakeZoomConfigs[n] : nullptr;
-  static_assert(sizeof(ShakeZoomStep) == 2 * sizeof(int32_t));
-  ReadTuples(s, c ? &c->count : nullptr, c ? &c->steps[0].zoom : nullptr, 2);
-}
+void IniKeyShakeZoom(IniScan* s) { ReadShakeTable(s, gShakeZoomConfigs); }

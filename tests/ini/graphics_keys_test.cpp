@@ -93,6 +93,17 @@ TEST_F(IniTest, ShakeStoresAtMost32Steps) {
   EXPECT_EQ(gShakeConfigs[1].steps[31].time, 50);
 }
 
+TEST_F(IniTest, ShakeZoomStoresAtMost32StepsAndLeavesTheNextTable) {
+  std::string line = "#SHAKEZOOM.004=";
+  for (int32_t i = 0; i < 40; ++i) line += "(" + std::to_string(i + 1) + ",7,99)";
+  EXPECT_EQ(Parse(line), 1);
+  EXPECT_EQ(gShakeZoomConfigs[4].count, 32);
+  EXPECT_EQ(gShakeZoomConfigs[4].steps[31].zoom, 32);
+  EXPECT_EQ(gShakeZoomConfigs[4].steps[31].time, 7);  // the third value belongs to no field
+  EXPECT_EQ(gShakeZoomConfigs[5].count, 0);
+  EXPECT_EQ(gShakeZoomConfigs[5].steps[0].zoom, 0);
+}
+
 TEST_F(IniTest, ShakeSameTableTwiceReplacesTheSteps) {
   GameexeWriter w;
   w.Shake(false, 2, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}).Shake(false, 2, {{10, 11}});
