@@ -64,6 +64,8 @@ void Fit(const Host& h, double* scale, double* ox, double* oy) {
   if (!w || !h.fullScreen || w->clientWidth <= 0 || w->clientHeight <= 0)
     return;
   int aw = gtk_widget_get_allocated_width(h.area), ah = gtk_widget_get_allocated_height(h.area);
+  if (aw <= 0 || ah <= 0) // not laid out yet: no scale to divide by
+    return;
   *scale =
       std::min(static_cast<double>(aw) / w->clientWidth, static_cast<double>(ah) / w->clientHeight);
   *ox = (aw - w->clientWidth * *scale) / 2;
