@@ -16,7 +16,6 @@ struct PakDir {
   MemHandle handle;  // tag "PACK_HEADER"
   PakEntry* entries;
   int32_t count;
-  int32_t archiveSize;  // bytes of the archive file the entries were checked against
   char archive[kFilePathSize];
 };
 
