@@ -93,12 +93,7 @@ TEST_P(Invalidate, RectanglesInWindowCoordinates) {
   Open();
   SetSizeModeAndPump(c.sizeMode);
   InvalidateOne(c.rect.x1, c.rect.y1, c.rect.x2, c.rect.y2);
-  ASSERT_EQ(PlatRecordInvalidationCount(), 1);
-  PlatRect r = PlatRecordInvalidation(0);
-  EXPECT_EQ(r.left, c.expected.left);
-  EXPECT_EQ(r.top, c.expected.top);
-  EXPECT_EQ(r.right, c.expected.right);
-  EXPECT_EQ(r.bottom, c.expected.bottom);
+  ExpectOneInvalidation(c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -292,12 +287,7 @@ TEST_F(WinFixture, CentredScreenSaverDrawsInTheMiddleWithoutShake) {
   DispCheckRedraw(&gUpdateRects);
   DispInvalidateRects(&gUpdateRects);  // the shake change: the whole window
   InvalidateOne(1, 2, 3, 4);
-  ASSERT_EQ(PlatRecordInvalidationCount(), 1);
-  PlatRect r = PlatRecordInvalidation(0);
-  EXPECT_EQ(r.left, 192);
-  EXPECT_EQ(r.top, 146);
-  EXPECT_EQ(r.right, 196);
-  EXPECT_EQ(r.bottom, 149);
+  ExpectOneInvalidation({192, 146, 196, 149});
 }
 
 TEST_F(WinFixture, MenuBarInFullScreenCoversThePictureTop) {

@@ -72,6 +72,16 @@ class WinFixture : public ::testing::Test {
     Pump();
   }
 
+  // The only rectangle invalidated since the records were cleared is (left, top, right, bottom).
+  static void ExpectOneInvalidation(const PlatRect& expected) {
+    ASSERT_EQ(PlatRecordInvalidationCount(), 1);
+    PlatRect r = PlatRecordInvalidation(0);
+    EXPECT_EQ(r.left, expected.left);
+    EXPECT_EQ(r.top, expected.top);
+    EXPECT_EQ(r.right, expected.right);
+    EXPECT_EQ(r.bottom, expected.bottom);
+  }
+
   // Dispatches every queued message; returns true when the quit message came.
   bool Pump() {
     bool quit = false;

@@ -173,12 +173,7 @@ TEST_F(WinFixture, FramePassInvalidatesTheListedRectangles) {
   DispRectListAdd(&gUpdateRects, 5, 10, 20, 30);
   gWindowDirty = 1;
   WinFramePass();
-  ASSERT_EQ(PlatRecordInvalidationCount(), 1);
-  PlatRect r = PlatRecordInvalidation(0);
-  EXPECT_EQ(r.left, 4);
-  EXPECT_EQ(r.top, 10);
-  EXPECT_EQ(r.right, 21);
-  EXPECT_EQ(r.bottom, 31);
+  ExpectOneInvalidation({4, 10, 21, 31});
   // The list stays as the graphics layer left it; a frame without changes invalidates nothing.
   PlatRecordsClear();
   WinFramePass();
