@@ -1,5 +1,6 @@
 // Headless message boxes: every box is logged and answered from the queue of scripted answers,
 // or with its default button when the queue is empty.
+#include <cstdio>
 #include <deque>
 #include <mutex>
 
@@ -37,6 +38,9 @@ int32_t HlBoxAsk(const BoxRequest& req) {
     r.defaultButton = req.defaultButton;
     r.result = result;
   }
+  // Shown where a person or an outside check running the program can see it.
+  std::fprintf(stderr, "marrowline: message box \"%s\": %s -> %d\n",
+               TextSjisToUtf8Lossy(req.caption).c_str(), TextSjisToUtf8Lossy(req.text).c_str(), result);
   return result;
 }
 

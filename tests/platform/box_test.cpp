@@ -71,6 +71,14 @@ TEST_F(PlatBox, LogKeepsTextCaptionAndAnswer) {
   EXPECT_EQ(PlatBoxLogGet(-1), nullptr);
 }
 
+TEST_F(PlatBox, EveryBoxIsReportedOnTheErrorStreamInUtf8) {
+  ::testing::internal::CaptureStderr();
+  PlatBoxShow("\x8F\x49\x97\xB9", "\x8A\x6D\x94\x46", PlatBoxButtons::YesNo, PlatBoxIcon::Question, 1);
+  std::string said = ::testing::internal::GetCapturedStderr();
+  // 確認 (the caption), 終了 (the text) and the answer No
+  EXPECT_NE(said.find("\"\xE7\xA2\xBA\xE8\xAA\x8D\": \xE7\xB5\x82\xE4\xBA\x86 -> 7\n"), std::string::npos) << said;
+}
+
 TEST_F(PlatBox, LongTextIsLoggedCutAtAWholeCharacter) {
   std::string text = "a";
   while (text.size() < 2000) text += "\x82\xA0";  // あ
