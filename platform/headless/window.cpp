@@ -602,9 +602,12 @@ int32_t PlatDispatchMessage(const PlatMsg& msg) {
   WinSlot* w = WinModelSlot(msg.window);
   if (!w || msg.kind == PlatMsgKind::Quit)
     return 0;
+  uint32_t taken = w->paintsTaken;
   int32_t result = w->proc(msg);
-  // A paint the procedure did not take still counts as done, or it would come back forever.
-  if (msg.kind == PlatMsgKind::Paint && (w = WinModelSlot(msg.window)) != nullptr) {
+  // A paint the procedure did not take still counts as done, or it would come back forever;
+  // one it took keeps what was invalidated after it began.
+  if (msg.kind == PlatMsgKind::Paint && (w = WinModelSlot(msg.window)) != nullptr &&
+      w->paintsTaken == taken) {
     w->invalid.clear();
   }
   return result;
@@ -660,6 +663,7 @@ void PlatPaintBegin(PlatWindow window, PlatRect* bounds) {
     w->paintClip = w->invalid;
     w->invalid.clear();
     w->painting = true;
+    ++w->paintsTaken;
     if (!w->paintClip.empty()) {
       b = w->paintClip[0];
       for (const PlatRect& r : w->paintClip) {

@@ -33,6 +33,7 @@ struct WinSlot {
   std::vector<PlatRect> invalid;   // client coordinates, clipped, never empty rectangles
   std::vector<PlatRect> paintClip; // the invalid area taken by PlatPaintBegin
   bool painting;
+  uint32_t paintsTaken; // PlatPaintBegin calls so far (a dispatched Paint sees whether it was taken)
   void* host; // the presenter's own record
 };
 

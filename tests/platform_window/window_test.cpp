@@ -147,6 +147,33 @@ TEST_F(WindowTest, PaintIsMadeOnlyWhenTheQueueIsEmptyAndEndsWhenTaken) {
   EXPECT_FALSE(PlatPeekMessage(&m, false));
 }
 
+TEST_F(WindowTest, AnAreaInvalidatedWhilePaintingIsPaintedNext) {
+  // The procedure asks for a small area again while it paints (as an animation does).
+  PlatWindowDesc d = {"p", "p", 0, PlatStylePopup | PlatStyleVisible, 0, 0, 64, 64,
+                      [](const PlatMsg& m) {
+                        if (m.kind == PlatMsgKind::Paint) {
+                          PlatPaintBegin(m.window, nullptr);
+                          PlatRect again = {1, 2, 3, 4};
+                          PlatWindowInvalidate(m.window, &again);
+                          PlatPaintEnd(m.window);
+                        }
+                        return 0;
+                      }};
+  PlatWindow win = PlatWindowCreate(d);
+  Drain();
+  PlatMsg m;
+  ASSERT_TRUE(PlatPeekMessage(&m, true));
+  ASSERT_EQ(m.kind, PlatMsgKind::Paint);
+  PlatDispatchMessage(m);
+  ASSERT_TRUE(PlatPeekMessage(&m, false));
+  EXPECT_EQ(m.kind, PlatMsgKind::Paint);
+  PlatRect bounds;
+  PlatPaintBegin(win, &bounds);
+  EXPECT_EQ(bounds.left, 1);
+  EXPECT_EQ(bounds.bottom, 4);
+  PlatPaintEnd(win);
+}
+
 TEST_F(WindowTest, InvalidationsAreRecordedAsAskedAndClippedForPainting) {
   PlatWindow win = Make(320, 240);
   PlatRecordsClear();
