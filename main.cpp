@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/winmain.h"
+#include "core/window/startup.h"
 #include "platform/plat_file.h"
 #include "platform/plat_runner.h"
 #include "platform/plat_sys.h"

@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "blit/blt_compose.h"
-#include "blit/blt_tables.h"
-#include "core/mem.h"
-#include "effect/eff_filter.h"
-#include "effect/eff_mosaic.h"
-#include "effect/eff_paint.h"
-#include "effect/eff_stretch.h"
+#include "blit/compose.h"
+#include "blit/tables.h"
+#include "core/services/mem.h"
+#include "effect/filter.h"
+#include "effect/mosaic.h"
+#include "effect/paint.h"
+#include "effect/stretch.h"
 
 namespace {
 

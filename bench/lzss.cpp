@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/lzss.h"
-#include "core/mem.h"
+#include "core/services/lzss.h"
+#include "core/services/mem.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "core/absent.h"
 
-#include "core/sizemode.h"
-#include "core/window.h"
+#include "core/window/sizemode.h"
+#include "core/window/window.h"
 #include "debug/absent.h"
 
 void WinOnCommand(int32_t id) {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/ini.h"
+#include "core/config/ini.h"
 #include "platform/headless/box_host.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

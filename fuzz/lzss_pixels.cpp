@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/lzss.h"
-#include "core/mem.h"
+#include "core/services/lzss.h"
+#include "core/services/mem.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2 || size > (1 << 20)) return 0;

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <string>
 
-#include "core/file.h"
-#include "core/mem.h"
-#include "core/pak.h"
-#include "core/startup.h"
+#include "core/services/file.h"
+#include "core/services/mem.h"
+#include "core/services/pak.h"
+#include "core/window/startup.h"
 #include "platform/plat_file.h"
 
 namespace {

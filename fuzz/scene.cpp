@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/config_system.h"
-#include "core/config_vars.h"
-#include "core/mem.h"
+#include "core/config/system.h"
+#include "core/config/vars.h"
+#include "core/services/mem.h"
 #include "message/absent.h"
 #include "script/command.h"
 #include "script/flow.h"

@@ -9,7 +9,7 @@ extern int32_t gShakeZoom, gShakeZoomX, gShakeZoomY;
 // What the interpreter reads and calls: 32 banks (bank 0 is the screen image), the composition,
 // the dirty-cell map, the click areas and the graphics waits. With no graphics layer nothing is
 // drawn and every graphics wait ends at once.
-#include "core/mem.h"
+#include "core/services/mem.h"
 struct ScriptContext;
 struct ScriptState;
 

@@ -2,8 +2,8 @@
 
 #include <initializer_list>
 
-#include "core/mem.h"
-#include "core/sjis.h"
+#include "core/services/mem.h"
+#include "core/services/sjis.h"
 #include "script/code.h"
 #include "script/command.h"
 #include "script/names.h"

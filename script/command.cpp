@@ -1,7 +1,7 @@
 #include "script/command.h"
 
-#include "core/config_system.h"
-#include "core/sjis.h"
+#include "core/config/system.h"
+#include "core/services/sjis.h"
 #include "debug/absent.h"
 #include "graphics/absent.h"
 #include "message/absent.h"

@@ -4,7 +4,7 @@
 // code into the 80 shared records.
 #pragma once
 #include <cstdint>
-#include "core/mem.h"
+#include "core/services/mem.h"
 #include "script/run.h"
 
 constexpr int32_t kCmdHeaderSize = 8;

@@ -1,6 +1,6 @@
 #include "script/expr.h"
 
-#include "core/sjis.h"
+#include "core/services/sjis.h"
 #include "script/code.h"
 #include "script/var.h"
 

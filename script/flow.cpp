@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "core/fmt.h"
-#include "core/trace.h"
+#include "core/services/fmt.h"
+#include "core/services/trace.h"
 #include "debug/absent.h"
 #include "script/absent.h"
 #include "script/code.h"

@@ -1,7 +1,7 @@
 #include "script/names.h"
 
-#include "core/keys.h"
-#include "core/sjis.h"
+#include "core/window/keys.h"
+#include "core/services/sjis.h"
 #include "script/var.h"
 
 int32_t gScriptKeyMap[kScriptKeyCount];

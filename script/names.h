@@ -2,7 +2,7 @@
 // character names the text inserts with its name codes.
 #pragma once
 #include <cstdint>
-#include "core/config_vars.h"
+#include "core/config/vars.h"
 
 constexpr int32_t kScriptKeyCount = 300;
 constexpr int32_t kScriptKeyNone = 10000;  // a script key the script is not offered

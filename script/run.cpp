@@ -1,9 +1,9 @@
 #include "script/run.h"
 
-#include "core/config_system.h"
-#include "core/fmt.h"
-#include "core/sjis.h"
-#include "core/trace.h"
+#include "core/config/system.h"
+#include "core/services/fmt.h"
+#include "core/services/sjis.h"
+#include "core/services/trace.h"
 #include "debug/absent.h"
 #include "graphics/absent.h"
 #include "message/absent.h"

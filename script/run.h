@@ -3,7 +3,7 @@
 // the script halts on an error. Called once per frame by the handler of process 3.
 #pragma once
 #include <cstdint>
-#include "core/mem.h"
+#include "core/services/mem.h"
 #include "script/saveblock.h"
 
 struct SeenHeader;

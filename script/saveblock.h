@@ -5,7 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include "core/math.h"
+#include "core/services/math.h"
 #include "script/proc.h"
 
 constexpr int32_t kVarBankSize = 2000;   // integers per bank

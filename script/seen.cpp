@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "core/config_system.h"
-#include "core/file.h"
-#include "core/fmt.h"
-#include "core/pak.h"
-#include "core/trace.h"
+#include "core/config/system.h"
+#include "core/services/file.h"
+#include "core/services/fmt.h"
+#include "core/services/pak.h"
+#include "core/services/trace.h"
 #include "platform/plat_file.h"
 #include "script/code.h"
 #include "script/flow.h"

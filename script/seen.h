@@ -3,8 +3,8 @@
 // position functions.
 #pragma once
 #include <cstdint>
-#include "core/math.h"
-#include "core/mem.h"
+#include "core/services/math.h"
+#include "core/services/mem.h"
 #include "script/run.h"
 
 constexpr int32_t kSeenCount = 10000;

@@ -1,11 +1,11 @@
 #include "script/var.h"
 
-#include "core/fmt.h"
-#include "core/sjis.h"
-#include "core/trace.h"
+#include "core/services/fmt.h"
+#include "core/services/sjis.h"
+#include "core/services/trace.h"
 #include "script/texts.h"
-#include "core/config_system.h"
-#include "core/config_vars.h"
+#include "core/config/system.h"
+#include "core/config/vars.h"
 
 int32_t gVarG[kVarBankSize];
 int32_t gVarZ[kVarBankSize];

@@ -4,7 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include "core/mem.h"
+#include "core/services/mem.h"
 #include "script/saveblock.h"
 
 constexpr int32_t kVarKindStore = 200;

@@ -39,7 +39,7 @@ void SePlay(int32_t number);
 
 // What the interpreter reads and calls: with no device no sound or movie ever plays, every
 // sound wait ends at once and the module handlers know no opcode.
-#include "core/mem.h"
+#include "core/services/mem.h"
 struct ScriptContext;
 struct ScriptState;
 

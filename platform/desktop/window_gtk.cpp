@@ -14,8 +14,8 @@
 
 #include "platform/desktop/gtk_app.h"
 #include "platform/desktop/window_instance.h"
-#include "platform/headless/window_clock.h"
-#include "platform/headless/window_model.h"
+#include "platform/common/window_clock.h"
+#include "platform/common/window_model.h"
 #include "platform/plat_text.h"
 #include "platform/plat_window.h"
 #include "platform/plat_window_host.h"

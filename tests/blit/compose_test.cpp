@@ -4,10 +4,10 @@
 #include <random>
 #include <vector>
 
-#include "blit/blt_color.h"
-#include "blit/blt_compose.h"
-#include "blit/blt_loop.h"
-#include "tests/blit/blt_reference.h"
+#include "blit/color.h"
+#include "blit/compose.h"
+#include "blit/loop.h"
+#include "tests/blit/reference.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "blit/blt_tables.h"
-#include "core/mem.h"
-#include "tests/blit/blt_reference.h"
+#include "blit/tables.h"
+#include "core/services/mem.h"
+#include "tests/blit/reference.h"
 
 // Every entry against its formula.
 TEST(BltTables, EveryEntryMatchesItsFormula) {

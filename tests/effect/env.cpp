@@ -1,3 +1,3 @@
-#include "tests/blit/blt_test_env.h"
+#include "tests/blit/test_env.h"
 
 static ::testing::Environment* const gEnv = ::testing::AddGlobalTestEnvironment(new BltTablesEnv);

@@ -3,12 +3,12 @@
 #include <climits>
 #include <random>
 
-#include "blit/blt_compose.h"
-#include "effect/eff_filter.h"
-#include "effect/eff_mosaic.h"
-#include "effect/eff_paint.h"
-#include "effect/eff_stretch.h"
-#include "tests/blit/blt_reference.h"
+#include "blit/compose.h"
+#include "effect/filter.h"
+#include "effect/mosaic.h"
+#include "effect/paint.h"
+#include "effect/stretch.h"
+#include "tests/blit/reference.h"
 
 namespace {
 

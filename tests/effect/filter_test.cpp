@@ -3,8 +3,8 @@
 #include <random>
 #include <vector>
 
-#include "effect/eff_filter.h"
-#include "tests/effect/eff_reference.h"
+#include "effect/filter.h"
+#include "tests/effect/reference.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <random>
 #include <vector>
 
-#include "effect/eff_paint.h"
-#include "tests/effect/eff_reference.h"
+#include "effect/paint.h"
+#include "tests/effect/reference.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <random>
 #include <vector>
 
-#include "effect/eff_mosaic.h"
-#include "effect/eff_stretch.h"
-#include "tests/effect/eff_reference.h"
+#include "effect/mosaic.h"
+#include "effect/stretch.h"
+#include "tests/effect/reference.h"
 
 namespace {
 

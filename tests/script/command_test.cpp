@@ -1,5 +1,5 @@
 // Command headers, argument forms and lists, and the save points taken before commands.
-#include "fixture.h"
+#include "tests/script/fixture.h"
 #include "script/expr.h"
 #include "script/texts.h"
 

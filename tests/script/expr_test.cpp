@@ -1,7 +1,7 @@
 // Expressions, assignments and conditions evaluated from assembled code.
 #include <climits>
 
-#include "fixture.h"
+#include "tests/script/fixture.h"
 #include "script/code.h"
 #include "script/expr.h"
 

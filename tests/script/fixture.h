@@ -7,12 +7,12 @@
 #include <cstring>
 #include <string>
 
-#include "core/config_system.h"
-#include "core/config_vars.h"
-#include "core/pacing.h"
-#include "core/pak.h"
+#include "core/config/system.h"
+#include "core/config/vars.h"
+#include "core/window/pacing.h"
+#include "core/services/pak.h"
 #include "script/code.h"
-#include "core/trace.h"
+#include "core/services/trace.h"
 #include "platform/plat_sys.h"
 #include "message/absent.h"
 #include "script/absent.h"

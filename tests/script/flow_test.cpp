@@ -1,6 +1,6 @@
 // Control module 1 within a scene, the CALL stack and the correction of return points.
-#include "fixture.h"
-#include "core/fmt.h"
+#include "tests/script/fixture.h"
+#include "core/services/fmt.h"
 #include "script/flow.h"
 #include "script/texts.h"
 

@@ -1,6 +1,6 @@
 // The script key map and the name table.
-#include "core/keys.h"
-#include "fixture.h"
+#include "core/window/keys.h"
+#include "tests/script/fixture.h"
 #include "script/names.h"
 
 namespace {

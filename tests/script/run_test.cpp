@@ -1,7 +1,7 @@
 // The run loop: statement kinds, quote mode, read-flag markers, pending text, the watchdog and
 // the errors that halt the script.
-#include "fixture.h"
-#include "core/fmt.h"
+#include "tests/script/fixture.h"
+#include "core/services/fmt.h"
 #include "graphics/absent.h"
 #include "platform/headless/box_host.h"
 #include "script/names.h"

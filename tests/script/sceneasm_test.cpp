@@ -1,6 +1,6 @@
 // The scene assembler's output format and its refusals.
-#include "core/pak.h"
-#include "fixture.h"
+#include "core/services/pak.h"
+#include "tests/script/fixture.h"
 
 namespace {
 

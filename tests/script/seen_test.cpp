@@ -4,9 +4,9 @@
 #include <fstream>
 #include <random>
 
-#include "core/file.h"
-#include "core/fmt.h"
-#include "fixture.h"
+#include "core/services/file.h"
+#include "core/services/fmt.h"
+#include "tests/script/fixture.h"
 #include "platform/plat_file.h"
 #include "script/flow.h"
 #include "script/texts.h"

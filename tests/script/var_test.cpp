@@ -1,5 +1,5 @@
 // The variable banks, their bit views, the store register and the string variables.
-#include "fixture.h"
+#include "tests/script/fixture.h"
 #include "script/texts.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // The wait processes on the game's clocks: time and timer waits, the key-ended and click waits,
 // the key wait after text, the character wait, the area and movie waits and the screen fades.
-#include "blit/blt_tables.h"
-#include "core/config_frame.h"
-#include "core/display.h"
-#include "core/keys.h"
-#include "core/window.h"
-#include "fixture.h"
+#include "blit/tables.h"
+#include "core/config/frame.h"
+#include "core/window/display.h"
+#include "core/window/keys.h"
+#include "core/window/window.h"
+#include "tests/script/fixture.h"
 #include "graphics/absent.h"
 #include "platform/plat_sys.h"
 

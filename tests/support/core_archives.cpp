@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/pak.h"
-#include "core/sjis.h"
+#include "core/services/pak.h"
+#include "core/services/sjis.h"
 
 void SupportPutU32(SupportBytes* out, size_t at, uint32_t v) {
   if (out->size() < at + 4) out->resize(at + 4);

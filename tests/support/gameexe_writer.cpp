@@ -4,8 +4,8 @@
 #include <fstream>
 #include <random>
 
-#include "core/file.h"
-#include "core/sjis.h"
+#include "core/services/file.h"
+#include "core/services/sjis.h"
 #include "platform/plat_file.h"
 
 namespace {

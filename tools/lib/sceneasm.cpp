@@ -5,7 +5,7 @@
 #include <map>
 #include <sstream>
 
-#include "core/pak.h"
+#include "core/services/pak.h"
 #include "platform/plat_text.h"
 
 namespace {

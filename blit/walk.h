@@ -1,0 +1,67 @@
+// The walk every compositor loop shares: the prepared rows and columns, source and destination
+// moving one pixel at a time, the row steps between rows (negative for a bottom-up destination) and
+// the tiled mask's column and row phases, which advance for every pixel, drawn or skipped.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "blit/compose.h"
+
+// Copies one whole pixel; source and destination may be the same pixel.
+inline void BltCopyPixel(uint8_t* d, const uint8_t* s) {
+  uint32_t w;
+  std::memcpy(&w, s, 4);
+  std::memcpy(d, &w, 4);
+}
+
+// Copies one row of whole words. Source and destination may lie in one picture: ranges that
+// overlap are copied forward word by word, as the pixel order of every loop demands.
+inline void BltCopyRow(uint8_t* d, const uint8_t* s, size_t bytes) {
+  const uintptr_t du = reinterpret_cast<uintptr_t>(d);
+  const uintptr_t su = reinterpret_cast<uintptr_t>(s);
+  if (du + bytes <= su || su + bytes <= du) {
+    std::memcpy(d, s, bytes);
+    return;
+  }
+  for (size_t i = 0; i < bytes; i += 4) BltCopyPixel(d + i, s + i);
+}
+
+// Calls fn(destination pixel, source pixel, mask byte) for every pixel of the prepared rectangle.
+// Row starts are kept as offsets from the first pixels, so no pointer is formed outside a picture.
+template <bool Mask, class Fn>
+inline void BltWalk(const BltState& st, Fn&& fn) {
+  const ptrdiff_t dstRow = st.dstStep + ptrdiff_t(st.cols) * 4;
+  const ptrdiff_t srcRow = st.srcStep + ptrdiff_t(st.cols) * 4;
+  ptrdiff_t dOff = 0, sOff = 0;
+  const uint8_t* maskRow = st.maskRow;
+  for (int32_t y = 0; y < st.rows; ++y, dOff += dstRow, sOff += srcRow) {
+    uint8_t* d = st.dst + dOff;
+    const uint8_t* s = st.src + sOff;
+    if constexpr (Mask) {
+      int32_t col = st.maskCol0;
+      for (int32_t x = 0; x < st.cols; ++x, d += 4, s += 4) {
+        fn(d, s, maskRow[col]);
+        if (++col == st.maskWidth) col = 0;
+      }
+      maskRow += st.maskWidth;
+      if (maskRow == st.maskEnd) maskRow = st.mask;
+    } else {
+      for (int32_t x = 0; x < st.cols; ++x, d += 4, s += 4) fn(d, s, uint8_t(0));
+    }
+  }
+}
+
+// Copies every row of the prepared rectangle as whole words.
+inline void BltCopyRows(const BltState& st) {
+  if (st.srcStep == 0 && st.dstStep == 0) {
+    // Whole rows of both pictures follow each other: one run, in the same forward order.
+    BltCopyRow(st.dst, st.src, size_t(st.cols) * 4 * size_t(st.rows));
+    return;
+  }
+  const ptrdiff_t dstRow = st.dstStep + ptrdiff_t(st.cols) * 4;
+  const ptrdiff_t srcRow = st.srcStep + ptrdiff_t(st.cols) * 4;
+  ptrdiff_t dOff = 0, sOff = 0;
+  for (int32_t y = 0; y < st.rows; ++y, dOff += dstRow, sOff += srcRow)
+    BltCopyRow(st.dst + dOff, st.src + sOff, size_t(st.cols) * 4);
+}

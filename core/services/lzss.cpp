@@ -1,0 +1,418 @@
+// The LZSS codec. The compressor keeps the original's exact search-tree discipline (the output
+// depends on it: among equal match lengths the first node met wins); the decoders take the size
+// of their source and the room of their destination and never step outside either.
+#include "core/services/lzss.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <iterator>
+
+#include "platform/plat_sys.h"
+#include "platform/plat_window.h"
+
+namespace {
+
+constexpr int32_t kMaxMatch = 17;
+constexpr int32_t kRoot = kLzWindow;     // its right child is the tree
+constexpr int32_t kNone = kLzWindow + 1;  // no node
+constexpr int32_t kProgressSteps = 10240;
+// The most bytes one stream byte can stand for: a flag byte and eight words of 17 bytes.
+constexpr int64_t kMaxBytesPerInput = 8;
+constexpr int64_t kMaxPixelBytesPerInput = 32;
+
+uint32_t ReadU32(const uint8_t* p) {
+  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+void WriteU32(uint8_t* p, uint32_t v) {
+  for (int32_t i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// The compressor's search tree over the 4,096 window positions.
+struct LzTree {
+  int32_t parent[kLzWindow + 2];
+  int32_t left[kLzWindow + 2];
+  int32_t right[kLzWindow + 2];
+};
+
+void TreeReset(LzTree* t) {
+  std::fill(std::begin(t->parent), std::end(t->parent), kNone);
+  std::fill(std::begin(t->left), std::end(t->left), kNone);
+  std::fill(std::begin(t->right), std::end(t->right), kNone);
+}
+
+// Points the child link of `from`'s parent at `to`.
+void TreeRelink(LzTree* t, int32_t from, int32_t to) {
+  int32_t up = t->parent[from];
+  if (t->right[up] == from) t->right[up] = to;
+  else t->left[up] = to;
+  if (to != kNone) t->parent[to] = up;
+}
+
+void TreeRemove(LzTree* t, int32_t n) {
+  if (t->parent[n] == kNone) return;
+  if (t->right[n] == kNone) {
+    TreeRelink(t, n, t->left[n]);
+  } else if (t->left[n] == kNone) {
+    TreeRelink(t, n, t->right[n]);
+  } else {
+    int32_t q = t->left[n];
+    while (t->right[q] != kNone) q = t->right[q];
+    TreeRemove(t, q);
+    t->left[q] = t->left[n];
+    t->right[q] = t->right[n];
+    if (t->left[q] != kNone) t->parent[t->left[q]] = q;
+    t->parent[t->right[q]] = q;
+    TreeRelink(t, n, q);
+  }
+  t->parent[n] = kNone;
+}
+
+struct LzMatch {
+  int32_t length;
+  int32_t node;
+};
+
+// Inserts node r for the string at p (limit bytes compared) and returns the longest match met.
+LzMatch TreeInsert(LzTree* t, const uint8_t* in, int32_t p, int32_t r, int32_t limit) {
+  LzMatch best{0, 0};
+  int32_t blockStart = p - r;
+  t->left[r] = t->right[r] = kNone;
+  int32_t q = t->right[kRoot];
+  if (q == kNone) {
+    t->right[kRoot] = r;
+    t->parent[r] = kRoot;
+    return best;
+  }
+  for (;;) {
+    int32_t qpos = q <= r ? blockStart + q : blockStart - kLzWindow + q;
+    int32_t i = 0;
+    while (i < limit && in[qpos + i] == in[p + i]) ++i;
+    if (i > best.length) best = LzMatch{i, q};
+    if (i == limit) {
+      t->left[r] = t->left[q];
+      t->right[r] = t->right[q];
+      if (t->left[r] != kNone) t->parent[t->left[r]] = r;
+      if (t->right[r] != kNone) t->parent[t->right[r]] = r;
+      TreeRelink(t, q, r);
+      t->parent[q] = kNone;
+      return best;
+    }
+    int32_t* link = in[p + i] >= in[qpos + i] ? &t->right[q] : &t->left[q];
+    if (*link == kNone) {
+      *link = r;
+      t->parent[r] = q;
+      return best;
+    }
+    q = *link;
+  }
+}
+
+// The growing output block of the compressor.
+struct LzOut {
+  MemHandle handle;
+  uint8_t* data;
+  int32_t capacity;
+  int32_t size;
+};
+
+int32_t OutAppend(LzOut* o, const uint8_t* bytes, int32_t n) {
+  if (o->capacity <= o->size + n) {
+    MemHandle grown = MemOsReAlloc(o->handle, o->capacity + kLzGrow);
+    if (!grown) return 0;
+    o->handle = grown;
+    o->data = static_cast<uint8_t*>(MemOsLock(grown));
+    o->capacity += kLzGrow;
+  }
+  std::memcpy(o->data + o->size, bytes, static_cast<size_t>(n));
+  o->size += n;
+  return 1;
+}
+
+// One group: a flag byte and up to eight items.
+struct LzGroup {
+  uint8_t bytes[1 + 16];
+  int32_t size;
+  int32_t items;
+};
+
+void GroupStart(LzGroup* g) {
+  g->bytes[0] = 0;
+  g->size = 1;
+  g->items = 0;
+}
+
+// Copies n bytes from dist bytes back in the output, byte by byte in effect (a copy may overlap
+// its own output). With room to spare after the copy it moves whole 8-byte chunks, which may
+// write up to 7 bytes past n: those lie inside the output and are overwritten by what follows.
+void CopyBack(uint8_t* out, int32_t op, int32_t dist, int32_t n, int32_t capacity) {
+  uint8_t* d = out + op;
+  const uint8_t* s = d - dist;
+  if (op + n + 8 <= capacity) {
+    if (dist >= 8) {
+      for (int32_t i = 0; i < n; i += 8) std::memcpy(d + i, s + i, 8);
+      return;
+    }
+    if (dist == 1 || dist == 2 || dist == 4) {
+      uint8_t pattern[8];
+      for (int32_t i = 0; i < 8; ++i) pattern[i] = s[i % dist];
+      for (int32_t i = 0; i < n; i += 8) std::memcpy(d + i, pattern, 8);
+      return;
+    }
+  }
+  for (int32_t i = 0; i < n; ++i) d[i] = s[i];
+}
+
+// One group of the byte variant when the source holds 24 more bytes and the output room for eight
+// longest copies and a chunk, so no item needs a bound check. Runs of literals move as one 8-byte
+// chunk and a copy always moves 17 bytes: the bytes past an item's length are overwritten by what
+// follows. False when a copy reaches before the start.
+bool DecodeGroupFast(const uint8_t* in, int32_t* ipIo, uint8_t* out, int32_t* opIo, uint32_t flags) {
+  int32_t ip = *ipIo, op = *opIo;
+  for (int32_t bit = 0; bit < 8;) {
+    if (flags & 1) {
+      int32_t run = std::countr_one(flags);  // the bits above the group are 0: run <= 8 - bit
+      std::memcpy(out + op, in + ip, 8);
+      ip += run;
+      op += run;
+      bit += run;
+      flags >>= run;
+      continue;
+    }
+    uint32_t w = uint32_t{in[ip]} | uint32_t{in[ip + 1]} << 8;
+    ip += 2;
+    int32_t dist = static_cast<int32_t>(w >> 4);
+    int32_t n = static_cast<int32_t>(w & 15) + 2;
+    if (dist == 0 || dist > op) {
+      *opIo = op;
+      return false;
+    }
+    uint8_t* d = out + op;
+    const uint8_t* s = d - dist;
+    if (dist >= 8) {
+      std::memcpy(d, s, 8);
+      std::memcpy(d + 8, s + 8, 8);
+      d[16] = s[16];
+    } else if (dist == 1) {
+      std::memset(d, *s, kMaxMatch);
+    } else {
+      for (int32_t i = 0; i < kMaxMatch; ++i) d[i] = s[i];
+    }
+    op += n;
+    ++bit;
+    flags >>= 1;
+  }
+  *ipIo = ip;
+  *opIo = op;
+  return true;
+}
+
+// The stream reader of both variants. Bytes: a literal is one byte, a word copies (w & 15) + 2
+// bytes from w >> 4 back. Pixels: a literal is B, G, R made opaque, a word copies (w & 15) + 1
+// pixels from w >> 4 pixels back.
+template <bool kPixels>
+int32_t Decode(const uint8_t* in, int32_t inSize, uint8_t* out, int32_t capacity) {
+  constexpr int32_t kUnit = kPixels ? 4 : 1;
+  constexpr int32_t kMinLength = kPixels ? 1 : 2;
+  int32_t ip = static_cast<int32_t>(sizeof(LzHeader));
+  int32_t op = 0;
+  while (op < capacity && ip < inSize) {
+    uint32_t flags = in[ip++];
+    if (!kPixels && ip + 24 <= inSize && op + 8 * kMaxMatch + 8 <= capacity) {
+      if (!DecodeGroupFast(in, &ip, out, &op, flags)) return op;
+      continue;
+    }
+    for (int32_t bit = 0; bit < 8 && op < capacity; ++bit, flags >>= 1) {
+      if (flags & 1) {
+        if (!kPixels) {
+          if (ip >= inSize) return op;
+          out[op++] = in[ip++];
+          continue;
+        }
+        if (ip + 3 > inSize || op + 4 > capacity) return op;
+        out[op] = in[ip];
+        out[op + 1] = in[ip + 1];
+        out[op + 2] = in[ip + 2];
+        out[op + 3] = 255;
+        ip += 3;
+        op += 4;
+        continue;
+      }
+      if (ip + 2 > inSize) return op;
+      uint32_t w = uint32_t{in[ip]} | uint32_t{in[ip + 1]} << 8;
+      ip += 2;
+      int32_t dist = static_cast<int32_t>(w >> 4) * kUnit;
+      int32_t n = (static_cast<int32_t>(w & 15) + kMinLength) * kUnit;
+      // A copy from before the start of the output lies outside the format: decoding ends.
+      if (dist == 0 || dist > op) return op;
+      n = std::min(n, (capacity - op) / kUnit * kUnit);
+      if (n == 0) return op;
+      CopyBack(out, op, dist, n, capacity);
+      op += n;
+    }
+  }
+  return op;
+}
+
+// The unpacked size of an LZSS image when the header lies inside the source and the stream could
+// produce it; 0 otherwise.
+int32_t CheckedUnpackedSize(const uint8_t* in, int32_t inSize, int64_t perInput) {
+  if (!in || inSize < static_cast<int32_t>(sizeof(LzHeader))) return 0;
+  int32_t unpacked = static_cast<int32_t>(ReadU32(in + 4));
+  if (unpacked <= 0) return 0;
+  int64_t most = (int64_t{inSize} - static_cast<int64_t>(sizeof(LzHeader))) * perInput;
+  return unpacked <= most ? unpacked : 0;
+}
+
+}  // namespace
+
+void LzDrawProgress(const LzProgressBar* bar, int32_t done, int32_t total, int32_t fill) {
+  if (!bar || !bar->fill) return;
+  const int32_t w = bar->clientWidth, h = bar->clientHeight;
+  if (done == 0 || total == 0) {
+    bar->fill(bar->owner, bar->controlId, 1, 2, w - 1, h - 2, kLzBarEmpty);
+    return;
+  }
+  while (total > 655350) {
+    done /= 2;
+    total /= 2;
+  }
+  int64_t filled = std::min<int64_t>(int64_t{done} * w / total, w);
+  int64_t d = filled - 2;
+  int32_t e = h - 4;
+  if (d <= 0 || e <= 0) return;
+  int64_t x = 0;
+  for (int64_t k = 0; k < d / e; ++k, x += e)
+    bar->fill(bar->owner, bar->controlId, static_cast<int32_t>(x + 1), 2, static_cast<int32_t>(x + e - 1),
+              h - 2, kLzBarFilled);
+  if (d % e != 0)
+    bar->fill(bar->owner, bar->controlId, static_cast<int32_t>(x + 1), 2, static_cast<int32_t>(d), h - 2,
+              kLzBarFilled);
+}
+
+int32_t LzCompress(const void* data, int32_t length, MemHandle* handleOut, const LzProgressBar* bar,
+                   const int32_t* cancel) {
+  *handleOut = nullptr;
+  if (length < 0 || (length > 0 && !data)) return 0;
+  const uint8_t* in = static_cast<const uint8_t*>(data);
+  thread_local LzTree tree;  // 48 KB kept off the stack
+  TreeReset(&tree);
+  tree.right[kRoot] = 0;
+  tree.parent[0] = kRoot;
+  LzOut out{MemOsAlloc(kLzGrow), nullptr, kLzGrow, static_cast<int32_t>(sizeof(LzHeader))};
+  if (!out.handle) return 0;
+  out.data = static_cast<uint8_t*>(MemOsLock(out.handle));
+  if (bar) LzDrawProgress(bar, 0, 0, 0);
+
+  LzGroup group;
+  GroupStart(&group);
+  LzMatch match{0, 0};
+  int32_t p = 0, r = 0, advance = 0, steps = 0;
+  bool failed = false;
+  for (;;) {
+    for (int32_t k = 0; k < advance; ++k) {
+      ++p;
+      r = (r + 1) % kLzWindow;
+      TreeRemove(&tree, r);
+      int32_t limit = std::min(kMaxMatch, length - p);
+      // Past the end nothing is coded any more, so nothing need be searched.
+      if (limit > 0) match = TreeInsert(&tree, in, p, r, limit);
+    }
+    if (p >= length) break;
+    if (match.length >= 2) {
+      uint32_t word = static_cast<uint32_t>((r - match.node + kLzWindow) % kLzWindow) * 16u +
+                      static_cast<uint32_t>(match.length - 2);
+      group.bytes[group.size++] = static_cast<uint8_t>(word);
+      group.bytes[group.size++] = static_cast<uint8_t>(word >> 8);
+      advance = match.length;
+    } else {
+      group.bytes[0] |= static_cast<uint8_t>(1u << group.items);
+      group.bytes[group.size++] = in[p];
+      advance = 1;
+    }
+    ++group.items;
+    if (++steps >= kProgressSteps) {
+      steps = 0;
+      if (bar) LzDrawProgress(bar, p, length, 0);
+      if (cancel && *cancel) {
+        failed = true;
+        break;
+      }
+    }
+    if (group.items == 8) {
+      ++steps;
+      if (!OutAppend(&out, group.bytes, group.size)) {
+        failed = true;
+        break;
+      }
+      GroupStart(&group);
+    }
+  }
+  if (!failed && group.items > 0 && !OutAppend(&out, group.bytes, group.size)) failed = true;
+  if (bar) LzDrawProgress(bar, 0, 0, 0);
+  if (failed) {
+    MemOsFree(out.handle);
+    return 0;
+  }
+  WriteU32(out.data, static_cast<uint32_t>(out.size));
+  WriteU32(out.data + 4, static_cast<uint32_t>(length));
+  MemOsUnlock(out.handle);
+  *handleOut = out.handle;
+  return out.size;
+}
+
+int32_t LzDecodeBytes(const void* source, int32_t sourceSize, void* destination, int32_t capacity) {
+  if (!source || !destination || capacity <= 0) return 0;
+  return Decode<false>(static_cast<const uint8_t*>(source), sourceSize, static_cast<uint8_t*>(destination),
+                       capacity);
+}
+
+int32_t LzDecodePixels(const void* source, int32_t sourceSize, void* destination, int32_t capacity) {
+  if (!source || !destination || capacity <= 0) return 0;
+  return Decode<true>(static_cast<const uint8_t*>(source), sourceSize, static_cast<uint8_t*>(destination),
+                      capacity);
+}
+
+int32_t LzDecompress(const void* source, int32_t sourceSize, MemHandle* handle, void** data) {
+  int32_t unpacked = CheckedUnpackedSize(static_cast<const uint8_t*>(source), sourceSize, kMaxBytesPerInput);
+  if (unpacked == 0) return 0;
+  MemHandle block = MemOsAlloc(unpacked);
+  if (!block) return 0;
+  void* out = MemOsLock(block);
+  LzDecodeBytes(source, sourceSize, out, unpacked);
+  *handle = block;
+  *data = out;
+  return unpacked;
+}
+
+int32_t LzDecompressPixels(const void* source, int32_t sourceSize, MemHandle* handle, void** data,
+                           int32_t capacity) {
+  int32_t unpacked =
+      CheckedUnpackedSize(static_cast<const uint8_t*>(source), sourceSize, kMaxPixelBytesPerInput);
+  if (unpacked == 0) return 0;
+  if (*handle) {
+    if (!*data || unpacked > capacity) return 0;
+    LzDecodePixels(source, sourceSize, *data, unpacked);
+    return unpacked;
+  }
+  MemHandle block = MemOsAlloc(unpacked);
+  if (!block) return 0;
+  void* out = MemOsLock(block);
+  LzDecodePixels(source, sourceSize, out, unpacked);
+  *handle = block;
+  *data = out;
+  return unpacked;
+}
+
+void WinPumpMessages() {
+  PlatMsg msg;
+  while (PlatPeekMessage(&msg, true)) {
+    if (msg.kind == PlatMsgKind::Quit) {
+      PlatPostQuit(msg.value);
+      break;
+    }
+    PlatDispatchMessage(msg);
+  }
+  PlatSleepMs(1);
+}

@@ -1,0 +1,403 @@
+// The tagged memory manager. The check table is guarded by one process-wide lock (always the
+// innermost); message boxes are shown after the lock is released, so a thread that allocates
+// never waits on a box another thread shows.
+#include "core/services/mem.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#include "core/services/file.h"
+#include "core/services/fmt.h"
+#include "platform/plat_box.h"
+
+// A plain block: this header, then the data (16-byte aligned).
+struct alignas(16) MemOsBlock {
+  int32_t size;
+};
+static_assert(sizeof(MemOsBlock) == 16);
+
+MemCheckTable gMemCheckTable;
+int32_t gMemTracking = 1;
+int32_t gMemBlockCount;
+uint32_t gMemCurrent;
+uint32_t gMemPeak;
+
+namespace {
+
+constexpr int32_t kMemTries = 3;
+constexpr int32_t kMemTableStep = 32;
+constexpr int32_t kMemDumpTagField = 60;
+constexpr const char* kMemNoName = "NoName";
+constexpr const char* kMemCaption = "MEM_ERR";
+constexpr int32_t kMemMsgSize = 1024;
+
+std::recursive_mutex gMemLock;  // "memcheck_sem"
+bool gMemWarned;                // the 64 MB warning was shown this run
+
+const char* TagOrNoName(const char* tag) { return tag ? tag : kMemNoName; }
+
+void MemBox(const char* text, const char* caption) {
+  PlatBoxShow(text, caption, PlatBoxButtons::Ok, PlatBoxIcon::Warning);
+}
+
+uint8_t* OsData(MemHandle h) { return reinterpret_cast<uint8_t*>(h) + sizeof(MemOsBlock); }
+
+int32_t FindRecord(MemHandle h) {
+  for (int32_t i = 0; i < gMemCheckTable.capacity; ++i)
+    if (gMemCheckTable.records[i].handle == h) return i;
+  return -1;
+}
+
+void RecomputeTotals() {
+  int32_t count = 0;
+  uint32_t current = kMemBaseAllowance;
+  for (int32_t i = 0; i < gMemCheckTable.capacity; ++i) {
+    const MemCheckRecord& r = gMemCheckTable.records[i];
+    if (!r.handle) continue;
+    ++count;
+    current += static_cast<uint32_t>(r.size);
+  }
+  gMemBlockCount = count;
+  gMemCurrent = current;
+  if (current > gMemPeak) gMemPeak = current;
+}
+
+// Replaces the tag copy of a record with a copy of tag ("NoName" for null).
+void SetTag(MemCheckRecord* r, const char* tag) {
+  MemOsFree(r->tagHandle);
+  const char* text = TagOrNoName(tag);
+  int32_t size = static_cast<int32_t>(std::strlen(text)) + 1;
+  r->tagHandle = MemOsAlloc(size);
+  r->tag = r->tagHandle ? static_cast<char*>(MemOsLock(r->tagHandle)) : nullptr;
+  r->tagSize = r->tag ? size : 0;
+  if (r->tag) std::memcpy(r->tag, text, static_cast<size_t>(size));
+}
+
+}  // namespace
+
+MemHandle MemOsAlloc(int32_t size) {
+  if (size < 0 || size > kMemMaxBlock) return nullptr;
+  void* p = std::calloc(1, sizeof(MemOsBlock) + static_cast<size_t>(size));
+  if (!p) return nullptr;
+  MemHandle h = static_cast<MemHandle>(p);
+  h->size = size;
+  return h;
+}
+
+void* MemOsLock(MemHandle handle) { return handle ? OsData(handle) : nullptr; }
+
+void MemOsUnlock(MemHandle) {}
+
+MemHandle MemOsReAlloc(MemHandle handle, int32_t size) {
+  if (!handle || size < 0 || size > kMemMaxBlock) return nullptr;
+  int32_t old = handle->size;
+  void* p = std::realloc(handle, sizeof(MemOsBlock) + static_cast<size_t>(size));
+  if (!p) return nullptr;
+  MemHandle h = static_cast<MemHandle>(p);
+  if (size > old) std::memset(OsData(h) + old, 0, static_cast<size_t>(size - old));
+  h->size = size;
+  return h;
+}
+
+void MemOsFree(MemHandle handle) { std::free(handle); }
+
+int32_t MemOsSize(MemHandle handle) { return handle ? handle->size : 0; }
+
+int32_t MemOsRoomAt(MemHandle handle, const void* data) {
+  if (!handle || !data) return 0;
+  const uint8_t* base = OsData(handle);
+  const uint8_t* p = static_cast<const uint8_t*>(data);
+  if (p < base || p > base + handle->size) return 0;
+  return static_cast<int32_t>(base + handle->size - p);
+}
+
+void MemInit() {
+  std::lock_guard<std::recursive_mutex> lock(gMemLock);
+  gMemCheckTable = MemCheckTable{};
+  gMemBlockCount = 0;
+  gMemCurrent = gMemPeak = 0;
+  gMemWarned = false;
+}
+
+int32_t MemCheckReAlloc() {
+  std::lock_guard<std::recursive_mutex> lock(gMemLock);
+  int32_t capacity = gMemCheckTable.capacity + kMemTableStep;
+  int32_t bytes = capacity * static_cast<int32_t>(sizeof(MemCheckRecord));
+  MemHandle h = gMemCheckTable.handle ? MemOsReAlloc(gMemCheckTable.handle, bytes) : MemOsAlloc(bytes);
+  if (!h) return 0;
+  gMemCheckTable.handle = h;
+  gMemCheckTable.records = static_cast<MemCheckRecord*>(MemOsLock(h));
+  for (int32_t i = gMemCheckTable.capacity; i < capacity; ++i) gMemCheckTable.records[i] = MemCheckRecord{};
+  gMemCheckTable.capacity = capacity;
+  return 1;
+}
+
+void MemCheckAdd(MemHandle handle, int32_t size, const char* tag) {
+  if (!gMemTracking) return;
+  bool warn = false;
+  {
+    std::unique_lock<std::recursive_mutex> lock(gMemLock);
+    int32_t index = FindRecord(nullptr);
+    if (index < 0) {
+      index = gMemCheckTable.capacity;
+      if (!MemCheckReAlloc()) {
+        lock.unlock();
+        MemBox("\x83\x81\x83\x82\x83\x8a\x83\x60\x83\x46\x83\x62\x83\x4e\x97\xcc\x88\xe6\x8d\xc4\x8a\x6d\x95\xdb"
+               "\x82\xc9\x8e\xb8\x94\x73\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81\x42",  // メモリチェック領域再確保に失敗しました。
+               "MemCheckReAlloc_ERR");
+        return;
+      }
+    }
+    MemCheckRecord* r = &gMemCheckTable.records[index];
+    r->handle = handle;
+    r->size = size;
+    SetTag(r, tag);
+    RecomputeTotals();
+    if (!gMemWarned && gMemPeak >= kMemWarnPeak) warn = gMemWarned = true;
+  }
+  if (warn) {
+    MemBox("\x8a\x6d\x95\xdb\x83\x81\x83\x82\x83\x8a\x82\xaa\x82\x55\x82\x53\x82\x6c\x83\x6f\x83\x43\x83\x67"
+           "\x82\xf0\x92\xb4\x82\xa6\x82\xdc\x82\xb5\x82\xbd\x81\x42\n\x81\x69\x81\xa6\x82\xbd\x82\xbe\x82\xcc"
+           "\x8c\x78\x8d\x90\x82\xc5\x82\xb7\x81\x42\x81\x6a",  // 確保メモリが６４Ｍバイトを超えました。\n（※ただの警告です。）
+           "\x8c\x78\x8d\x90");                                // 警告
+    MemDump("medp32Mb.txt", kFileBaseProgram, kFileKindDebug);
+  }
+}
+
+void MemCheckUpdate(MemHandle handle, int32_t size, const char* tag) {
+  if (!gMemTracking) return;
+  char msg[kMemMsgSize];
+  {
+    std::lock_guard<std::recursive_mutex> lock(gMemLock);
+    int32_t index = FindRecord(handle);
+    if (handle && index >= 0) {
+      MemCheckRecord* r = &gMemCheckTable.records[index];
+      if (size != -1) r->size = size;
+      if (tag) SetTag(r, tag);
+      return;
+    }
+    FmtString(msg, sizeof msg, "%s\n\n\x8d\xc4\x93\x6f\x98\x5e\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1\x81\x42",
+              TagOrNoName(tag));  // %s\n\n再登録できません。
+  }
+  MemBox(msg, kMemCaption);
+}
+
+void MemCheckDelete(int32_t index) {
+  std::lock_guard<std::recursive_mutex> lock(gMemLock);
+  if (index < 0 || index >= gMemCheckTable.capacity) return;
+  MemCheckRecord* r = &gMemCheckTable.records[index];
+  MemOsFree(r->tagHandle);
+  *r = MemCheckRecord{};
+}
+
+int32_t MemAlloc(MemHandle* handle, void** data, int32_t size, const char* tag) {
+  if (gMemTracking && *handle) {
+    char msg[kMemMsgSize];
+    {
+      std::lock_guard<std::recursive_mutex> lock(gMemLock);
+      int32_t index = FindRecord(*handle);
+      if (index >= 0) {
+        // %s\n\n開放されていません。\n\nまたは\n%s\n初期化されていません。
+        const MemCheckRecord& r = gMemCheckTable.records[index];
+        FmtString(msg, sizeof msg,
+                  "%s\n\n\x8a\x4a\x95\xfa\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1\x81\x42\n\n"
+                  "\x82\xdc\x82\xbd\x82\xcd\n%s\n\x8f\x89\x8a\xfa\x89\xbb\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc"
+                  "\x82\xb9\x82\xf1\x81\x42",
+                  TagOrNoName(r.tag), TagOrNoName(tag));
+      } else {
+        // %s\n\n初期化されていません。
+        FmtString(msg, sizeof msg,
+                  "%s\n\n\x8f\x89\x8a\xfa\x89\xbb\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1\x81\x42",
+                  TagOrNoName(tag));
+      }
+    }
+    MemBox(msg, kMemCaption);
+  }
+  MemHandle h = nullptr;
+  for (int32_t i = 0; i < kMemTries && !h; ++i) h = MemOsAlloc(size);
+  if (!h) {
+    // Both fields null, so no stale pointer outlives the failure.
+    *handle = nullptr;
+    *data = nullptr;
+    MemBox("\x83\x81\x83\x82\x83\x8a\x82\xcc\x8a\x6d\x95\xdb\x82\xc9\x8e\xb8\x94\x73\x82\xb5\x82\xdc\x82\xb5"
+           "\x82\xbd\x81\x42",  // メモリの確保に失敗しました。
+           kMemCaption);
+    return 0;
+  }
+  *handle = h;
+  *data = MemOsLock(h);
+  if (gMemTracking) MemCheckAdd(h, size, tag);
+  return 1;
+}
+
+int32_t MemReAlloc(MemHandle* handle, void** data, int32_t size) {
+  // 確保されていないメモリを再確保しようとしました。
+  static constexpr char kNotAllocated[] =
+      "\x8a\x6d\x95\xdb\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xc8\x82\xa2\x83\x81\x83\x82\x83\x8a\x82\xf0\x8d\xc4"
+      "\x8a\x6d\x95\xdb\x82\xb5\x82\xe6\x82\xa4\x82\xc6\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81\x42";
+  // 確保されていないメモリを再確保しようとしました。\n初期化もされていません。\nメモリ破壊の可能性があります。
+  static constexpr char kNotRegistered[] =
+      "\x8a\x6d\x95\xdb\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xc8\x82\xa2\x83\x81\x83\x82\x83\x8a\x82\xf0\x8d\xc4"
+      "\x8a\x6d\x95\xdb\x82\xb5\x82\xe6\x82\xa4\x82\xc6\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81\x42\n\x8f\x89\x8a\xfa"
+      "\x89\xbb\x82\xe0\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1\x81\x42\n\x83\x81\x83\x82\x83\x8a"
+      "\x94\x6a\x89\xf3\x82\xcc\x89\xc2\x94\x5c\x90\xab\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb7\x81\x42";
+  // メモリの再確保に失敗しました。
+  static constexpr char kFailed[] =
+      "\x83\x81\x83\x82\x83\x8a\x82\xcc\x8d\xc4\x8a\x6d\x95\xdb\x82\xc9\x8e\xb8\x94\x73\x82\xb5\x82\xdc\x82\xb5"
+      "\x82\xbd\x81\x42";
+  const char* warning = nullptr;
+  if (gMemTracking) {
+    std::lock_guard<std::recursive_mutex> lock(gMemLock);
+    if (!*handle) warning = kNotAllocated;
+    else if (FindRecord(*handle) < 0) warning = kNotRegistered;
+  }
+  if (warning) MemBox(warning, kMemCaption);
+  MemHandle h = *handle ? MemOsReAlloc(*handle, size) : nullptr;
+  if (!h) {
+    MemBox(kFailed, kMemCaption);
+    return 0;
+  }
+  std::lock_guard<std::recursive_mutex> lock(gMemLock);
+  if (gMemTracking) {
+    int32_t index = FindRecord(*handle);
+    if (index >= 0) {
+      gMemCheckTable.records[index].handle = h;
+      gMemCheckTable.records[index].size = size;
+    }
+  }
+  *handle = h;
+  *data = MemOsLock(h);
+  if (gMemTracking) RecomputeTotals();
+  return 1;
+}
+
+void MemFree(MemHandle* handle, void** data) {
+  if (!*handle) return;
+  if (gMemTracking) {
+    std::unique_lock<std::recursive_mutex> lock(gMemLock);
+    int32_t index = FindRecord(*handle);
+    if (index < 0) {
+      lock.unlock();
+      MemBox("\x8a\x6d\x95\xdb\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xc8\x82\xa2\x83\x81\x83\x82\x83\x8a\x82\xf0"
+             "\x89\xf0\x95\xfa\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81\x42\n\x83\x81\x83\x82\x83\x8a\x94\x6a\x89\xf3"
+             "\x82\xcc\x89\xc2\x94\x5c\x90\xab\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb7\x81\x42",
+             // 確保されていないメモリを解放しました。\nメモリ破壊の可能性があります。
+             kMemCaption);
+      return;
+    }
+    MemCheckDelete(index);
+    MemOsFree(*handle);
+    *handle = nullptr;
+    *data = nullptr;
+    RecomputeTotals();
+    return;
+  }
+  MemOsFree(*handle);
+  *handle = nullptr;
+  *data = nullptr;
+}
+
+void MemGetUsage(uint32_t* current, uint32_t* peak) {
+  std::lock_guard<std::recursive_mutex> lock(gMemLock);
+  *current = gMemCurrent;
+  *peak = gMemPeak;
+}
+
+void MemDump(const char* fileName, int32_t base, int32_t kind) {
+  std::lock_guard<std::recursive_mutex> lock(gMemLock);
+  if (FileExists(nullptr, base, kind) != 2) return;
+  FileAppendText("MEMORY_DUMP\r\n\r\n", fileName, base, kind, 1);
+  char line[kMemMsgSize];
+  for (int32_t i = 0; i < gMemCheckTable.capacity; ++i) {
+    const MemCheckRecord& r = gMemCheckTable.records[i];
+    if (!r.handle) continue;
+    int32_t n = FmtString(line, sizeof line, "%05d %s", i, TagOrNoName(r.tag));
+    int32_t blanks = r.tagSize < kMemDumpTagField ? kMemDumpTagField - r.tagSize : 1;
+    for (int32_t k = 0; k < blanks && n < kMemMsgSize - 1; ++k) line[n++] = ' ';
+    FmtString(line + n, kMemMsgSize - n, "%d\r\n", r.size);
+    FileAppendText(line, fileName, base, kind, 0);
+  }
+}
+
+void MemFill(void* buffer, int32_t length, uint8_t value) {
+  if (buffer && length > 0) std::memset(buffer, value, static_cast<size_t>(length));
+}
+
+void MemCopy(void* destination, const void* source, int32_t length) {
+  if (destination && source && length > 0) std::memmove(destination, source, static_cast<size_t>(length));
+}
+
+int32_t MemCompare(const void* a, const void* b, int32_t length) {
+  if (length <= 0) return 0;
+  return std::memcmp(a, b, static_cast<size_t>(length)) == 0 ? 0 : 1;
+}
+
+int32_t MemAllocCopy(MemHandle* handle, void** data, const void* source, int32_t size, const char* tag) {
+  if (!MemAlloc(handle, data, size, tag)) return 0;
+  MemCopy(*data, source, size);
+  return 1;
+}
+
+namespace {
+
+int32_t ReadI32(const uint8_t* p) {
+  return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24);
+}
+
+void WriteI32(uint8_t* p, int32_t v) {
+  for (int32_t i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
+}
+
+// The (offset, size) pair of a slot when the block holds it, else false.
+bool DataLinkSlot(const void* block, int32_t index, int32_t blockSize, int32_t* offset, int32_t* size) {
+  if (!block || index < 0 || blockSize < 4) return false;
+  const uint8_t* b = static_cast<const uint8_t*>(block);
+  if (index >= ReadI32(b) || int64_t{index} * 8 + 12 > blockSize) return false;
+  *offset = ReadI32(b + 4 + 8 * index);
+  *size = ReadI32(b + 8 + 8 * index);
+  return true;
+}
+
+}  // namespace
+
+int32_t MemDataLinkAdd(MemHandle* handle, void** data, int32_t slots, const void* blob, int32_t blobSize) {
+  if (blobSize < 0 || (blobSize > 0 && !blob)) return 0;
+  if (!*handle) {
+    if (slots < 0 || int64_t{slots} * 8 + 5 > kMemMaxBlock) return 0;
+    if (!MemAlloc(handle, data, 4 + 8 * slots + 1, "DATALINK")) return 0;
+    WriteI32(static_cast<uint8_t*>(*data), slots);
+  }
+  uint8_t* b = static_cast<uint8_t*>(*data);
+  int32_t count = ReadI32(b);
+  int64_t end = 4 + int64_t{count} * 8;
+  for (int32_t i = 0; i < count; ++i) {
+    int32_t offset = ReadI32(b + 4 + 8 * i);
+    if (offset != 0) {
+      end += ReadI32(b + 8 + 8 * i);
+      continue;
+    }
+    if (end + blobSize + 1 > kMemMaxBlock) return 0;
+    int32_t start = static_cast<int32_t>(end);
+    if (blobSize != 0) {
+      if (!MemReAlloc(handle, data, start + blobSize + 1)) return 0;
+      b = static_cast<uint8_t*>(*data);
+      std::memcpy(b + start, blob, static_cast<size_t>(blobSize));
+    }
+    WriteI32(b + 4 + 8 * i, start);
+    WriteI32(b + 8 + 8 * i, blobSize);
+    return start + blobSize;
+  }
+  return 0;
+}
+
+const uint8_t* MemDataLinkGet(const void* block, int32_t index, int32_t blockSize) {
+  int32_t offset = 0, size = 0;
+  if (!DataLinkSlot(block, index, blockSize, &offset, &size)) return nullptr;
+  if (size <= 0 || offset <= 0 || int64_t{offset} + size > blockSize) return nullptr;
+  return static_cast<const uint8_t*>(block) + offset;
+}
+
+int32_t MemDataLinkSize(const void* block, int32_t index, int32_t blockSize) {
+  return MemDataLinkGet(block, index, blockSize) ? ReadI32(static_cast<const uint8_t*>(block) + 8 + 8 * index) : 0;
+}

@@ -1,0 +1,43 @@
+// Program start-up before any window exists: the program's own path and base name, the run mode
+// (normal, screen saver, preview), the window class name, the base folders, the defaults and the
+// clocks; the single-instance check and the screen-saver command line.
+#pragma once
+#include <cstdint>
+
+#include "core/services/file.h"
+#include "platform/plat_sys.h"
+
+constexpr int32_t kRunNormal = 0;
+constexpr int32_t kRunSaver = 1;
+constexpr int32_t kRunPreview = 2;
+
+extern int32_t gRunMode;
+extern const char* gCommandLine;  // as passed to WinMain, without the program name
+extern char gBaseName[kFilePathSize];
+extern char gClassName[kFilePathSize];
+extern char gWindowTitle[kFilePathSize];
+extern char gRegKeyPath[kFilePathSize];
+extern int32_t gScrSaverSpeed;       // 0 very poor .. 4 very smooth; registry "SPECK"
+extern int32_t gScrSaverFullScreen;  // 0 centred on the desktop, 1 full screen; "SCRWIN"
+extern int32_t gPreviewParent;       // run mode 2: the preview parent's window number
+extern PlatOsVersion gOsVersion;     // shown by the developer tools
+
+// The process entry: start-up, the single-instance check, the screen-saver switches, the main
+// window, then the message loop until the quit message. commandLine: the game's command line
+// without the program name (for example "/SEEN0100"). Returns 0 when the program ends before
+// the message loop, else the quit message's exit code.
+int32_t WinMain(const char* commandLine);
+
+void SysStartup(const char* commandLine);
+// 1 when no other copy runs, 0 when one was found and brought to the front.
+int32_t WinFindRunningInstance();
+// Non-zero when the process must end now.
+int32_t SysScreenSaverArgs();
+// The screen-saver settings dialog (resource 104) with its own loop.
+void WinScrSaverDialog();
+// The settings dialog's handling of one button: ids 1003..1009, OK (1) and Cancel (2); the
+// private copy starts from the current settings. Returns 1 when the dialog ends.
+int32_t WinScrSaverDlgCommand(int32_t id);
+void WinScrSaverDlgInit();
+// Non-zero on success; reports a failure in a message box.
+int32_t WinCreateMainWindow();

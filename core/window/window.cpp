@@ -1,0 +1,416 @@
+// The main window's procedure, its creation and destruction orders, the message loop and the
+// per-frame input and step.
+#include "core/window/window.h"
+
+#include "blit/tables.h"
+#include "core/absent.h"
+#include "core/config/system.h"
+#include "core/window/display.h"
+#include "core/window/keys.h"
+#include "core/window/pacing.h"
+#include "core/services/pak.h"
+#include "core/window/sizemode.h"
+#include "core/window/startup.h"
+#include "debug/absent.h"
+#include "message/absent.h"
+#include "platform/plat_box.h"
+#include "resources/menu.h"
+#include "script/proc.h"
+#include "script/saveblock.h"
+#include "sound/absent.h"
+
+PlatWindow gMainWnd;
+int32_t gWindowDirty;
+int32_t gMouseClientX, gMouseClientY;
+int32_t gMouseX, gMouseY;
+int32_t gWheelForward, gWheelBackward;
+int32_t gWinLoopRunning;
+int32_t gWinFirstFrameDone;
+
+namespace {
+
+// 終了します。\nよろしいですか
+constexpr char kCloseQuestion[] =
+    "\x8f\x49\x97\xb9\x82\xb5\x82\xdc\x82\xb7\x81\x42\n"
+    "\x82\xe6\x82\xeb\x82\xb5\x82\xa2\x82\xc5\x82\xb7\x82\xa9";
+constexpr char kCloseCaption[] = "\x8a\x6d\x94\x46";  // 確認
+
+constexpr int32_t kPollIntervalMs = 200;
+
+// The teardown runs once, however many destroy requests were posted.
+int32_t gTornDown;
+// The debug markers the caption shows.
+int32_t gShownDebugFlag, gShownStepMode;
+// The pointer position the screen saver compares against.
+int32_t gSaverMouseKnown, gSaverMouseX, gSaverMouseY;
+
+void PostClose() { PlatPostMessage(gMainWnd, PlatMsgKind::Close, 0); }
+
+// Client position to game position.
+void SetMousePosition(int32_t clientX, int32_t clientY) {
+  gMouseClientX = clientX & 0xFFFF;
+  gMouseClientY = clientY & 0xFFFF;
+  if (gClientWidth > 0) gMouseX = gMouseClientX * gScreenWidth / gClientWidth;
+  if (gClientHeight > 0) gMouseY = gMouseClientY * gScreenHeight / gClientHeight;
+}
+
+// The window class's menu is attached when the window comes into being.
+void AttachClassMenu() {
+  if (!gDbgMenuPresent) return;
+  int32_t count = 0;
+  const PlatMenuTemplate* items = ResMenuTemplate(gDbgMenuPresent, &count);
+  PlatMenu menu = items ? PlatMenuCreate(items, count) : 0;
+  if (menu) PlatWindowSetMenu(gMainWnd, menu);
+}
+
+// A press of the left or right button: the screen saver closes; otherwise the press place is
+// kept and the click stays pending until the release. False when the saver closed.
+bool ButtonPress(const PlatMsg& msg, int32_t& pressX, int32_t& pressY, int32_t& pending, int32_t vk) {
+  if (gRunMode == kRunSaver) {
+    PostClose();
+    return false;
+  }
+  SetMousePosition(msg.x, msg.y);
+  pressX = gMouseX;
+  pressY = gMouseY;
+  pending = 1;
+  KeyCountEvent(&gKeyState, vk);
+  return true;
+}
+
+// The release of the left or right button: a pending press becomes a click at the pointer.
+void ButtonRelease(const PlatMsg& msg, int32_t& clickX, int32_t& clickY, int32_t& pending, int32_t vk) {
+  if (gRunMode == kRunSaver) {
+    PostClose();
+    return;
+  }
+  SetMousePosition(msg.x, msg.y);
+  if (pending) {
+    clickX = gMouseX;
+    clickY = gMouseY;
+    pending = 0;
+  }
+  KeyCountEvent(&gKeyState, vk);
+}
+
+void LeftDown(const PlatMsg& msg) {
+  if (!ButtonPress(msg, gMouseView.leftPressX, gMouseView.leftPressY, gMouseView.leftPending, PlatVkLeftButton))
+    return;
+  if (!PlatWindowHasFocus(gMainWnd)) PlatWindowSetFocus(gMainWnd);
+}
+
+void ButtonDown(const PlatMsg& msg) {
+  switch (msg.value) {
+    case PlatButtonLeft: LeftDown(msg); break;
+    case PlatButtonMiddle:
+      if (gRunMode == kRunSaver) PostClose();
+      LeftDown(msg);
+      break;
+    case PlatButtonRight:
+      ButtonPress(msg, gMouseView.rightPressX, gMouseView.rightPressY, gMouseView.rightPending, PlatVkRightButton);
+      break;
+    default: break;
+  }
+}
+
+void ButtonUp(const PlatMsg& msg) {
+  switch (msg.value) {
+    case PlatButtonLeft:
+      ButtonRelease(msg, gMouseView.leftClickX, gMouseView.leftClickY, gMouseView.leftPending, PlatVkLeftButton);
+      break;
+    case PlatButtonMiddle:
+      // The release of the middle button counts as another left press.
+      if (gRunMode == kRunSaver) PostClose();
+      LeftDown(msg);
+      break;
+    case PlatButtonRight:
+      ButtonRelease(msg, gMouseView.rightClickX, gMouseView.rightClickY, gMouseView.rightPending, PlatVkRightButton);
+      break;
+    default: break;
+  }
+}
+
+void MouseMove(const PlatMsg& msg) {
+  SetMousePosition(msg.x, msg.y);
+  WinMenuAutoReveal();
+  if (gRunMode == kRunSaver && WinScrSaverMouseMoved(gMouseClientX, gMouseClientY)) PostClose();
+}
+
+bool IsInputMessage(PlatMsgKind kind) {
+  switch (kind) {
+    case PlatMsgKind::KeyDown: case PlatMsgKind::KeyUp: case PlatMsgKind::ButtonDown:
+    case PlatMsgKind::ButtonUp: case PlatMsgKind::MouseMove: case PlatMsgKind::SetCursor:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void DebugHotKeys() {
+  DbgKeyCopyStatus();
+  DbgKeyEditSource();
+  DbgKeyStepAdvance();
+  DbgKeyRestart();
+  DbgKeyToggleDebug();
+  DbgKeyToggleStep();
+  DbgKeyToggleRedrawMask();
+  DbgKeyFlagDialog();
+  DbgKeyReadFlagDialog();
+  DbgKeyBankDialog();
+  DbgKeyToggleWindows();
+}
+
+void DebugSpeedKeys() {
+  bool end = KeyIsDown(PlatVkEnd);
+  if (KeyIsDown(PlatVkHome)) {
+    gClockSlowDown = end ? -1 : 2;
+  } else if (end) {
+    gClockSlowDown = 3;
+  }
+  bool del = KeyIsDown(PlatVkDelete);
+  if (KeyIsDown(PlatVkInsert)) {
+    gClockSpeedUp = del ? 3 : 2;
+  } else if (del) {
+    gClockSpeedUp = 1;
+  }
+}
+
+void DebugFrameStep() {
+  gDbgStepKey = 0;
+  DbgRefreshWindows(0);
+  DbgRefreshFlagWindows(0);
+  if (PlatWindowHasFocus(gMainWnd)) DebugHotKeys();
+  if (gDbgDebugFlag != gShownDebugFlag || gDbgStepMode != gShownStepMode) {
+    WinUpdateCaption();
+    gShownDebugFlag = gDbgDebugFlag;
+    gShownStepMode = gDbgStepMode;
+  }
+  DebugSpeedKeys();
+}
+
+}  // namespace
+
+int32_t WinScrSaverMouseMoved(int32_t clientX, int32_t clientY) {
+  if (!gSaverMouseKnown) {
+    gSaverMouseKnown = 1;
+    gSaverMouseX = clientX;
+    gSaverMouseY = clientY;
+    return 0;
+  }
+  int32_t dx = clientX - gSaverMouseX;
+  int32_t dy = clientY - gSaverMouseY;
+  gSaverMouseX = clientX;
+  gSaverMouseY = clientY;
+  return (dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy) >= 1 ? 1 : 0;
+}
+
+void SysInitAfterCreate() {
+  DispInit();
+  SysStartupConfig();
+  if (gRunMode == kRunNormal) SysLoadSystemFile();
+  DsSetFormat(0);
+  if (!gDebugMode) WinMenuSetResource(0);
+  if (!gDebugMode && gSizeMode == -1) gSizeMode = gIniInitScreenMode;
+  WinChooseSizeMode();
+}
+
+void WinOnCreate() {
+  PakInit();
+  FontInit();
+  BltClearTables();
+  BltBuildTables();
+  DsInit();
+  SndWaveOutInit();
+  SndWaveInInit();
+  MovInit();
+  SndMidiInit();
+  CdInit();
+  MediaInit();
+  SysVolumeThreadStart();
+  gKeyState.reset = 1;
+  SysInitAfterCreate();
+}
+
+void SysExitCleanup() {
+  if (gRunMode == kRunNormal) SysSaveSystemFile();
+  SysShutdown();
+  DispRelease();
+  WinSetFullScreenDisplay(0);
+  SysImeEnable();
+}
+
+void WinOnDestroy() {
+  if (gTornDown) return;
+  gTornDown = 1;
+  SysVolumeThreadStop();
+  DsTerm();
+  SndWaveOutTerm();
+  SndWaveInClose();
+  MovTerm();
+  SndMidiClose();
+  CdTerm();
+  MediaTerm();
+  SysExitCleanup();
+  BltFreeTables();
+  PakClose();
+  FontRelease();
+}
+
+void WinOnClose() {
+  bool ask = gRunMode == kRunNormal && (!gDebugMode || gIniDebugGameEndWarning == 1);
+  if (!ask) {
+    PlatPostMessage(gMainWnd, PlatMsgKind::Destroy, 0);
+    return;
+  }
+  WinShowCursor(1);
+  int32_t answer = PlatBoxShow(kCloseQuestion, kCloseCaption, PlatBoxButtons::YesNo, PlatBoxIcon::None);
+  if (answer == kPlatBoxYes) PlatPostMessage(gMainWnd, PlatMsgKind::Destroy, 0);
+  WinShowCursor(gSaveBlock.play.mouseDisp);
+}
+
+int32_t WinMainProc(const PlatMsg& msg) {
+  if (gRunMode == kRunPreview && IsInputMessage(msg.kind)) return 0;
+  // Between the teardown and the quit message, queued messages (a size command, a display
+  // change, input) would act on released state: they get the default handling only.
+  if (gTornDown && msg.kind != PlatMsgKind::Destroy) return PlatDefaultProc(msg);
+  switch (msg.kind) {
+    case PlatMsgKind::Create:
+      gMainWnd = msg.window;
+      AttachClassMenu();
+      WinOnCreate();
+      return 0;
+    case PlatMsgKind::Destroy:
+      // A later destroy request finds everything released and the quit message posted.
+      if (gTornDown) return 0;
+      WinOnDestroy();
+      PlatPostQuit(0);
+      return 0;
+    case PlatMsgKind::Size:
+      if (msg.x != 0) gClientWidth = msg.x;
+      if (msg.y != 0) gClientHeight = msg.y;
+      gWindowDirty = 1;
+      return 0;
+    case PlatMsgKind::Activate:
+      if (gRunMode == kRunSaver && msg.value == 0) PostClose();
+      return 0;
+    case PlatMsgKind::Paint:
+      DispPaint();
+      return 0;
+    case PlatMsgKind::Close:
+      WinOnClose();
+      return 0;
+    case PlatMsgKind::SetCursor:
+      if (gRunMode == kRunNormal) CurOnSetCursor();
+      if (gRunMode == kRunSaver) WinShowCursor(0);
+      return 0;
+    case PlatMsgKind::DisplayChange:
+      WinOnDisplayChange();
+      return 0;
+    case PlatMsgKind::KeyDown:
+    case PlatMsgKind::KeyUp:
+      if (gRunMode == kRunSaver) {
+        PostClose();
+      } else {
+        KeyCountEvent(&gKeyState, msg.value);
+      }
+      return 0;
+    case PlatMsgKind::Char:
+      return 0;
+    case PlatMsgKind::Command:
+      WinOnCommand(msg.value);
+      return 0;
+    case PlatMsgKind::MouseMove:
+      MouseMove(msg);
+      return 0;
+    case PlatMsgKind::ButtonDown:
+      ButtonDown(msg);
+      return 0;
+    case PlatMsgKind::ButtonUp:
+      ButtonUp(msg);
+      return 0;
+    case PlatMsgKind::Wheel:
+      if (msg.value > 0) {
+        ++gWheelForward;
+      } else {
+        ++gWheelBackward;
+      }
+      return 0;
+    default:
+      return PlatDefaultProc(msg);
+  }
+}
+
+void SysFrameInput() {
+  if (DbgIsCursorOverWindow() || EditUnderMouse()) {
+    gMouseFocus = 3;
+  } else {
+    WinMouseFocusState(&gMouseFocus);
+  }
+  KeyUpdate(gMainWnd, &gKeyState);
+  if (gPendingPlacement) {
+    WinApplyPlacement(gPendingPlacement);
+    gPendingPlacement = 0;
+  }
+  if (gCdStopRequest.load() == kCdStopRequested) CdStop(0);
+  CdPoll(kPollIntervalMs);
+  MovPoll(kPollIntervalMs);
+  SndWaveOutPoll(kPollIntervalMs);
+}
+
+void SysFrameStep() {
+  if (!gWinFirstFrameDone) {
+    SysFirstFrame();
+    gWinFirstFrameDone = 1;
+  }
+  if (gIniAltEnterUse) {
+    gAltEnterSeen = 0;
+    KeyRecord* records = gKeyState.records;
+    if (records[kKeyVkBase + PlatVkAlt].down) {
+      records[kKeyDecide].pressed = 0;
+      records[kKeyDecide].released = 0;
+      gAltEnterSeen = records[kKeyVkBase + PlatVkEnter].released;
+    }
+  }
+  ProcRunFrame();
+  if (gIniAltEnterUse) WinKeyAltEnter();
+  if (gDebugMode) DebugFrameStep();
+}
+
+void WinFramePass() {
+  KeyPollCtrlShift();
+  SysFrameInput();
+  SysFrameStep();
+  DispInvalidateRects(&gUpdateRects);
+  SysFramePace();
+  gWindowDirty = 0;
+  gWheelForward = 0;
+  gWheelBackward = 0;
+  PlatFrameEnd();
+}
+
+int32_t WinMessageLoop() {
+  gWinLoopRunning = 1;
+  PlatMsg msg{};
+  for (;;) {
+    if (PlatPeekMessage(&msg, false)) {
+      if (!PlatGetMessage(&msg)) return msg.value;
+      PlatDispatchMessage(msg);
+    } else {
+      WinFramePass();
+    }
+  }
+}
+
+void WinResetState() {
+  gMainWnd = 0;
+  gWindowDirty = 0;
+  gMouseClientX = gMouseClientY = gMouseX = gMouseY = 0;
+  gWheelForward = gWheelBackward = 0;
+  gWinLoopRunning = 0;
+  gWinFirstFrameDone = 0;
+  gTornDown = 0;
+  gShownDebugFlag = gShownStepMode = 0;
+  gSaverMouseKnown = 0;
+  gMouseView = WinMouseView{};
+  gKeyState = KeyState{};
+}

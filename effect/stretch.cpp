@@ -1,0 +1,204 @@
+// Stretched copy by nearest neighbour. The mapping runs on accumulators: expanding shows source
+// column floor(j x sw / dw), reducing shows ceil(j x sw / dw) (the first source column that falls
+// into destination column j), and the same for rows. Equal final sizes go to the plain copy.
+#include "effect/stretch.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <utility>
+
+#include "blit/compose.h"
+#include "blit/tables.h"
+#include "blit/walk.h"
+#include "effect/scale.h"
+
+EffScaleState gEffScaleState;
+
+namespace {
+
+constexpr uint32_t kStretchSrcAlpha = 1, kStretchAlpha = 2;
+using EffStretchFn = void (*)();
+
+template <uint32_t Form>
+inline void EffStretchPixel(const EffScaleState& st, int32_t* const* B, int32_t* const* L, uint8_t* d,
+                            const uint8_t* s) {
+  constexpr bool SrcAlpha = Form & kStretchSrcAlpha, Alpha = Form & kStretchAlpha;
+  const int32_t* row = st.alphaRow;
+  if constexpr (SrcAlpha) {
+    const int32_t a = s[3];
+    if (a == 0) return;
+    if constexpr (Alpha) {
+      const int32_t v = L[a][st.alpha];
+      if (v == 0) return;
+      row = B[v];
+    } else {
+      if (a == 255) {
+        BltCopyPixel(d, s);
+        return;
+      }
+      row = B[a];
+    }
+  }
+  if constexpr (!SrcAlpha && !Alpha) {
+    BltCopyPixel(d, s);
+  } else {
+    for (int k = 0; k < 3; ++k) d[k] = uint8_t(d[k] + row[s[k] - d[k]]);
+  }
+}
+
+// One destination row from one source row. A source column is addressed only when drawn.
+template <uint32_t Form, bool Expand>
+inline void EffStretchRow(const EffScaleState& st, int32_t* const* B, int32_t* const* L, uint8_t* d,
+                          const uint8_t* s) {
+  const int32_t sw = st.srcWidth, dw = st.dstWidth;
+  int32_t acc = 0;
+  if constexpr (Expand) {
+    int32_t col = 0;
+    for (int32_t j = 0; j < dw; ++j) {
+      EffStretchPixel<Form>(st, B, L, d + ptrdiff_t(j) * 4, s + ptrdiff_t(col) * 4);
+      acc += sw;
+      if (acc >= dw) {
+        acc -= dw;
+        ++col;
+      }
+    }
+  } else {
+    int32_t j = 0;
+    bool begins = true;
+    for (int32_t c = 0; c < sw; ++c) {
+      if (begins) EffStretchPixel<Form>(st, B, L, d + ptrdiff_t(j) * 4, s + ptrdiff_t(c) * 4);
+      acc += dw;
+      begins = acc >= sw;
+      if (begins) {
+        acc -= sw;
+        ++j;
+      }
+    }
+  }
+}
+
+template <uint32_t Member>
+void EffStretchLoop() {
+  constexpr uint32_t Form = Member & 3;
+  constexpr bool Expand = (Member & 4) != 0;
+  const EffScaleState st = gEffScaleState;
+  int32_t* const* const B = gBlendTable;
+  int32_t* const* const L = gLevelTable;
+  const auto row = [&](int32_t dstRow, int32_t srcRow) {
+    EffStretchRow<Form, Expand>(st, B, L, st.dst + dstRow * st.dstRowBytes, st.src + srcRow * st.srcRowBytes);
+  };
+  const int32_t sh = st.srcHeight, dh = st.dstHeight;
+  int32_t acc = 0;
+  if (sh == dh) {
+    for (int32_t i = 0; i < dh; ++i) row(i, i);
+  } else if (sh < dh) {
+    int32_t src = 0;
+    for (int32_t i = 0; i < dh; ++i) {
+      row(i, src);
+      acc += sh;
+      if (acc >= dh) {
+        acc -= dh;
+        ++src;
+      }
+    }
+  } else {
+    int32_t dstRow = 0;
+    bool begins = true;
+    for (int32_t r = 0; r < sh; ++r) {
+      if (begins) row(dstRow, r);
+      acc += dh;
+      begins = acc >= sh;
+      if (begins) {
+        acc -= sh;
+        ++dstRow;
+      }
+    }
+  }
+}
+
+// Members: form (copy, source alpha, constant alpha, both) + 4 x horizontal expand.
+const std::array<EffStretchFn, 8> gEffStretchLoops = {
+    &EffStretchLoop<0>, &EffStretchLoop<1>, &EffStretchLoop<2>, &EffStretchLoop<3>,
+    &EffStretchLoop<4>, &EffStretchLoop<5>, &EffStretchLoop<6>, &EffStretchLoop<7>};
+
+// The part of an edge cut that the other rectangle follows, in proportion. Unsigned 64-bit: the
+// cut and the size are non-negative and their product cannot overflow.
+int64_t EffScaleCut(int64_t cut, int64_t num, int64_t den) {
+  return int64_t(uint64_t(cut) * uint64_t(num) / uint64_t(den));
+}
+
+}  // namespace
+
+void EffStretch(void* dst, int32_t dstWidth, int32_t dstHeight, int32_t dx1, int32_t dy1, int32_t dx2,
+                int32_t dy2, const void* src, int32_t srcWidth, int32_t srcHeight, int32_t sx1,
+                int32_t sy1, int32_t sx2, int32_t sy2, int32_t alpha, int32_t useSrcAlpha) {
+  if (!dst || !src || (alpha & 0xFF) == 0) return;
+  if (sx1 > sx2) std::swap(sx1, sx2);
+  if (sy1 > sy2) std::swap(sy1, sy2);
+  if (dx1 > dx2) std::swap(dx1, dx2);
+  if (dy1 > dy2) std::swap(dy1, dy2);
+  if (sx1 >= srcWidth || sx2 < 0 || sy1 >= srcHeight || sy2 < 0) return;
+  if (dx1 >= dstWidth || dx2 < 0 || dy1 >= dstHeight || dy2 < 0) return;
+
+  // The source is clipped to its picture and the destination follows in proportion.
+  const int64_t sw0 = int64_t(sx2) - sx1 + 1, sh0 = int64_t(sy2) - sy1 + 1;
+  const int64_t dw0 = int64_t(dx2) - dx1 + 1, dh0 = int64_t(dy2) - dy1 + 1;
+  int64_t s1x = std::max(sx1, 0), s2x = std::min(sx2, srcWidth - 1);
+  int64_t s1y = std::max(sy1, 0), s2y = std::min(sy2, srcHeight - 1);
+  int64_t sw = s2x - s1x + 1, sh = s2y - s1y + 1;
+  if (sw < 1 || sh < 1) return;
+  int64_t d1x = dx1 + EffScaleCut(s1x - sx1, dw0, sw0), d2x = dx2 - EffScaleCut(sx2 - s2x, dw0, sw0);
+  int64_t d1y = dy1 + EffScaleCut(s1y - sy1, dh0, sh0), d2y = dy2 - EffScaleCut(sy2 - s2y, dh0, sh0);
+  const int64_t dw = d2x - d1x + 1, dh = d2y - d1y + 1;
+  if (dw < 1 || dh < 1) return;
+
+  // Then the destination is clipped to its picture and the source follows.
+  const int64_t c1x = std::max<int64_t>(d1x, 0), c2x = std::min<int64_t>(d2x, dstWidth - 1);
+  const int64_t c1y = std::max<int64_t>(d1y, 0), c2y = std::min<int64_t>(d2y, dstHeight - 1);
+  if (c2x - c1x + 1 < 1 || c2y - c1y + 1 < 1) return;
+  s1x += EffScaleCut(c1x - d1x, sw, dw);
+  s2x -= EffScaleCut(d2x - c2x, sw, dw);
+  s1y += EffScaleCut(c1y - d1y, sh, dh);
+  s2y -= EffScaleCut(d2y - c2y, sh, dh);
+  sw = s2x - s1x + 1;
+  sh = s2y - s1y + 1;
+  if (sw < 1 || sh < 1) return;
+  const int64_t fw = c2x - c1x + 1, fh = c2y - c1y + 1;
+
+  if (sw == fw && sh == fh) {
+    BltCopyParams c;
+    c.dst = dst;
+    c.dstWidth = dstWidth;
+    c.dstHeight = dstHeight;
+    c.src = src;
+    c.srcWidth = srcWidth;
+    c.srcHeight = srcHeight;
+    c.srcX = int32_t(s1x);
+    c.srcY = int32_t(s1y);
+    c.useSrcAlpha = useSrcAlpha;
+    c.x = int32_t(c1x);
+    c.y = int32_t(c1y);
+    c.clipX0 = int32_t(c1x);
+    c.clipY0 = int32_t(c1y);
+    c.clipX1 = int32_t(c2x);
+    c.clipY1 = int32_t(c2y);
+    c.opacity = alpha;
+    BltCopy(c);
+    return;
+  }
+
+  EffScaleState& st = gEffScaleState;
+  st.srcWidth = int32_t(sw);
+  st.srcHeight = int32_t(sh);
+  st.dstWidth = int32_t(fw);
+  st.dstHeight = int32_t(fh);
+  st.srcRowBytes = ptrdiff_t(srcWidth) * 4;
+  st.dstRowBytes = ptrdiff_t(dstWidth) * 4;
+  st.src = static_cast<const uint8_t*>(src) + s1y * st.srcRowBytes + s1x * 4;
+  st.dst = static_cast<uint8_t*>(dst) + c1y * st.dstRowBytes + c1x * 4;
+  st.alpha = alpha & 0xFF;
+  st.alphaRow = gBlendTable[st.alpha];
+  const uint32_t form = (useSrcAlpha ? kStretchSrcAlpha : 0) | (st.alpha != 255 ? kStretchAlpha : 0);
+  gEffStretchLoops[form + (sw < fw ? 4 : 0)]();
+}

@@ -1,0 +1,54 @@
+// Shared set-up of the configuration reader tests: defaults before each test, the box log, and
+// ways to run the scan on a text or the whole reader on a written file.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/config/ini.h"
+#include "platform/headless/box_host.h"
+#include "tests/support/gameexe_writer.h"
+
+class IniTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PlatBoxLogClear();
+    IniSetDefaults(nullptr);
+  }
+  void TearDown() override {
+    IniFreeStrings();
+    PlatBoxLogClear();
+  }
+
+  // Runs the scan on an already stripped text.
+  static int32_t Parse(const std::string& text) { return IniParseKeys(text.c_str(), 0, "gameexe.ini"); }
+
+  // Writes the file into a game folder and runs the whole reader with its fix-ups.
+  static int32_t Load(const GameexeWriter& writer) {
+    IniGameFolder folder;
+    folder.WriteGameexe(writer);
+    return IniLoad(0, "gameexe.ini");
+  }
+
+  static int32_t BoxCount() { return PlatBoxLogCount(); }
+  static std::string BoxText(int32_t i) {
+    const PlatBoxRecord* r = PlatBoxLogGet(i);
+    return r ? r->text : "";
+  }
+  static std::string BoxCaption(int32_t i) {
+    const PlatBoxRecord* r = PlatBoxLogGet(i);
+    return r ? r->caption : "";
+  }
+};
+
+struct SyntaxErrorCase {
+  const char* name;
+  std::string text;
+};
+
+class IniSyntaxErrorTest : public IniTest, public ::testing::WithParamInterface<SyntaxErrorCase> {};
+
+// Names a syntax-error case after its name field.
+inline std::string SyntaxCaseName(const ::testing::TestParamInfo<SyntaxErrorCase>& info) {
+  return info.param.name;
+}

@@ -1,0 +1,137 @@
+// Reading and stripping: comments and blanks outside quotes go, line ends stay, and the errors
+// name the right line.
+#include <string>
+
+#include "tests/core/config/ini_fixture.h"
+
+namespace {
+
+// Runs the reader's first stage on the file bytes; the stripped text without its NUL, or
+// "<refused>" when the reader refused the file.
+std::string Strip(const std::string& bytes) {
+  IniGameFolder folder;
+  folder.Write("GAMEEXE.INI", bytes);  // any letter case of the name is found
+  MemHandle handle = nullptr;
+  char* data = nullptr;
+  int32_t size = 0;
+  if (!IniLoadText(&handle, &data, &size, 0, "gameexe.ini")) {
+    EXPECT_EQ(handle, nullptr);
+    return "<refused>";
+  }
+  EXPECT_GT(size, 0);
+  EXPECT_EQ(data[size - 1], 0);  // the size counts the NUL
+  std::string out(data, static_cast<size_t>(size - 1));
+  MemFree(&handle, &data);
+  return out;
+}
+
+struct StripCase {
+  const char* name;
+  std::string in;
+  std::string out;
+};
+
+// 行目： and the rest of each error text, after the full-width line number.
+const std::string kLineWord = "\x8Ds\x96\xDA\x81" "F ";
+const std::string kReturnInQuote = kLineWord +
+    "\" \x81` \" \x82\xCC\x94\xBC\x8Ap\x83R\x81[\x83h\x82\xCC\x93r\x92\x86\x82\xC5\x83\x8A\x83^\x81[\x83\x93\x82\xF0"
+    "\x8C\xA9\x82\xC2\x82\xAF\x82\xDC\x82\xB5\x82\xBD\x81" "B";
+const std::string kOpenQuote = kLineWord +
+    "\" \x81` \" \x82\xCC\x94\xBC\x8Ap\x83R\x81[\x83h\x82\xAA\x95\xC2\x82\xB6\x82\xE7\x82\xEA\x82\xC4\x82\xA2\x82\xDC"
+    "\x82\xB9\x82\xF1\x81" "B";
+const std::string kOpenComment = kLineWord +
+    "/* \x81` */ \x82\xCC\x83R\x83\x81\x83\x93\x83g\x82\xAA\x95\xC2\x82\xB6\x82\xE7\x82\xEA\x82\xC4\x82\xA2\x82\xDC"
+    "\x82\xB9\x82\xF1\x81" "B";
+
+}  // namespace
+
+class IniStripTest : public IniTest, public ::testing::WithParamInterface<StripCase> {};
+
+TEST_P(IniStripTest, StripsAsTheRulesSay) {
+  EXPECT_EQ(Strip(GetParam().in), GetParam().out);
+  EXPECT_EQ(BoxCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, IniStripTest,
+    ::testing::Values(
+        StripCase{"BlanksAndTabsGo", "# SAVE_CNT =\t5\r\n", "#SAVE_CNT=5\r\n"},
+        StripCase{"QuotedTextStaysWhole", "#CAPTION = \"a ;b // c\t/*\"\r\n", "#CAPTION=\"a ;b // c\t/*\"\r\n"},
+        StripCase{"SemicolonCommentKeepsLineEnd", "A ; note\r\nB", "A\r\nB"},
+        StripCase{"SlashSlashComment", "A// note \"x\nB", "A\nB"},
+        StripCase{"LoneSlashIsText", "A/B", "A/B"},
+        StripCase{"BlockCommentKeepsLineEnds", "A/* x\r\ny\nz */B", "A\r\n\nB"},
+        StripCase{"LoneCarriageReturnIsText", "A\rB C", "A\rBC"},
+        StripCase{"TwoByteCharacterIsCopiedAsPair", "\x83;x \x83\\", "\x83;x\x83\\"},
+        StripCase{"TwoByteCharacterInQuotes", "\"\x83\"\" x", "\"\x83\"\"x"},
+        StripCase{"LeadByteAtTheEndEndsTheText", std::string("AB\x83", 3), "AB"},
+        StripCase{"NulEndsTheText", std::string("A\0B", 3), "A"},
+        StripCase{"CommentAtTheEndOfTheText", "A;x", "A"},
+        StripCase{"OnlyCommentsKeepTheirLineEnds", "; a\r\n// b\r\n/* c */", "\r\n\r\n"}),
+    [](const ::testing::TestParamInfo<StripCase>& info) { return std::string(info.param.name); });
+
+struct StripErrorCase {
+  const char* name;
+  std::string in;
+  std::string box;  // text of the box; its caption is the file name
+};
+
+class IniStripErrorTest : public IniTest, public ::testing::WithParamInterface<StripErrorCase> {};
+
+TEST_P(IniStripErrorTest, RefusesWithTheLineInTheBox) {
+  EXPECT_EQ(Strip(GetParam().in), "<refused>");
+  ASSERT_EQ(BoxCount(), 1);
+  EXPECT_EQ(BoxText(0), GetParam().box);
+  EXPECT_EQ(BoxCaption(0), "gameexe.ini");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, IniStripErrorTest,
+    ::testing::Values(
+        // Full-width digits: "３" is 82 52, "１２" is 82 50 82 51.
+        StripErrorCase{"ReturnInsideQuotes", "A\r\n\r\n#CAPTION=\"abc\r\n\"", "\x82\x52" + kReturnInQuote},
+        StripErrorCase{"LineFeedInsideQuotes", "#CAPTION=\"abc\n\"", "\x82\x50" + kReturnInQuote},
+        StripErrorCase{"QuoteNeverClosed", "x\n\"abc", "\x82\x51" + kOpenQuote},
+        StripErrorCase{"QuoteClosedByNothingButALeadByte", std::string("\"ab\x83", 4), "\x82\x50" + kOpenQuote},
+        StripErrorCase{"BlockCommentNeverClosedNamesItsFirstLine", "\n/* a\n\n", "\x82\x51" + kOpenComment},
+        StripErrorCase{"LineTwelve", std::string(11, '\n') + "\"", "\x82\x50\x82\x51" + kOpenQuote},
+        // 設定が何もありません。
+        StripErrorCase{"OnlyBlanks", " \t  ",
+                       "\x90\xDD\x92\xE8\x82\xAA\x89\xBD\x82\xE0\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81" "B"}),
+    [](const ::testing::TestParamInfo<StripErrorCase>& info) { return std::string(info.param.name); });
+
+TEST_F(IniTest, MissingOrEmptyFileShowsTheNotFoundBox) {
+  // [ gameexe.ini ] ファイルが見つかりません。 captioned INIﾌｧｲﾙｴﾗｰ
+  const std::string text =
+      "[ gameexe.ini ] \x83t\x83@\x83" "C\x83\x8B\x82\xAA\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81" "B";
+  {
+    IniGameFolder folder;
+    EXPECT_EQ(IniLoad(0, "gameexe.ini"), 0);
+  }
+  EXPECT_EQ(Strip(""), "<refused>");
+  ASSERT_EQ(BoxCount(), 2);
+  for (int32_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(BoxText(i), text);
+    EXPECT_EQ(BoxCaption(i), "INI\xCC\xA7\xB2\xD9\xB4\xD7\xB0");
+  }
+  EXPECT_EQ(gSaveCount, 16);  // defaults stay
+}
+
+TEST_F(IniTest, LongFileGrowsTheStrippedText) {
+  std::string bytes;
+  for (int32_t i = 0; i < 2000; ++i) bytes += "#SE." + std::to_string(i % 32) + "=\"se" + std::to_string(i) + "\"\r\n";
+  bytes += "#SAVE_CNT=7\r\n";
+  const std::string stripped = Strip(bytes);
+  EXPECT_EQ(stripped, bytes);
+  EXPECT_EQ(Parse(stripped), 1);
+  EXPECT_EQ(gSaveCount, 7);
+  EXPECT_STREQ(gSeNames[1999 % 32], "se1999");
+}
+
+TEST_F(IniTest, FileOfCommentsOnlyScansToTheEndWithDefaults) {
+  GameexeWriter w;
+  w.Line("; nothing set").Line("   // here either");
+  EXPECT_EQ(Load(w), 1);
+  EXPECT_EQ(BoxCount(), 0);
+  EXPECT_EQ(gSaveCount, 16);
+}

@@ -1,0 +1,345 @@
+// The LZSS codec: exact streams of the compressor, round trips, the pixel variant, the
+// progress bar and hostile headers and streams.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "core/services/lzss.h"
+#include "core/services/mem.h"
+#include "platform/plat_sys.h"
+#include "platform/plat_window.h"
+#include "tests/support/core_archives.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Compress(const Bytes& in) {
+  MemHandle h = nullptr;
+  int32_t n = LzCompress(in.data(), static_cast<int32_t>(in.size()), &h, nullptr, nullptr);
+  EXPECT_GT(n, 0);
+  const uint8_t* p = static_cast<const uint8_t*>(MemOsLock(h));
+  Bytes out(p, p + n);
+  MemOsFree(h);
+  return out;
+}
+
+Bytes Decompress(const Bytes& image) {
+  MemHandle h = nullptr;
+  void* data = nullptr;
+  int32_t n = LzDecompress(image.data(), static_cast<int32_t>(image.size()), &h, &data);
+  if (n == 0) return {};
+  Bytes out(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + n);
+  MemOsFree(h);
+  return out;
+}
+
+Bytes Header(uint32_t packed, uint32_t unpacked) {
+  Bytes b;
+  SupportAppendU32(&b, packed);
+  SupportAppendU32(&b, unpacked);
+  return b;
+}
+
+Bytes Cat(Bytes a, const Bytes& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST(LzCompress, WritesTheExactStream) {
+  struct Case {
+    Bytes input;
+    Bytes stream;  // after the header
+  };
+  const Case cases[] = {
+      {{}, {}},
+      {{'x'}, {0x01, 'x'}},
+      // A literal, then a copy of 17 from 1 back, then one of 2 covering the rest.
+      {Bytes(20, 'z'), {0x01, 'z', 0x1F, 0x00, 0x10, 0x00}},
+      // The second "abc" matches from 3 back for the six bytes that remain.
+      {{'a', 'b', 'c', 'a', 'b', 'c', 'a', 'b', 'c'}, {0x07, 'a', 'b', 'c', 0x34, 0x00}},
+  };
+  for (const Case& c : cases) {
+    Bytes out = Compress(c.input);
+    Bytes expected = Cat(Header(static_cast<uint32_t>(8 + c.stream.size()), static_cast<uint32_t>(c.input.size())),
+                         c.stream);
+    EXPECT_EQ(out, expected) << c.input.size();
+  }
+}
+
+Bytes MakeData(int kind, size_t size) {
+  std::mt19937 rng(static_cast<uint32_t>(kind * 7919 + size));
+  Bytes b(size);
+  for (size_t i = 0; i < size; ++i) {
+    switch (kind) {
+      case 0: b[i] = static_cast<uint8_t>(rng()); break;                         // incompressible
+      case 1: b[i] = 0; break;                                                    // zeros
+      case 2: b[i] = static_cast<uint8_t>("the quick brown fox "[i % 20]); break;  // repeats
+      case 3: b[i] = (rng() % 16 == 0) ? static_cast<uint8_t>(rng()) : 0; break;  // mostly zero
+      default: b[i] = static_cast<uint8_t>((i * i) >> 7); break;
+    }
+  }
+  return b;
+}
+
+TEST(LzCompress, RoundTrips) {
+  // Sizes around the window and beyond one 256 KB output step (incompressible data outgrows it).
+  const size_t sizes[] = {1, 2, 17, 18, 4095, 4096, 4097, 10000, 300000};
+  for (int kind = 0; kind < 5; ++kind) {
+    for (size_t size : sizes) {
+      Bytes in = MakeData(kind, size);
+      Bytes packed = Compress(in);
+      EXPECT_EQ(Decompress(packed), in) << "kind " << kind << " size " << size;
+      int32_t packedField = static_cast<int32_t>(packed[0] | packed[1] << 8 | packed[2] << 16 | packed[3] << 24);
+      EXPECT_EQ(packedField, static_cast<int32_t>(packed.size()));
+    }
+  }
+}
+
+TEST(LzCompress, CancelsAndShowsProgress) {
+  struct Painted {
+    int32_t fills = 0;
+    int32_t filled = 0;
+    int32_t empty = 0;
+  } painted;
+  LzProgressBar bar{&painted, 7, 200, 20,
+                    [](void* owner, int32_t id, int32_t, int32_t, int32_t, int32_t, uint32_t colour) {
+                      auto* p = static_cast<Painted*>(owner);
+                      EXPECT_EQ(id, 7);
+                      ++p->fills;
+                      (colour == kLzBarEmpty ? p->empty : p->filled) += 1;
+                    }};
+  Bytes in = MakeData(0, 200000);
+  MemHandle h = nullptr;
+  EXPECT_GT(LzCompress(in.data(), static_cast<int32_t>(in.size()), &h, &bar, nullptr), 0);
+  MemOsFree(h);
+  EXPECT_EQ(painted.empty, 2);  // at the start and at the end
+  EXPECT_GT(painted.filled, 0);
+  int32_t cancel = 1;
+  h = reinterpret_cast<MemHandle>(&cancel);
+  EXPECT_EQ(LzCompress(in.data(), static_cast<int32_t>(in.size()), &h, nullptr, &cancel), 0);
+  EXPECT_EQ(h, nullptr);
+  // Too short to reach a progress step: the cancel flag is never looked at.
+  EXPECT_GT(LzCompress(in.data(), 100, &h, nullptr, &cancel), 0);
+  MemOsFree(h);
+}
+
+TEST(LzDrawProgress, PaintsBlocks) {
+  struct Fill {
+    int32_t x1, y1, x2, y2;
+    uint32_t colour;
+    bool operator==(const Fill&) const = default;
+  };
+  static std::vector<Fill> fills;
+  LzProgressBar bar{nullptr, 1, 100, 20, [](void*, int32_t, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t c) {
+                      fills.push_back({x1, y1, x2, y2, c});
+                    }};
+  fills.clear();
+  LzDrawProgress(&bar, 0, 100, 0);
+  EXPECT_EQ(fills, (std::vector<Fill>{{1, 2, 99, 18, kLzBarEmpty}}));
+  fills.clear();
+  LzDrawProgress(&bar, 50, 100, 0);  // 48 pixels in blocks of 16
+  EXPECT_EQ(fills, (std::vector<Fill>{{1, 2, 15, 18, kLzBarFilled}, {17, 2, 31, 18, kLzBarFilled},
+                                      {33, 2, 47, 18, kLzBarFilled}}));
+  fills.clear();
+  LzDrawProgress(&bar, 55, 100, 0);  // 53 pixels: three blocks and a part
+  ASSERT_EQ(fills.size(), 4u);
+  EXPECT_EQ(fills[3], (Fill{49, 2, 53, 18, kLzBarFilled}));
+  fills.clear();
+  LzDrawProgress(&bar, 2000000000, 2000000000, 0);  // halved until it fits: no overflow
+  EXPECT_EQ(fills.size(), 7u);
+  LzDrawProgress(nullptr, 1, 2, 0);
+}
+
+TEST(LzDecompress, HandWrittenStreams) {
+  struct Case {
+    Bytes image;
+    Bytes expected;
+  };
+  const Case cases[] = {
+      // Stops at the unpacked size with flags left over.
+      {Cat(Header(0, 3), {0xFF, 'a', 'b', 'c', 'd', 'e'}), {'a', 'b', 'c'}},
+      // The word 0x0010 (length 2, distance 1) repeats the last byte twice.
+      {Cat(Header(0, 3), {0x01, 'q', 0x10, 0x00}), {'q', 'q', 'q'}},
+      // A copy that would run past the end is cut at the unpacked size.
+      {Cat(Header(0, 4), {0x01, 'q', 0x1F, 0x00}), {'q', 'q', 'q', 'q'}},
+      // A truncated stream leaves the rest zero.
+      {Cat(Header(0, 4), {0x03, 'a', 'b'}), {'a', 'b', 0, 0}},
+      // A copy from before the start ends the decoding; the rest stays zero.
+      {Cat(Header(0, 4), {0x01, 'a', 0x20, 0x00, 0x01, 'x'}), {'a', 0, 0, 0}},
+      // Distance 0 lies outside the format too.
+      {Cat(Header(0, 3), {0x01, 'a', 0x00, 0x00}), {'a', 0, 0}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Decompress(c.image), c.expected);
+}
+
+TEST(LzDecompress, RefusesHeadersOutsideTheSource) {
+  const Bytes images[] = {
+      {},
+      {1, 2, 3, 4, 5, 6, 7},         // shorter than the header
+      Header(8, 0),                  // unpacked size 0
+      Cat(Header(0, 0xFFFFFFFFu), {0xFF, 1}),  // negative
+      Cat(Header(0, 0x7FFFFFFFu), {0x00, 0x10, 0x00}),  // more than the stream could produce
+      Cat(Header(0, 100), {0x01, 'a', 0x1F, 0x00}),     // 3 stream bytes cannot make 100
+  };
+  for (const Bytes& image : images) {
+    MemHandle h = nullptr;
+    void* data = nullptr;
+    EXPECT_EQ(LzDecompress(image.data(), static_cast<int32_t>(image.size()), &h, &data), 0);
+    EXPECT_EQ(h, nullptr);
+  }
+  MemHandle h = nullptr;
+  void* data = nullptr;
+  EXPECT_EQ(LzDecompress(nullptr, 100, &h, &data), 0);
+}
+
+TEST(LzDecompressPixels, TurnsLiteralsIntoOpaquePixels) {
+  // A literal pixel 10, 20, 30, then 3 pixels from 1 back.
+  Bytes image = Cat(Header(0, 16), {0x01, 10, 20, 30, 0x12, 0x00});
+  MemHandle h = nullptr;
+  void* data = nullptr;
+  ASSERT_EQ(LzDecompressPixels(image.data(), static_cast<int32_t>(image.size()), &h, &data, 0), 16);
+  Bytes got(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + 16);
+  EXPECT_EQ(got, (Bytes{10, 20, 30, 255, 10, 20, 30, 255, 10, 20, 30, 255, 10, 20, 30, 255}));
+  MemOsFree(h);
+
+  // Into the caller's block: exactly its size works, a larger unpacked size is refused.
+  MemHandle block = nullptr;
+  void* pixels = nullptr;
+  ASSERT_TRUE(MemAlloc(&block, &pixels, 16, "PIXELS"));
+  EXPECT_EQ(LzDecompressPixels(image.data(), static_cast<int32_t>(image.size()), &block, &pixels, 16), 16);
+  EXPECT_EQ(static_cast<uint8_t*>(pixels)[15], 255);
+  EXPECT_EQ(LzDecompressPixels(image.data(), static_cast<int32_t>(image.size()), &block, &pixels, 12), 0);
+  MemFree(&block, &pixels);
+
+  // An unpacked size that is no multiple of 4 stops before a partial pixel.
+  Bytes odd = Cat(Header(0, 6), {0x03, 1, 2, 3, 4, 5, 6});
+  h = nullptr;
+  ASSERT_EQ(LzDecompressPixels(odd.data(), static_cast<int32_t>(odd.size()), &h, &data, 0), 6);
+  EXPECT_EQ((Bytes(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + 6)), (Bytes{1, 2, 3, 255, 0, 0}));
+  MemOsFree(h);
+
+  // Zero size, null source, and a copy before the start.
+  Bytes zero = Header(8, 0);
+  h = nullptr;
+  EXPECT_EQ(LzDecompressPixels(zero.data(), 8, &h, &data, 0), 0);
+  EXPECT_EQ(LzDecompressPixels(nullptr, 8, &h, &data, 0), 0);
+  Bytes early = Cat(Header(0, 8), {0x00, 0x20, 0x00});
+  ASSERT_EQ(LzDecompressPixels(early.data(), static_cast<int32_t>(early.size()), &h, &data, 0), 8);
+  EXPECT_EQ(static_cast<uint8_t*>(data)[0], 0);
+  MemOsFree(h);
+}
+
+TEST(LzDecode, StaysInsideTheDestination) {
+  Bytes image = Cat(Header(0, 40), {0x01, 'a', 0x1F, 0x00, 0x1F, 0x00, 0x1F, 0x00});
+  uint8_t out[12];
+  std::memset(out, '#', sizeof out);
+  EXPECT_EQ(LzDecodeBytes(image.data(), static_cast<int32_t>(image.size()), out, 10), 10);
+  EXPECT_EQ(out[9], 'a');
+  EXPECT_EQ(out[10], '#');
+  EXPECT_EQ(LzDecodePixels(image.data(), static_cast<int32_t>(image.size()), out, 6), 4);
+  EXPECT_EQ(out[4], 'a');  // untouched past the last whole pixel
+}
+
+}  // namespace
+
+namespace {
+
+// A plain decoder written from the format table, one byte at a time, for comparison.
+Bytes ReferenceDecode(const Bytes& image, bool pixels) {
+  uint32_t unpacked = image[4] | image[5] << 8 | image[6] << 16 | static_cast<uint32_t>(image[7]) << 24;
+  Bytes out;
+  size_t ip = 8;
+  while (out.size() < unpacked && ip < image.size()) {
+    uint8_t flags = image[ip++];
+    for (int bit = 0; bit < 8 && out.size() < unpacked; ++bit) {
+      if (flags >> bit & 1) {
+        if (!pixels) {
+          if (ip >= image.size()) return out;
+          out.push_back(image[ip++]);
+        } else {
+          if (ip + 3 > image.size() || out.size() + 4 > unpacked) return out;
+          out.insert(out.end(), {image[ip], image[ip + 1], image[ip + 2], 255});
+          ip += 3;
+        }
+        continue;
+      }
+      if (ip + 2 > image.size()) return out;
+      uint32_t w = image[ip] | image[ip + 1] << 8;
+      ip += 2;
+      size_t unit = pixels ? 4 : 1;
+      size_t dist = (w >> 4) * unit, n = ((w & 15) + (pixels ? 1 : 2)) * unit;
+      if (dist == 0 || dist > out.size()) return out;
+      for (size_t i = 0; i < n && out.size() + (pixels ? 4 : 1) <= unpacked; i += unit)
+        for (size_t k = 0; k < unit; ++k) out.push_back(out[out.size() - dist]);
+    }
+  }
+  return out;
+}
+
+TEST(LzDecode, AgreesWithAPlainDecoderOnRandomStreams) {
+  std::mt19937 rng(99);
+  for (int round = 0; round < 300; ++round) {
+    bool pixels = round % 3 == 0;
+    Bytes stream;
+    size_t produced = 0;
+    int groups = 1 + static_cast<int>(rng() % 60);
+    for (int g = 0; g < groups; ++g) {
+      uint8_t flags = static_cast<uint8_t>(rng());
+      if (produced == 0) flags |= 1;  // the first item is a literal
+      stream.push_back(flags);
+      for (int bit = 0; bit < 8; ++bit) {
+        if (flags >> bit & 1) {
+          for (int k = 0; k < (pixels ? 3 : 1); ++k) stream.push_back(static_cast<uint8_t>(rng() % 4));
+          produced += 1;
+          continue;
+        }
+        // Mostly valid distances, short ones often; now and then one past the start.
+        uint32_t dist = rng() % 10 == 0 ? static_cast<uint32_t>(produced + 1 + rng() % 3)
+                                        : 1 + static_cast<uint32_t>(rng() % std::min<size_t>(produced, rng() % 2 ? 8 : 4095));
+        uint32_t w = (std::min<uint32_t>(dist, 4095) << 4) | (rng() & 15);
+        stream.push_back(static_cast<uint8_t>(w));
+        stream.push_back(static_cast<uint8_t>(w >> 8));
+        produced += 2;
+      }
+    }
+    uint32_t unpacked = static_cast<uint32_t>(rng() % 4000 + 1) * (pixels ? 4 : 1);
+    Bytes image = Cat(Header(0, unpacked), stream);
+    if (rng() % 4 == 0) image.resize(8 + rng() % (stream.size() + 1));  // truncated
+    Bytes got(unpacked + 64, 0xEE);
+    int32_t n = pixels ? LzDecodePixels(image.data(), static_cast<int32_t>(image.size()), got.data(), static_cast<int32_t>(unpacked))
+                       : LzDecodeBytes(image.data(), static_cast<int32_t>(image.size()), got.data(), static_cast<int32_t>(unpacked));
+    Bytes expected = ReferenceDecode(image, pixels);
+    ASSERT_EQ(n, static_cast<int32_t>(expected.size())) << "round " << round;
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), got.begin())) << "round " << round;
+    for (size_t i = unpacked; i < got.size(); ++i) ASSERT_EQ(got[i], 0xEE) << "wrote past the capacity";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WinPumpMessages, DispatchesAndKeepsTheQuit) {
+  ASSERT_TRUE(PlatWindowStartup(PlatBackend::Headless));
+  PlatMsg msg;
+  while (PlatPeekMessage(&msg, true)) {
+  }
+  PlatPostMessage(0, PlatMsgKind::User, 5);
+  PlatPostQuit(3);
+  PlatPostMessage(0, PlatMsgKind::User, 6);
+  uint32_t before = PlatTickMs();
+  WinPumpMessages();
+  EXPECT_EQ(PlatTickMs() - before, 1u);
+  // Both messages were dispatched; the quit, which comes after them, stopped the pumping and is
+  // still there for the main loop.
+  ASSERT_TRUE(PlatPeekMessage(&msg, true));
+  EXPECT_EQ(msg.kind, PlatMsgKind::Quit);
+  EXPECT_EQ(msg.value, 3);
+  EXPECT_FALSE(PlatPeekMessage(&msg, true));
+  PlatWindowShutdown();
+}
+
+}  // namespace

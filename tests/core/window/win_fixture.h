@@ -1,0 +1,98 @@
+// A headless main window for the tests of the window, its frame loop and its input.
+#pragma once
+#include <gtest/gtest.h>
+
+#include "core/config/system.h"
+#include "core/window/display.h"
+#include "core/window/keys.h"
+#include "core/window/pacing.h"
+#include "core/window/sizemode.h"
+#include "core/window/startup.h"
+#include "core/window/window.h"
+#include "debug/absent.h"
+#include "graphics/absent.h"
+#include "platform/headless/box_host.h"
+#include "platform/plat_runner.h"
+#include "platform/plat_sys.h"
+#include "platform/plat_window.h"
+#include "platform/plat_window_host.h"
+#include "script/saveblock.h"
+
+class WinFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PlatWindowStartup(PlatBackend::Headless);
+    PlatRunnerReset();
+    PlatBoxLogClear();
+    PlatRecordsClear();
+    PlatHostSetScreen(1024, 768);
+    PlatSetModulePath("C:\\GAME\\MARROWLINE.EXE");
+    PlatSetCommandLine("");
+    gDebugMode = 0;
+    gIniDebugGameEndWarning = 0;
+    gIniAltEnterUse = 0;
+    gIniInitScreenMode = 1;
+    gSubtitleOn = 0;
+    gCaption[0] = '\0';
+    gSaveBlock.title[0] = '\0';
+    gSaveBlock.play.mouseDisp = 1;
+    gShakeX = gShakeY = gShakeZoom = gShakeZoomX = gShakeZoomY = 0;
+    gDbgDebugFlag = gDbgStepMode = 0;
+    gCpuLoad = 0;
+  }
+
+  void TearDown() override {
+    if (gMainWnd && PlatWindowExists(gMainWnd)) {
+      PlatSendMessage(gMainWnd, PlatMsgKind::Destroy, 0);
+      Pump();
+    }
+    PlatWindowShutdown();
+    gMainWnd = 0;
+    // The next start-up begins a new check table; this one's blocks are all released now.
+    if (gMemCheckTable.handle) MemOsFree(gMemCheckTable.handle);
+    gMemCheckTable = MemCheckTable{};
+  }
+
+  // Starts the program up to the message loop: start-up, window, first placement applied.
+  void Open(const char* commandLine = "") {
+    SysStartup(commandLine);
+    ASSERT_NE(WinCreateMainWindow(), 0);
+    PlatWindowSetFocus(gMainWnd);
+    if (gPendingPlacement) {
+      WinApplyPlacement(gPendingPlacement);
+      gPendingPlacement = 0;
+    }
+    Pump();
+  }
+
+  // Switches the size mode and applies the placement it asks for.
+  void SetSizeModeAndPump(int32_t mode) {
+    WinSetSizeMode(mode);
+    WinApplyPlacement(gPendingPlacement);
+    Pump();
+  }
+
+  // The only rectangle invalidated since the records were cleared is (left, top, right, bottom).
+  static void ExpectOneInvalidation(const PlatRect& expected) {
+    ASSERT_EQ(PlatRecordInvalidationCount(), 1);
+    PlatRect r = PlatRecordInvalidation(0);
+    EXPECT_EQ(r.left, expected.left);
+    EXPECT_EQ(r.top, expected.top);
+    EXPECT_EQ(r.right, expected.right);
+    EXPECT_EQ(r.bottom, expected.bottom);
+  }
+
+  // Dispatches every queued message; returns true when the quit message came.
+  bool Pump() {
+    bool quit = false;
+    PlatMsg m{};
+    while (PlatPeekMessage(&m, true)) {
+      if (m.kind == PlatMsgKind::Quit) {
+        quit = true;
+        continue;
+      }
+      PlatDispatchMessage(m);
+    }
+    return quit;
+  }
+};

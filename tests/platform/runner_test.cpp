@@ -1,0 +1,306 @@
+// The headless runner: the input script, delivery frame by frame, the clock step, the frame
+// limit and screenshots.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/common/png.h"
+#include "platform/headless/box_host.h"
+#include "platform/plat_runner.h"
+#include "platform/plat_sys.h"
+#include "platform/plat_window.h"
+#include "platform/plat_window_host.h"
+#include "tests/platform/drain.h"
+
+namespace {
+
+// Paints a picture whose every pixel is (x, y, 7) from the picture itself on each Paint.
+std::vector<uint8_t> gPicture;
+
+int32_t PaintingProc(const PlatMsg& m) {
+  if (m.kind == PlatMsgKind::Paint) {
+    PlatPaintBegin(m.window, nullptr);
+    PlatImage img = {gPicture.data(), 640, 480, 640 * 4};
+    PlatPaintCopy(m.window, img, 0, 0, 640, 480, 0, 0);
+    PlatPaintEnd(m.window);
+  }
+  return 0;
+}
+
+class RunnerTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    PlatWindowStartup(PlatBackend::Headless);
+    PlatRunnerReset();
+    PlatBoxLogClear();
+    gPicture.assign(640 * 480 * 4, 0);
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) {
+        uint8_t* p = &gPicture[(static_cast<size_t>(y) * 640 + x) * 4];
+        p[0] = static_cast<uint8_t>(x);
+        p[1] = static_cast<uint8_t>(y);
+        p[2] = 7;
+      }
+  }
+  void TearDown() override {
+    PlatRunnerReset();
+    PlatBoxLogClear();
+    PlatWindowShutdown();
+  }
+
+  PlatWindow Make() {
+    PlatWindowDesc d = {"Marrowline_Quarnel_run",
+                        "run",
+                        0,
+                        PlatStylePopup | PlatStyleVisible,
+                        0,
+                        0,
+                        640,
+                        480,
+                        PaintingProc};
+    return PlatWindowCreate(d);
+  }
+};
+
+struct LineCase {
+  const char* text;
+  int32_t badLine; // 0 accepted
+};
+
+class RunnerLineTest : public RunnerTest, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(RunnerLineTest, InputScriptLines) {
+  int32_t bad = -1;
+  EXPECT_EQ(PlatRunnerLoadInput(GetParam().text, &bad), GetParam().badLine == 0);
+  EXPECT_EQ(bad, GetParam().badLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunnerLineTest,
+    ::testing::Values(
+        LineCase{"", 0}, LineCase{"# only a comment\n\n   \n", 0},
+        LineCase{"0 key down 13\n1 key up 0x0D\n", 0},
+        LineCase{"3 click 10 20\n3 click 10 20 right\n4 press 1 2 middle\n4 release 1 2\n", 0},
+        LineCase{"5 move -3 7\n6 wheel -2\n7 char a\n7 char 0x8240\n", 0},
+        LineCase{"8 menu 40023\n9 close\n9 focus off\n10 answer yes\n10 answer 7\n", 0},
+        LineCase{"1 key down 13 # Enter\r\n", 0}, LineCase{"2 popup 40001\n3 popup 0\n", 0},
+        LineCase{"2 popup -1\n", 1}, LineCase{"key down 13\n", 1}, // no frame
+        LineCase{"0 key down 13\n-1 close\n", 2},                  // negative frame
+        LineCase{"0 key down 256\n", 1},                           // no such key
+        LineCase{"0 key down 0x0\n", 1},
+        LineCase{"08 close\n09 menu 019\n", 0}, // a leading zero is still decimal
+        LineCase{"0 move -0x10 1\n", 0}, LineCase{"0 move 0x 1\n", 1},
+        LineCase{"0 move 0x-1 1\n", 1}, LineCase{"0 move --1 1\n", 1},
+        LineCase{"0 key down enter\n0 key up z\n1 key down f12\n1 key down 7\n", 0},
+        LineCase{"0 key down f25\n", 1}, LineCase{"0 key down f01\n", 1},
+        LineCase{"0 key down return\n", 1}, LineCase{"0 key press 13\n", 1},
+        LineCase{"0 click 10\n", 1}, LineCase{"0 click 10 20 sideways\n", 1},
+        LineCase{"0 wheel\n", 1}, LineCase{"0 char ab\n", 1},
+        LineCase{"0 answer 3\n", 1}, // no box answers 3
+        LineCase{"0 jump\n", 1}, LineCase{"0 close now\n", 1}, LineCase{"99999999999 close\n", 1}));
+
+TEST_F(RunnerTest, EventsReachTheQueueAtTheEndOfTheFrameBefore) {
+  PlatWindow win = Make();
+  ASSERT_TRUE(PlatRunnerLoadInput("2 click 10 20\n0 key down 13\n1 key up 13\n", nullptr));
+  Drain();
+  PlatFrameEnd(); // end of frame 0: events of frames 0 and 1
+  std::vector<PlatMsg> got = Drain();
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].kind, PlatMsgKind::KeyDown);
+  EXPECT_EQ(got[0].window, win);
+  EXPECT_EQ(got[1].kind, PlatMsgKind::KeyUp);
+  PlatFrameEnd(); // end of frame 1: frame 2's click
+  got = Drain();
+  ASSERT_EQ(got.size(), 4u);
+  EXPECT_EQ(got[2].kind, PlatMsgKind::ButtonDown);
+  EXPECT_EQ(got[2].x, 10);
+  EXPECT_EQ(got[2].y, 20);
+  EXPECT_EQ(got[3].kind, PlatMsgKind::ButtonUp);
+  PlatFrameEnd();
+  EXPECT_TRUE(Drain().empty());
+  EXPECT_EQ(PlatRunnerFramesDone(), 3);
+}
+
+TEST_F(RunnerTest, AnswersGoToTheMessageBoxes) {
+  ASSERT_TRUE(PlatRunnerLoadInput("0 answer no\n", nullptr));
+  PlatFrameEnd();
+  EXPECT_EQ(PlatBoxQueuedAnswers(), 1);
+  EXPECT_EQ(PlatBoxShow("q", "c", PlatBoxButtons::YesNo, PlatBoxIcon::Question), kPlatBoxNo);
+}
+
+TEST_F(RunnerTest, TheClockStepsEachFrame) {
+  PlatRunnerSetStep(40);
+  uint32_t before = PlatTickMs();
+  PlatFrameEnd();
+  PlatFrameEnd();
+  EXPECT_EQ(PlatTickMs() - before, 80u);
+}
+
+TEST_F(RunnerTest, AfterTheLastFrameTheMainWindowIsToldToGoOnce) {
+  PlatWindow win = Make();
+  PlatRunnerSetFrames(2);
+  Drain();
+  PlatFrameEnd();
+  EXPECT_TRUE(Drain().empty());
+  PlatFrameEnd();
+  std::vector<PlatMsg> got = Drain();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].kind, PlatMsgKind::Destroy);
+  EXPECT_EQ(got[0].window, win);
+  PlatFrameEnd();
+  EXPECT_TRUE(Drain().empty());
+}
+
+TEST_F(RunnerTest, WithoutAWindowTheLastFrameEndsTheLoop) {
+  PlatRunnerSetFrames(1);
+  PlatFrameEnd();
+  PlatMsg m;
+  EXPECT_FALSE(PlatGetMessage(&m));
+  EXPECT_EQ(m.kind, PlatMsgKind::Quit);
+}
+
+std::string TempPng(const char* name) { return std::string(::testing::TempDir()) + name; }
+
+// A shot read back; it must hold the usual 640 x 480 client area (kept at that size, so a
+// failed read fails the test without reading past the pixels).
+std::vector<uint8_t> ReadShot(const std::string& path) {
+  std::vector<uint8_t> png;
+  int32_t w = 0, h = 0;
+  EXPECT_TRUE(PlatPngRead(path.c_str(), &png, &w, &h)) << path;
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 480);
+  png.resize(640 * 480 * 4);
+  return png;
+}
+
+TEST_F(RunnerTest, ShotHoldsThePaintOfItsOwnFrame) {
+  Make();
+  std::string path = TempPng("runner_shot.png");
+  std::remove(path.c_str());
+  ASSERT_TRUE(PlatRunnerAddShot(1, path.c_str()));
+  PlatMsg m;
+  while (PlatPeekMessage(&m, true))
+    PlatDispatchMessage(m); // frame 0 painted
+  PlatFrameEnd();
+  gPicture[0] = 200; // frame 1 changes the picture and invalidates, the paint is still pending
+  PlatWindowInvalidate(1, nullptr);
+  PlatFrameEnd();
+  std::vector<uint8_t> png = ReadShot(path);
+  EXPECT_EQ(png[0], 200);
+  size_t at = (static_cast<size_t>(300) * 640 + 100) * 4;
+  EXPECT_EQ(png[at + 0], 100);
+  EXPECT_EQ(png[at + 1], static_cast<uint8_t>(300));
+  EXPECT_EQ(png[at + 2], 7);
+  EXPECT_EQ(PlatRunnerShotFailures(), 0);
+}
+
+TEST_F(RunnerTest, ShotBeforeAnyWindowIsBlackAndAnUnwritablePathCounts) {
+  std::string path = TempPng("runner_black.png");
+  ASSERT_TRUE(PlatRunnerAddShot(0, path.c_str()));
+  ASSERT_TRUE(PlatRunnerAddShot(0, "/nonexistent-folder/x.png"));
+  PlatFrameEnd();
+  std::vector<uint8_t> png = ReadShot(path);
+  EXPECT_EQ(png[1000] | png[1001] | png[1002], 0);
+  EXPECT_EQ(PlatRunnerShotFailures(), 1);
+}
+
+TEST_F(RunnerTest, InputFileIsReadWholeAndANonFileRefused) {
+  std::string path = TempPng("runner_input.txt");
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs("0 key down 32\n0 key up 32\n", f);
+  std::fclose(f);
+  int32_t bad = -1;
+  EXPECT_TRUE(PlatRunnerLoadInputFile(path.c_str(), &bad));
+  EXPECT_EQ(bad, 0);
+  EXPECT_FALSE(PlatRunnerLoadInputFile("/nonexistent-folder/in.txt", &bad));
+  EXPECT_EQ(bad, 0);
+}
+
+TEST(PngTest, WrittenPictureReadsBackAndGarbageIsRefused) {
+  std::vector<uint8_t> pic = {1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0, 10, 11, 12, 0};
+  std::string path = std::string(::testing::TempDir()) + "png_round.png";
+  ASSERT_TRUE(PlatPngWrite(path.c_str(), pic.data(), 2, 2, 8));
+  std::vector<uint8_t> back;
+  int32_t w = 0, h = 0;
+  ASSERT_TRUE(PlatPngRead(path.c_str(), &back, &w, &h));
+  ASSERT_EQ(back.size(), 16u);
+  for (size_t i = 0; i < 16; ++i)
+    EXPECT_EQ(back[i], i % 4 == 3 ? 255 : pic[i]);
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  std::fputs("not a png at all", f);
+  std::fclose(f);
+  EXPECT_FALSE(PlatPngRead(path.c_str(), &back, &w, &h));
+  EXPECT_FALSE(PlatPngWrite(path.c_str(), pic.data(), 2, 2, 4)); // stride too small
+  EXPECT_FALSE(PlatPngWrite(path.c_str(), pic.data(), 0x40000000, 1, 16)); // its rows overflow int32
+}
+
+} // namespace
+
+namespace {
+
+struct KeyNameCase {
+  const char* word;
+  int32_t vk;
+};
+
+class RunnerKeyNameTest : public ::testing::TestWithParam<KeyNameCase> {
+protected:
+  void SetUp() override {
+    PlatWindowStartup(PlatBackend::Headless);
+    PlatRunnerReset();
+  }
+  void TearDown() override {
+    PlatRunnerReset();
+    PlatWindowShutdown();
+  }
+};
+
+TEST_P(RunnerKeyNameTest, NamesGiveTheirVirtualKeys) {
+  PlatWindowDesc d = {"k", "k", 0,  PlatStylePopup | PlatStyleVisible, 0,
+                      0,   64,  64, [](const PlatMsg&) { return 0; }};
+  ASSERT_NE(PlatWindowCreate(d), 0);
+  std::string line = std::string("0 key down ") + GetParam().word + "\n";
+  ASSERT_TRUE(PlatRunnerLoadInput(line.c_str(), nullptr));
+  PlatFrameEnd();
+  EXPECT_TRUE(PlatKeyIsDown(GetParam().vk));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunnerKeyNameTest,
+    ::testing::Values(KeyNameCase{"enter", PlatVkEnter}, KeyNameCase{"esc", PlatVkEscape},
+                      KeyNameCase{"z", PlatVkLetterA + 25}, KeyNameCase{"Z", PlatVkLetterA + 25},
+                      KeyNameCase{"0", PlatVkDigit0}, KeyNameCase{"f1", PlatVkF1},
+                      KeyNameCase{"f24", PlatVkF1 + 23}, KeyNameCase{"pagedown", PlatVkPageDown},
+                      KeyNameCase{"0x11", PlatVkCtrl}, KeyNameCase{"013", PlatVkEnter}));
+
+} // namespace
+
+TEST(SelfTest, PassesOnTheHeadlessBackend) {
+  ASSERT_TRUE(PlatWindowStartup(PlatBackend::Headless));
+  std::string path = std::string(::testing::TempDir()) + "self_test.png";
+  EXPECT_TRUE(PlatWindowSelfTest(path.c_str()));
+  ReadShot(path);
+  PlatWindowShutdown();
+}
+
+TEST(RunnerCharTest, AJapaneseCharacterIsTypedAsItsShiftJisCode) {
+  ASSERT_TRUE(PlatWindowStartup(PlatBackend::Headless));
+  PlatRunnerReset();
+  PlatWindowDesc d = {"c", "c", 0,  PlatStylePopup | PlatStyleVisible, 0,
+                      0,   64,  64, [](const PlatMsg&) { return 0; }};
+  ASSERT_NE(PlatWindowCreate(d), 0);
+  ASSERT_TRUE(PlatRunnerLoadInput("0 char \xE3\x81\x82\n0 char A\n", nullptr)); // あ, A
+  PlatFrameEnd();
+  std::vector<int32_t> chars;
+  PlatMsg m;
+  // Up to the paint, which stays queued until the window is painted.
+  while (PlatPeekMessage(&m, true) && m.kind != PlatMsgKind::Paint)
+    if (m.kind == PlatMsgKind::Char)
+      chars.push_back(m.value);
+  EXPECT_EQ(chars, (std::vector<int32_t>{0x82A0, 'A'}));
+  PlatRunnerReset();
+  PlatWindowShutdown();
+}
