@@ -43,7 +43,7 @@ struct Options {
   bool headless = false;
   int32_t frames = 0;
   int32_t stepMs = 16;
-  int32_t screenWidth = 0; // 0: the backend's own
+  int32_t screenWidth = 0;  // 0: the backend's own
   int32_t screenHeight = 0;
   std::string input;
   std::string name;
@@ -55,8 +55,7 @@ struct Options {
 bool ParseCount(const char* text, int32_t* out) {
   char* end = nullptr;
   long v = std::strtol(text, &end, 10);
-  if (end == text || *end != 0 || v < 0 || v > 0x7FFFFFFF)
-    return false;
+  if (end == text || *end != 0 || v < 0 || v > 0x7FFFFFFF) return false;
   *out = static_cast<int32_t>(v);
   return true;
 }
@@ -66,15 +65,11 @@ bool ParseCount(const char* text, int32_t* out) {
 std::string DefaultName(const char* argv0) {
   std::string name = argv0 ? argv0 : "marrowline";
   size_t slash = name.find_last_of('/');
-  if (slash != std::string::npos)
-    name = name.substr(slash + 1);
-  if (name.empty())
-    name = "marrowline";
+  if (slash != std::string::npos) name = name.substr(slash + 1);
+  if (name.empty()) name = "marrowline";
   for (char& c : name)
-    if (c >= 'a' && c <= 'z')
-      c = static_cast<char>(c - 'a' + 'A');
-  if (name.find('.') == std::string::npos)
-    name += ".EXE";
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  if (name.find('.') == std::string::npos) name += ".EXE";
   return name;
 }
 
@@ -83,15 +78,13 @@ int ParseOptions(int argc, char** argv, Options* opt) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](const char** out) {
-      if (i + 1 >= argc)
-        return false;
+      if (i + 1 >= argc) return false;
       *out = argv[++i];
       return true;
     };
     const char* v = nullptr;
     if (a == "--") {
-      for (++i; i < argc; ++i)
-        opt->gameArgs.push_back(argv[i]);
+      for (++i; i < argc; ++i) opt->gameArgs.push_back(argv[i]);
       break;
     } else if (a == "--help" || a == "-h") {
       std::fputs(kUsage, stdout);
@@ -99,11 +92,9 @@ int ParseOptions(int argc, char** argv, Options* opt) {
     } else if (a == "--headless") {
       opt->headless = true;
     } else if (a == "--frames") {
-      if (!value(&v) || !ParseCount(v, &opt->frames))
-        return 2;
+      if (!value(&v) || !ParseCount(v, &opt->frames)) return 2;
     } else if (a == "--step-ms") {
-      if (!value(&v) || !ParseCount(v, &opt->stepMs))
-        return 2;
+      if (!value(&v) || !ParseCount(v, &opt->stepMs)) return 2;
     } else if (a == "--screen") {
       const char* x = value(&v) ? std::strchr(v, 'x') : nullptr;
       if (!x || !ParseCount(std::string(v, x).c_str(), &opt->screenWidth) ||
@@ -111,12 +102,10 @@ int ParseOptions(int argc, char** argv, Options* opt) {
           opt->screenWidth > 16384 || opt->screenHeight > 16384)
         return 2;
     } else if (a == "--input") {
-      if (!value(&v))
-        return 2;
+      if (!value(&v)) return 2;
       opt->input = v;
     } else if (a == "--shot") {
-      if (!value(&v))
-        return 2;
+      if (!value(&v)) return 2;
       const char* colon = std::strchr(v, ':');
       int32_t frame = 0;
       if (!colon || !ParseCount(std::string(v, colon).c_str(), &frame) || colon[1] == 0 ||
@@ -124,12 +113,10 @@ int ParseOptions(int argc, char** argv, Options* opt) {
         return 2;
     } else if (a == "--name") {
       // A file name only: no folder and no drive in it.
-      if (!value(&v) || *v == 0 || std::strpbrk(v, "\\/:"))
-        return 2;
+      if (!value(&v) || *v == 0 || std::strpbrk(v, "\\/:")) return 2;
       opt->name = v;
     } else if (a == "--window-test") {
-      if (!value(&v))
-        return 2;
+      if (!value(&v)) return 2;
       opt->windowTest = v;
     } else if (a.size() > 1 && a[0] == '-') {
       return 2;
@@ -142,13 +129,12 @@ int ParseOptions(int argc, char** argv, Options* opt) {
   return opt->gameDir.empty() && opt->windowTest.empty() ? 2 : 0;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
   Options opt;
   if (int rc = ParseOptions(argc, argv, &opt)) {
-    if (rc == 2)
-      std::fputs(kUsage, stderr);
+    if (rc == 2) std::fputs(kUsage, stderr);
     return rc == 1 ? 0 : 2;
   }
   PlatBackend backend = PlatInit(opt.headless);
@@ -182,8 +168,7 @@ int main(int argc, char** argv) {
   PlatSetModulePath(module.c_str());
   PlatSetCurrentFolder(kGameFolder);
   std::vector<const char*> args;
-  for (const std::string& a : opt.gameArgs)
-    args.push_back(a.c_str());
+  for (const std::string& a : opt.gameArgs) args.push_back(a.c_str());
   if (!PlatSetCommandLineArgs(static_cast<int32_t>(args.size()), args.data())) {
     std::fputs("marrowline: the game arguments do not fit the command line\n", stderr);
     return 2;
@@ -202,8 +187,7 @@ int main(int argc, char** argv) {
   }
   int32_t rc = WinMain(PlatGetCommandLine());
   int32_t failures = PlatRunnerShotFailures();
-  if (failures > 0)
-    std::fprintf(stderr, "marrowline: %d screenshot(s) not written\n", failures);
+  if (failures > 0) std::fprintf(stderr, "marrowline: %d screenshot(s) not written\n", failures);
   PlatWindowShutdown();
   return failures > 0 && rc == 0 ? 1 : rc;
 }

@@ -195,15 +195,16 @@ void BM_fill(benchmark::State& state) {
 void BM_stretch(benchmark::State& state) {
   Frame src = Noise(kW / 2, kH / 2, 13, true), dst(kW, kH);
   Measure(state, kPixels, [&] {
-    EffStretch(dst.px.data(), kW, kH, 0, 0, kW - 1, kH - 1, src.px.data(), src.w, src.h, 0, 0, src.w - 1,
-               src.h - 1, 255, 0);
+    EffStretch(dst.px.data(), kW, kH, 0, 0, kW - 1, kH - 1, src.px.data(), src.w, src.h, 0, 0,
+               src.w - 1, src.h - 1, 255, 0);
   });
 }
 
 void BM_mosaic(benchmark::State& state) {
   Frame src = Noise(kW, kH, 14, true), dst(kW, kH);
-  Measure(state, kPixels,
-          [&] { EffMosaic(dst.px.data(), kW, kH, 0, 0, src.px.data(), kW, kH, 0, 0, kW - 1, kH - 1, 128, 255); });
+  Measure(state, kPixels, [&] {
+    EffMosaic(dst.px.data(), kW, kH, 0, 0, src.px.data(), kW, kH, 0, 0, kW - 1, kH - 1, 128, 255);
+  });
 }
 
 constexpr int32_t kCell = 28, kCells = 1000;
@@ -212,7 +213,8 @@ constexpr int32_t kCell = 28, kCells = 1000;
 std::vector<std::pair<int32_t, int32_t>> CellPositions() {
   std::vector<std::pair<int32_t, int32_t>> out;
   std::mt19937 rng(15);
-  for (int32_t i = 0; i < kCells; ++i) out.push_back({int32_t(rng() % (kW - kCell)), int32_t(rng() % (kH - kCell))});
+  for (int32_t i = 0; i < kCells; ++i)
+    out.push_back({int32_t(rng() % (kW - kCell)), int32_t(rng() % (kH - kCell))});
   return out;
 }
 
@@ -250,42 +252,47 @@ void BM_memcpy(benchmark::State& state) {
   Measure(state, kPixels, [&] { std::memcpy(dst.px.data(), src.px.data(), size_t(kPixels) * 4); });
 }
 
-void PixmanComposite(benchmark::State& state, pixman_op_t op, Frame src, pixman_image_t* mask, Frame dst,
-                     pixman_format_code_t srcFormat) {
+void PixmanComposite(benchmark::State& state, pixman_op_t op, Frame src, pixman_image_t* mask,
+                     Frame dst, pixman_format_code_t srcFormat) {
   pixman_image_t* s = Image(src, srcFormat);
   pixman_image_t* d = Image(dst, PIXMAN_x8r8g8b8);
-  Measure(state, kPixels, [&] { pixman_image_composite32(op, s, mask, d, 0, 0, 0, 0, 0, 0, kW, kH); });
+  Measure(state, kPixels,
+          [&] { pixman_image_composite32(op, s, mask, d, 0, 0, 0, 0, 0, 0, kW, kH); });
   pixman_image_unref(s);
   pixman_image_unref(d);
 }
 
 void BM_pixman_over(benchmark::State& state) {
-  PixmanComposite(state, PIXMAN_OP_OVER, Premultiplied(Sprite(kW, kH, 2)), nullptr, Noise(kW, kH, 3, true),
-                  PIXMAN_a8r8g8b8);
+  PixmanComposite(state, PIXMAN_OP_OVER, Premultiplied(Sprite(kW, kH, 2)), nullptr,
+                  Noise(kW, kH, 3, true), PIXMAN_a8r8g8b8);
 }
 
 void BM_pixman_over_noise(benchmark::State& state) {
-  PixmanComposite(state, PIXMAN_OP_OVER, Premultiplied(Noise(kW, kH, 2, false)), nullptr, Noise(kW, kH, 3, true),
-                  PIXMAN_a8r8g8b8);
+  PixmanComposite(state, PIXMAN_OP_OVER, Premultiplied(Noise(kW, kH, 2, false)), nullptr,
+                  Noise(kW, kH, 3, true), PIXMAN_a8r8g8b8);
 }
 
 void BM_pixman_over_solid(benchmark::State& state) {
   pixman_color_t c{0, 0, 0, uint16_t(180 * 257)};
   pixman_image_t* m = pixman_image_create_solid_fill(&c);
-  PixmanComposite(state, PIXMAN_OP_OVER, Noise(kW, kH, 4, true), m, Noise(kW, kH, 5, true), PIXMAN_a8r8g8b8);
+  PixmanComposite(state, PIXMAN_OP_OVER, Noise(kW, kH, 4, true), m, Noise(kW, kH, 5, true),
+                  PIXMAN_a8r8g8b8);
   pixman_image_unref(m);
 }
 
 void BM_pixman_over_a8(benchmark::State& state) {
   std::vector<uint8_t> tile = MaskTile();
-  pixman_image_t* m = pixman_image_create_bits(PIXMAN_a8, 64, 64, reinterpret_cast<uint32_t*>(tile.data()), 64);
+  pixman_image_t* m =
+      pixman_image_create_bits(PIXMAN_a8, 64, 64, reinterpret_cast<uint32_t*>(tile.data()), 64);
   pixman_image_set_repeat(m, PIXMAN_REPEAT_NORMAL);
-  PixmanComposite(state, PIXMAN_OP_OVER, Noise(kW, kH, 6, true), m, Noise(kW, kH, 7, true), PIXMAN_a8r8g8b8);
+  PixmanComposite(state, PIXMAN_OP_OVER, Noise(kW, kH, 6, true), m, Noise(kW, kH, 7, true),
+                  PIXMAN_a8r8g8b8);
   pixman_image_unref(m);
 }
 
 void BM_pixman_add(benchmark::State& state) {
-  PixmanComposite(state, PIXMAN_OP_ADD, Noise(kW, kH, 8, true), nullptr, Noise(kW, kH, 9, true), PIXMAN_x8r8g8b8);
+  PixmanComposite(state, PIXMAN_OP_ADD, Noise(kW, kH, 8, true), nullptr, Noise(kW, kH, 9, true),
+                  PIXMAN_x8r8g8b8);
 }
 
 void BM_pixman_fill(benchmark::State& state) {
@@ -301,7 +308,9 @@ void BM_pixman_nearest(benchmark::State& state) {
   pixman_transform_init_scale(&t, pixman_double_to_fixed(0.5), pixman_double_to_fixed(0.5));
   pixman_image_set_transform(s, &t);
   pixman_image_set_filter(s, PIXMAN_FILTER_NEAREST, nullptr, 0);
-  Measure(state, kPixels, [&] { pixman_image_composite32(PIXMAN_OP_SRC, s, nullptr, d, 0, 0, 0, 0, 0, 0, kW, kH); });
+  Measure(state, kPixels, [&] {
+    pixman_image_composite32(PIXMAN_OP_SRC, s, nullptr, d, 0, 0, 0, 0, 0, 0, kW, kH);
+  });
   pixman_image_unref(s);
   pixman_image_unref(d);
 }
@@ -312,7 +321,8 @@ void BM_pixman_cells(benchmark::State& state) {
   pixman_image_t* s = Image(cell, PIXMAN_a8r8g8b8);
   pixman_image_t* d = Image(dst, PIXMAN_x8r8g8b8);
   Measure(state, int64_t(kCells) * kCell * kCell, [&] {
-    for (const auto& [x, y] : pos) pixman_image_composite32(PIXMAN_OP_OVER, s, nullptr, d, 0, 0, 0, 0, x, y, kCell, kCell);
+    for (const auto& [x, y] : pos)
+      pixman_image_composite32(PIXMAN_OP_OVER, s, nullptr, d, 0, 0, 0, 0, x, y, kCell, kCell);
   });
   pixman_image_unref(s);
   pixman_image_unref(d);
@@ -368,7 +378,8 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
 
   std::printf("\nthroughput (Mpix/s):\n");
-  for (const auto& [name, pps] : reporter.pixelsPerSecond) std::printf("  %-24s %9.1f\n", name.c_str(), pps / 1e6);
+  for (const auto& [name, pps] : reporter.pixelsPerSecond)
+    std::printf("  %-24s %9.1f\n", name.c_str(), pps / 1e6);
   const struct {
     const char* label;
     const char* ours;
@@ -385,9 +396,11 @@ int main(int argc, char** argv) {
   // Random alpha is the hardest case for the source-alpha blend; printed for information.
   const auto& m = reporter.pixelsPerSecond;
   if (m.count("BM_blend_noise") && m.count("BM_pixman_over_noise"))
-    std::printf("info blend_noise/pixman_over_noise %.2f\n", m.at("BM_blend_noise") / m.at("BM_pixman_over_noise"));
+    std::printf("info blend_noise/pixman_over_noise %.2f\n",
+                m.at("BM_blend_noise") / m.at("BM_pixman_over_noise"));
   for (const auto& p : pairs)
-    if (m.count(p.ours) && m.count(p.peer)) std::printf("ratio %s %.2f\n", p.label, m.at(p.ours) / m.at(p.peer));
+    if (m.count(p.ours) && m.count(p.peer))
+      std::printf("ratio %s %.2f\n", p.label, m.at(p.ours) / m.at(p.peer));
   BltFreeTables();
   return 0;
 }

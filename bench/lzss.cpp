@@ -42,12 +42,15 @@ Bytes MakeMixed() {
   std::mt19937 rng(2);
   size_t q = kMixedSize / 4;
   for (size_t i = 0; i < q; ++i) b.push_back(static_cast<uint8_t>(rng()));
-  const char* words[] = {"the ", "frame ", "loop ", "runs ", "script ", "and ", "then ", "composes ",
-                         "screen ", "window ", "message ", "of ", "a ", "text, ", "picture. ", "sound "};
+  const char* words[] = {"the ",  "frame ",    "loop ",     "runs ",   "script ",  "and ",
+                         "then ", "composes ", "screen ",   "window ", "message ", "of ",
+                         "a ",    "text, ",    "picture. ", "sound "};
   while (b.size() < 2 * q)
-    for (const char* c = words[rng() % 16]; *c && b.size() < 2 * q; ++c) b.push_back(static_cast<uint8_t>(*c));
+    for (const char* c = words[rng() % 16]; *c && b.size() < 2 * q; ++c)
+      b.push_back(static_cast<uint8_t>(*c));
   b.resize(3 * q, 0);
-  for (size_t i = 3 * q; i < kMixedSize; ++i) b.push_back(static_cast<uint8_t>((i % 640) / 3 + (i / 2560) % 4));
+  for (size_t i = 3 * q; i < kMixedSize; ++i)
+    b.push_back(static_cast<uint8_t>((i % 640) / 3 + (i / 2560) % 4));
   return b;
 }
 
@@ -81,7 +84,8 @@ void BM_LzCompress(benchmark::State& state) {
   const Bytes& in = Input(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     MemHandle h = nullptr;
-    benchmark::DoNotOptimize(LzCompress(in.data(), static_cast<int32_t>(in.size()), &h, nullptr, nullptr));
+    benchmark::DoNotOptimize(
+        LzCompress(in.data(), static_cast<int32_t>(in.size()), &h, nullptr, nullptr));
     MemOsFree(h);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * in.size()));
@@ -92,8 +96,8 @@ void BM_LzDecompress(benchmark::State& state) {
   const Bytes& in = Input(static_cast<int>(state.range(0)));
   Bytes out(in.size());
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        LzDecodeBytes(packed.data(), static_cast<int32_t>(packed.size()), out.data(), static_cast<int32_t>(out.size())));
+    benchmark::DoNotOptimize(LzDecodeBytes(packed.data(), static_cast<int32_t>(packed.size()),
+                                           out.data(), static_cast<int32_t>(out.size())));
     benchmark::ClobberMemory();
   }
   if (out != in) state.SkipWithError("decoded bytes differ");
@@ -102,7 +106,12 @@ void BM_LzDecompress(benchmark::State& state) {
 
 // Medians of five runs each, so that a busy machine disturbs the ratios less.
 BENCHMARK(BM_Memcpy)->Arg(0)->Arg(1)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_LzCompress)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LzCompress)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_LzDecompress)->Arg(0)->Arg(1)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Keeps each benchmark's median throughput and time beside the console output.
@@ -136,8 +145,8 @@ int main(int argc, char** argv) {
     double comp = reporter.rate["BM_LzCompress" + arg];
     double dec = reporter.rate["BM_LzDecompress" + arg];
     if (copy <= 0) continue;
-    std::printf("%-6s memcpy %9.1f MB/s  lz_compress %8.1f MB/s  lz_decompress %8.1f MB/s\n", sets[i], copy / 1e6,
-                comp / 1e6, dec / 1e6);
+    std::printf("%-6s memcpy %9.1f MB/s  lz_compress %8.1f MB/s  lz_decompress %8.1f MB/s\n",
+                sets[i], copy / 1e6, comp / 1e6, dec / 1e6);
     std::printf("ratio lz_compress_%s/memcpy %.4f\n", sets[i], comp / copy);
     std::printf("ratio lz_decompress_%s/memcpy %.4f\n", sets[i], dec / copy);
     if (dec / copy < worstDecompress) worstDecompress = dec / copy;

@@ -60,8 +60,8 @@ void BltComposeLoopT() {
 }
 
 const std::array<BltLoopFn, 4> gBltComposeLoops = {
-    &BltComposeLoopT<false, false>, &BltComposeLoopT<true, false>,
-    &BltComposeLoopT<false, true>, &BltComposeLoopT<true, true>};
+    &BltComposeLoopT<false, false>, &BltComposeLoopT<true, false>, &BltComposeLoopT<false, true>,
+    &BltComposeLoopT<true, true>};
 
 }  // namespace
 

@@ -10,12 +10,12 @@
 // The prepared rows of the colour-effect chain; arrays are indexed by pixel byte (0 blue, 1 green,
 // 2 red).
 struct BltColorChain {
-  const int32_t* monoRow;      // B[255 - mono]
-  const int32_t* negaRow;      // B[255 - nega]
-  const int32_t* tintRow;      // B[255 - tint level]
-  int32_t tint[3];             // tint colour bytes (0 when the tint level is 0)
-  const int32_t* toneRow[3];   // B[255 - t] toward 255 or B[255 + t] toward 0
-  int32_t toneTarget[3];       // 255 or 0
+  const int32_t* monoRow;     // B[255 - mono]
+  const int32_t* negaRow;     // B[255 - nega]
+  const int32_t* tintRow;     // B[255 - tint level]
+  int32_t tint[3];            // tint colour bytes (0 when the tint level is 0)
+  const int32_t* toneRow[3];  // B[255 - t] toward 255 or B[255 + t] toward 0
+  int32_t toneTarget[3];      // 255 or 0
 };
 
 // Clamps the three tones (red, green, blue) and the brightness to -255..255 and folds the

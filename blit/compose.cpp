@@ -19,9 +19,9 @@ struct BltArea {
 // Clips and places the source on the destination (the shared steps of BltCompose and BltCopy).
 // Returns false when no pixel is left. Arithmetic is 64-bit so script-sized coordinates cannot
 // overflow.
-bool BltPlace(int32_t dstWidth, int32_t dstHeight, int32_t srcWidth, int32_t srcHeight, int32_t srcX,
-              int32_t srcY, int32_t x, int32_t y, int32_t clipX0, int32_t clipY0, int32_t clipX1,
-              int32_t clipY1, BltArea* area) {
+bool BltPlace(int32_t dstWidth, int32_t dstHeight, int32_t srcWidth, int32_t srcHeight,
+              int32_t srcX, int32_t srcY, int32_t x, int32_t y, int32_t clipX0, int32_t clipY0,
+              int32_t clipX1, int32_t clipY1, BltArea* area) {
   MathRectNormalize(dstWidth, dstHeight, &clipX0, &clipY0, &clipX1, &clipY1);
   const int64_t dx = int64_t(x) - srcX, dy = int64_t(y) - srcY;
   if (dx > clipX1 || dy > clipY1) return false;
@@ -64,7 +64,8 @@ void BltSetAddresses(uint8_t* dst, int32_t dstWidth, int32_t dstHeight, const ui
   st.srcStep = (ptrdiff_t(srcWidth) - a.width) * 4;
   const int64_t storedRow = bottomUp ? dstHeight - 1 - a.dstRow : a.dstRow;
   st.dst = dst + (storedRow * dstWidth + a.dstCol) * 4;
-  st.dstStep = bottomUp ? -(ptrdiff_t(dstWidth) + a.width) * 4 : (ptrdiff_t(dstWidth) - a.width) * 4;
+  st.dstStep =
+      bottomUp ? -(ptrdiff_t(dstWidth) + a.width) * 4 : (ptrdiff_t(dstWidth) - a.width) * 4;
 }
 
 void BltSetOpacity(int32_t opacity) {
@@ -84,8 +85,8 @@ void BltCompose(BltParams p) {
   if (p.mask && lim.level == lim.lowEnd) return;
 
   BltArea a;
-  if (!BltPlace(p.dstWidth, p.dstHeight, p.srcWidth, p.srcHeight, p.srcX, p.srcY, p.x, p.y, p.clipX0,
-                p.clipY0, p.clipX1, p.clipY1, &a))
+  if (!BltPlace(p.dstWidth, p.dstHeight, p.srcWidth, p.srcHeight, p.srcX, p.srcY, p.x, p.y,
+                p.clipX0, p.clipY0, p.clipX1, p.clipY1, &a))
     return;
 
   int32_t tone[3] = {p.toneR, p.toneG, p.toneB};
@@ -127,8 +128,8 @@ void BltCopy(BltCopyParams p) {
   const int32_t opacity = p.opacity & 0xFF;
   if (!p.dst || !p.src || opacity == 0) return;
   BltArea a;
-  if (!BltPlace(p.dstWidth, p.dstHeight, p.srcWidth, p.srcHeight, p.srcX, p.srcY, p.x, p.y, p.clipX0,
-                p.clipY0, p.clipX1, p.clipY1, &a))
+  if (!BltPlace(p.dstWidth, p.dstHeight, p.srcWidth, p.srcHeight, p.srcX, p.srcY, p.x, p.y,
+                p.clipX0, p.clipY0, p.clipX1, p.clipY1, &a))
     return;
   BltSetAddresses(static_cast<uint8_t*>(p.dst), p.dstWidth, p.dstHeight,
                   static_cast<const uint8_t*>(p.src), p.srcWidth, false, a);
@@ -137,8 +138,8 @@ void BltCopy(BltCopyParams p) {
 }
 
 void BltSwapRect(void* dst, int32_t dstWidth, int32_t dstHeight, int32_t dstX, int32_t dstY,
-                 void* src, int32_t srcWidth, int32_t srcHeight, int32_t x1, int32_t y1,
-                 int32_t x2, int32_t y2) {
+                 void* src, int32_t srcWidth, int32_t srcHeight, int32_t x1, int32_t y1, int32_t x2,
+                 int32_t y2) {
   if (!dst || !src || dstWidth < 1 || dstHeight < 1 || srcWidth < 1 || srcHeight < 1) return;
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);

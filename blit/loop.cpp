@@ -149,10 +149,12 @@ void BltQuadRows(const BltState& st) {
         BltQuadSpread(c, &cLo, &cHi);
         if constexpr (Mode == 0) {
           out = BltQuadBlend(dv, xv, cLo, cHi);
-          if constexpr (wholeWord) out = _mm_or_si128(_mm_and_si128(isFull, sv), _mm_andnot_si128(isFull, out));
+          if constexpr (wholeWord)
+            out = _mm_or_si128(_mm_and_si128(isFull, sv), _mm_andnot_si128(isFull, out));
         } else {
-          const __m128i v = _mm_packus_epi16(BltDiv255(_mm_mullo_epi16(_mm_unpacklo_epi8(xv, zero), cLo)),
-                                             BltDiv255(_mm_mullo_epi16(_mm_unpackhi_epi8(xv, zero), cHi)));
+          const __m128i v =
+              _mm_packus_epi16(BltDiv255(_mm_mullo_epi16(_mm_unpacklo_epi8(xv, zero), cLo)),
+                               BltDiv255(_mm_mullo_epi16(_mm_unpackhi_epi8(xv, zero), cHi)));
           out = Mode == 1 ? _mm_adds_epu8(dv, v) : _mm_subs_epu8(dv, v);
         }
       } else {

@@ -49,8 +49,8 @@ inline BltQuadChain BltQuadChainOf(const BltColorChain& c) {
 template <bool M, bool G, bool T, bool N>
 inline __m128i BltQuadChainHalf(const BltQuadChain& q, __m128i x, int32_t grey0, int32_t grey1) {
   if constexpr (M) {
-    const __m128i g = _mm_set_epi16(short(grey1), short(grey1), short(grey1), short(grey1), short(grey0),
-                                    short(grey0), short(grey0), short(grey0));
+    const __m128i g = _mm_set_epi16(short(grey1), short(grey1), short(grey1), short(grey1),
+                                    short(grey0), short(grey0), short(grey0), short(grey0));
     x = BltLerp16(g, x, q.mono);
   }
   if constexpr (G) x = BltLerp16(_mm_sub_epi16(_mm_set1_epi16(255), x), x, q.nega);
@@ -75,11 +75,13 @@ inline __m128i BltQuadBlend(__m128i dv, __m128i xv, __m128i cLo, __m128i cHi) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i pos = _mm_subs_epu8(xv, dv), neg = _mm_subs_epu8(dv, xv);
   const auto half = [](__m128i p, __m128i n, __m128i d, __m128i c) {
-    return _mm_sub_epi16(_mm_add_epi16(d, BltDiv255(_mm_mullo_epi16(p, c))), BltDiv255(_mm_mullo_epi16(n, c)));
+    return _mm_sub_epi16(_mm_add_epi16(d, BltDiv255(_mm_mullo_epi16(p, c))),
+                         BltDiv255(_mm_mullo_epi16(n, c)));
   };
-  return _mm_packus_epi16(
-      half(_mm_unpacklo_epi8(pos, zero), _mm_unpacklo_epi8(neg, zero), _mm_unpacklo_epi8(dv, zero), cLo),
-      half(_mm_unpackhi_epi8(pos, zero), _mm_unpackhi_epi8(neg, zero), _mm_unpackhi_epi8(dv, zero), cHi));
+  return _mm_packus_epi16(half(_mm_unpacklo_epi8(pos, zero), _mm_unpacklo_epi8(neg, zero),
+                               _mm_unpacklo_epi8(dv, zero), cLo),
+                          half(_mm_unpackhi_epi8(pos, zero), _mm_unpackhi_epi8(neg, zero),
+                               _mm_unpackhi_epi8(dv, zero), cHi));
 }
 
 // Spreads four 32-bit coverages (0..255) over the colour lanes of two 16-bit halves; the alpha

@@ -6,13 +6,27 @@
 
 void WinOnCommand(int32_t id) {
   switch (id) {
-    case kCmdFullScreen: WinSetSizeMode(0); break;
-    case kCmdWindow640: WinSetSizeMode(1); break;
-    case kCmdWindow320: WinSetSizeMode(2); break;
-    case kCmdToolSize: WinSetSizeMode(5); break;
-    case kCmdWindow480: WinSetSizeMode(6); break;
-    case 40061: PlatPostMessage(gMainWnd, PlatMsgKind::Close, 0); break;
-    default: DbgMenuCommand(id); break;
+    case kCmdFullScreen:
+      WinSetSizeMode(0);
+      break;
+    case kCmdWindow640:
+      WinSetSizeMode(1);
+      break;
+    case kCmdWindow320:
+      WinSetSizeMode(2);
+      break;
+    case kCmdToolSize:
+      WinSetSizeMode(5);
+      break;
+    case kCmdWindow480:
+      WinSetSizeMode(6);
+      break;
+    case 40061:
+      PlatPostMessage(gMainWnd, PlatMsgKind::Close, 0);
+      break;
+    default:
+      DbgMenuCommand(id);
+      break;
   }
 }
 

@@ -32,6 +32,6 @@ void DbgCallStackShowRow(int32_t, int32_t) {}
 void DbgCallStackClearRow(int32_t, int32_t) {}
 void DbgCallStackClearFrom(int32_t, int32_t) {}
 void DbgExecNopCommand(ScriptContext*, ScriptState*) {
-    if (gCmdOpcode != 0) gCmdUnhandled = 1;
+  if (gCmdOpcode != 0) gCmdUnhandled = 1;
 }
 void DbgExecCommand(ScriptContext*, ScriptState*) { gCmdUnhandled = 1; }

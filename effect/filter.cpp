@@ -22,8 +22,8 @@ using EffLoopFn = void (*)();
 // The chain on one pixel, then the combine of its form. The grey comes from the pixel before any
 // byte changes.
 template <uint32_t Set, uint32_t Form>
-inline void EffFilterPixel(const EffFilterState& st, int32_t* const* B, int32_t* const* L, uint8_t* p,
-                           uint8_t m) {
+inline void EffFilterPixel(const EffFilterState& st, int32_t* const* B, int32_t* const* L,
+                           uint8_t* p, uint8_t m) {
   constexpr bool Mask = Form & kEffFormMask, Alpha = Form & kEffFormAlpha;
   int32_t v = 255;
   if constexpr (Mask) {

@@ -65,9 +65,9 @@ void EffMosaicLoop() {
 
 const std::array<int32_t, 64> gMosaicSteps = EffMakeSteps(std::make_integer_sequence<int, 64>{});
 
-void EffMosaic(void* dst, int32_t dstWidth, int32_t dstHeight, int32_t dx, int32_t dy, const void* src,
-               int32_t srcWidth, int32_t srcHeight, int32_t sx1, int32_t sy1, int32_t sx2, int32_t sy2,
-               int32_t level, int32_t alpha) {
+void EffMosaic(void* dst, int32_t dstWidth, int32_t dstHeight, int32_t dx, int32_t dy,
+               const void* src, int32_t srcWidth, int32_t srcHeight, int32_t sx1, int32_t sy1,
+               int32_t sx2, int32_t sy2, int32_t level, int32_t alpha) {
   if (!dst || !src || (alpha & 0xFF) == 0) return;
   if (sx1 > sx2) std::swap(sx1, sx2);
   if (sy1 > sy2) std::swap(sy1, sy2);

@@ -8,6 +8,6 @@
 // gMosaicSteps[i] = the sum of k x k for k = 1 to 63 - i.
 extern const std::array<int32_t, 64> gMosaicSteps;
 
-void EffMosaic(void* dst, int32_t dstWidth, int32_t dstHeight, int32_t dx, int32_t dy, const void* src,
-               int32_t srcWidth, int32_t srcHeight, int32_t sx1, int32_t sy1, int32_t sx2, int32_t sy2,
-               int32_t level, int32_t alpha);
+void EffMosaic(void* dst, int32_t dstWidth, int32_t dstHeight, int32_t dx, int32_t dy,
+               const void* src, int32_t srcWidth, int32_t srcHeight, int32_t sx1, int32_t sy1,
+               int32_t sx2, int32_t sy2, int32_t level, int32_t alpha);

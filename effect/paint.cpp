@@ -82,9 +82,9 @@ void EffPaintLineLoop() {
 }
 
 const std::array<EffPaintFn, 4> gEffPaintRectLoops = {&EffPaintRectLoop<0>, &EffPaintRectLoop<1>,
-                                                       &EffPaintRectLoop<2>, &EffPaintRectLoop<3>};
+                                                      &EffPaintRectLoop<2>, &EffPaintRectLoop<3>};
 const std::array<EffPaintFn, 4> gEffPaintLineLoops = {&EffPaintLineLoop<0>, &EffPaintLineLoop<1>,
-                                                       &EffPaintLineLoop<2>, &EffPaintLineLoop<3>};
+                                                      &EffPaintLineLoop<2>, &EffPaintLineLoop<3>};
 
 // The checks every shape makes before its clip; false when nothing is drawn.
 bool EffPaintLimits(const EffPaintParams& p) {

@@ -21,8 +21,8 @@ constexpr uint32_t kStretchSrcAlpha = 1, kStretchAlpha = 2;
 using EffStretchFn = void (*)();
 
 template <uint32_t Form>
-inline void EffStretchPixel(const EffScaleState& st, int32_t* const* B, int32_t* const* L, uint8_t* d,
-                            const uint8_t* s) {
+inline void EffStretchPixel(const EffScaleState& st, int32_t* const* B, int32_t* const* L,
+                            uint8_t* d, const uint8_t* s) {
   constexpr bool SrcAlpha = Form & kStretchSrcAlpha, Alpha = Form & kStretchAlpha;
   const int32_t* row = st.alphaRow;
   if constexpr (SrcAlpha) {
@@ -86,7 +86,8 @@ void EffStretchLoop() {
   int32_t* const* const B = gBlendTable;
   int32_t* const* const L = gLevelTable;
   const auto row = [&](int32_t dstRow, int32_t srcRow) {
-    EffStretchRow<Form, Expand>(st, B, L, st.dst + dstRow * st.dstRowBytes, st.src + srcRow * st.srcRowBytes);
+    EffStretchRow<Form, Expand>(st, B, L, st.dst + dstRow * st.dstRowBytes,
+                                st.src + srcRow * st.srcRowBytes);
   };
   const int32_t sh = st.srcHeight, dh = st.dstHeight;
   int32_t acc = 0;
@@ -130,9 +131,10 @@ int64_t EffScaleCut(int64_t cut, int64_t num, int64_t den) {
 
 }  // namespace
 
-void EffStretch(void* dst, int32_t dstWidth, int32_t dstHeight, int32_t dx1, int32_t dy1, int32_t dx2,
-                int32_t dy2, const void* src, int32_t srcWidth, int32_t srcHeight, int32_t sx1,
-                int32_t sy1, int32_t sx2, int32_t sy2, int32_t alpha, int32_t useSrcAlpha) {
+void EffStretch(void* dst, int32_t dstWidth, int32_t dstHeight, int32_t dx1, int32_t dy1,
+                int32_t dx2, int32_t dy2, const void* src, int32_t srcWidth, int32_t srcHeight,
+                int32_t sx1, int32_t sy1, int32_t sx2, int32_t sy2, int32_t alpha,
+                int32_t useSrcAlpha) {
   if (!dst || !src || (alpha & 0xFF) == 0) return;
   if (sx1 > sx2) std::swap(sx1, sx2);
   if (sy1 > sy2) std::swap(sy1, sy2);
@@ -148,8 +150,10 @@ void EffStretch(void* dst, int32_t dstWidth, int32_t dstHeight, int32_t dx1, int
   int64_t s1y = std::max(sy1, 0), s2y = std::min(sy2, srcHeight - 1);
   int64_t sw = s2x - s1x + 1, sh = s2y - s1y + 1;
   if (sw < 1 || sh < 1) return;
-  int64_t d1x = dx1 + EffScaleCut(s1x - sx1, dw0, sw0), d2x = dx2 - EffScaleCut(sx2 - s2x, dw0, sw0);
-  int64_t d1y = dy1 + EffScaleCut(s1y - sy1, dh0, sh0), d2y = dy2 - EffScaleCut(sy2 - s2y, dh0, sh0);
+  int64_t d1x = dx1 + EffScaleCut(s1x - sx1, dw0, sw0),
+          d2x = dx2 - EffScaleCut(sx2 - s2x, dw0, sw0);
+  int64_t d1y = dy1 + EffScaleCut(s1y - sy1, dh0, sh0),
+          d2y = dy2 - EffScaleCut(sy2 - s2y, dh0, sh0);
   const int64_t dw = d2x - d1x + 1, dh = d2y - d1y + 1;
   if (dw < 1 || dh < 1) return;
 
@@ -199,6 +203,7 @@ void EffStretch(void* dst, int32_t dstWidth, int32_t dstHeight, int32_t dx1, int
   st.dst = static_cast<uint8_t*>(dst) + c1y * st.dstRowBytes + c1x * 4;
   st.alpha = alpha & 0xFF;
   st.alphaRow = gBlendTable[st.alpha];
-  const uint32_t form = (useSrcAlpha ? kStretchSrcAlpha : 0) | (st.alpha != 255 ? kStretchAlpha : 0);
+  const uint32_t form =
+      (useSrcAlpha ? kStretchSrcAlpha : 0) | (st.alpha != 255 ? kStretchAlpha : 0);
   gEffStretchLoops[form + (sw < fw ? 4 : 0)]();
 }

@@ -6,8 +6,8 @@
 
 #include "core/services/math.h"
 
-bool EffMaskSetup(EffMaskTile* tile, const uint8_t* mask, int32_t shift, int32_t offset, int32_t width,
-                  int32_t height, int32_t originX, int32_t originY, int32_t invert) {
+bool EffMaskSetup(EffMaskTile* tile, const uint8_t* mask, int32_t shift, int32_t offset,
+                  int32_t width, int32_t height, int32_t originX, int32_t originY, int32_t invert) {
   const BltMaskLimits lim = BltLimitMask(shift, offset);
   if (width < 1 || height < 1) mask = nullptr;
   tile->data = nullptr;
@@ -33,7 +33,8 @@ void EffMaskPhase(EffMaskTile* tile, int32_t x, int32_t y) {
 namespace {
 
 // The clip rectangle after normalisation, or false when it holds no pixel of the picture.
-bool EffNormalClip(int32_t width, int32_t height, int32_t* x1, int32_t* y1, int32_t* x2, int32_t* y2) {
+bool EffNormalClip(int32_t width, int32_t height, int32_t* x1, int32_t* y1, int32_t* x2,
+                   int32_t* y2) {
   MathRectNormalize(width, height, x1, y1, x2, y2);
   return *x1 <= *x2 && *y1 <= *y2;
 }

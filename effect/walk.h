@@ -16,26 +16,26 @@ struct EffMaskTile {
   int32_t height;
   int32_t originX;
   int32_t originY;
-  int32_t col0;         // phases at the first pixel
+  int32_t col0;  // phases at the first pixel
   int32_t row0;
-  uint8_t value[256];   // each mask byte after invert, shift and offset
+  uint8_t value[256];  // each mask byte after invert, shift and offset
 };
 
 // Limits the shift and offset and decides whether the mask counts. A mask of width or height below
 // 1 counts as absent. Returns false when a mask is given at the low end of its offset, where no
 // pixel can be drawn.
-bool EffMaskSetup(EffMaskTile* tile, const uint8_t* mask, int32_t shift, int32_t offset, int32_t width,
-                  int32_t height, int32_t originX, int32_t originY, int32_t invert);
+bool EffMaskSetup(EffMaskTile* tile, const uint8_t* mask, int32_t shift, int32_t offset,
+                  int32_t width, int32_t height, int32_t originX, int32_t originY, int32_t invert);
 // Sets the phases for the first pixel at logical (x, y).
 void EffMaskPhase(EffMaskTile* tile, int32_t x, int32_t y);
 
 // A clipped rectangle of a picture.
 struct EffRectWalk {
-  uint8_t* first;      // first pixel of the first logical row
+  uint8_t* first;  // first pixel of the first logical row
   int32_t cols;
   int32_t rows;
-  ptrdiff_t rowStep;   // bytes from one row start to the next (negative bottom-up)
-  int32_t x1;          // logical corner of the first pixel
+  ptrdiff_t rowStep;  // bytes from one row start to the next (negative bottom-up)
+  int32_t x1;         // logical corner of the first pixel
   int32_t y1;
 };
 
@@ -48,13 +48,13 @@ bool EffClipRect(uint8_t* pixels, int32_t width, int32_t height, int32_t bottomU
 // A clipped line, drawn from its first end point towards its second.
 struct EffLineWalk {
   uint8_t* first;
-  int32_t dx;          // absolute deltas
+  int32_t dx;  // absolute deltas
   int32_t dy;
-  int32_t sx;          // +1 or -1
+  int32_t sx;  // +1 or -1
   int32_t sy;
-  ptrdiff_t stepX;     // bytes of one step along x
-  ptrdiff_t stepY;     // bytes of one step along a logical row
-  int32_t x1;          // logical first pixel
+  ptrdiff_t stepX;  // bytes of one step along x
+  ptrdiff_t stepY;  // bytes of one step along a logical row
+  int32_t x1;       // logical first pixel
   int32_t y1;
 };
 
@@ -68,13 +68,13 @@ bool EffClipLine(uint8_t* pixels, int32_t width, int32_t height, int32_t bottomU
 // alike; these clip one of them as a rectangle or as a line.
 template <class Shape>
 inline bool EffClipRectOf(const Shape& p, EffRectWalk* walk) {
-  return EffClipRect(static_cast<uint8_t*>(p.dst), p.width, p.height, p.bottomUp, p.x1, p.y1, p.x2, p.y2,
-                     p.clipX1, p.clipY1, p.clipX2, p.clipY2, walk);
+  return EffClipRect(static_cast<uint8_t*>(p.dst), p.width, p.height, p.bottomUp, p.x1, p.y1, p.x2,
+                     p.y2, p.clipX1, p.clipY1, p.clipX2, p.clipY2, walk);
 }
 template <class Shape>
 inline bool EffClipLineOf(const Shape& p, EffLineWalk* walk) {
-  return EffClipLine(static_cast<uint8_t*>(p.dst), p.width, p.height, p.bottomUp, p.x1, p.y1, p.x2, p.y2,
-                     p.clipX1, p.clipY1, p.clipX2, p.clipY2, walk);
+  return EffClipLine(static_cast<uint8_t*>(p.dst), p.width, p.height, p.bottomUp, p.x1, p.y1, p.x2,
+                     p.y2, p.clipX1, p.clipY1, p.clipX2, p.clipY2, walk);
 }
 
 // Calls fn(pixel, mask byte) for every pixel of the rectangle, rows in logical order.

@@ -23,54 +23,55 @@ uint32_t gReads;
 uint32_t FuzzTick() { return gReads++ == 0 ? 0u : 1000u; }
 
 void Reset() {
-    IniSystemDefaults();
-    IniVarsDefaults();
-    gDebugMode = 0;
-    std::memset(&gSaveBlock, 0, sizeof gSaveBlock);
-    gScriptState = ScriptState{};
-    ScriptInitContext(&gScriptContext, &gScriptState);
-    ProcReset();
-    VarInitAll();
-    MsgAbsentReset();
-    gScriptTick = FuzzTick;
+  IniSystemDefaults();
+  IniVarsDefaults();
+  gDebugMode = 0;
+  std::memset(&gSaveBlock, 0, sizeof gSaveBlock);
+  gScriptState = ScriptState{};
+  ScriptInitContext(&gScriptContext, &gScriptState);
+  ProcReset();
+  VarInitAll();
+  MsgAbsentReset();
+  gScriptTick = FuzzTick;
 }
 
 void RunFrom(int32_t offset) {
-    for (int32_t call = 0; call < 3 && !gScriptState.halted; ++call) {
-        ProcReset();
-        gReads = 0;
-        if (call == 0) gScriptContext.offset = offset;
-        ScriptRun(&gScriptContext, &gScriptState);
-    }
+  for (int32_t call = 0; call < 3 && !gScriptState.halted; ++call) {
+    ProcReset();
+    gReads = 0;
+    if (call == 0) gScriptContext.offset = offset;
+    ScriptRun(&gScriptContext, &gScriptState);
+  }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > (1u << 20)) return 0;
-    Reset();
-    MemBlock image{nullptr, nullptr};
-    const int32_t n = static_cast<int32_t>(size);
-    if (n > 0 && MemAllocCopy(&image.handle, &image.data, data, n, "SEEN_DATA") &&
-        SeenLoadImage(&gScriptContext, &gScriptState, 1, image, n)) {
-        ScriptSetEntry(&gScriptContext, &gScriptState, 1, 0);
-        // The argument tests and the return-point search read the code on their own.
-        if (ScriptSetCodePtr(&gScriptContext, &gScriptState)) {
-            for (const char* signature : {"&", "$N%", "S&S", "%@"}) ExprTestArgs(gScriptState.codePtr, signature);
-            uint8_t sample[kCodeSampleSize] = {};
-            std::memcpy(sample, data, size < sizeof sample ? size : sizeof sample);
-            int32_t offset = gScriptContext.offset;
-            ScriptFixOffset(gScriptState.codeBase, gScriptState.codeLength, &offset, sample);
-        }
-        RunFrom(gScriptContext.offset);
-        // A second pass from an offset the input's last bytes choose.
-        if (size >= 4 && !gScriptState.halted) {
-            int32_t offset;
-            std::memcpy(&offset, data + size - 4, 4);
-            RunFrom(offset);
-        }
-    }  // a refused image was freed by the loader
-    ScriptFreeContext(&gScriptContext, &gScriptState);
-    VarFreeStrings();
-    return 0;
+  if (size > (1u << 20)) return 0;
+  Reset();
+  MemBlock image{nullptr, nullptr};
+  const int32_t n = static_cast<int32_t>(size);
+  if (n > 0 && MemAllocCopy(&image.handle, &image.data, data, n, "SEEN_DATA") &&
+      SeenLoadImage(&gScriptContext, &gScriptState, 1, image, n)) {
+    ScriptSetEntry(&gScriptContext, &gScriptState, 1, 0);
+    // The argument tests and the return-point search read the code on their own.
+    if (ScriptSetCodePtr(&gScriptContext, &gScriptState)) {
+      for (const char* signature : {"&", "$N%", "S&S", "%@"})
+        ExprTestArgs(gScriptState.codePtr, signature);
+      uint8_t sample[kCodeSampleSize] = {};
+      std::memcpy(sample, data, size < sizeof sample ? size : sizeof sample);
+      int32_t offset = gScriptContext.offset;
+      ScriptFixOffset(gScriptState.codeBase, gScriptState.codeLength, &offset, sample);
+    }
+    RunFrom(gScriptContext.offset);
+    // A second pass from an offset the input's last bytes choose.
+    if (size >= 4 && !gScriptState.halted) {
+      int32_t offset;
+      std::memcpy(&offset, data + size - 4, 4);
+      RunFrom(offset);
+    }
+  }  // a refused image was freed by the loader
+  ScriptFreeContext(&gScriptContext, &gScriptState);
+  VarFreeStrings();
+  return 0;
 }

@@ -21,24 +21,25 @@ void DispMapFullScreen() {}
 void AreaHitTest() { gAreaCode = -3; }
 
 void BankEnsureSize(int32_t bank, int32_t width, int32_t height, int32_t bankLimit) {
-    if (bank < 0 || bank >= kGrpBankCount || bank >= bankLimit || width <= 0 || height <= 0) return;
-    GrpBank& b = gBankTable[bank];
-    if (b.pixels.data != nullptr && b.width == width && b.height == height) return;
-    MemFree(&b.pixels.handle, &b.pixels.data);
-    b.width = b.height = 0;
-    const int64_t bytes = static_cast<int64_t>(width) * height * 4;
-    if (bytes > kMemMaxBlock || !MemAlloc(&b.pixels.handle, &b.pixels.data, static_cast<int32_t>(bytes), "QUV_BANK"))
-        return;
-    b.width = width;
-    b.height = height;
+  if (bank < 0 || bank >= kGrpBankCount || bank >= bankLimit || width <= 0 || height <= 0) return;
+  GrpBank& b = gBankTable[bank];
+  if (b.pixels.data != nullptr && b.width == width && b.height == height) return;
+  MemFree(&b.pixels.handle, &b.pixels.data);
+  b.width = b.height = 0;
+  const int64_t bytes = static_cast<int64_t>(width) * height * 4;
+  if (bytes > kMemMaxBlock ||
+      !MemAlloc(&b.pixels.handle, &b.pixels.data, static_cast<int32_t>(bytes), "QUV_BANK"))
+    return;
+  b.width = width;
+  b.height = height;
 }
 
 void BankFree(int32_t bank) {
-    if (bank < 0 || bank >= kGrpBankCount) return;
-    GrpBank& b = gBankTable[bank];
-    MemFree(&b.pixels.handle, &b.pixels.data);
-    MemFree(&b.savedPixels.handle, &b.savedPixels.data);
-    b.width = b.height = b.savedWidth = b.savedHeight = b.pushed = 0;
+  if (bank < 0 || bank >= kGrpBankCount) return;
+  GrpBank& b = gBankTable[bank];
+  MemFree(&b.pixels.handle, &b.pixels.data);
+  MemFree(&b.savedPixels.handle, &b.savedPixels.data);
+  b.width = b.height = b.savedWidth = b.savedHeight = b.pushed = 0;
 }
 
 void SpdtStepPlayers() {}

@@ -14,13 +14,13 @@ struct ScriptContext;
 struct ScriptState;
 
 struct GrpBank {
-    int32_t width;  // 0 when empty
-    int32_t height;
-    MemBlock pixels;  // tag "QUV_BANK"
-    int32_t savedWidth;
-    int32_t savedHeight;
-    MemBlock savedPixels;
-    int32_t pushed;
+  int32_t width;  // 0 when empty
+  int32_t height;
+  MemBlock pixels;  // tag "QUV_BANK"
+  int32_t savedWidth;
+  int32_t savedHeight;
+  MemBlock savedPixels;
+  int32_t pushed;
 };
 constexpr int32_t kGrpBankCount = 32;
 extern GrpBank gBankTable[kGrpBankCount];

@@ -37,82 +37,83 @@ int32_t gMwAbsentTransition;
 int32_t gMsgAbsentMenuCount;
 
 void MsgAbsentReset() {
-    for (int32_t* v : {&gMsgTextState, &gMsgClickState, &gMsgNoWait, &gMsgSkipMode, &gMsgSkipping, &gMsgVoiceOnly,
-                       &gMsgAutoMode, &gMsgAutoCharTime, &gMsgAutoMinTime, &gMsgInstantText, &gMsgCharsSinceWait,
-                       &gMsgAutoPhase, &gMsgAutoStart, &gMsgCtrlSkip, &gMsgBoxHover, &gMsgContinueRequest,
-                       &gMsgSelRightCancel, &gBackView, &gFontChanged})
-        *v = 0;
-    gMsgAbsentOut[0] = '\0';
-    gMsgAbsentOutLength = 0;
-    gMwAbsentTransition = 0;
-    gMsgAbsentMenuCount = 0;
-    for (MwRunRecord& w : gMwRun) {
-        w = MwRunRecord{};
-        w.speaker.readPos = -1;
-        w.wakuSetNo = -1;
-        w.nameWakuSetNo = -1;
-    }
+  for (int32_t* v :
+       {&gMsgTextState, &gMsgClickState, &gMsgNoWait, &gMsgSkipMode, &gMsgSkipping, &gMsgVoiceOnly,
+        &gMsgAutoMode, &gMsgAutoCharTime, &gMsgAutoMinTime, &gMsgInstantText, &gMsgCharsSinceWait,
+        &gMsgAutoPhase, &gMsgAutoStart, &gMsgCtrlSkip, &gMsgBoxHover, &gMsgContinueRequest,
+        &gMsgSelRightCancel, &gBackView, &gFontChanged})
+    *v = 0;
+  gMsgAbsentOut[0] = '\0';
+  gMsgAbsentOutLength = 0;
+  gMwAbsentTransition = 0;
+  gMsgAbsentMenuCount = 0;
+  for (MwRunRecord& w : gMwRun) {
+    w = MwRunRecord{};
+    w.speaker.readPos = -1;
+    w.wakuSetNo = -1;
+    w.nameWakuSetNo = -1;
+  }
 }
 
 namespace {
 
 void Record(const uint8_t* bytes, int32_t n) {
-    for (int32_t i = 0; i < n && gMsgAbsentOutLength + 1 < kMsgAbsentOutSize; ++i)
-        gMsgAbsentOut[gMsgAbsentOutLength++] = static_cast<char>(bytes[i]);
-    gMsgAbsentOut[gMsgAbsentOutLength] = '\0';
+  for (int32_t i = 0; i < n && gMsgAbsentOutLength + 1 < kMsgAbsentOutSize; ++i)
+    gMsgAbsentOut[gMsgAbsentOutLength++] = static_cast<char>(bytes[i]);
+  gMsgAbsentOut[gMsgAbsentOutLength] = '\0';
 }
 
 // Full-width capitals Ａ..Ｚ are 0x82 0x60..0x79.
 int32_t FullWidthLetter(const uint8_t* p) {
-    if (CodeByte(p) != 0x82) return -1;
-    const int32_t b = CodeByte(p + 1);
-    return b >= 0x60 && b <= 0x79 ? b - 0x60 : -1;
+  if (CodeByte(p) != 0x82) return -1;
+  const int32_t b = CodeByte(p + 1);
+  return b >= 0x60 && b <= 0x79 ? b - 0x60 : -1;
 }
 
 }  // namespace
 
 int32_t MsgPrintChar(ScriptContext* context, ScriptState* state, int32_t singleByte) {
-    const int32_t n = singleByte ? 1 : 2;
-    const int32_t w = context->window;
-    if (w >= 0 && w < kMwWindowCount && gMwRun[w].speaker.readPos >= 0) {
-        MwSpeaker& s = gMwRun[w].speaker;
-        const int32_t room = static_cast<int32_t>(sizeof s.name) - s.readPos;
-        const int32_t take = n < room ? n : room;
-        Record(reinterpret_cast<const uint8_t*>(s.name + s.readPos), take);
-        s.readPos += take;
-        return 1;
-    }
-    if (state->pendingRead != nullptr && *state->pendingRead != '\0') {
-        const char* p = state->pendingRead;
-        const int32_t take = n == 2 && p[1] == '\0' ? 1 : n;
-        Record(reinterpret_cast<const uint8_t*>(p), take);
-        state->pendingRead = p + take;
-        return 1;
-    }
-    if (state->codePtr == nullptr) return 0;
-    uint8_t unit[2] = {CodeByte(state->codePtr), CodeByte(state->codePtr + 1)};
-    Record(unit, n);
-    state->codePtr += n;
-    ++gMsgCharsSinceWait;
+  const int32_t n = singleByte ? 1 : 2;
+  const int32_t w = context->window;
+  if (w >= 0 && w < kMwWindowCount && gMwRun[w].speaker.readPos >= 0) {
+    MwSpeaker& s = gMwRun[w].speaker;
+    const int32_t room = static_cast<int32_t>(sizeof s.name) - s.readPos;
+    const int32_t take = n < room ? n : room;
+    Record(reinterpret_cast<const uint8_t*>(s.name + s.readPos), take);
+    s.readPos += take;
     return 1;
+  }
+  if (state->pendingRead != nullptr && *state->pendingRead != '\0') {
+    const char* p = state->pendingRead;
+    const int32_t take = n == 2 && p[1] == '\0' ? 1 : n;
+    Record(reinterpret_cast<const uint8_t*>(p), take);
+    state->pendingRead = p + take;
+    return 1;
+  }
+  if (state->codePtr == nullptr) return 0;
+  uint8_t unit[2] = {CodeByte(state->codePtr), CodeByte(state->codePtr + 1)};
+  Record(unit, n);
+  state->codePtr += n;
+  ++gMsgCharsSinceWait;
+  return 1;
 }
 
 int32_t MsgSetSpeaker(ScriptContext*, ScriptState*) { return 0; }
 
 int32_t MsgPutNameVar(ScriptContext*, ScriptState* state) {
-    const uint8_t* p = state->codePtr;
-    if (p == nullptr || CodeByte(p) != 0x81 || CodeByte(p + 1) != 0x96) return 0;
-    const int32_t first = FullWidthLetter(p + 2);
-    if (first < 0) return 0;
-    const int32_t second = FullWidthLetter(p + 4);
-    const int32_t slot = second < 0 ? first : 26 + 26 * first + second;
-    MemFree(&state->pending.handle, &state->pending.data);
-    char* text = nullptr;
-    StrDupAlloc(&state->pending.handle, &text, NameGet(slot), "QUV_FORMAT_STR");
-    state->pending.data = text;
-    state->pendingRead = text;
-    state->codePtr = p + (second < 0 ? 4 : 6);
-    return 1;
+  const uint8_t* p = state->codePtr;
+  if (p == nullptr || CodeByte(p) != 0x81 || CodeByte(p + 1) != 0x96) return 0;
+  const int32_t first = FullWidthLetter(p + 2);
+  if (first < 0) return 0;
+  const int32_t second = FullWidthLetter(p + 4);
+  const int32_t slot = second < 0 ? first : 26 + 26 * first + second;
+  MemFree(&state->pending.handle, &state->pending.data);
+  char* text = nullptr;
+  StrDupAlloc(&state->pending.handle, &text, NameGet(slot), "QUV_FORMAT_STR");
+  state->pending.data = text;
+  state->pendingRead = text;
+  state->codePtr = p + (second < 0 ? 4 : 6);
+  return 1;
 }
 
 void MsgTrackClick() {}
@@ -121,12 +122,12 @@ void MsgUpdateSkip() {}
 void MsgSetSkipClock() {}
 
 int32_t MwSyncShowHide(int32_t testOnly) {
-    if (!gMwAbsentTransition) return 0;
-    if (!testOnly && gProc.code != ProcMwShowHide) {
-        ProcPushCurrent();
-        ProcSet(ProcMwShowHide, nullptr);
-    }
-    return 1;
+  if (!gMwAbsentTransition) return 0;
+  if (!testOnly && gProc.code != ProcMwShowHide) {
+    ProcPushCurrent();
+    ProcSet(ProcMwShowHide, nullptr);
+  }
+  return 1;
 }
 void MwRunPendingClears(int32_t) {}
 void MwResetIndent(int32_t) {}
@@ -153,8 +154,8 @@ void BackRunBrowse() {}
 void BackRunPanelDrag() {}
 void BackRunPanelMouse() {}
 void MwRunShowHide() {
-    gMwAbsentTransition = 0;
-    ProcPop();
+  gMwAbsentTransition = 0;
+  ProcPop();
 }
 void BackShowPage(int32_t, int32_t, int32_t) {}
 int32_t MwCurWakuNo(int32_t) { return 0; }

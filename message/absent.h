@@ -14,24 +14,24 @@ constexpr int32_t kMsgAbsentOutSize = 65536;
 
 // The speaker name a window is typing (【name】 blocks).
 struct MwSpeaker {
-    int32_t readPos;   // -1: no name waiting to be output
-    char name[64];
-    int32_t afterName; // 1 after a name inside the text, 2 after a name in a name window
-    int32_t drawn;
+  int32_t readPos;  // -1: no name waiting to be output
+  char name[64];
+  int32_t afterName;  // 1 after a name inside the text, 2 after a name in a name window
+  int32_t drawn;
 };
 
 // The parts of a window's run-time record, state and configuration the interpreter reads.
 struct MwRunRecord {
-    int32_t lineBreakRequest;
-    MwSpeaker speaker;
-    int32_t wakuSetNo;  // WAKU_SETNO of the window's state, -1 none
-    int32_t nameMod;    // NAME_MOD of the window's configuration
-    int32_t nameWakuSetNo;
+  int32_t lineBreakRequest;
+  MwSpeaker speaker;
+  int32_t wakuSetNo;  // WAKU_SETNO of the window's state, -1 none
+  int32_t nameMod;    // NAME_MOD of the window's configuration
+  int32_t nameWakuSetNo;
 };
 extern MwRunRecord gMwRun[kMwWindowCount];
 
 // Text-output state the interpreter and the waits read and write.
-extern int32_t gMsgTextState;    // 0 printing, 1 set-up pending, 2 set up
+extern int32_t gMsgTextState;  // 0 printing, 1 set-up pending, 2 set up
 extern int32_t gMsgClickState;
 extern int32_t gMsgNoWait;
 extern int32_t gMsgSkipMode;
@@ -44,8 +44,8 @@ extern int32_t gMsgInstantText;
 extern int32_t gMsgCharsSinceWait;
 extern int32_t gMsgAutoPhase;
 extern int32_t gMsgAutoStart;
-extern int32_t gMsgCtrlSkip;     // the frame's Ctrl-skip state
-extern int32_t gMsgBoxHover;     // the mouse is over a window box this frame
+extern int32_t gMsgCtrlSkip;         // the frame's Ctrl-skip state
+extern int32_t gMsgBoxHover;         // the mouse is over a window box this frame
 extern int32_t gMsgContinueRequest;  // single-step continuation request
 extern int32_t gMsgSelRightCancel;   // the running choice accepts a right-click cancel
 extern int32_t gBackView;

@@ -5,7 +5,13 @@
 #include <cstdint>
 
 enum class PlatBoxButtons : int32_t { Ok = 0, OkCancel = 1, YesNoCancel = 3, YesNo = 4 };
-enum class PlatBoxIcon : int32_t { None = 0, Error = 1, Question = 2, Warning = 3, Information = 4 };
+enum class PlatBoxIcon : int32_t {
+  None = 0,
+  Error = 1,
+  Question = 2,
+  Warning = 3,
+  Information = 4
+};
 
 constexpr int32_t kPlatBoxOk = 1;
 constexpr int32_t kPlatBoxCancel = 2;
@@ -17,5 +23,5 @@ constexpr int32_t kPlatBoxNo = 7;
 // index outside the set means 0. Closing the box without a button answers Cancel where the set
 // has Cancel, else No for Yes/No, else OK. Null texts count as empty.
 // Headless: the box is logged (headless/box_host.h) and answered from the scripted answers.
-int32_t PlatBoxShow(const char* text, const char* caption, PlatBoxButtons buttons,
-                    PlatBoxIcon icon, int32_t defaultButton = 0);
+int32_t PlatBoxShow(const char* text, const char* caption, PlatBoxButtons buttons, PlatBoxIcon icon,
+                    int32_t defaultButton = 0);

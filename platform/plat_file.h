@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-constexpr int32_t kPlatPathSize = 260; // bytes including the NUL
+constexpr int32_t kPlatPathSize = 260;  // bytes including the NUL
 
 // ---------------------------------------------------------------------------------------------
 // Mounts, set up by the runner or a test before the game starts.
@@ -24,8 +24,8 @@ enum class PlatDriveType : int32_t { None = 0, Fixed = 1, CdRom = 2 };
 // Mounts hostFolder (UTF-8, must be an existing folder) as folder (Shift-JIS: a drive root
 // "Q:\" or a folder of one, "C:\GAME"). The longest matching mount wins. A drive's type is that
 // of its first mount. A CD-ROM mount is read-only: opening for writing, removing, renaming and
-// making folders there fail, as on a disc. Returns false when the folder text is malformed, the host folder is
-// missing or the mount table (16 entries) is full.
+// making folders there fail, as on a disc. Returns false when the folder text is malformed, the
+// host folder is missing or the mount table (16 entries) is full.
 bool PlatMount(const char* folder, const char* hostFolder, PlatDriveType type);
 void PlatUnmountAll();
 // letter 'A' to 'Z' (either case); None when nothing is mounted on that drive.
@@ -37,9 +37,9 @@ using PlatFile = int32_t;
 constexpr PlatFile kPlatFileNone = 0;
 
 enum class PlatOpenMode : int32_t {
-  Read = 0,   // an existing file, for reading
-  Create = 1, // create, or empty an existing file, for writing and reading
-  Update = 2, // open, creating the file when missing (never emptying it), for writing and reading
+  Read = 0,    // an existing file, for reading
+  Create = 1,  // create, or empty an existing file, for writing and reading
+  Update = 2,  // open, creating the file when missing (never emptying it), for writing and reading
 };
 // Returns kPlatFileNone when the path is refused or the file cannot be opened. A file created
 // here gets its last component as given (converted to UTF-8).
@@ -63,9 +63,9 @@ int64_t PlatFileSize(PlatFile file);
 enum class PlatPathKind : int32_t { Missing = 0, File = 1, Folder = 2 };
 PlatPathKind PlatPathGetKind(const char* path);
 
-bool PlatFileRemove(const char* path);            // files only
-bool PlatFileRename(const char* from, const char* to); // false when "to" exists
-bool PlatFolderMake(const char* path);            // false when it exists or its parent is missing
+bool PlatFileRemove(const char* path);                  // files only
+bool PlatFileRename(const char* from, const char* to);  // false when "to" exists
+bool PlatFolderMake(const char* path);  // false when it exists or its parent is missing
 
 // File times as milliseconds since 1970-01-01 00:00 UTC (PlatTimeToLocal turns them into local
 // times). The creation time is the host's birth time where it keeps one, else the change time.
@@ -82,11 +82,11 @@ bool PlatFileGetTimes(const char* path, PlatFileTimes* out);
 // given in a stable order (the host's names sorted); "." and ".." are given for a folder that
 // is not a drive root, as Windows gives them. Host names with no Shift-JIS form are skipped.
 struct PlatFindEntry {
-  char name[kPlatPathSize]; // Shift-JIS
+  char name[kPlatPathSize];  // Shift-JIS
   bool isFolder;
   int64_t size;
 };
-using PlatFind = int32_t; // 0 is none; at most 16 listings are open at once
+using PlatFind = int32_t;  // 0 is none; at most 16 listings are open at once
 constexpr PlatFind kPlatFindNone = 0;
 
 // Starts a listing of "C:\GAME\SAVEDATA\save???.sav" and gives the first entry; kPlatFindNone

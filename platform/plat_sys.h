@@ -40,12 +40,12 @@ const char* PlatGetCommandLine();
 
 // A fixed description of the system, 148 bytes as the developer tools expect to show it.
 struct PlatOsVersion {
-  uint32_t recordSize;   // 148
+  uint32_t recordSize;  // 148
   uint32_t major;
   uint32_t minor;
   uint32_t build;
-  uint32_t platformId;   // 2: the NT family
-  char servicePack[128]; // Shift-JIS, NUL-terminated
+  uint32_t platformId;    // 2: the NT family
+  char servicePack[128];  // Shift-JIS, NUL-terminated
 };
 static_assert(sizeof(PlatOsVersion) == 148);
 void PlatGetOsVersion(PlatOsVersion* out);
@@ -67,14 +67,14 @@ void PlatSleepMs(uint32_t ms);
 void PlatClockStep(uint32_t ms);
 
 struct PlatLocalTime {
-  int32_t year;    // e.g. 2026
-  int32_t month;   // 1 to 12
-  int32_t day;     // 1 to 31
-  int32_t weekday; // 0 Sunday to 6 Saturday
-  int32_t hour;    // 0 to 23
+  int32_t year;     // e.g. 2026
+  int32_t month;    // 1 to 12
+  int32_t day;      // 1 to 31
+  int32_t weekday;  // 0 Sunday to 6 Saturday
+  int32_t hour;     // 0 to 23
   int32_t minute;
   int32_t second;
-  int32_t ms;      // 0 to 999
+  int32_t ms;  // 0 to 999
 };
 
 // Desktop: the host's local time. Headless: a fixed starting time (headless/sys_host.h,

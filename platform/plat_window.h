@@ -50,15 +50,15 @@ constexpr int32_t PlatVkDown = 0x28;
 constexpr int32_t PlatVkPrintScreen = 0x2C;
 constexpr int32_t PlatVkInsert = 0x2D;
 constexpr int32_t PlatVkDelete = 0x2E;
-constexpr int32_t PlatVkDigit0 = 0x30;  // '0' to '9' are 0x30 to 0x39
-constexpr int32_t PlatVkLetterA = 0x41; // 'A' to 'Z' are 0x41 to 0x5A
-constexpr int32_t PlatVkNumpad0 = 0x60; // numeric pad 0 to 9 are 0x60 to 0x69
+constexpr int32_t PlatVkDigit0 = 0x30;   // '0' to '9' are 0x30 to 0x39
+constexpr int32_t PlatVkLetterA = 0x41;  // 'A' to 'Z' are 0x41 to 0x5A
+constexpr int32_t PlatVkNumpad0 = 0x60;  // numeric pad 0 to 9 are 0x60 to 0x69
 constexpr int32_t PlatVkMultiply = 0x6A;
 constexpr int32_t PlatVkAdd = 0x6B;
 constexpr int32_t PlatVkSubtract = 0x6D;
 constexpr int32_t PlatVkDecimal = 0x6E;
 constexpr int32_t PlatVkDivide = 0x6F;
-constexpr int32_t PlatVkF1 = 0x70; // F1 to F24 are 0x70 to 0x87
+constexpr int32_t PlatVkF1 = 0x70;  // F1 to F24 are 0x70 to 0x87
 constexpr int32_t PlatVkNumLock = 0x90;
 constexpr int32_t PlatVkScrollLock = 0x91;
 constexpr int32_t PlatVkLeftShift = 0xA0;
@@ -83,28 +83,28 @@ constexpr int32_t PlatVkQuote = 0xDE;
 // Messages.
 enum class PlatMsgKind : uint32_t {
   None = 0,
-  Create,        // sent during PlatWindowCreate, before it returns
-  Destroy,       // only ever posted by the game; the window layer never destroys a window itself
-  Close,         // the user asked to close (title-bar button, Alt+F4)
-  Quit,          // posted by PlatPostQuit; value = exit code; never dispatched to a window
-  Paint,         // made by the queue when it is empty and part of the client area is invalid
-  Activate,      // value 1 activated, 0 deactivated
-  Move,          // x, y = screen position of the client area's top-left corner
-  Size,          // x, y = new client width and height
-  KeyDown,       // value = virtual key
-  KeyUp,         // value = virtual key
-  SysKeyDown,    // a key pressed while Alt is held, and Alt itself; value = virtual key
-  SysKeyUp,      // value = virtual key
-  Char,          // value = Shift-JIS character: one byte, or lead byte << 8 | trail byte
-  MouseMove,     // x, y = client position
-  ButtonDown,    // value = PlatButton, x, y = client position
-  ButtonUp,      // value = PlatButton, x, y = client position
-  ButtonDouble,  // second press of a double click (classes with PlatClassDoubleClicks only)
-  Wheel,         // value = signed delta, 120 per notch, above 0 forward; x, y = client position
-  Command,       // value = menu item id
-  SetCursor,     // the pointer moved over the window: value 1 over the client area, else 0
-  DisplayChange, // x, y = the screen's new width and height
-  User,          // free for the game: value, x, y as posted
+  Create,         // sent during PlatWindowCreate, before it returns
+  Destroy,        // only ever posted by the game; the window layer never destroys a window itself
+  Close,          // the user asked to close (title-bar button, Alt+F4)
+  Quit,           // posted by PlatPostQuit; value = exit code; never dispatched to a window
+  Paint,          // made by the queue when it is empty and part of the client area is invalid
+  Activate,       // value 1 activated, 0 deactivated
+  Move,           // x, y = screen position of the client area's top-left corner
+  Size,           // x, y = new client width and height
+  KeyDown,        // value = virtual key
+  KeyUp,          // value = virtual key
+  SysKeyDown,     // a key pressed while Alt is held, and Alt itself; value = virtual key
+  SysKeyUp,       // value = virtual key
+  Char,           // value = Shift-JIS character: one byte, or lead byte << 8 | trail byte
+  MouseMove,      // x, y = client position
+  ButtonDown,     // value = PlatButton, x, y = client position
+  ButtonUp,       // value = PlatButton, x, y = client position
+  ButtonDouble,   // second press of a double click (classes with PlatClassDoubleClicks only)
+  Wheel,          // value = signed delta, 120 per notch, above 0 forward; x, y = client position
+  Command,        // value = menu item id
+  SetCursor,      // the pointer moved over the window: value 1 over the client area, else 0
+  DisplayChange,  // x, y = the screen's new width and height
+  User,           // free for the game: value, x, y as posted
 };
 
 // The button numbers of ButtonDown, ButtonUp and ButtonDouble.
@@ -118,7 +118,7 @@ struct PlatMsg {
   int32_t value;
   int32_t x;
   int32_t y;
-  uint32_t time; // tick when the message was queued
+  uint32_t time;  // tick when the message was queued
 };
 
 // The window procedure: receives every message of its window; the result goes back to the sender.
@@ -148,11 +148,11 @@ constexpr uint32_t PlatStyleMinimizeBox = 0x00020000u;
 constexpr uint32_t PlatClassDoubleClicks = 0x0008u;
 
 struct PlatWindowDesc {
-  const char* className; // Shift-JIS; used for the single-instance search
-  const char* title;     // Shift-JIS caption
+  const char* className;  // Shift-JIS; used for the single-instance search
+  const char* title;      // Shift-JIS caption
   uint32_t classStyle;
   uint32_t style;
-  int32_t x, y, width, height; // outer rectangle in screen coordinates
+  int32_t x, y, width, height;  // outer rectangle in screen coordinates
   PlatWindowProc proc;
 };
 
@@ -189,12 +189,12 @@ void PlatWindowToFront(PlatWindow window);
 
 // Sizes of the screen and of window parts.
 struct PlatMetrics {
-  int32_t screenWidth; // 640 x 480 while full screen is on
+  int32_t screenWidth;  // 640 x 480 while full screen is on
   int32_t screenHeight;
-  int32_t captionHeight; // title bar
-  int32_t frameWidth;    // border around a window with a caption, each side
+  int32_t captionHeight;  // title bar
+  int32_t frameWidth;     // border around a window with a caption, each side
   int32_t frameHeight;
-  int32_t menuHeight; // one row of menu bar
+  int32_t menuHeight;  // one row of menu bar
 };
 void PlatGetMetrics(PlatMetrics* out);
 
@@ -300,8 +300,8 @@ constexpr uint32_t PlatMenuGrayed = 2u;
 struct PlatMenuTemplate {
   PlatMenuEntry entry;
   int32_t id;
-  const char* text; // Shift-JIS; "&" marks the access key; a tab separates the accelerator text
-  uint32_t flags;   // PlatMenuChecked, PlatMenuGrayed
+  const char* text;  // Shift-JIS; "&" marks the access key; a tab separates the accelerator text
+  uint32_t flags;    // PlatMenuChecked, PlatMenuGrayed
 };
 
 // Builds a menu; 0 when the template is malformed (unbalanced Popup/End, more items than fit).

@@ -33,7 +33,7 @@ void PlatInputFocus(bool focused);
 // ---- Records (kept by both backends, bounded; cleared by PlatRecordsClear).
 struct PlatPaintRecord {
   PlatWindow window;
-  int32_t stretched; // 0 PlatPaintCopy, 1 PlatPaintStretch
+  int32_t stretched;  // 0 PlatPaintCopy, 1 PlatPaintStretch
   int32_t srcX, srcY, srcW, srcH;
   int32_t dstX, dstY, dstW, dstH;
 };

@@ -12,8 +12,8 @@ constexpr int32_t kSaveAbsentLogSize = 64;
 
 // The save points asked for, most recent last (window and type), for callers that check them.
 struct SaveAbsentRequest {
-    int32_t window;
-    int32_t type;
+  int32_t window;
+  int32_t type;
 };
 extern SaveAbsentRequest gSaveAbsentLog[kSaveAbsentLogSize];
 extern int32_t gSaveAbsentCount;

@@ -3,6 +3,6 @@
 CodeArea gCodeArea{nullptr, nullptr};
 
 void CodeSetArea(const uint8_t* begin, int32_t length) {
-    gCodeArea.begin = begin;
-    gCodeArea.end = begin != nullptr && length > 0 ? begin + length : begin;
+  gCodeArea.begin = begin;
+  gCodeArea.end = begin != nullptr && length > 0 ? begin + length : begin;
 }

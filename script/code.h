@@ -6,8 +6,8 @@
 #include <cstdint>
 
 struct CodeArea {
-    const uint8_t* begin;
-    const uint8_t* end;
+  const uint8_t* begin;
+  const uint8_t* end;
 };
 extern CodeArea gCodeArea;
 
@@ -15,16 +15,18 @@ extern CodeArea gCodeArea;
 void CodeSetArea(const uint8_t* begin, int32_t length);
 
 inline bool CodeInside(const uint8_t* p) {
-    const auto a = reinterpret_cast<uintptr_t>(p);
-    return a >= reinterpret_cast<uintptr_t>(gCodeArea.begin) && a < reinterpret_cast<uintptr_t>(gCodeArea.end);
+  const auto a = reinterpret_cast<uintptr_t>(p);
+  return a >= reinterpret_cast<uintptr_t>(gCodeArea.begin) &&
+         a < reinterpret_cast<uintptr_t>(gCodeArea.end);
 }
 inline uint8_t CodeByte(const uint8_t* p) { return CodeInside(p) ? *p : 0; }
 // A little-endian int32 of the code; bytes outside the area read as 0.
 inline int32_t CodeInt32(const uint8_t* p) {
-    const uint32_t v = static_cast<uint32_t>(CodeByte(p)) | static_cast<uint32_t>(CodeByte(p + 1)) << 8 |
-                       static_cast<uint32_t>(CodeByte(p + 2)) << 16 | static_cast<uint32_t>(CodeByte(p + 3)) << 24;
-    return static_cast<int32_t>(v);
+  const uint32_t v =
+      static_cast<uint32_t>(CodeByte(p)) | static_cast<uint32_t>(CodeByte(p + 1)) << 8 |
+      static_cast<uint32_t>(CodeByte(p + 2)) << 16 | static_cast<uint32_t>(CodeByte(p + 3)) << 24;
+  return static_cast<int32_t>(v);
 }
 inline int32_t CodeInt16(const uint8_t* p) {
-    return static_cast<int16_t>(static_cast<uint16_t>(CodeByte(p) | CodeByte(p + 1) << 8));
+  return static_cast<int16_t>(static_cast<uint16_t>(CodeByte(p) | CodeByte(p + 1) << 8));
 }

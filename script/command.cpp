@@ -26,200 +26,202 @@ bool IsSeparator(uint8_t b) { return b == ',' || b == ' '; }
 
 // Copies n code bytes from p into the record's string block.
 void ArgSetText(ScriptArg* arg, const uint8_t* p, int32_t n, const char* tag) {
-    MemFree(&arg->string.handle, &arg->string.data);
-    // The code is not NUL-terminated: copy exactly n bytes (the block comes zero-filled).
-    if (MemAlloc(&arg->string.handle, &arg->string.data, n + 1, tag)) MemCopy(arg->string.data, p, n);
+  MemFree(&arg->string.handle, &arg->string.data);
+  // The code is not NUL-terminated: copy exactly n bytes (the block comes zero-filled).
+  if (MemAlloc(&arg->string.handle, &arg->string.data, n + 1, tag)) MemCopy(arg->string.data, p, n);
 }
 
 // A quoted text from the '"' at p: its length without quotes; *end is behind the closing quote.
 // A two-byte character takes its trail byte with it; the end of the code ends the text.
 int32_t ScanQuoted(const uint8_t* p, const uint8_t** end) {
-    const uint8_t* q = p + 1;
-    for (;;) {
-        const uint8_t b = CodeByte(q);
-        // The end of the code, or a lead byte whose trail byte is missing, ends the text.
-        if (b == 0 || (StrIsLead(b) && CodeByte(q + 1) == 0)) {
-            *end = q;
-            return static_cast<int32_t>(q - (p + 1));
-        }
-        if (b == '"') {
-            *end = q + 1;
-            return static_cast<int32_t>(q - (p + 1));
-        }
-        q += StrIsLead(b) ? 2 : 1;
+  const uint8_t* q = p + 1;
+  for (;;) {
+    const uint8_t b = CodeByte(q);
+    // The end of the code, or a lead byte whose trail byte is missing, ends the text.
+    if (b == 0 || (StrIsLead(b) && CodeByte(q + 1) == 0)) {
+      *end = q;
+      return static_cast<int32_t>(q - (p + 1));
     }
+    if (b == '"') {
+      *end = q + 1;
+      return static_cast<int32_t>(q - (p + 1));
+    }
+    q += StrIsLead(b) ? 2 : 1;
+  }
 }
 
 // A bare run of two-byte characters, 'A'-'Z', '0'-'9', '_' and '?'.
 int32_t ScanBare(const uint8_t* p) {
-    const uint8_t* q = p;
-    for (;;) {
-        const uint8_t b = CodeByte(q);
-        if (StrIsLead(b) && CodeByte(q + 1) != 0) {
-            q += 2;
-        } else if ((b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_' || b == '?') {
-            ++q;
-        } else {
-            return static_cast<int32_t>(q - p);
-        }
+  const uint8_t* q = p;
+  for (;;) {
+    const uint8_t b = CodeByte(q);
+    if (StrIsLead(b) && CodeByte(q + 1) != 0) {
+      q += 2;
+    } else if ((b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_' || b == '?') {
+      ++q;
+    } else {
+      return static_cast<int32_t>(q - p);
     }
+  }
 }
 
 // A variable reference of the wanted operand kind: its kind, index and the position behind it.
-int32_t ReadVarRef(const uint8_t* p, const uint8_t** next, int32_t wanted, int32_t* kind, int32_t* index) {
-    const uint8_t* q;
-    if (ExprReadOperand(p, &q, kind) != wanted) return 0;
-    return ExprReadIndex(q, next, *kind, index);
+int32_t ReadVarRef(const uint8_t* p, const uint8_t** next, int32_t wanted, int32_t* kind,
+                   int32_t* index) {
+  const uint8_t* q;
+  if (ExprReadOperand(p, &q, kind) != wanted) return 0;
+  return ExprReadIndex(q, next, *kind, index);
 }
 
 // Records of gCmdArgs a reader may still fill from rec on; a local record gets its signature.
 int32_t ArgRoom(const ScriptArg* rec) {
-    const auto a = reinterpret_cast<uintptr_t>(rec);
-    const auto b = reinterpret_cast<uintptr_t>(gCmdArgs);
-    const auto e = reinterpret_cast<uintptr_t>(gCmdArgs + kCmdArgCount);
-    if (a < b || a > e) return INT32_MAX;
-    return static_cast<int32_t>((e - a) / sizeof(ScriptArg));
+  const auto a = reinterpret_cast<uintptr_t>(rec);
+  const auto b = reinterpret_cast<uintptr_t>(gCmdArgs);
+  const auto e = reinterpret_cast<uintptr_t>(gCmdArgs + kCmdArgCount);
+  if (a < b || a > e) return INT32_MAX;
+  return static_cast<int32_t>((e - a) / sizeof(ScriptArg));
 }
 
 void ReadList(const uint8_t* p, const uint8_t** next, const char* signature, ScriptArg* rec) {
-    const uint8_t* q = p;
-    int32_t room = ArgRoom(rec);
-    for (const char* s = signature; *s != '\0'; ++s) {
-        ExprSkipSeparators(q, &q);
-        if (*s == '@') {
-            *next = q;
-            return;
-        }
-        if (room-- <= 0) break;
-        ExprReadArg(q, &q, *s, rec++);
+  const uint8_t* q = p;
+  int32_t room = ArgRoom(rec);
+  for (const char* s = signature; *s != '\0'; ++s) {
+    ExprSkipSeparators(q, &q);
+    if (*s == '@') {
+      *next = q;
+      return;
     }
-    *next = q + 1;  // the closing byte, whatever it is
+    if (room-- <= 0) break;
+    ExprReadArg(q, &q, *s, rec++);
+  }
+  *next = q + 1;  // the closing byte, whatever it is
 }
 
 }  // namespace
 
 const char* ExprArgText(const ScriptArg* arg) {
-    return arg->string.data != nullptr ? static_cast<const char*>(arg->string.data) : "";
+  return arg->string.data != nullptr ? static_cast<const char*>(arg->string.data) : "";
 }
 
 void ExprSkipSeparators(const uint8_t* p, const uint8_t** next) {
-    while (IsSeparator(CodeByte(p))) ++p;
-    *next = p;
+  while (IsSeparator(CodeByte(p))) ++p;
+  *next = p;
 }
 
 void ExprReadArg(const uint8_t* p, const uint8_t** next, char letter, ScriptArg* arg) {
-    *next = p;
-    switch (letter) {
-        case '$':
-        case 'N': {
-            int32_t v;
-            const uint8_t* q;
-            if (ExprEval(p, &q, &v, 0)) {
-                arg->value = v;
-                *next = q;
-            } else {
-                arg->value = 0;
-            }
-            return;
-        }
-        case '%': {
-            int32_t kind, index, v = 0;
-            if (!ReadVarRef(p, next, kExprIntVar, &kind, &index)) {
-                arg->value = 0;
-                return;
-            }
-            VarGet(kind, index, &v);
-            arg->value = v;
-            arg->kind = kind;
-            arg->index = index;
-            return;
-        }
-        case '&':
-        case 'S': {
-            if (letter == 'S' && CodeByte(p) == '"') {
-                const uint8_t* end;
-                const int32_t n = ScanQuoted(p, &end);
-                ArgSetText(arg, p + 1, n, "QUV_STR_PARAM");
-                *next = end;
-                return;
-            }
-            if (letter == 'S' && CodeByte(p) != 0x24) {
-                const int32_t n = ScanBare(p);
-                ArgSetText(arg, p, n, "QUV_STR_PARAM");
-                *next = p + n;
-                return;
-            }
-            int32_t kind, index;
-            if (!ReadVarRef(p, next, kExprStrVar, &kind, &index)) return;
-            arg->kind = kind;
-            arg->index = index;
-            MemFree(&arg->string.handle, &arg->string.data);
-            VarGetStr(index, &arg->string);
-            return;
-        }
-        default:
-            return;
+  *next = p;
+  switch (letter) {
+    case '$':
+    case 'N': {
+      int32_t v;
+      const uint8_t* q;
+      if (ExprEval(p, &q, &v, 0)) {
+        arg->value = v;
+        *next = q;
+      } else {
+        arg->value = 0;
+      }
+      return;
     }
+    case '%': {
+      int32_t kind, index, v = 0;
+      if (!ReadVarRef(p, next, kExprIntVar, &kind, &index)) {
+        arg->value = 0;
+        return;
+      }
+      VarGet(kind, index, &v);
+      arg->value = v;
+      arg->kind = kind;
+      arg->index = index;
+      return;
+    }
+    case '&':
+    case 'S': {
+      if (letter == 'S' && CodeByte(p) == '"') {
+        const uint8_t* end;
+        const int32_t n = ScanQuoted(p, &end);
+        ArgSetText(arg, p + 1, n, "QUV_STR_PARAM");
+        *next = end;
+        return;
+      }
+      if (letter == 'S' && CodeByte(p) != 0x24) {
+        const int32_t n = ScanBare(p);
+        ArgSetText(arg, p, n, "QUV_STR_PARAM");
+        *next = p + n;
+        return;
+      }
+      int32_t kind, index;
+      if (!ReadVarRef(p, next, kExprStrVar, &kind, &index)) return;
+      arg->kind = kind;
+      arg->index = index;
+      MemFree(&arg->string.handle, &arg->string.data);
+      VarGetStr(index, &arg->string);
+      return;
+    }
+    default:
+      return;
+  }
 }
 
 void ExprReadArgs(const uint8_t* p, const uint8_t** next, const char* signature, ScriptArg* first) {
-    ReadList(p + 1, next, signature, first);
+  ReadList(p + 1, next, signature, first);
 }
 
-void ExprReadMoreArgs(const uint8_t* p, const uint8_t** next, const char* signature, ScriptArg* first) {
-    ReadList(p, next, signature, first);
+void ExprReadMoreArgs(const uint8_t* p, const uint8_t** next, const char* signature,
+                      ScriptArg* first) {
+  ReadList(p, next, signature, first);
 }
 
 void ExprClearArgs(ScriptArg* args, int32_t n) {
-    for (int32_t i = 0; i < n; ++i) args[i].string = MemBlock{nullptr, nullptr};
+  for (int32_t i = 0; i < n; ++i) args[i].string = MemBlock{nullptr, nullptr};
 }
 
 void ExprFreeArgs(ScriptArg* args, int32_t n) {
-    for (int32_t i = 0; i < n; ++i) MemFree(&args[i].string.handle, &args[i].string.data);
+  for (int32_t i = 0; i < n; ++i) MemFree(&args[i].string.handle, &args[i].string.data);
 }
 
 int32_t ExprTestArg(const uint8_t* p, const uint8_t** next, char letter) {
-    *next = p;
-    int32_t kind, index, v;
-    const uint8_t* q;
-    const int32_t what = ExprReadOperand(p, &q, &kind);
-    switch (letter) {
-        case '$':
-            if (what != kExprLiteral && what != kExprIntVar) return 1;
-            if (ExprEval(p, &q, &v, 0)) *next = q;
-            return 0;
-        case 'N':
-            if (what != kExprLiteral) return 1;
-            if (ExprEval(p, &q, &v, 0)) *next = q;
-            return 0;
-        case '%':
-        case '&':
-            if (!ReadVarRef(p, &q, letter == '%' ? kExprIntVar : kExprStrVar, &kind, &index)) return 1;
-            *next = q;
-            return 0;
-        case 'S':
-            if (what == kExprStrVar && ReadVarRef(p, &q, kExprStrVar, &kind, &index)) {
-                *next = q;
-            } else if (CodeByte(p) == '"') {
-                ScanQuoted(p, next);
-            } else {
-                *next = p + ScanBare(p);
-            }
-            return 0;
-        default:
-            return 0;
-    }
+  *next = p;
+  int32_t kind, index, v;
+  const uint8_t* q;
+  const int32_t what = ExprReadOperand(p, &q, &kind);
+  switch (letter) {
+    case '$':
+      if (what != kExprLiteral && what != kExprIntVar) return 1;
+      if (ExprEval(p, &q, &v, 0)) *next = q;
+      return 0;
+    case 'N':
+      if (what != kExprLiteral) return 1;
+      if (ExprEval(p, &q, &v, 0)) *next = q;
+      return 0;
+    case '%':
+    case '&':
+      if (!ReadVarRef(p, &q, letter == '%' ? kExprIntVar : kExprStrVar, &kind, &index)) return 1;
+      *next = q;
+      return 0;
+    case 'S':
+      if (what == kExprStrVar && ReadVarRef(p, &q, kExprStrVar, &kind, &index)) {
+        *next = q;
+      } else if (CodeByte(p) == '"') {
+        ScanQuoted(p, next);
+      } else {
+        *next = p + ScanBare(p);
+      }
+      return 0;
+    default:
+      return 0;
+  }
 }
 
 int32_t ExprTestArgs(const uint8_t* p, const char* signature) {
-    const uint8_t* q = p + 1;
-    int32_t n = 0;
-    for (const char* s = signature; *s != '\0' && *s != '@'; ++s) {
-        ++n;
-        ExprSkipSeparators(q, &q);
-        if (ExprTestArg(q, &q, *s) != 0) return n;
-    }
-    return 0;
+  const uint8_t* q = p + 1;
+  int32_t n = 0;
+  for (const char* s = signature; *s != '\0' && *s != '@'; ++s) {
+    ++n;
+    ExprSkipSeparators(q, &q);
+    if (ExprTestArg(q, &q, *s) != 0) return n;
+  }
+  return 0;
 }
 
 namespace {
@@ -228,105 +230,160 @@ namespace {
 // window transition (the code pointer stays on its header); headerLength may grow by the choice
 // window's bracket.
 int32_t TakeCommandSavePoints(ScriptContext* context, ScriptState* state, int32_t* headerLength) {
-    const uint8_t* after = state->codePtr + kCmdHeaderSize;
-    if (gCmdType == 1 && gCmdModule == 10 && gCmdOpcode == 100) {
-        SaveSetPoint(context, state, context->window, 4);
-        return !MwSyncShowHide(1);
+  const uint8_t* after = state->codePtr + kCmdHeaderSize;
+  if (gCmdType == 1 && gCmdModule == 10 && gCmdOpcode == 100) {
+    SaveSetPoint(context, state, context->window, 4);
+    return !MwSyncShowHide(1);
+  }
+  if (gCmdType == 0 && gCmdModule == 2 &&
+      (gCmdOpcode == 0 || gCmdOpcode == 1 || gCmdOpcode == 10 || gCmdOpcode == 11)) {
+    if (CodeByte(after) == '(') {
+      ScriptArg window{};
+      const uint8_t* next;
+      ExprReadArgs(after, &next, "$", &window);
+      state->choiceWindow = window.value;
+      *headerLength = static_cast<int32_t>(next - state->codePtr);
+    } else {
+      state->choiceWindow =
+          gCmdOpcode == 0 || gCmdOpcode == 10 ? gIniDefaultSelWindow : context->window;
     }
-    if (gCmdType == 0 && gCmdModule == 2 &&
-        (gCmdOpcode == 0 || gCmdOpcode == 1 || gCmdOpcode == 10 || gCmdOpcode == 11)) {
-        if (CodeByte(after) == '(') {
-            ScriptArg window{};
-            const uint8_t* next;
-            ExprReadArgs(after, &next, "$", &window);
-            state->choiceWindow = window.value;
-            *headerLength = static_cast<int32_t>(next - state->codePtr);
-        } else {
-            state->choiceWindow = gCmdOpcode == 0 || gCmdOpcode == 10 ? gIniDefaultSelWindow : context->window;
-        }
-        SaveSetPoint(context, state, state->choiceWindow, 2);
-        return 1;
-    }
-    if (gCmdType == 0 && gCmdModule == 3 &&
-        (gCmdOpcode == 15 || gCmdOpcode == 17 || gCmdOpcode == 205 || gCmdOpcode == 206 || gCmdOpcode == 210)) {
-        SaveSetPoint(context, state, state->choiceWindow, 5);
-        return !MwSyncShowHide(1);
-    }
+    SaveSetPoint(context, state, state->choiceWindow, 2);
     return 1;
+  }
+  if (gCmdType == 0 && gCmdModule == 3 &&
+      (gCmdOpcode == 15 || gCmdOpcode == 17 || gCmdOpcode == 205 || gCmdOpcode == 206 ||
+       gCmdOpcode == 210)) {
+    SaveSetPoint(context, state, state->choiceWindow, 5);
+    return !MwSyncShowHide(1);
+  }
+  return 1;
 }
 
 void ScriptCmdEmpty(ScriptContext*, ScriptState*) { gCmdUnhandled = 1; }
 
 ScriptCmdHandler FunctionHandler(int32_t module) {
-    switch (module) {
-        case 4: return ScriptCmdSystem;
-        case 5: case 6: case 7: case 8: case 9: return ScriptCmdEmpty;
-        case 10: return ScriptCmdString;
-        case 11: return ScriptCmdIntBlock;
-        case 20: return BgmExecCommand;
-        case 21: return PcmExecCommand;
-        case 22: return SeExecCommand;
-        case 23: return KoeExecCommand;
-        case 26: return MovExecCommand;
-        case 30: return GrpCmdStack;
-        case 31: return GrpCmdRefresh;
-        case 33: return GrpCmdGrp;
-        case 34: return SpdtCmd;
-        case 120: return PartCmd;
-        case 254: return DbgExecNopCommand;
-        case 255: return DbgExecCommand;
-        default: return nullptr;
-    }
+  switch (module) {
+    case 4:
+      return ScriptCmdSystem;
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+      return ScriptCmdEmpty;
+    case 10:
+      return ScriptCmdString;
+    case 11:
+      return ScriptCmdIntBlock;
+    case 20:
+      return BgmExecCommand;
+    case 21:
+      return PcmExecCommand;
+    case 22:
+      return SeExecCommand;
+    case 23:
+      return KoeExecCommand;
+    case 26:
+      return MovExecCommand;
+    case 30:
+      return GrpCmdStack;
+    case 31:
+      return GrpCmdRefresh;
+    case 33:
+      return GrpCmdGrp;
+    case 34:
+      return SpdtCmd;
+    case 120:
+      return PartCmd;
+    case 254:
+      return DbgExecNopCommand;
+    case 255:
+      return DbgExecCommand;
+    default:
+      return nullptr;
+  }
 }
 
 void CallObjectHandler(ScriptContext* context, ScriptState* state, int32_t module) {
-    switch (module) {
-        case 60: case 61: case 63: ObjCmdDelete(context, state, 0); return;
-        case 62: case 64: ObjCmdDelete(context, state, 1); return;
-        case 70: case 71: case 73: ObjCmdAnm(context, state, 0); return;
-        case 72: case 74: ObjCmdAnm(context, state, 1); return;
-        case 80: case 81: case 83: case 84: ObjCmdAttr(context, state, 0); return;
-        case 82: case 85: ObjCmdAttr(context, state, 1); return;
-        default: gCmdUnhandled = 1; return;
-    }
+  switch (module) {
+    case 60:
+    case 61:
+    case 63:
+      ObjCmdDelete(context, state, 0);
+      return;
+    case 62:
+    case 64:
+      ObjCmdDelete(context, state, 1);
+      return;
+    case 70:
+    case 71:
+    case 73:
+      ObjCmdAnm(context, state, 0);
+      return;
+    case 72:
+    case 74:
+      ObjCmdAnm(context, state, 1);
+      return;
+    case 80:
+    case 81:
+    case 83:
+    case 84:
+      ObjCmdAttr(context, state, 0);
+      return;
+    case 82:
+    case 85:
+      ObjCmdAttr(context, state, 1);
+      return;
+    default:
+      gCmdUnhandled = 1;
+      return;
+  }
 }
 
 }  // namespace
 
 void ScriptExecCommand(ScriptContext* context, ScriptState* state) {
-    const uint8_t* p = state->codePtr;
-    gCmdType = CodeByte(p + 1);
-    gCmdModule = CodeByte(p + 2);
-    gCmdOpcode = CodeByte(p + 3) | CodeByte(p + 4) << 8;
-    gCmdCount = CodeInt16(p + 5);
-    gCmdOverload = CodeByte(p + 7);
-    int32_t headerLength = kCmdHeaderSize;
-    if (!TakeCommandSavePoints(context, state, &headerLength)) return;
-    state->codePtr = p + headerLength;
-    if (gCmdType == 0) {
-        switch (gCmdModule) {
-            case 1: ScriptCmdFlow(context, state); return;
-            case 2: SelCommand(context, state); return;
-            case 3: MwCommand(context, state); return;
-            default: gCmdUnhandled = 1; return;
-        }
-    }
-    if (gCmdType != 1) {
+  const uint8_t* p = state->codePtr;
+  gCmdType = CodeByte(p + 1);
+  gCmdModule = CodeByte(p + 2);
+  gCmdOpcode = CodeByte(p + 3) | CodeByte(p + 4) << 8;
+  gCmdCount = CodeInt16(p + 5);
+  gCmdOverload = CodeByte(p + 7);
+  int32_t headerLength = kCmdHeaderSize;
+  if (!TakeCommandSavePoints(context, state, &headerLength)) return;
+  state->codePtr = p + headerLength;
+  if (gCmdType == 0) {
+    switch (gCmdModule) {
+      case 1:
+        ScriptCmdFlow(context, state);
+        return;
+      case 2:
+        SelCommand(context, state);
+        return;
+      case 3:
+        MwCommand(context, state);
+        return;
+      default:
         gCmdUnhandled = 1;
         return;
     }
-    if (gCmdModule >= 20 && gCmdModule <= 120) {
-        gMsgClickState = 0;
-        gMsgTextState = 1;
-    }
-    if (gCmdModule >= 60 && gCmdModule <= 85) {
-        CallObjectHandler(context, state, gCmdModule);
-        return;
-    }
-    const ScriptCmdHandler handler = FunctionHandler(gCmdModule);
-    if (handler == nullptr) {
-        gCmdUnhandled = 1;
-        return;
-    }
-    handler(context, state);
+  }
+  if (gCmdType != 1) {
+    gCmdUnhandled = 1;
+    return;
+  }
+  if (gCmdModule >= 20 && gCmdModule <= 120) {
+    gMsgClickState = 0;
+    gMsgTextState = 1;
+  }
+  if (gCmdModule >= 60 && gCmdModule <= 85) {
+    CallObjectHandler(context, state, gCmdModule);
+    return;
+  }
+  const ScriptCmdHandler handler = FunctionHandler(gCmdModule);
+  if (handler == nullptr) {
+    gCmdUnhandled = 1;
+    return;
+  }
+  handler(context, state);
 }

@@ -12,10 +12,10 @@ constexpr int32_t kCmdArgCount = 80;
 
 // One parsed argument.
 struct ScriptArg {
-    int32_t value;
-    MemBlock string;  // tag "QUV_STR_PARAM" (texts of the code) or "QUV_S_STR" (copies of S)
-    int32_t kind;     // kind of a referenced variable
-    int32_t index;    // its index as written (not clamped)
+  int32_t value;
+  MemBlock string;  // tag "QUV_STR_PARAM" (texts of the code) or "QUV_S_STR" (copies of S)
+  int32_t kind;     // kind of a referenced variable
+  int32_t index;    // its index as written (not clamped)
 };
 
 extern int32_t gCmdType;
@@ -38,7 +38,8 @@ const char* ExprArgText(const ScriptArg* arg);
 // Records past the end of gCmdArgs are never written: the reading stops there.
 void ExprReadArgs(const uint8_t* p, const uint8_t** next, const char* signature, ScriptArg* first);
 // The same without the opening byte (the items of a variadic list).
-void ExprReadMoreArgs(const uint8_t* p, const uint8_t** next, const char* signature, ScriptArg* first);
+void ExprReadMoreArgs(const uint8_t* p, const uint8_t** next, const char* signature,
+                      ScriptArg* first);
 void ExprSkipSeparators(const uint8_t* p, const uint8_t** next);
 void ExprReadArg(const uint8_t* p, const uint8_t** next, char letter, ScriptArg* arg);
 void ExprClearArgs(ScriptArg* args, int32_t n);

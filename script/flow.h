@@ -15,16 +15,17 @@ void ScriptCmdFlow(ScriptContext* context, ScriptState* state);
 
 void CallInitStack(CallStack* stack);
 void CallClearStack(CallStack* stack);
-int32_t CallPushFrame(CallStack* stack, int32_t scene, int32_t offset, const uint8_t* sample, int32_t line,
-                      int32_t kind, int32_t targetScene, int32_t targetOffset);
-int32_t CallPopFrame(CallStack* stack, int32_t* scene, int32_t* offset, uint8_t* sample, int32_t* line,
-                     int32_t kind);
-void CallPushDummy(CallStack* stack, int32_t scene, int32_t offset, const uint8_t* sample, int32_t line,
-                   int32_t n);
+int32_t CallPushFrame(CallStack* stack, int32_t scene, int32_t offset, const uint8_t* sample,
+                      int32_t line, int32_t kind, int32_t targetScene, int32_t targetOffset);
+int32_t CallPopFrame(CallStack* stack, int32_t* scene, int32_t* offset, uint8_t* sample,
+                     int32_t* line, int32_t kind);
+void CallPushDummy(CallStack* stack, int32_t scene, int32_t offset, const uint8_t* sample,
+                   int32_t line, int32_t n);
 void CallPopFrames(CallStack* stack, int32_t n);
 void CallTruncate(int32_t n);
 int32_t CallGetDepth();
-int32_t CallJump(ScriptContext* context, ScriptState* state, int32_t kind, int32_t scene, int32_t offset);
+int32_t CallJump(ScriptContext* context, ScriptState* state, int32_t kind, int32_t scene,
+                 int32_t offset);
 int32_t CallReturn(ScriptContext* context, ScriptState* state, int32_t kind);
 
 // The 32 code bytes at offset (bytes past the code's end read as 0).
@@ -34,4 +35,5 @@ void ScriptCopySample(const uint8_t* codeBase, int32_t codeLength, int32_t offse
 void ScriptMaskSample(uint8_t* sample);
 void ScriptCopyMasked(uint8_t* destination, const uint8_t* source);
 // Looks for the sample within 511 bytes of *offset and corrects the offset; 1 when found.
-int32_t ScriptFixOffset(const uint8_t* codeBase, int32_t codeLength, int32_t* offset, const uint8_t* sample);
+int32_t ScriptFixOffset(const uint8_t* codeBase, int32_t codeLength, int32_t* offset,
+                        const uint8_t* sample);

@@ -3,12 +3,12 @@
 #include "blit/compose.h"
 #include "core/config/sound.h"
 #include "core/config/system.h"
-#include "core/window/display.h"
 #include "core/services/fmt.h"
-#include "core/window/keys.h"
 #include "core/services/math.h"
-#include "core/window/pacing.h"
 #include "core/services/trace.h"
+#include "core/window/display.h"
+#include "core/window/keys.h"
+#include "core/window/pacing.h"
 #include "core/window/window.h"
 #include "graphics/absent.h"
 #include "message/absent.h"
@@ -32,431 +32,504 @@ VoiceEndTimer gVoiceWaitEnd;
 
 namespace {
 
-uint8_t* gRememberedScreen;   // the buffer the window paints when no fade points it elsewhere
-int32_t gSkippingBefore;      // gMsgSkipping in the previous frame
-int32_t gMouseStepTime;       // last time the arrow keys moved the pointer
+uint8_t* gRememberedScreen;  // the buffer the window paints when no fade points it elsewhere
+int32_t gSkippingBefore;     // gMsgSkipping in the previous frame
+int32_t gMouseStepTime;      // last time the arrow keys moved the pointer
 
 void SetArgs(int32_t* to, const int32_t* from) {
-    if (from == nullptr) {
-        to[0] = 0;
-        return;
-    }
-    for (int32_t i = 0; i < kProcArgCount; ++i) to[i] = from[i];
+  if (from == nullptr) {
+    to[0] = 0;
+    return;
+  }
+  for (int32_t i = 0; i < kProcArgCount; ++i) to[i] = from[i];
 }
 
 }  // namespace
 
 void ProcSet(int32_t code, const int32_t* args) {
-    gProc.code = code;
-    SetArgs(gProc.args, args);
-    gProc.step = 0;
+  gProc.code = code;
+  SetArgs(gProc.args, args);
+  gProc.step = 0;
 }
 
 void ProcSet1(int32_t code, int32_t a0) {
-    int32_t args[kProcArgCount] = {a0};
-    ProcSet(code, args);
+  int32_t args[kProcArgCount] = {a0};
+  ProcSet(code, args);
 }
 
 void ProcSet2(int32_t code, int32_t a0, int32_t a1) {
-    int32_t args[kProcArgCount] = {a0, a1};
-    ProcSet(code, args);
+  int32_t args[kProcArgCount] = {a0, a1};
+  ProcSet(code, args);
 }
 
 void ProcSet4(int32_t code, int32_t a0, int32_t a1, int32_t a2, int32_t a3) {
-    int32_t args[kProcArgCount] = {a0, a1, a2, a3};
-    ProcSet(code, args);
+  int32_t args[kProcArgCount] = {a0, a1, a2, a3};
+  ProcSet(code, args);
 }
 
 void ProcPush(int32_t code, const int32_t* args) {
-    gProc.code = code;
-    const int32_t depth = gProcStack.depth;
-    if (depth < 0 || depth >= kProcStackDepth) {
-        char text[96];
-        FmtString(text, sizeof text, kTxtProcOverflow, kProcStackDepth);
-        DbgMessage(text, nullptr, 1);
-        return;
-    }
-    gProcStack.codes[depth] = code;
-    int32_t* slot = gProcStack.args[depth];
-    if (args == nullptr) {
-        slot[0] = 0;
-    } else {
-        for (int32_t i = 0; i < kProcArgCount; ++i) slot[i] = args[i];
-    }
-    gProcStack.depth = depth + 1;
+  gProc.code = code;
+  const int32_t depth = gProcStack.depth;
+  if (depth < 0 || depth >= kProcStackDepth) {
+    char text[96];
+    FmtString(text, sizeof text, kTxtProcOverflow, kProcStackDepth);
+    DbgMessage(text, nullptr, 1);
+    return;
+  }
+  gProcStack.codes[depth] = code;
+  int32_t* slot = gProcStack.args[depth];
+  if (args == nullptr) {
+    slot[0] = 0;
+  } else {
+    for (int32_t i = 0; i < kProcArgCount; ++i) slot[i] = args[i];
+  }
+  gProcStack.depth = depth + 1;
 }
 
 void ProcPush1(int32_t code, int32_t a0) {
-    int32_t args[kProcArgCount] = {a0};
-    ProcPush(code, args);
+  int32_t args[kProcArgCount] = {a0};
+  ProcPush(code, args);
 }
 
 void ProcPushCurrent() {
-    int32_t args[kProcArgCount];
-    for (int32_t i = 0; i < kProcArgCount; ++i) args[i] = gProc.args[i];
-    ProcPush(gProc.code, args);
+  int32_t args[kProcArgCount];
+  for (int32_t i = 0; i < kProcArgCount; ++i) args[i] = gProc.args[i];
+  ProcPush(gProc.code, args);
 }
 
 void ProcPop() {
-    const int32_t depth = gProcStack.depth;
-    if (depth > 0 && depth <= kProcStackDepth) {
-        gProcStack.depth = depth - 1;
-        gProc.code = gProcStack.codes[depth - 1];
-        for (int32_t i = 0; i < kProcArgCount; ++i) gProc.args[i] = gProcStack.args[depth - 1][i];
-    } else {
-        gProcStack.depth = 0;
-        gProc.code = ProcScript;
-        gProc.args[0] = 0;
-    }
-    gProc.step = 0;
+  const int32_t depth = gProcStack.depth;
+  if (depth > 0 && depth <= kProcStackDepth) {
+    gProcStack.depth = depth - 1;
+    gProc.code = gProcStack.codes[depth - 1];
+    for (int32_t i = 0; i < kProcArgCount; ++i) gProc.args[i] = gProcStack.args[depth - 1][i];
+  } else {
+    gProcStack.depth = 0;
+    gProc.code = ProcScript;
+    gProc.args[0] = 0;
+  }
+  gProc.step = 0;
 }
 
 void ProcReset() {
-    gProcStack.depth = 0;
-    ProcSet(ProcScript, nullptr);
+  gProcStack.depth = 0;
+  ProcSet(ProcScript, nullptr);
 }
 
 void ProcEndWait(int32_t popFlag) {
-    gMsgTextState = 1;
-    gMsgClickState = 0;
-    gMsgInstantText = 0;
-    gMsgCharsSinceWait = 0;
-    gWaitEnded = 1;
-    if (popFlag) ProcPop();
+  gMsgTextState = 1;
+  gMsgClickState = 0;
+  gMsgInstantText = 0;
+  gMsgCharsSinceWait = 0;
+  gWaitEnded = 1;
+  if (popFlag) ProcPop();
 }
 
 void ProcSetScreenBuffer(uint8_t* pixels) {
-    if (pixels != nullptr) gRememberedScreen = pixels;
-    uint8_t* shown = gRememberedScreen != nullptr ? gRememberedScreen : static_cast<uint8_t*>(gScreenImage.data);
-    gBackBuffer = shown;
+  if (pixels != nullptr) gRememberedScreen = pixels;
+  uint8_t* shown =
+      gRememberedScreen != nullptr ? gRememberedScreen : static_cast<uint8_t*>(gScreenImage.data);
+  gBackBuffer = shown;
 }
 
 void ProcResetVoiceTimers() {
-    gVoiceBgmRestore.state = 0;
-    gVoiceWaitEnd.state = 0;
+  gVoiceBgmRestore.state = 0;
+  gVoiceWaitEnd.state = 0;
 }
 
 namespace {
 
 void CaptureMovie() {
-    if (gMovDevice == -1 || gMovPlaying) return;
-    MemBlock frame{nullptr, nullptr};
-    uint8_t* pixels = nullptr;
-    int32_t x1 = 0, y1 = 0, x2 = -1, y2 = -1, size = 0;
-    MovCaptureFrame(&frame, &pixels, &x1, &y1, &x2, &y2, &size);
-    GrpBank& bank = gBankTable[0];
-    if (pixels != nullptr && bank.pixels.data != nullptr) {
-        BltCopyParams p;
-        p.dst = bank.pixels.data;
-        p.dstWidth = bank.width;
-        p.dstHeight = bank.height;
-        p.src = pixels;
-        p.srcWidth = x2 - x1 + 1;
-        p.srcHeight = y2 - y1 + 1;
-        p.x = x1;
-        p.y = y1;
-        p.opacity = 255;
-        BltCopy(p);
-        DispMapMarkRect(x1, y1, x2, y2);
-    }
-    MemFree(&frame.handle, &frame.data);
-    MovStop(1);
+  if (gMovDevice == -1 || gMovPlaying) return;
+  MemBlock frame{nullptr, nullptr};
+  uint8_t* pixels = nullptr;
+  int32_t x1 = 0, y1 = 0, x2 = -1, y2 = -1, size = 0;
+  MovCaptureFrame(&frame, &pixels, &x1, &y1, &x2, &y2, &size);
+  GrpBank& bank = gBankTable[0];
+  if (pixels != nullptr && bank.pixels.data != nullptr) {
+    BltCopyParams p;
+    p.dst = bank.pixels.data;
+    p.dstWidth = bank.width;
+    p.dstHeight = bank.height;
+    p.src = pixels;
+    p.srcWidth = x2 - x1 + 1;
+    p.srcHeight = y2 - y1 + 1;
+    p.x = x1;
+    p.y = y1;
+    p.opacity = 255;
+    BltCopy(p);
+    DispMapMarkRect(x1, y1, x2, y2);
+  }
+  MemFree(&frame.handle, &frame.data);
+  MovStop(1);
 }
 
 bool ClockPassed(const VoiceEndTimer& t, int32_t ms) {
-    return ClockSince(t.start, gFrameClock) >= static_cast<uint32_t>(ms);
+  return ClockSince(t.start, gFrameClock) >= static_cast<uint32_t>(ms);
 }
 
 void StepVoiceTimers() {
-    if (KoeIsPlaying()) return;
-    if (gVoiceBgmRestore.state == 0) {
-        gVoiceBgmRestore.start = gFrameClock;
-        gVoiceBgmRestore.state = 1;
-    } else if (gVoiceBgmRestore.state == 1 && ClockPassed(gVoiceBgmRestore, gIniBgmKoeFadeTime[1])) {
-        BgmSetDucking(255, gIniBgmKoeFadeTime[2]);
-        gVoiceBgmRestore.state = 2;
-    }
-    if (gVoiceWaitEnd.state == 0) {
-        gVoiceWaitEnd.start = gFrameClock;
-        gVoiceWaitEnd.state = 1;
-    } else if (gVoiceWaitEnd.state == 1 && ClockPassed(gVoiceWaitEnd, gIniKoeWaitTime)) {
-        gKoeActive = 0;
-        gVoiceWaitEnd.state = 2;
-    }
+  if (KoeIsPlaying()) return;
+  if (gVoiceBgmRestore.state == 0) {
+    gVoiceBgmRestore.start = gFrameClock;
+    gVoiceBgmRestore.state = 1;
+  } else if (gVoiceBgmRestore.state == 1 && ClockPassed(gVoiceBgmRestore, gIniBgmKoeFadeTime[1])) {
+    BgmSetDucking(255, gIniBgmKoeFadeTime[2]);
+    gVoiceBgmRestore.state = 2;
+  }
+  if (gVoiceWaitEnd.state == 0) {
+    gVoiceWaitEnd.start = gFrameClock;
+    gVoiceWaitEnd.state = 1;
+  } else if (gVoiceWaitEnd.state == 1 && ClockPassed(gVoiceWaitEnd, gIniKoeWaitTime)) {
+    gKoeActive = 0;
+    gVoiceWaitEnd.state = 2;
+  }
 }
 
 bool DirectionPressed() {
-    for (int32_t k = kKeyUp; k <= kKeyLeft; ++k)
-        if (gKeyState.records[k].pressed) return true;
-    return false;
+  for (int32_t k = kKeyUp; k <= kKeyLeft; ++k)
+    if (gKeyState.records[k].pressed) return true;
+  return false;
 }
 
 bool DirectionRepeating() {
-    bool anyRepeat = false, anyDown = false;
-    for (int32_t k = kKeyUp; k <= kKeyLeft; ++k) {
-        anyRepeat = anyRepeat || gKeyState.records[k].state == kKeyRepeating;
-        anyDown = anyDown || gKeyState.records[k].down;
-    }
-    return anyRepeat && anyDown;
+  bool anyRepeat = false, anyDown = false;
+  for (int32_t k = kKeyUp; k <= kKeyLeft; ++k) {
+    anyRepeat = anyRepeat || gKeyState.records[k].state == kKeyRepeating;
+    anyDown = anyDown || gKeyState.records[k].down;
+  }
+  return anyRepeat && anyDown;
 }
 
 void ProcMoveMouseByKeys() {
-    if (!gPlaySettings.mouseMove || gProc.code == ProcSelInput || !PlatWindowHasFocus(gMainWnd)) return;
-    const bool pressed = DirectionPressed();
-    const bool repeating = DirectionRepeating();
-    if (!pressed && !repeating) {
-        gMouseStepTime = gFrameClock;
-        return;
-    }
-    uint32_t elapsed = ClockSince(gMouseStepTime, gFrameClock);
-    if (!pressed && elapsed < 10) return;
-    const int32_t step = gCtrlState ? 16 : 8;
-    if (elapsed > 100) elapsed = 100;
-    const int32_t steps = pressed || !repeating ? 1 : static_cast<int32_t>(elapsed / 10);
-    const int32_t distance = step * steps;
-    int32_t x, y;
-    if (PlatCursorGetPos(&x, &y)) {
-        const auto held = [](int32_t k) { return gKeyState.records[k].pressed || gKeyState.records[k].down; };
-        if (held(kKeyUp)) y -= distance;
-        if (held(kKeyDown)) y += distance;
-        if (held(kKeyRight)) x += distance;
-        if (held(kKeyLeft)) x -= distance;
-        PlatCursorSetPos(x, y);
-    }
-    gMouseStepTime = static_cast<int32_t>(static_cast<uint32_t>(gFrameClock) - elapsed % 10);
+  if (!gPlaySettings.mouseMove || gProc.code == ProcSelInput || !PlatWindowHasFocus(gMainWnd))
+    return;
+  const bool pressed = DirectionPressed();
+  const bool repeating = DirectionRepeating();
+  if (!pressed && !repeating) {
+    gMouseStepTime = gFrameClock;
+    return;
+  }
+  uint32_t elapsed = ClockSince(gMouseStepTime, gFrameClock);
+  if (!pressed && elapsed < 10) return;
+  const int32_t step = gCtrlState ? 16 : 8;
+  if (elapsed > 100) elapsed = 100;
+  const int32_t steps = pressed || !repeating ? 1 : static_cast<int32_t>(elapsed / 10);
+  const int32_t distance = step * steps;
+  int32_t x, y;
+  if (PlatCursorGetPos(&x, &y)) {
+    const auto held = [](int32_t k) {
+      return gKeyState.records[k].pressed || gKeyState.records[k].down;
+    };
+    if (held(kKeyUp)) y -= distance;
+    if (held(kKeyDown)) y += distance;
+    if (held(kKeyRight)) x += distance;
+    if (held(kKeyLeft)) x -= distance;
+    PlatCursorSetPos(x, y);
+  }
+  gMouseStepTime = static_cast<int32_t>(static_cast<uint32_t>(gFrameClock) - elapsed % 10);
 }
 
 void ApplyTimerRequests() {
-    for (int32_t family = 0; family < 2; ++family) {
-        for (int32_t i = 0; i < kScriptTimerCount; ++i) {
-            if (gTimerRequests[family][i]) {
-                gSaveBlock.scriptTimers[family][i] = family == 0 ? gFrameClock : gGameClock;
-                gTimerRequests[family][i] = 0;
-            }
-            if (gCounterRequests[family][i]) {
-                TimedCounter& c = gSaveBlock.scriptCounters[family][i];
-                TmrInit(&c, c.span, 1, c.current, c.duration, c.end1, c.end2, c.mode, c.clockKind);
-                gCounterRequests[family][i] = 0;
-            }
-        }
+  for (int32_t family = 0; family < 2; ++family) {
+    for (int32_t i = 0; i < kScriptTimerCount; ++i) {
+      if (gTimerRequests[family][i]) {
+        gSaveBlock.scriptTimers[family][i] = family == 0 ? gFrameClock : gGameClock;
+        gTimerRequests[family][i] = 0;
+      }
+      if (gCounterRequests[family][i]) {
+        TimedCounter& c = gSaveBlock.scriptCounters[family][i];
+        TmrInit(&c, c.span, 1, c.current, c.duration, c.end1, c.end2, c.mode, c.clockKind);
+        gCounterRequests[family][i] = 0;
+      }
     }
+  }
 }
 
 void Housekeeping() {
-    const int32_t code = gProc.code;
-    if (gFontChanged || (gSkippingBefore != 0 && gMsgSkipping == 0))
-        BackShowPage(gBackView, 0, code == ProcBackBrowse ? 1 : 0);
-    gSkippingBefore = gMsgSkipping;
-    gMsgCtrlSkip = gPlaySettings.ctrlUse ? gCtrlState : 0;
-    gMsgBoxHover = 0;
-    MwResetBoxHover();
-    gProcChoiceWindow = gScriptState.choiceWindow;
-    MsgTrackClick();
-    if (code != ProcSelInput && code != ProcMwHidden) MsgCancelSkip();
-    ProcMoveMouseByKeys();
-    MsgUpdateSkip();
-    MsgSetSkipClock();
-    SpdtStepPlayers();
-    if (gProc.code != ProcMwShowHide) MwRunPendingClears(0);
-    if (gProc.code != ProcMwShowHide) MwSyncShowHide(0);
-    if (gProc.code != ProcMwShowHide) MwRunPendingClears(1);
-    if (gProc.code != ProcScript) gFrameSync = 0;
-    ApplyTimerRequests();
-    gGrpFrameSwitch = 0;
+  const int32_t code = gProc.code;
+  if (gFontChanged || (gSkippingBefore != 0 && gMsgSkipping == 0))
+    BackShowPage(gBackView, 0, code == ProcBackBrowse ? 1 : 0);
+  gSkippingBefore = gMsgSkipping;
+  gMsgCtrlSkip = gPlaySettings.ctrlUse ? gCtrlState : 0;
+  gMsgBoxHover = 0;
+  MwResetBoxHover();
+  gProcChoiceWindow = gScriptState.choiceWindow;
+  MsgTrackClick();
+  if (code != ProcSelInput && code != ProcMwHidden) MsgCancelSkip();
+  ProcMoveMouseByKeys();
+  MsgUpdateSkip();
+  MsgSetSkipClock();
+  SpdtStepPlayers();
+  if (gProc.code != ProcMwShowHide) MwRunPendingClears(0);
+  if (gProc.code != ProcMwShowHide) MwSyncShowHide(0);
+  if (gProc.code != ProcMwShowHide) MwRunPendingClears(1);
+  if (gProc.code != ProcScript) gFrameSync = 0;
+  ApplyTimerRequests();
+  gGrpFrameSwitch = 0;
 }
 
 // The three boxes of a key wait, tried in this order; 1 when one took the click.
 bool BoxTakesClick() { return MwCheckMoveBox() || MwCheckClearBox() || BackCheckEnter(); }
 
 void RunScriptProcess() {
-    MwLayoutAll();
-    ProcRunScript();
-    if (gStopScript) return;
-    MwLayoutAll();
-    const int32_t code = gProc.code;
-    if (code == ProcSyncFrame || code == ProcTextYield || (code == ProcYield && gGrpRefreshMode != 0)) return;
-    GrpComposeFrame(0);
+  MwLayoutAll();
+  ProcRunScript();
+  if (gStopScript) return;
+  MwLayoutAll();
+  const int32_t code = gProc.code;
+  if (code == ProcSyncFrame || code == ProcTextYield || (code == ProcYield && gGrpRefreshMode != 0))
+    return;
+  GrpComposeFrame(0);
 }
 
 void StartMovie() {
-    GrpComposeFrame(1);
-    ProcPop();
-    MovPlay(gMovRequest.name, gMovRequest.x1, gMovRequest.y1, gMovRequest.x2, gMovRequest.y2, gMovRequest.loop);
-    if (gMovRequest.waitMode == 1 || gMovRequest.waitMode == 2) {
-        ScriptFlushKeys(-2);
-        ProcSet1(ProcMovieWait, gMovRequest.waitMode == 2 ? 1 : 0);
-    }
+  GrpComposeFrame(1);
+  ProcPop();
+  MovPlay(gMovRequest.name, gMovRequest.x1, gMovRequest.y1, gMovRequest.x2, gMovRequest.y2,
+          gMovRequest.loop);
+  if (gMovRequest.waitMode == 1 || gMovRequest.waitMode == 2) {
+    ScriptFlushKeys(-2);
+    ProcSet1(ProcMovieWait, gMovRequest.waitMode == 2 ? 1 : 0);
+  }
 }
 
 // Runs the handler of a wait of Part two's own table; false for a code it does not own.
 bool RunWaitHandler(int32_t code) {
-    switch (code) {
-        case ProcCharWait: ProcRunCharWait(); break;
-        case ProcWaitTime: ProcRunWaitTime(); break;
-        case ProcWaitTimerA: ProcRunWaitTimerA(); break;
-        case ProcWaitTimerB: ProcRunWaitTimerB(); break;
-        case ProcWaitTimeKey: ProcRunWaitTimeKey(); break;
-        case ProcWaitTimerAKey: ProcRunWaitTimerAKey(); break;
-        case ProcWaitTimerBKey: ProcRunWaitTimerBKey(); break;
-        case ProcWaitClick: ProcRunWaitClick(); break;
-        case ProcWaitClickTime: ProcRunWaitClickTime(); break;
-        case ProcWaitArea: ProcRunWaitArea(); break;
-        default: return false;
-    }
-    GrpComposeFrame(0);
-    return true;
+  switch (code) {
+    case ProcCharWait:
+      ProcRunCharWait();
+      break;
+    case ProcWaitTime:
+      ProcRunWaitTime();
+      break;
+    case ProcWaitTimerA:
+      ProcRunWaitTimerA();
+      break;
+    case ProcWaitTimerB:
+      ProcRunWaitTimerB();
+      break;
+    case ProcWaitTimeKey:
+      ProcRunWaitTimeKey();
+      break;
+    case ProcWaitTimerAKey:
+      ProcRunWaitTimerAKey();
+      break;
+    case ProcWaitTimerBKey:
+      ProcRunWaitTimerBKey();
+      break;
+    case ProcWaitClick:
+      ProcRunWaitClick();
+      break;
+    case ProcWaitClickTime:
+      ProcRunWaitClickTime();
+      break;
+    case ProcWaitArea:
+      ProcRunWaitArea();
+      break;
+    default:
+      return false;
+  }
+  GrpComposeFrame(0);
+  return true;
 }
 
 // Graphics, sound, object and serial-picture waits: the handler, then compose(1).
 bool RunForeignHandler(int32_t code) {
-    const int32_t* a = gProc.args;
-    switch (code) {
-        case ProcGrpStretchMove: GrpStretchMoveProc(); break;
-        case ProcGrpFade: GrpFadeProc(); break;
-        case ProcGrpDelayCopy: GrpDelayCopyProc(); break;
-        case ProcGrpFlash: GrpFlashProc(); break;
-        case ProcGrpScroll: GrpScrollProc(); break;
-        case ProcGrpShift: GrpShiftProc(); break;
-        case ProcGrpSlide: GrpSlideProc(); break;
-        case ProcGrpShake: GrpShakeProc(); break;
-        case ProcBgmWait: BgmWaitEndProcess(); break;
-        case ProcBgmFadeWait: BgmWaitFadeProcess(); break;
-        case ProcPcmWait: PcmWaitEndProcess(a[0]); break;
-        case ProcPcmFadeWait: PcmWaitFadeProcess(a[0]); break;
-        case ProcKoeWait: KoeWaitEndProcess(); break;
-        case ProcMovieWait: ProcRunMovieWait(a[0]); break;
-        case ProcObjAnmWait: ObjAnmWaitProc(a[0], a[1]); break;
-        case ProcSpdtWait: SpdtWaitProc(a[0]); break;
-        default: return false;
-    }
-    GrpComposeFrame(1);
-    return true;
+  const int32_t* a = gProc.args;
+  switch (code) {
+    case ProcGrpStretchMove:
+      GrpStretchMoveProc();
+      break;
+    case ProcGrpFade:
+      GrpFadeProc();
+      break;
+    case ProcGrpDelayCopy:
+      GrpDelayCopyProc();
+      break;
+    case ProcGrpFlash:
+      GrpFlashProc();
+      break;
+    case ProcGrpScroll:
+      GrpScrollProc();
+      break;
+    case ProcGrpShift:
+      GrpShiftProc();
+      break;
+    case ProcGrpSlide:
+      GrpSlideProc();
+      break;
+    case ProcGrpShake:
+      GrpShakeProc();
+      break;
+    case ProcBgmWait:
+      BgmWaitEndProcess();
+      break;
+    case ProcBgmFadeWait:
+      BgmWaitFadeProcess();
+      break;
+    case ProcPcmWait:
+      PcmWaitEndProcess(a[0]);
+      break;
+    case ProcPcmFadeWait:
+      PcmWaitFadeProcess(a[0]);
+      break;
+    case ProcKoeWait:
+      KoeWaitEndProcess();
+      break;
+    case ProcMovieWait:
+      ProcRunMovieWait(a[0]);
+      break;
+    case ProcObjAnmWait:
+      ObjAnmWaitProc(a[0], a[1]);
+      break;
+    case ProcSpdtWait:
+      SpdtWaitProc(a[0]);
+      break;
+    default:
+      return false;
+  }
+  GrpComposeFrame(1);
+  return true;
 }
 
 void RunWindowProcess(void (*handler)(), bool secondHandler) {
-    MwLayoutAll();
-    handler();
-    if (secondHandler) BackRunPanelMouse();
-    MwLayoutAll();
-    GrpComposeFrame(1);
+  MwLayoutAll();
+  handler();
+  if (secondHandler) BackRunPanelMouse();
+  MwLayoutAll();
+  GrpComposeFrame(1);
 }
 
 void RunProcess() {
-    const int32_t code = gProc.code;
-    switch (code) {
-        case ProcYield:
-        case ProcTextYield:
-        case ProcSyncFrame:
-            ProcPop();
-            return;
-        case ProcScript: return RunScriptProcess();
-        case ProcRedraw:
-            MwLayoutAll();
-            GrpComposeFrame(1);
-            ProcPop();
-            return;
-        case ProcTextWait:
-            MwLayoutAll();
-            if (!BoxTakesClick()) ProcRunTextWait();
-            MwLayoutAll();
-            MwAnimKeyCursor();
-            GrpComposeFrame(1);
-            return;
-        case ProcSelInput:
-            MwLayoutAll();
-            if (!BoxTakesClick()) {
-                MwAnimSelCursor();
-                SelRunInput(gProcChoiceWindow);
-            }
-            MwLayoutAll();
-            GrpComposeFrame(1);
-            return;
-        case ProcSelFlash:
-            MwLayoutAll();
-            SelRunFlash(gProcChoiceWindow);
-            MwLayoutAll();
-            GrpComposeFrame(1);
-            return;
-        case ProcLoadSlot: return SaveLoadSlot(gProc.args[0], 0, 0);
-        case ProcReturnScene: return SaveReturnToScene(gProc.args[0]);
-        case ProcFadeIn: return ProcRunFadeIn();
-        case ProcFadeOut: return ProcRunFadeOut();
-        case ProcWipeStart:
-            GrpComposeFrame(1);
-            WipeStart();
-            return;
-        case ProcWipePrepare:
-            GrpComposeFrame(1);
-            ProcSet(ProcWipeArm, gProc.args);
-            return;
-        case ProcWipeArm: return WipeStartTimers();
-        case ProcWipeRun:
-            WipeAdvance();
-            GrpComposeFrame(1);
-            WipeCheckEnd();
-            return;
-        case ProcMwMove: return RunWindowProcess(MwRunMoveWait, false);
-        case ProcMwHidden: return RunWindowProcess(MwRunHiddenWait, false);
-        case ProcBackBrowse: return RunWindowProcess(BackRunBrowse, true);
-        case ProcBackDrag: return RunWindowProcess(BackRunPanelDrag, true);
-        case ProcMwShowHide:
-            MwLayoutAll();
-            MwRunShowHide();
-            GrpComposeFrame(1);
-            return;
-        case ProcMovieStart: return StartMovie();
-        default:
-            break;
-    }
-    if (RunWaitHandler(code) || RunForeignHandler(code)) return;
-    PlatBoxShow(kTxtBadProcess, kTxtBadProcessCaption, PlatBoxButtons::Ok, PlatBoxIcon::Error);
+  const int32_t code = gProc.code;
+  switch (code) {
+    case ProcYield:
+    case ProcTextYield:
+    case ProcSyncFrame:
+      ProcPop();
+      return;
+    case ProcScript:
+      return RunScriptProcess();
+    case ProcRedraw:
+      MwLayoutAll();
+      GrpComposeFrame(1);
+      ProcPop();
+      return;
+    case ProcTextWait:
+      MwLayoutAll();
+      if (!BoxTakesClick()) ProcRunTextWait();
+      MwLayoutAll();
+      MwAnimKeyCursor();
+      GrpComposeFrame(1);
+      return;
+    case ProcSelInput:
+      MwLayoutAll();
+      if (!BoxTakesClick()) {
+        MwAnimSelCursor();
+        SelRunInput(gProcChoiceWindow);
+      }
+      MwLayoutAll();
+      GrpComposeFrame(1);
+      return;
+    case ProcSelFlash:
+      MwLayoutAll();
+      SelRunFlash(gProcChoiceWindow);
+      MwLayoutAll();
+      GrpComposeFrame(1);
+      return;
+    case ProcLoadSlot:
+      return SaveLoadSlot(gProc.args[0], 0, 0);
+    case ProcReturnScene:
+      return SaveReturnToScene(gProc.args[0]);
+    case ProcFadeIn:
+      return ProcRunFadeIn();
+    case ProcFadeOut:
+      return ProcRunFadeOut();
+    case ProcWipeStart:
+      GrpComposeFrame(1);
+      WipeStart();
+      return;
+    case ProcWipePrepare:
+      GrpComposeFrame(1);
+      ProcSet(ProcWipeArm, gProc.args);
+      return;
+    case ProcWipeArm:
+      return WipeStartTimers();
+    case ProcWipeRun:
+      WipeAdvance();
+      GrpComposeFrame(1);
+      WipeCheckEnd();
+      return;
+    case ProcMwMove:
+      return RunWindowProcess(MwRunMoveWait, false);
+    case ProcMwHidden:
+      return RunWindowProcess(MwRunHiddenWait, false);
+    case ProcBackBrowse:
+      return RunWindowProcess(BackRunBrowse, true);
+    case ProcBackDrag:
+      return RunWindowProcess(BackRunPanelDrag, true);
+    case ProcMwShowHide:
+      MwLayoutAll();
+      MwRunShowHide();
+      GrpComposeFrame(1);
+      return;
+    case ProcMovieStart:
+      return StartMovie();
+    default:
+      break;
+  }
+  if (RunWaitHandler(code) || RunForeignHandler(code)) return;
+  PlatBoxShow(kTxtBadProcess, kTxtBadProcessCaption, PlatBoxButtons::Ok, PlatBoxIcon::Error);
 }
 
 bool Released(int32_t record) { return gKeyState.records[record].released != 0; }
 
 void ProcCheckSysComMenu() {
-    if (gSysComRequest) {
-        SysComRunMenu();
-        return;
-    }
-    const int32_t code = gProc.code;
-    const bool closed = code == ProcYield || code == ProcSyncFrame || code == ProcTextYield || code == ProcSelFlash ||
-                        code == ProcFadeIn || code == ProcFadeOut || (code >= ProcMwMove && code <= ProcBackDrag) ||
-                        (code == ProcSelInput && gMsgSelRightCancel);
-    if (gWaitEnded || !gPlaySettings.syscomUse || closed) return;
-    const KeyRecord& decide = gKeyState.records[kKeyDecide];
-    if (Released(kKeyCancel) && !decide.down && !decide.released) SysComRunMenu();
+  if (gSysComRequest) {
+    SysComRunMenu();
+    return;
+  }
+  const int32_t code = gProc.code;
+  const bool closed = code == ProcYield || code == ProcSyncFrame || code == ProcTextYield ||
+                      code == ProcSelFlash || code == ProcFadeIn || code == ProcFadeOut ||
+                      (code >= ProcMwMove && code <= ProcBackDrag) ||
+                      (code == ProcSelInput && gMsgSelRightCancel);
+  if (gWaitEnded || !gPlaySettings.syscomUse || closed) return;
+  const KeyRecord& decide = gKeyState.records[kKeyDecide];
+  if (Released(kKeyCancel) && !decide.down && !decide.released) SysComRunMenu();
 }
 
 void ProcFreeFrames() {
-    constexpr int32_t kSets = 64, kNumbers = 8;
-    bool used[kSets][kNumbers] = {};
-    for (int32_t w = 0; w < kMwWindowCount; ++w) {
-        int32_t n = MwCurWakuNo(w);
-        if (n < 0 || n >= kNumbers) n = 0;
-        const int32_t sets[2] = {gMwRun[w].wakuSetNo, gMwRun[w].nameWakuSetNo};
-        for (int32_t s : sets)
-            if (s >= 0 && s < kSets) used[s][n] = true;
-    }
-    for (int32_t s = 0; s < kSets; ++s)
-        for (int32_t n = 0; n < kNumbers; ++n)
-            if (!used[s][n]) WakuFree(s, n);
+  constexpr int32_t kSets = 64, kNumbers = 8;
+  bool used[kSets][kNumbers] = {};
+  for (int32_t w = 0; w < kMwWindowCount; ++w) {
+    int32_t n = MwCurWakuNo(w);
+    if (n < 0 || n >= kNumbers) n = 0;
+    const int32_t sets[2] = {gMwRun[w].wakuSetNo, gMwRun[w].nameWakuSetNo};
+    for (int32_t s : sets)
+      if (s >= 0 && s < kSets) used[s][n] = true;
+  }
+  for (int32_t s = 0; s < kSets; ++s)
+    for (int32_t n = 0; n < kNumbers; ++n)
+      if (!used[s][n]) WakuFree(s, n);
 }
 
 }  // namespace
 
 void ProcRunFrame() {
-    CaptureMovie();
-    ProcSetScreenBuffer(nullptr);
-    AreaHitTest();
-    CurAnimMouse();
-    StepVoiceTimers();
-    if (gProc.code == ProcSyncFrame) gFrameSync = 1;
-    if (gProc.code != ProcYield && gProc.code != ProcSyncFrame && gProc.code != ProcTextYield) Housekeeping();
-    RunProcess();
-    ProcCheckSysComMenu();
-    gSysComRequest = 0;
-    gWaitEnded = 0;
-    gGrpLastShown = gBackBuffer;
-    ProcFreeFrames();
+  CaptureMovie();
+  ProcSetScreenBuffer(nullptr);
+  AreaHitTest();
+  CurAnimMouse();
+  StepVoiceTimers();
+  if (gProc.code == ProcSyncFrame) gFrameSync = 1;
+  if (gProc.code != ProcYield && gProc.code != ProcSyncFrame && gProc.code != ProcTextYield)
+    Housekeeping();
+  RunProcess();
+  ProcCheckSysComMenu();
+  gSysComRequest = 0;
+  gWaitEnded = 0;
+  gGrpLastShown = gBackBuffer;
+  ProcFreeFrames();
 }

@@ -6,54 +6,54 @@
 
 // Process codes.
 enum : int32_t {
-    ProcYield = 0,
-    ProcSyncFrame = 1,
-    ProcTextYield = 2,
-    ProcScript = 3,
-    ProcRedraw = 4,
-    ProcTextWait = 10,
-    ProcCharWait = 11,
-    ProcWaitTime = 12,
-    ProcWaitTimerA = 13,
-    ProcWaitTimerB = 14,
-    ProcWaitTimeKey = 15,
-    ProcWaitTimerAKey = 16,
-    ProcWaitTimerBKey = 17,
-    ProcWaitClick = 18,
-    ProcWaitClickTime = 19,
-    ProcWaitArea = 20,
-    ProcSelInput = 50,
-    ProcSelFlash = 51,
-    ProcLoadSlot = 60,
-    ProcReturnScene = 61,
-    ProcFadeIn = 70,
-    ProcFadeOut = 71,
-    ProcWipeStart = 80,
-    ProcWipePrepare = 81,
-    ProcWipeArm = 82,
-    ProcWipeRun = 83,
-    ProcMwMove = 100,
-    ProcMwHidden = 101,
-    ProcBackBrowse = 102,
-    ProcBackDrag = 103,
-    ProcMwShowHide = 110,
-    ProcMovieStart = 120,
-    ProcGrpStretchMove = 1000,
-    ProcGrpFade = 1001,
-    ProcGrpDelayCopy = 1002,
-    ProcGrpFlash = 1003,
-    ProcGrpScroll = 1004,
-    ProcGrpShift = 1005,
-    ProcGrpSlide = 1006,
-    ProcGrpShake = 1007,
-    ProcBgmWait = 2000,
-    ProcBgmFadeWait = 2001,
-    ProcPcmWait = 2002,
-    ProcPcmFadeWait = 2003,
-    ProcKoeWait = 2006,
-    ProcMovieWait = 2008,
-    ProcObjAnmWait = 3000,
-    ProcSpdtWait = 4000,
+  ProcYield = 0,
+  ProcSyncFrame = 1,
+  ProcTextYield = 2,
+  ProcScript = 3,
+  ProcRedraw = 4,
+  ProcTextWait = 10,
+  ProcCharWait = 11,
+  ProcWaitTime = 12,
+  ProcWaitTimerA = 13,
+  ProcWaitTimerB = 14,
+  ProcWaitTimeKey = 15,
+  ProcWaitTimerAKey = 16,
+  ProcWaitTimerBKey = 17,
+  ProcWaitClick = 18,
+  ProcWaitClickTime = 19,
+  ProcWaitArea = 20,
+  ProcSelInput = 50,
+  ProcSelFlash = 51,
+  ProcLoadSlot = 60,
+  ProcReturnScene = 61,
+  ProcFadeIn = 70,
+  ProcFadeOut = 71,
+  ProcWipeStart = 80,
+  ProcWipePrepare = 81,
+  ProcWipeArm = 82,
+  ProcWipeRun = 83,
+  ProcMwMove = 100,
+  ProcMwHidden = 101,
+  ProcBackBrowse = 102,
+  ProcBackDrag = 103,
+  ProcMwShowHide = 110,
+  ProcMovieStart = 120,
+  ProcGrpStretchMove = 1000,
+  ProcGrpFade = 1001,
+  ProcGrpDelayCopy = 1002,
+  ProcGrpFlash = 1003,
+  ProcGrpScroll = 1004,
+  ProcGrpShift = 1005,
+  ProcGrpSlide = 1006,
+  ProcGrpShake = 1007,
+  ProcBgmWait = 2000,
+  ProcBgmFadeWait = 2001,
+  ProcPcmWait = 2002,
+  ProcPcmFadeWait = 2003,
+  ProcKoeWait = 2006,
+  ProcMovieWait = 2008,
+  ProcObjAnmWait = 3000,
+  ProcSpdtWait = 4000,
 };
 
 constexpr int32_t kProcArgCount = 16;
@@ -61,32 +61,32 @@ constexpr int32_t kProcStackDepth = 32;
 
 // The current process (saved with the game).
 struct ProcState {
-    int32_t code;
-    int32_t args[kProcArgCount];
-    int32_t step;       // the handler's sub-state; 0 after every set, push or pop
-    int32_t startTime;  // a clock reading the fades keep
+  int32_t code;
+  int32_t args[kProcArgCount];
+  int32_t step;       // the handler's sub-state; 0 after every set, push or pop
+  int32_t startTime;  // a clock reading the fades keep
 };
 static_assert(sizeof(ProcState) == 76);
 
 // The PROC stack (saved with the game): depth, then codes and argument sets as parallel arrays.
 struct ProcStack {
-    int32_t depth;
-    int32_t codes[kProcStackDepth];
-    int32_t args[kProcStackDepth][kProcArgCount];
+  int32_t depth;
+  int32_t codes[kProcStackDepth];
+  int32_t args[kProcStackDepth][kProcArgCount];
 };
 static_assert(sizeof(ProcStack) == 4 + 32 * 4 + 32 * 64);
 
 // Frame-shared requests and flags (not saved).
-extern int32_t gFrameSync;     // set by process 1, cleared in every frame of another process
-extern int32_t gSysComRequest; // the script asked for the system-command menu this frame
+extern int32_t gFrameSync;      // set by process 1, cleared in every frame of another process
+extern int32_t gSysComRequest;  // the script asked for the system-command menu this frame
 extern int32_t gTimerRequests[2][256];    // start requests of the script timers (frame, game clock)
 extern int32_t gCounterRequests[2][256];  // restart requests of the script counters
 extern int32_t gProcChoiceWindow;         // the choice window handed to processes 50 and 51
 
 // The two voice-end timers of the frame runner; starting a voice resets both to state 0.
 struct VoiceEndTimer {
-    int32_t state;  // 0 record the clock, 1 waiting, 2 done
-    int32_t start;
+  int32_t state;  // 0 record the clock, 1 waiting, 2 done
+  int32_t start;
 };
 extern VoiceEndTimer gVoiceBgmRestore;
 extern VoiceEndTimer gVoiceWaitEnd;
@@ -94,7 +94,7 @@ void ProcResetVoiceTimers();
 
 // Milliseconds from a clock reading to now; clocks wrap, so the difference is unsigned.
 inline uint32_t ClockSince(int32_t start, int32_t now) {
-    return static_cast<uint32_t>(now) - static_cast<uint32_t>(start);
+  return static_cast<uint32_t>(now) - static_cast<uint32_t>(start);
 }
 
 // Replace the current process; args null sets only args[0] := 0.

@@ -30,217 +30,219 @@ constexpr int32_t kDbgMessageWindow = 11;
 int32_t gGrpStackWarned;
 
 void ShowHaltBox() {
-    if (!gDebugMode || gScriptHaltBoxShown || DbgIsWindowOpen(kDbgMessageWindow)) return;
-    gScriptHaltBoxShown = 1;
-    PlatBoxShow(kTxtHaltBox, kTxtHaltCaption, PlatBoxButtons::Ok, PlatBoxIcon::Error);
+  if (!gDebugMode || gScriptHaltBoxShown || DbgIsWindowOpen(kDbgMessageWindow)) return;
+  gScriptHaltBoxShown = 1;
+  PlatBoxShow(kTxtHaltBox, kTxtHaltCaption, PlatBoxButtons::Ok, PlatBoxIcon::Error);
 }
 
 // The run loop's window line-break request, left by a message-window command.
 void ApplyLineBreak(int32_t w) {
-    if (!gMwRun[w].lineBreakRequest) return;
-    MwResetIndent(w);
-    MwClearName(w);
-    if (MwHasLineRoom(w))
-        MwNewLine(w);
-    else
-        MwRequestNewPage(w);
-    gMwRun[w].lineBreakRequest = 0;
+  if (!gMwRun[w].lineBreakRequest) return;
+  MwResetIndent(w);
+  MwClearName(w);
+  if (MwHasLineRoom(w))
+    MwNewLine(w);
+  else
+    MwRequestNewPage(w);
+  gMwRun[w].lineBreakRequest = 0;
 }
 
 // A unit of text: a save point of type 3, then the character unless a window transition is
 // pending (then it is printed after the transition).
 void PrintUnit(ScriptContext* context, ScriptState* state, int32_t singleByte) {
-    SaveSetPoint(context, state, context->window, 3);
-    if (!MwSyncShowHide(1)) MsgPrintChar(context, state, singleByte);
+  SaveSetPoint(context, state, context->window, 3);
+  if (!MwSyncShowHide(1)) MsgPrintChar(context, state, singleByte);
 }
 
 void SpeakerUnit(ScriptContext* context, ScriptState* state, int32_t w) {
-    MwRunRecord& win = gMwRun[w];
-    MwSpeaker& s = win.speaker;
-    const bool atEnd = s.readPos >= static_cast<int32_t>(sizeof s.name) || s.name[s.readPos] == '\0';
-    if (win.nameMod == 0) {
-        if (atEnd) {
-            s.readPos = -1;
-            s.afterName = 1;
-            return;
-        }
-        SaveSetPoint(context, state, w, 3);
-        if (!MwSyncShowHide(1)) {
-            MsgPrintChar(context, state, StrIsLead(static_cast<uint8_t>(s.name[s.readPos])) ? 0 : 1);
-            gMsgNoWait = 1;
-        }
-        return;
+  MwRunRecord& win = gMwRun[w];
+  MwSpeaker& s = win.speaker;
+  const bool atEnd = s.readPos >= static_cast<int32_t>(sizeof s.name) || s.name[s.readPos] == '\0';
+  if (win.nameMod == 0) {
+    if (atEnd) {
+      s.readPos = -1;
+      s.afterName = 1;
+      return;
     }
-    if (win.nameMod == 1 && !gMsgVoiceOnly) {
-        SaveSetPoint(context, state, w, 3);
-        if (win.wakuSetNo != -1) {
-            MwAllocNameWin(w, s.name);
-            MwDrawName(w, s.name, 0);
-            s.drawn = 1;
-        }
+    SaveSetPoint(context, state, w, 3);
+    if (!MwSyncShowHide(1)) {
+      MsgPrintChar(context, state, StrIsLead(static_cast<uint8_t>(s.name[s.readPos])) ? 0 : 1);
+      gMsgNoWait = 1;
     }
-    s.readPos = -1;
-    s.afterName = 2;
+    return;
+  }
+  if (win.nameMod == 1 && !gMsgVoiceOnly) {
+    SaveSetPoint(context, state, w, 3);
+    if (win.wakuSetNo != -1) {
+      MwAllocNameWin(w, s.name);
+      MwDrawName(w, s.name, 0);
+      s.drawn = 1;
+    }
+  }
+  s.readPos = -1;
+  s.afterName = 2;
 }
 
 void PendingUnit(ScriptContext* context, ScriptState* state) {
-    if (*state->pendingRead == '\0') {
-        MemFree(&state->pending.handle, &state->pending.data);
-        state->pendingRead = nullptr;
-        return;
-    }
-    PrintUnit(context, state, StrIsLead(static_cast<uint8_t>(*state->pendingRead)) ? 0 : 1);
+  if (*state->pendingRead == '\0') {
+    MemFree(&state->pending.handle, &state->pending.data);
+    state->pendingRead = nullptr;
+    return;
+  }
+  PrintUnit(context, state, StrIsLead(static_cast<uint8_t>(*state->pendingRead)) ? 0 : 1);
 }
 
 void ReadFlagMarker(ScriptContext* context, ScriptState* state) {
-    const int32_t n = CodeInt32(state->codePtr + 1);
-    state->codePtr += 5;
-    switch (ReadTestFlag(context->scene, n)) {
-        case 0:
-            gMsgSkipMode = 0;
-            gMsgTextRead = 0;
-            ReadSetFlag(context->scene, n);
-            break;
-        case 1:
-            gMsgTextRead = 1;
-            break;
-        default:
-            break;
-    }
+  const int32_t n = CodeInt32(state->codePtr + 1);
+  state->codePtr += 5;
+  switch (ReadTestFlag(context->scene, n)) {
+    case 0:
+      gMsgSkipMode = 0;
+      gMsgTextRead = 0;
+      ReadSetFlag(context->scene, n);
+      break;
+    case 1:
+      gMsgTextRead = 1;
+      break;
+    default:
+      break;
+  }
 }
 
 // One statement from the code. Returns 0 when it halted the script.
 int32_t CodeStatement(ScriptContext* context, ScriptState* state) {
-    const uint8_t b = CodeByte(state->codePtr);
-    if (StrIsLead(b)) {
-        SaveSetPoint(context, state, context->window, 3);
-        if (!state->quoteMode && (MsgSetSpeaker(context, state) || MsgPutNameVar(context, state))) return 1;
-        if (!MwSyncShowHide(1)) MsgPrintChar(context, state, 0);
-        return 1;
+  const uint8_t b = CodeByte(state->codePtr);
+  if (StrIsLead(b)) {
+    SaveSetPoint(context, state, context->window, 3);
+    if (!state->quoteMode && (MsgSetSpeaker(context, state) || MsgPutNameVar(context, state)))
+      return 1;
+    if (!MwSyncShowHide(1)) MsgPrintChar(context, state, 0);
+    return 1;
+  }
+  if (b == 0x0A) {
+    context->line = CodeInt32(state->codePtr + 1);
+    state->codePtr += 5;
+    return 1;
+  }
+  if (b == '"') {
+    SaveSetPoint(context, state, context->window, 3);
+    state->quoteMode ^= 1;
+    state->codePtr += 1;
+    return 1;
+  }
+  if (state->quoteMode) {
+    PrintUnit(context, state, 1);
+    return 1;
+  }
+  switch (b) {
+    case 0x40:
+      ReadFlagMarker(context, state);
+      return 1;
+    case '#':
+      ScriptExecCommand(context, state);
+      return 1;
+    case '$': {
+      const uint8_t* next;
+      if (!ExprAssign(state->codePtr, &next)) {
+        ScriptError(state, kTxtBadAssign);
+        return 0;
+      }
+      state->codePtr = next;
+      return 1;
     }
-    if (b == 0x0A) {
-        context->line = CodeInt32(state->codePtr + 1);
-        state->codePtr += 5;
-        return 1;
-    }
-    if (b == '"') {
-        SaveSetPoint(context, state, context->window, 3);
-        state->quoteMode ^= 1;
-        state->codePtr += 1;
-        return 1;
-    }
-    if (state->quoteMode) {
-        PrintUnit(context, state, 1);
-        return 1;
-    }
-    switch (b) {
-        case 0x40:
-            ReadFlagMarker(context, state);
-            return 1;
-        case '#':
-            ScriptExecCommand(context, state);
-            return 1;
-        case '$': {
-            const uint8_t* next;
-            if (!ExprAssign(state->codePtr, &next)) {
-                ScriptError(state, kTxtBadAssign);
-                return 0;
-            }
-            state->codePtr = next;
-            return 1;
-        }
-        case ',':
-            state->codePtr += 1;
-            return 1;
-        default:
-            PrintUnit(context, state, 1);
-            return 1;
-    }
+    case ',':
+      state->codePtr += 1;
+      return 1;
+    default:
+      PrintUnit(context, state, 1);
+      return 1;
+  }
 }
 
 void ReportUnhandled(ScriptState* state) {
-    char detail[64];
-    FmtString(detail, sizeof detail, "Code = %03d : %03d : %05d", gCmdType, gCmdModule, gCmdOpcode);
-    ScriptError(state, kTxtUnhandled, detail);
+  char detail[64];
+  FmtString(detail, sizeof detail, "Code = %03d : %03d : %05d", gCmdType, gCmdModule, gCmdOpcode);
+  ScriptError(state, kTxtUnhandled, detail);
 }
 
 void CheckGrpStack() {
-    if (gGrpStackCount < kGrpStackLimit) {
-        gGrpStackWarned = 0;
-        return;
-    }
-    if (gGrpStackWarned) return;
-    char text[96];
-    FmtString(text, sizeof text, kTxtGrpStackOver, kGrpStackLimit);
-    DbgMessage(text, kTxtGrpStackDetail, 0);
-    gGrpStackWarned = 1;
+  if (gGrpStackCount < kGrpStackLimit) {
+    gGrpStackWarned = 0;
+    return;
+  }
+  if (gGrpStackWarned) return;
+  char text[96];
+  FmtString(text, sizeof text, kTxtGrpStackOver, kGrpStackLimit);
+  DbgMessage(text, kTxtGrpStackDetail, 0);
+  gGrpStackWarned = 1;
 }
 
 // The statement loop; returns when the call must stop.
 void RunStatements(ScriptContext* context, ScriptState* state) {
-    const uint32_t start = gScriptTick();
-    int32_t statements = 0;
-    for (;;) {
-        const int32_t w = context->window;
-        if (w < 0 || w >= kScriptWindowCount) {
-            ScriptError(state, kTxtBadWindow);
-            return;
-        }
-        ApplyLineBreak(w);
-        if (state->codePtr == nullptr) {
-            ScriptError(state, kTxtBadPosition);
-            return;
-        }
-        if (CodeByte(state->codePtr) == 0x00) {
-            ScriptError(state, kTxtSceneEnded);
-            return;
-        }
-        if (gMwRun[w].speaker.readPos >= 0)
-            SpeakerUnit(context, state, w);
-        else if (state->pendingRead != nullptr)
-            PendingUnit(context, state);
-        else if (!CodeStatement(context, state))
-            return;
-        if (gDebugMode) DbgRefreshFlagWindows(0);
-        if (gCmdUnhandled) {
-            ReportUnhandled(state);
-            return;
-        }
-        CheckGrpStack();
-        if (state->halted) return;
-        if (gScreenBankChanged && gGrpRefreshMode == 0 && gProc.code == ProcScript) ProcSet(ProcRedraw, nullptr);
-        ++statements;
-        if (statements >= kScriptWatchdogStatements &&
-            (gScriptTick() - start >= kScriptWatchdogMs || statements >= kScriptWatchdogCap) &&
-            gProc.code == ProcScript)
-            ProcSet(ProcYield, nullptr);
-        if (gStopScript || MwSyncShowHide(1) || gProc.code != ProcScript) return;
-        ExprFreeArgs(gCmdArgs, kCmdArgCount);
-        MsgUpdateSkip();
+  const uint32_t start = gScriptTick();
+  int32_t statements = 0;
+  for (;;) {
+    const int32_t w = context->window;
+    if (w < 0 || w >= kScriptWindowCount) {
+      ScriptError(state, kTxtBadWindow);
+      return;
     }
+    ApplyLineBreak(w);
+    if (state->codePtr == nullptr) {
+      ScriptError(state, kTxtBadPosition);
+      return;
+    }
+    if (CodeByte(state->codePtr) == 0x00) {
+      ScriptError(state, kTxtSceneEnded);
+      return;
+    }
+    if (gMwRun[w].speaker.readPos >= 0)
+      SpeakerUnit(context, state, w);
+    else if (state->pendingRead != nullptr)
+      PendingUnit(context, state);
+    else if (!CodeStatement(context, state))
+      return;
+    if (gDebugMode) DbgRefreshFlagWindows(0);
+    if (gCmdUnhandled) {
+      ReportUnhandled(state);
+      return;
+    }
+    CheckGrpStack();
+    if (state->halted) return;
+    if (gScreenBankChanged && gGrpRefreshMode == 0 && gProc.code == ProcScript)
+      ProcSet(ProcRedraw, nullptr);
+    ++statements;
+    if (statements >= kScriptWatchdogStatements &&
+        (gScriptTick() - start >= kScriptWatchdogMs || statements >= kScriptWatchdogCap) &&
+        gProc.code == ProcScript)
+      ProcSet(ProcYield, nullptr);
+    if (gStopScript || MwSyncShowHide(1) || gProc.code != ProcScript) return;
+    ExprFreeArgs(gCmdArgs, kCmdArgCount);
+    MsgUpdateSkip();
+  }
 }
 
 }  // namespace
 
 void ScriptError(ScriptState* state, const char* text, const char* detail) {
-    DbgMessage(text, detail, 1);
-    state->halted = 1;
+  DbgMessage(text, detail, 1);
+  state->halted = 1;
 }
 
 void ScriptRun(ScriptContext* context, ScriptState* state) {
-    if (state->halted || state->scene.data == nullptr) return;
-    ExprClearArgs(gCmdArgs, kCmdArgCount);
-    ScriptSetCodePtr(context, state);
-    gCmdUnhandled = 0;
-    gScreenBankChanged = 0;
-    RunStatements(context, state);
-    if (state->halted) ShowHaltBox();
-    ScriptStorePos(context, state);
-    ExprFreeArgs(gCmdArgs, kCmdArgCount);
+  if (state->halted || state->scene.data == nullptr) return;
+  ExprClearArgs(gCmdArgs, kCmdArgCount);
+  ScriptSetCodePtr(context, state);
+  gCmdUnhandled = 0;
+  gScreenBankChanged = 0;
+  RunStatements(context, state);
+  if (state->halted) ShowHaltBox();
+  ScriptStorePos(context, state);
+  ExprFreeArgs(gCmdArgs, kCmdArgCount);
 }
 
 void ProcRunScript() {
-    if (gDebugMode && gDbgStepMode && !gDbgStepKey && !gMsgContinueRequest) return;
-    gMsgContinueRequest = 0;
-    ScriptRun(&gScriptContext, &gScriptState);
+  if (gDebugMode && gDbgStepMode && !gDbgStepKey && !gMsgContinueRequest) return;
+  gMsgContinueRequest = 0;
+  ScriptRun(&gScriptContext, &gScriptState);
 }

@@ -8,8 +8,8 @@
 #include "core/services/math.h"
 #include "script/proc.h"
 
-constexpr int32_t kVarBankSize = 2000;   // integers per bank
-constexpr int32_t kVarStrCount = 2000;   // S variables
+constexpr int32_t kVarBankSize = 2000;  // integers per bank
+constexpr int32_t kVarStrCount = 2000;  // S variables
 constexpr int32_t kVarStrPackSize = 12128;
 constexpr int32_t kCallStackSize = 256;
 constexpr int32_t kCodeSampleSize = 32;
@@ -17,31 +17,31 @@ constexpr int32_t kScriptTimerCount = 256;
 
 // One frame of the CALL stack: 14 int32.
 struct CallFrame {
-    int32_t scene;
-    int32_t offset;      // resume offset in that scene
-    int32_t line;        // source line at the call
-    uint8_t sample[kCodeSampleSize];  // code bytes at the resume offset
-    int32_t kind;        // -1 dummy, 0 GOSUB, 1 FARCALL
-    int32_t targetScene;
-    int32_t targetOffset;
+  int32_t scene;
+  int32_t offset;                   // resume offset in that scene
+  int32_t line;                     // source line at the call
+  uint8_t sample[kCodeSampleSize];  // code bytes at the resume offset
+  int32_t kind;                     // -1 dummy, 0 GOSUB, 1 FARCALL
+  int32_t targetScene;
+  int32_t targetOffset;
 };
 static_assert(sizeof(CallFrame) == 56);
 
 struct CallStack {
-    int32_t count;  // 0..256
-    CallFrame frames[kCallStackSize];
+  int32_t count;  // 0..256
+  CallFrame frames[kCallStackSize];
 };
 static_assert(sizeof(CallStack) == 4 + 256 * 56);
 
 // The interpreter's saved position.
 struct ScriptContext {
-    int32_t scene;        // current scene (1..9999 runnable), -1 none
-    int32_t offset;       // resume offset from the code base
-    uint8_t sample[kCodeSampleSize];
-    int32_t loadedScene;  // the scene whose code is in memory, -1 none
-    CallStack calls;
-    int32_t window;       // current message window 0..63
-    int32_t line;         // current source line
+  int32_t scene;   // current scene (1..9999 runnable), -1 none
+  int32_t offset;  // resume offset from the code base
+  uint8_t sample[kCodeSampleSize];
+  int32_t loadedScene;  // the scene whose code is in memory, -1 none
+  CallStack calls;
+  int32_t window;  // current message window 0..63
+  int32_t line;    // current source line
 };
 static_assert(sizeof(ScriptContext) == 14392);
 static_assert(offsetof(ScriptContext, calls) == 44);
@@ -49,64 +49,64 @@ static_assert(offsetof(ScriptContext, window) == 14384);
 
 // The live play settings, int32 fields named after the keys that give their first values.
 struct PlaySettings {
-    int32_t mouseMove;
-    int32_t mouseDisp;
-    int32_t syscomUse;
-    int32_t syscomModes[32];
-    int32_t graphicDispMode;  // read as the graphics refresh mode
-    int32_t ctrlUse;
-    int32_t messageKeyWaitUse;
-    int32_t messageKeyWaitTime;
-    int32_t returnCursorDisp;
-    int32_t wipeWindowClose;
-    int32_t grpcomWindowClose;
-    int32_t selWindowClose;
-    int32_t selWindowClear;
-    int32_t selMouseSet;
-    int32_t selFlushUse;
-    int32_t selWaitUse;
-    int32_t windowMoveUse;
-    int32_t windowClearUse;
-    int32_t windowMsgbkUse;
-    int32_t windowMsgbkBackup;
-    int32_t keywaitRCursor;
-    int32_t keywaitPCursor;
-    int32_t selCursor;
-    int32_t mouseCursor;
+  int32_t mouseMove;
+  int32_t mouseDisp;
+  int32_t syscomUse;
+  int32_t syscomModes[32];
+  int32_t graphicDispMode;  // read as the graphics refresh mode
+  int32_t ctrlUse;
+  int32_t messageKeyWaitUse;
+  int32_t messageKeyWaitTime;
+  int32_t returnCursorDisp;
+  int32_t wipeWindowClose;
+  int32_t grpcomWindowClose;
+  int32_t selWindowClose;
+  int32_t selWindowClear;
+  int32_t selMouseSet;
+  int32_t selFlushUse;
+  int32_t selWaitUse;
+  int32_t windowMoveUse;
+  int32_t windowClearUse;
+  int32_t windowMsgbkUse;
+  int32_t windowMsgbkBackup;
+  int32_t keywaitRCursor;
+  int32_t keywaitPCursor;
+  int32_t selCursor;
+  int32_t mouseCursor;
 };
 static_assert(sizeof(PlaySettings) == 220);
 
 struct SaveBlock {
-    char title[128];
-    int32_t clocks[10];          // game, frame, thread clocks, their previous values, pacing
-    int32_t pointType;           // type of the save point that made the snapshot
-    int32_t autoSavePoints;
-    int32_t choiceSnapshotUse;
-    int32_t directDisplay;
-    int32_t vars[6][kVarBankSize];  // banks A..F
-    int32_t store;
-    char strPack[kVarStrPackSize];
-    ProcState proc;
-    ProcStack procStack;
-    ScriptContext context;
-    uint8_t graphicsA[247996 - 76964];   // objects, caches, serial PDT, area map
-    uint8_t messageA[249344 - 247996];   // text-input boxes
-    int32_t grpKeepCount;
-    int32_t reserved1;
-    uint8_t soundA[270984 - 249352];     // sound requests, CD-DA pause
-    uint8_t movResume[40];
-    uint8_t mwState[303536 - 271024];
-    uint8_t grpStack[348592 - 303536];
-    int32_t grpStackCount;
-    int32_t textInstant;
-    int32_t msgSkipLock;
-    int32_t msgTextRead;
-    int32_t scriptTimers[2][kScriptTimerCount];
-    TimedCounter scriptCounters[2][kScriptTimerCount];
-    PlaySettings play;
-    int32_t cgAutoMark;
-    char lastBgName[20];
-    int32_t grpSwitch;
+  char title[128];
+  int32_t clocks[10];  // game, frame, thread clocks, their previous values, pacing
+  int32_t pointType;   // type of the save point that made the snapshot
+  int32_t autoSavePoints;
+  int32_t choiceSnapshotUse;
+  int32_t directDisplay;
+  int32_t vars[6][kVarBankSize];  // banks A..F
+  int32_t store;
+  char strPack[kVarStrPackSize];
+  ProcState proc;
+  ProcStack procStack;
+  ScriptContext context;
+  uint8_t graphicsA[247996 - 76964];  // objects, caches, serial PDT, area map
+  uint8_t messageA[249344 - 247996];  // text-input boxes
+  int32_t grpKeepCount;
+  int32_t reserved1;
+  uint8_t soundA[270984 - 249352];  // sound requests, CD-DA pause
+  uint8_t movResume[40];
+  uint8_t mwState[303536 - 271024];
+  uint8_t grpStack[348592 - 303536];
+  int32_t grpStackCount;
+  int32_t textInstant;
+  int32_t msgSkipLock;
+  int32_t msgTextRead;
+  int32_t scriptTimers[2][kScriptTimerCount];
+  TimedCounter scriptCounters[2][kScriptTimerCount];
+  PlaySettings play;
+  int32_t cgAutoMark;
+  char lastBgName[20];
+  int32_t grpSwitch;
 };
 static_assert(offsetof(SaveBlock, clocks) == 128);
 static_assert(offsetof(SaveBlock, pointType) == 168);

@@ -24,245 +24,249 @@ const char* PackName() { return gFoldNames[kFoldTxt].pack; }
 int32_t FoldMode() { return gFoldNames[kFoldTxt].mode; }
 
 void ReportScene(const char* format, int32_t scene) {
-    char text[160];
-    FmtString(text, sizeof text, format, scene);
-    DbgMessage(text, nullptr, 1);
+  char text[160];
+  FmtString(text, sizeof text, format, scene);
+  DbgMessage(text, nullptr, 1);
 }
 
 void PackPath(char* path) {
-    if (gSeenPackPlace == 1)
-        FmtString(path, kFilePathSize, "%s\\%s", gBaseDirs[kFileBaseProgram], PackName());
-    else
-        FmtString(path, kFilePathSize, "%s\\%s\\%s", gBaseDirs[kFileBaseData], SceneFolder(), PackName());
+  if (gSeenPackPlace == 1)
+    FmtString(path, kFilePathSize, "%s\\%s", gBaseDirs[kFileBaseProgram], PackName());
+  else
+    FmtString(path, kFilePathSize, "%s\\%s\\%s", gBaseDirs[kFileBaseData], SceneFolder(),
+              PackName());
 }
 
 void ScanFolder(const char* folder, int32_t mark) {
-    char pattern[kFilePathSize];
-    FmtString(pattern, sizeof pattern, "%s\\Seen????.txt", folder);
-    PlatFindEntry entry;
-    const PlatFind find = PlatFindFirst(pattern, &entry);
-    if (find == kPlatFindNone) return;
-    do {
-        SeenMarkFile(entry.name, entry.isFolder ? 1 : 0, mark);
-    } while (PlatFindNext(find, &entry));
-    PlatFindClose(find);
+  char pattern[kFilePathSize];
+  FmtString(pattern, sizeof pattern, "%s\\Seen????.txt", folder);
+  PlatFindEntry entry;
+  const PlatFind find = PlatFindFirst(pattern, &entry);
+  if (find == kPlatFindNone) return;
+  do {
+    SeenMarkFile(entry.name, entry.isFolder ? 1 : 0, mark);
+  } while (PlatFindNext(find, &entry));
+  PlatFindClose(find);
 }
 
 // The pack entry of a scene, null without an index.
 const SeenPackEntry* PackEntry(int32_t scene) {
-    if (gSeenPackIndex.data == nullptr) return nullptr;
-    return static_cast<const SeenPackEntry*>(gSeenPackIndex.data) + scene;
+  if (gSeenPackIndex.data == nullptr) return nullptr;
+  return static_cast<const SeenPackEntry*>(gSeenPackIndex.data) + scene;
 }
 
 // 1 for the compile version this program runs; otherwise the refusal is reported and 0.
 int32_t CheckVersion(int32_t scene, int32_t version) {
-    if (version == kSeenVersion) return 1;
-    char text[160], detail[160];
-    FmtString(text, sizeof text, kTxtSeenVersion, scene);
-    FmtString(detail, sizeof detail, kTxtSeenVersionDetail, kSeenVersion, version);
-    DbgMessage(text, detail, 1);
-    return 0;
+  if (version == kSeenVersion) return 1;
+  char text[160], detail[160];
+  FmtString(text, sizeof text, kTxtSeenVersion, scene);
+  FmtString(detail, sizeof detail, kTxtSeenVersionDetail, kSeenVersion, version);
+  DbgMessage(text, detail, 1);
+  return 0;
 }
 
 int32_t ReadLe32(const uint8_t* p) {
-    int32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
+  int32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
 }
 
 }  // namespace
 
 void SeenMarkFile(const char* name, int32_t isFolder, int32_t mark) {
-    if (isFolder) return;
-    // The name is "Seen" and four digits (the pattern matched); take the digits.
-    const char* digits = name + 4;
-    if (StrSize(name) < 9) return;
-    int32_t n = 0;
-    for (int32_t i = 0; i < 4; ++i) {
-        if (digits[i] < '0' || digits[i] > '9') return;
-        n = n * 10 + (digits[i] - '0');
-    }
-    gSeenWhere[n] = static_cast<uint8_t>(mark);
+  if (isFolder) return;
+  // The name is "Seen" and four digits (the pattern matched); take the digits.
+  const char* digits = name + 4;
+  if (StrSize(name) < 9) return;
+  int32_t n = 0;
+  for (int32_t i = 0; i < 4; ++i) {
+    if (digits[i] < '0' || digits[i] > '9') return;
+    n = n * 10 + (digits[i] - '0');
+  }
+  gSeenWhere[n] = static_cast<uint8_t>(mark);
 }
 
 void SeenScanFiles() {
-    std::memset(gSeenWhere, 0, sizeof gSeenWhere);
-    if (FoldMode() != 1) {
-        char folder[kFilePathSize];
-        FmtString(folder, sizeof folder, "%s\\%s", gBaseDirs[kFileBaseData], SceneFolder());
-        ScanFolder(folder, 1);
-    }
-    if (gSeenInProgramFolder) ScanFolder(gBaseDirs[kFileBaseProgram], 2);
+  std::memset(gSeenWhere, 0, sizeof gSeenWhere);
+  if (FoldMode() != 1) {
+    char folder[kFilePathSize];
+    FmtString(folder, sizeof folder, "%s\\%s", gBaseDirs[kFileBaseData], SceneFolder());
+    ScanFolder(folder, 1);
+  }
+  if (gSeenInProgramFolder) ScanFolder(gBaseDirs[kFileBaseProgram], 2);
 }
 
 void SeenClearPackIndex() { gSeenPackIndex = MemBlock{nullptr, nullptr}; }
 
 int32_t SeenLoadPackIndex() {
-    if (FoldMode() == 0) return 1;
-    char path[kFilePathSize];
-    PackPath(path);
-    const int32_t n = FileReadPart(path, &gSeenPackIndex.handle, &gSeenPackIndex.data, "SEEN_PACK_HEADER", 0,
-                                   kSeenPackIndexSize, -1, -1);
-    // A file shorter than its index is not a pack.
-    if (n < kSeenPackIndexSize) {
-        MemFree(&gSeenPackIndex.handle, &gSeenPackIndex.data);
-        if (FoldMode() == 1) {
-            DbgMessage(kTxtSeenPackMissing, nullptr, 1);
-            return 0;
-        }
+  if (FoldMode() == 0) return 1;
+  char path[kFilePathSize];
+  PackPath(path);
+  const int32_t n = FileReadPart(path, &gSeenPackIndex.handle, &gSeenPackIndex.data,
+                                 "SEEN_PACK_HEADER", 0, kSeenPackIndexSize, -1, -1);
+  // A file shorter than its index is not a pack.
+  if (n < kSeenPackIndexSize) {
+    MemFree(&gSeenPackIndex.handle, &gSeenPackIndex.data);
+    if (FoldMode() == 1) {
+      DbgMessage(kTxtSeenPackMissing, nullptr, 1);
+      return 0;
     }
-    return 1;
+  }
+  return 1;
 }
 
 void SeenFreePackIndex() { MemFree(&gSeenPackIndex.handle, &gSeenPackIndex.data); }
 
 int32_t SeenGetPath(int32_t scene, char* path) {
-    if (scene < 0 || scene >= kSeenCount) return -1;
-    char local[kFilePathSize];
-    char* out = path != nullptr ? path : local;
-    if (gSeenWhere[scene] == 1) {
-        FmtString(out, kFilePathSize, "%s\\%s\\Seen%04d.txt", gBaseDirs[kFileBaseData], SceneFolder(), scene);
-        return 1;
-    }
-    if (gSeenWhere[scene] == 2) {
-        FmtString(out, kFilePathSize, "%s\\Seen%04d.txt", gBaseDirs[kFileBaseProgram], scene);
-        return 1;
-    }
-    const SeenPackEntry* entry = FoldMode() != 0 ? PackEntry(scene) : nullptr;
-    if (entry == nullptr || entry->size == 0) return 0;
-    PackPath(out);
-    return 2;
+  if (scene < 0 || scene >= kSeenCount) return -1;
+  char local[kFilePathSize];
+  char* out = path != nullptr ? path : local;
+  if (gSeenWhere[scene] == 1) {
+    FmtString(out, kFilePathSize, "%s\\%s\\Seen%04d.txt", gBaseDirs[kFileBaseData], SceneFolder(),
+              scene);
+    return 1;
+  }
+  if (gSeenWhere[scene] == 2) {
+    FmtString(out, kFilePathSize, "%s\\Seen%04d.txt", gBaseDirs[kFileBaseProgram], scene);
+    return 1;
+  }
+  const SeenPackEntry* entry = FoldMode() != 0 ? PackEntry(scene) : nullptr;
+  if (entry == nullptr || entry->size == 0) return 0;
+  PackPath(out);
+  return 2;
 }
 
 int32_t SeenLoad(ScriptContext* context, ScriptState* state, int32_t scene, int32_t testOnly) {
-    char path[kFilePathSize];
-    const int32_t where = SeenGetPath(scene, path);
-    if (where <= 0) {
-        ReportScene(where < 0 ? kTxtSeenBadNumber : kTxtSeenNotFound, scene);
-        return 0;
-    }
-    MemBlock image{nullptr, nullptr};
-    int32_t size;
-    if (where == 1) {
-        size = FileRead(path, &image.handle, &image.data, "SEEN_DATA", -1, -1);
-    } else {
-        const SeenPackEntry* entry = PackEntry(scene);
-        size = entry->offset >= 0 && entry->size > 0
-                   ? FileReadPart(path, &image.handle, &image.data, "SEEN_DATA", entry->offset, entry->size, -1, -1)
-                   : -1;
-        // Only the entry's own bytes belong to the scene; a pack cut short leaves fewer.
-        if (size > entry->size) size = entry->size;
-    }
-    if (size <= 0 || image.data == nullptr) {
-        MemFree(&image.handle, &image.data);
-        ReportScene(kTxtSeenUnreadable, scene);
-        return 0;
-    }
-    FileGetLocalTimes(path, -1, -1, nullptr, nullptr, &gSeenFileTime);
-    if (testOnly) {
-        const int32_t version = size >= 8 ? ReadLe32(static_cast<const uint8_t*>(image.data) + 4) : 0;
-        MemFree(&image.handle, &image.data);
-        return CheckVersion(scene, version);
-    }
-    return SeenLoadImage(context, state, scene, image, size);
+  char path[kFilePathSize];
+  const int32_t where = SeenGetPath(scene, path);
+  if (where <= 0) {
+    ReportScene(where < 0 ? kTxtSeenBadNumber : kTxtSeenNotFound, scene);
+    return 0;
+  }
+  MemBlock image{nullptr, nullptr};
+  int32_t size;
+  if (where == 1) {
+    size = FileRead(path, &image.handle, &image.data, "SEEN_DATA", -1, -1);
+  } else {
+    const SeenPackEntry* entry = PackEntry(scene);
+    size = entry->offset >= 0 && entry->size > 0
+               ? FileReadPart(path, &image.handle, &image.data, "SEEN_DATA", entry->offset,
+                              entry->size, -1, -1)
+               : -1;
+    // Only the entry's own bytes belong to the scene; a pack cut short leaves fewer.
+    if (size > entry->size) size = entry->size;
+  }
+  if (size <= 0 || image.data == nullptr) {
+    MemFree(&image.handle, &image.data);
+    ReportScene(kTxtSeenUnreadable, scene);
+    return 0;
+  }
+  FileGetLocalTimes(path, -1, -1, nullptr, nullptr, &gSeenFileTime);
+  if (testOnly) {
+    const int32_t version = size >= 8 ? ReadLe32(static_cast<const uint8_t*>(image.data) + 4) : 0;
+    MemFree(&image.handle, &image.data);
+    return CheckVersion(scene, version);
+  }
+  return SeenLoadImage(context, state, scene, image, size);
 }
 
-int32_t SeenLoadImage(ScriptContext* context, ScriptState* state, int32_t scene, MemBlock image, int32_t size) {
-    const uint8_t* bytes = static_cast<const uint8_t*>(image.data);
-    if (bytes == nullptr || size < static_cast<int32_t>(sizeof(SeenHeader))) {
-        MemFree(&image.handle, &image.data);
-        ReportScene(kTxtSeenUnreadable, scene);
-        return 0;
-    }
-    SeenHeader header;
-    std::memcpy(&header, bytes, sizeof header);
-    if (!CheckVersion(scene, header.version)) {
-        MemFree(&image.handle, &image.data);
-        return 0;
-    }
-    // The tables the header names must lie inside the image before the code is unscrambled.
-    const int64_t lineTable = header.headerSize;
-    const int64_t codeBase = lineTable + 4 * static_cast<int64_t>(header.flagCount);
-    const int64_t codeEnd = codeBase + header.codeLength;
-    if (header.headerSize < static_cast<int32_t>(sizeof(SeenHeader)) || header.flagCount < 0 ||
-        header.codeLength < 0 || codeEnd > size) {
-        MemFree(&image.handle, &image.data);
-        ReportScene(kTxtSeenUnreadable, scene);
-        return 0;
-    }
-    state->scene = image;
-    uint8_t* base = static_cast<uint8_t*>(image.data);
-    state->header = reinterpret_cast<const SeenHeader*>(base);
-    state->lineTable = base + lineTable;
-    state->codeBase = base + codeBase;
-    state->codeLength = header.codeLength;
-    PackXorScramble(state->codeBase, header.codeLength);
-    CodeSetArea(state->codeBase, header.codeLength);
-    context->loadedScene = scene;
-    return 1;
+int32_t SeenLoadImage(ScriptContext* context, ScriptState* state, int32_t scene, MemBlock image,
+                      int32_t size) {
+  const uint8_t* bytes = static_cast<const uint8_t*>(image.data);
+  if (bytes == nullptr || size < static_cast<int32_t>(sizeof(SeenHeader))) {
+    MemFree(&image.handle, &image.data);
+    ReportScene(kTxtSeenUnreadable, scene);
+    return 0;
+  }
+  SeenHeader header;
+  std::memcpy(&header, bytes, sizeof header);
+  if (!CheckVersion(scene, header.version)) {
+    MemFree(&image.handle, &image.data);
+    return 0;
+  }
+  // The tables the header names must lie inside the image before the code is unscrambled.
+  const int64_t lineTable = header.headerSize;
+  const int64_t codeBase = lineTable + 4 * static_cast<int64_t>(header.flagCount);
+  const int64_t codeEnd = codeBase + header.codeLength;
+  if (header.headerSize < static_cast<int32_t>(sizeof(SeenHeader)) || header.flagCount < 0 ||
+      header.codeLength < 0 || codeEnd > size) {
+    MemFree(&image.handle, &image.data);
+    ReportScene(kTxtSeenUnreadable, scene);
+    return 0;
+  }
+  state->scene = image;
+  uint8_t* base = static_cast<uint8_t*>(image.data);
+  state->header = reinterpret_cast<const SeenHeader*>(base);
+  state->lineTable = base + lineTable;
+  state->codeBase = base + codeBase;
+  state->codeLength = header.codeLength;
+  PackXorScramble(state->codeBase, header.codeLength);
+  CodeSetArea(state->codeBase, header.codeLength);
+  context->loadedScene = scene;
+  return 1;
 }
 
 void SeenFree(ScriptContext* context, ScriptState* state) {
-    MemFree(&state->scene.handle, &state->scene.data);
-    state->header = nullptr;
-    state->lineTable = nullptr;
-    state->codeBase = nullptr;
-    state->codeLength = 0;
-    state->codePtr = nullptr;
-    CodeSetArea(nullptr, 0);
-    context->loadedScene = -1;
+  MemFree(&state->scene.handle, &state->scene.data);
+  state->header = nullptr;
+  state->lineTable = nullptr;
+  state->codeBase = nullptr;
+  state->codeLength = 0;
+  state->codePtr = nullptr;
+  CodeSetArea(nullptr, 0);
+  context->loadedScene = -1;
 }
 
 int32_t SeenGetEntry(ScriptContext*, ScriptState* state, int32_t entry) {
-    if (state->scene.data == nullptr || state->header == nullptr) return 0;
-    if (entry >= 0 && entry < kSeenEntryCount) return state->header->entries[entry];
-    if (entry == -1 || entry == -2) return state->header->special[-1 - entry];
-    return 0;
+  if (state->scene.data == nullptr || state->header == nullptr) return 0;
+  if (entry >= 0 && entry < kSeenEntryCount) return state->header->entries[entry];
+  if (entry == -1 || entry == -2) return state->header->special[-1 - entry];
+  return 0;
 }
 
 void ScriptSetPos(ScriptContext* context, ScriptState*, int32_t scene, int32_t offset) {
-    context->scene = scene;
-    context->offset = offset;
+  context->scene = scene;
+  context->offset = offset;
 }
 
 void ScriptSetEntry(ScriptContext* context, ScriptState* state, int32_t scene, int32_t entry) {
-    ScriptSetPos(context, state, scene, SeenGetEntry(context, state, entry));
+  ScriptSetPos(context, state, scene, SeenGetEntry(context, state, entry));
 }
 
 int32_t ScriptSetCodePtr(ScriptContext* context, ScriptState* state) {
-    // The offset comes from the scene or a saved game: it must lie inside the code area.
-    if (context->scene < 1 || context->scene >= kSeenCount || state->scene.data == nullptr ||
-        context->offset < 0 || context->offset >= state->codeLength) {
-        state->codePtr = nullptr;
-        return 0;
-    }
-    CodeSetArea(state->codeBase, state->codeLength);
-    state->codePtr = state->codeBase + context->offset;
-    return 1;
+  // The offset comes from the scene or a saved game: it must lie inside the code area.
+  if (context->scene < 1 || context->scene >= kSeenCount || state->scene.data == nullptr ||
+      context->offset < 0 || context->offset >= state->codeLength) {
+    state->codePtr = nullptr;
+    return 0;
+  }
+  CodeSetArea(state->codeBase, state->codeLength);
+  state->codePtr = state->codeBase + context->offset;
+  return 1;
 }
 
 void ScriptStorePos(ScriptContext* context, ScriptState* state) {
-    if (state->codePtr == nullptr || state->codeBase == nullptr) return;
-    context->offset = static_cast<int32_t>(state->codePtr - state->codeBase);
+  if (state->codePtr == nullptr || state->codeBase == nullptr) return;
+  context->offset = static_cast<int32_t>(state->codePtr - state->codeBase);
 }
 
 void ScriptInitContext(ScriptContext* context, ScriptState* state) {
-    context->scene = -1;
-    context->offset = 0;
-    context->loadedScene = -1;
-    CallInitStack(&context->calls);
-    context->window = 0;
-    context->line = 0;
-    state->halted = 0;
-    state->scene = MemBlock{nullptr, nullptr};
-    state->codePtr = nullptr;
-    state->quoteMode = 0;
-    state->pending = MemBlock{nullptr, nullptr};
-    state->pendingRead = nullptr;
+  context->scene = -1;
+  context->offset = 0;
+  context->loadedScene = -1;
+  CallInitStack(&context->calls);
+  context->window = 0;
+  context->line = 0;
+  state->halted = 0;
+  state->scene = MemBlock{nullptr, nullptr};
+  state->codePtr = nullptr;
+  state->quoteMode = 0;
+  state->pending = MemBlock{nullptr, nullptr};
+  state->pendingRead = nullptr;
 }
 
 void ScriptFreeContext(ScriptContext* context, ScriptState* state) {
-    SeenFree(context, state);
-    MemFree(&state->pending.handle, &state->pending.data);
-    state->pendingRead = nullptr;
+  SeenFree(context, state);
+  MemFree(&state->pending.handle, &state->pending.data);
+  state->pendingRead = nullptr;
 }

@@ -14,19 +14,19 @@ constexpr int32_t kSeenPackIndexSize = kSeenCount * 8;
 
 // The scene file header (little-endian); the line table lies at headerSize.
 struct SeenHeader {
-    int32_t headerSize;      // H, at least 436
-    int32_t version;         // 10002
-    int32_t flagCount;       // C: read-flag markers = line-table entries
-    int32_t codeLength;      // L
-    int32_t special[2];      // offsets of the special entries -1 and -2
-    int32_t entries[kSeenEntryCount];  // #Z00 .. #Z99
-    int32_t savePointModes[3];         // text/PRINT/waits, choices, scene changes: 1 on, 2 off
+  int32_t headerSize;                // H, at least 436
+  int32_t version;                   // 10002
+  int32_t flagCount;                 // C: read-flag markers = line-table entries
+  int32_t codeLength;                // L
+  int32_t special[2];                // offsets of the special entries -1 and -2
+  int32_t entries[kSeenEntryCount];  // #Z00 .. #Z99
+  int32_t savePointModes[3];         // text/PRINT/waits, choices, scene changes: 1 on, 2 off
 };
 static_assert(sizeof(SeenHeader) == 436);
 
 struct SeenPackEntry {
-    int32_t offset;  // of the scene's image from the start of the pack
-    int32_t size;    // 0: not in the pack
+  int32_t offset;  // of the scene's image from the start of the pack
+  int32_t size;    // 0: not in the pack
 };
 static_assert(sizeof(SeenPackEntry) == 8);
 
@@ -44,7 +44,8 @@ void SeenFreePackIndex();
 int32_t SeenGetPath(int32_t scene, char* path);
 int32_t SeenLoad(ScriptContext* context, ScriptState* state, int32_t scene, int32_t testOnly);
 // Loads a scene image already in memory (the loader's checks and unscrambling), taking the block.
-int32_t SeenLoadImage(ScriptContext* context, ScriptState* state, int32_t scene, MemBlock image, int32_t size);
+int32_t SeenLoadImage(ScriptContext* context, ScriptState* state, int32_t scene, MemBlock image,
+                      int32_t size);
 void SeenFree(ScriptContext* context, ScriptState* state);
 int32_t SeenGetEntry(ScriptContext* context, ScriptState* state, int32_t entry);
 

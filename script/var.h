@@ -9,8 +9,8 @@
 
 constexpr int32_t kVarKindStore = 200;
 constexpr int32_t kVarKindS = 18;
-constexpr int32_t kVarKindCount = 130;  // size-table entries
-constexpr int32_t kVarStrLimit = 10000; // bytes of S texts a save point can pack
+constexpr int32_t kVarKindCount = 130;   // size-table entries
+constexpr int32_t kVarStrLimit = 10000;  // bytes of S texts a save point can pack
 
 extern int32_t gVarG[kVarBankSize];
 extern int32_t gVarZ[kVarBankSize];
@@ -18,13 +18,13 @@ extern MemBlock gVarS[kVarStrCount];  // tag "QUV_S"; an empty string has no blo
 // Elements of each kind code below 130 (0 = no such kind); the bit views of S are listed but
 // cannot be read or written.
 constexpr std::array<int32_t, kVarKindCount> gVarSizes = [] {
-    constexpr int32_t perInt[5] = {1, 32, 16, 8, 4};  // elements per int32 of each width class
-    std::array<int32_t, kVarKindCount> t{};
-    for (int32_t k = 0; k < kVarKindCount; ++k) {
-        const int32_t letter = k % 26;
-        if (letter <= 6 || letter == 25 || letter == kVarKindS) t[k] = kVarBankSize * perInt[k / 26];
-    }
-    return t;
+  constexpr int32_t perInt[5] = {1, 32, 16, 8, 4};  // elements per int32 of each width class
+  std::array<int32_t, kVarKindCount> t{};
+  for (int32_t k = 0; k < kVarKindCount; ++k) {
+    const int32_t letter = k % 26;
+    if (letter <= 6 || letter == 25 || letter == kVarKindS) t[k] = kVarBankSize * perInt[k / 26];
+  }
+  return t;
 }();
 
 // The integer bank of a letter index (A..G, Z), null for any other.

@@ -4,12 +4,12 @@
 
 #include "blit/compose.h"
 #include "core/config/frame.h"
-#include "core/window/display.h"
 #include "core/services/fmt.h"
-#include "core/window/keys.h"
 #include "core/services/math.h"
-#include "core/window/pacing.h"
 #include "core/services/trace.h"
+#include "core/window/display.h"
+#include "core/window/keys.h"
+#include "core/window/pacing.h"
 #include "core/window/window.h"
 #include "graphics/absent.h"
 #include "message/absent.h"
@@ -26,116 +26,117 @@ namespace {
 
 // Kind k has run its length on a clock.
 bool WaitPassed(int32_t k, int32_t clock) {
-    return ClockSince(gWaitTimes.start[k], clock) >= static_cast<uint32_t>(gWaitTimes.length[k]);
+  return ClockSince(gWaitTimes.start[k], clock) >= static_cast<uint32_t>(gWaitTimes.length[k]);
 }
 bool Released(int32_t record) { return gKeyState.records[record].released != 0; }
 bool ReleaseLatched(int32_t record) { return gKeyState.records[record].releaseLatch != 0; }
 
 void EndWithStore(int32_t value) {
-    gStore = value;
-    ProcEndWait(1);
+  gStore = value;
+  ProcEndWait(1);
 }
 
 void TimeWait(int32_t kind, int32_t clock) {
-    if (WaitPassed(kind, clock)) ProcEndWait(1);
+  if (WaitPassed(kind, clock)) ProcEndWait(1);
 }
 
 void TimeKeyWait(int32_t kind, int32_t clock) {
-    if (WaitPassed(kind, clock))
-        EndWithStore(0);
-    else if (ReleaseLatched(kKeyDecide))
-        EndWithStore(1);
-    else if (ReleaseLatched(kKeyCancel))
-        EndWithStore(-1);
+  if (WaitPassed(kind, clock))
+    EndWithStore(0);
+  else if (ReleaseLatched(kKeyDecide))
+    EndWithStore(1);
+  else if (ReleaseLatched(kKeyCancel))
+    EndWithStore(-1);
 }
 
 void StoreMouse() {
-    VarSet(gProc.args[0], gProc.args[1], gMouseX);
-    VarSet(gProc.args[2], gProc.args[3], gMouseY);
+  VarSet(gProc.args[0], gProc.args[1], gMouseX);
+  VarSet(gProc.args[2], gProc.args[3], gMouseY);
 }
 
 bool ClickWait() {
-    const bool decide = Released(kKeyDecide);
-    if (!decide && !Released(kKeyCancel)) return false;
-    StoreMouse();
-    EndWithStore(decide ? 1 : -1);
-    return true;
+  const bool decide = Released(kKeyDecide);
+  if (!decide && !Released(kKeyCancel)) return false;
+  StoreMouse();
+  EndWithStore(decide ? 1 : -1);
+  return true;
 }
 
 // The auto-mode reading time of the text printed since the last wait.
 bool AutoTimeFired() {
-    int32_t n = gMsgCharsSinceWait;
-    if (n >= 1 && n <= 6) n = 7;
-    const uint32_t read = static_cast<uint32_t>(n) * static_cast<uint32_t>(gMsgAutoCharTime) +
-                          static_cast<uint32_t>(gMsgAutoMinTime);
-    const uint32_t elapsed = ClockSince(gMsgAutoStart, gFrameClock);
-    if (gMsgAutoPhase == 1) {
-        if (elapsed >= read) {
-            gMsgAutoStart = gFrameClock;
-            gMsgAutoPhase = 2;
-        } else {
-            gMsgAutoPhase = 0;
-        }
-        return false;
+  int32_t n = gMsgCharsSinceWait;
+  if (n >= 1 && n <= 6) n = 7;
+  const uint32_t read = static_cast<uint32_t>(n) * static_cast<uint32_t>(gMsgAutoCharTime) +
+                        static_cast<uint32_t>(gMsgAutoMinTime);
+  const uint32_t elapsed = ClockSince(gMsgAutoStart, gFrameClock);
+  if (gMsgAutoPhase == 1) {
+    if (elapsed >= read) {
+      gMsgAutoStart = gFrameClock;
+      gMsgAutoPhase = 2;
+    } else {
+      gMsgAutoPhase = 0;
     }
-    if (gMsgAutoPhase == 2) return elapsed >= static_cast<uint32_t>(gMsgAutoMinTime);
-    return elapsed >= read;
+    return false;
+  }
+  if (gMsgAutoPhase == 2) return elapsed >= static_cast<uint32_t>(gMsgAutoMinTime);
+  return elapsed >= read;
 }
 
 bool TextWaitEndsByItself() {
-    const int32_t length = gWaitTimes.length[1];
-    if (gPlaySettings.messageKeyWaitUse && gPlaySettings.messageKeyWaitTime && length >= 1 && length <= 59999 &&
-        WaitPassed(1, gFrameClock))
-        return true;
-    if (gMsgAutoMode && gSysComConfigs[13].mode == 1 && !gKoeActive && AutoTimeFired()) return true;
-    return gMsgVoiceOnly && !gKoeActive;
+  const int32_t length = gWaitTimes.length[1];
+  if (gPlaySettings.messageKeyWaitUse && gPlaySettings.messageKeyWaitTime && length >= 1 &&
+      length <= 59999 && WaitPassed(1, gFrameClock))
+    return true;
+  if (gMsgAutoMode && gSysComConfigs[13].mode == 1 && !gKoeActive && AutoTimeFired()) return true;
+  return gMsgVoiceOnly && !gKoeActive;
 }
 
 // Draws a picture onto another with a brightness; the compositor clips to the destination.
 void DrawBright(void* dst, int32_t dstWidth, int32_t dstHeight, const void* src, int32_t srcWidth,
                 int32_t srcHeight, int32_t brightness) {
-    BltParams p;
-    p.dst = dst;
-    p.dstWidth = dstWidth;
-    p.dstHeight = dstHeight;
-    p.src = src;
-    p.srcWidth = srcWidth;
-    p.srcHeight = srcHeight;
-    p.brightness = brightness;
-    p.opacity = 255;
-    BltCompose(p);
+  BltParams p;
+  p.dst = dst;
+  p.dstWidth = dstWidth;
+  p.dstHeight = dstHeight;
+  p.src = src;
+  p.srcWidth = srcWidth;
+  p.srcHeight = srcHeight;
+  p.brightness = brightness;
+  p.opacity = 255;
+  BltCompose(p);
 }
 
 // The painted buffer is always of the screen's size.
 void DrawBankOnScreen(const GrpBank& bank, int32_t brightness) {
-    DrawBright(gBackBuffer, gGrpScreenWidth, gGrpScreenHeight, bank.pixels.data, bank.width, bank.height,
-               brightness);
+  DrawBright(gBackBuffer, gGrpScreenWidth, gGrpScreenHeight, bank.pixels.data, bank.width,
+             bank.height, brightness);
 }
 
 // A looping movie remembered with the saved game starts again after the fade-in.
 void ResumeMovie() {
-    struct {
-        char name[20];
-        int32_t loop, x1, y1, x2, y2;
-    } movie;
-    static_assert(sizeof movie == sizeof gSaveBlock.movResume);
-    std::memcpy(&movie, gSaveBlock.movResume, sizeof movie);
-    movie.name[sizeof movie.name - 1] = '\0';
-    if (movie.loop == 1 && movie.name[0] != '\0') MovPlay(movie.name, movie.x1, movie.y1, movie.x2, movie.y2, 1);
+  struct {
+    char name[20];
+    int32_t loop, x1, y1, x2, y2;
+  } movie;
+  static_assert(sizeof movie == sizeof gSaveBlock.movResume);
+  std::memcpy(&movie, gSaveBlock.movResume, sizeof movie);
+  movie.name[sizeof movie.name - 1] = '\0';
+  if (movie.loop == 1 && movie.name[0] != '\0')
+    MovPlay(movie.name, movie.x1, movie.y1, movie.x2, movie.y2, 1);
 }
 
 }  // namespace
 
 void ProcRunTextWait() {
-    if (gMsgBoxHover) return;
-    if (!TextWaitEndsByItself() && !Released(kKeyDecide) && !gMsgSkipping) return;
-    MwHideKeyCursor();
-    if (gProc.args[0] == 1) KoeStop();
-    ProcEndWait(1);
+  if (gMsgBoxHover) return;
+  if (!TextWaitEndsByItself() && !Released(kKeyDecide) && !gMsgSkipping) return;
+  MwHideKeyCursor();
+  if (gProc.args[0] == 1) KoeStop();
+  ProcEndWait(1);
 }
 
 void ProcRunCharWait() {
-    if (WaitPassed(1, gFrameClock) || gMsgSkipping) ProcPop();
+  if (WaitPassed(1, gFrameClock) || gMsgSkipping) ProcPop();
 }
 
 void ProcRunWaitTime() { TimeWait(0, gGameClock); }
@@ -148,99 +149,98 @@ void ProcRunWaitTimerBKey() { TimeKeyWait(4, gGameClock); }
 void ProcRunWaitClick() { ClickWait(); }
 
 void ProcRunWaitClickTime() {
-    if (WaitPassed(2, gGameClock)) {
-        StoreMouse();
-        EndWithStore(0);
-        return;
-    }
-    ClickWait();
+  if (WaitPassed(2, gGameClock)) {
+    StoreMouse();
+    EndWithStore(0);
+    return;
+  }
+  ClickWait();
 }
 
 void ProcRunWaitArea() {
-    if (!Released(kKeyDecide)) return;
-    const int32_t code = gAreaCode < 0 ? 0 : gAreaCode;
-    char detail[32];
-    FmtString(detail, sizeof detail, "= %d", code);
-    DbgMessage(kTxtAreaResult, detail, 0);
-    EndWithStore(code);
+  if (!Released(kKeyDecide)) return;
+  const int32_t code = gAreaCode < 0 ? 0 : gAreaCode;
+  char detail[32];
+  FmtString(detail, sizeof detail, "= %d", code);
+  DbgMessage(kTxtAreaResult, detail, 0);
+  EndWithStore(code);
 }
 
 void ProcRunMovieWait(int32_t skippable) {
-    if (!MovIsPlaying()) {
-        ProcEndWait(1);
-        return;
-    }
-    if (!skippable) return;
-    if (Released(kKeyDecide)) {
-        gStore = 1;
-    } else if (Released(kKeyCancel)) {
-        gStore = -1;
-    } else {
-        return;
-    }
-    MovStop(0);
+  if (!MovIsPlaying()) {
     ProcEndWait(1);
+    return;
+  }
+  if (!skippable) return;
+  if (Released(kKeyDecide)) {
+    gStore = 1;
+  } else if (Released(kKeyCancel)) {
+    gStore = -1;
+  } else {
+    return;
+  }
+  MovStop(0);
+  ProcEndWait(1);
 }
 
 void ProcRunFadeOut() {
-    GrpBank& bank = gBankTable[0];
-    switch (gProc.step) {
-        case 0:
-            if (bank.pixels.data == nullptr || gBackBuffer == nullptr) {
-                gProc.step = 2;
-                return;
-            }
-            DrawBankOnScreen(bank, 0);
-            gWindowDirty = 1;
-            DispMapFullScreen();
-            gProc.startTime = gGameClock;
-            gProc.step = 1;
-            return;
-        case 1: {
-            const int32_t brightness = MathLerpTime(gProc.startTime, gGameClock, kFadeMs, 0, -255);
-            ProcSetScreenBuffer(nullptr);
-            gDrawMode = 0;
-            if (bank.pixels.data != nullptr && gBackBuffer != nullptr)
-                DrawBankOnScreen(bank, brightness);
-            gWindowDirty = 1;
-            DispMapFullScreen();
-            if (ClockSince(gProc.startTime, gGameClock) >= static_cast<uint32_t>(kFadeMs)) gProc.step = 2;
-            return;
-        }
-        default:
-            ProcPop();
-            return;
+  GrpBank& bank = gBankTable[0];
+  switch (gProc.step) {
+    case 0:
+      if (bank.pixels.data == nullptr || gBackBuffer == nullptr) {
+        gProc.step = 2;
+        return;
+      }
+      DrawBankOnScreen(bank, 0);
+      gWindowDirty = 1;
+      DispMapFullScreen();
+      gProc.startTime = gGameClock;
+      gProc.step = 1;
+      return;
+    case 1: {
+      const int32_t brightness = MathLerpTime(gProc.startTime, gGameClock, kFadeMs, 0, -255);
+      ProcSetScreenBuffer(nullptr);
+      gDrawMode = 0;
+      if (bank.pixels.data != nullptr && gBackBuffer != nullptr) DrawBankOnScreen(bank, brightness);
+      gWindowDirty = 1;
+      DispMapFullScreen();
+      if (ClockSince(gProc.startTime, gGameClock) >= static_cast<uint32_t>(kFadeMs)) gProc.step = 2;
+      return;
     }
+    default:
+      ProcPop();
+      return;
+  }
 }
 
 void ProcRunFadeIn() {
-    GrpBank& fade = gBankTable[kFadeBank];
-    switch (gProc.step) {
-        case 0:
-        case 1: {
-            if (gProc.step == 0) gProc.startTime = gGameClock;
-            GrpComposeFrame(1);
-            const int32_t brightness =
-                gProc.step == 0 ? -255 : MathLerpTime(gProc.startTime, gGameClock, kFadeMs, -255, 0);
-            if (gProc.step == 0) BankEnsureSize(kFadeBank, gGrpScreenWidth, gGrpScreenHeight, 32);
-            if (fade.pixels.data != nullptr && gBackBuffer != nullptr) {
-                DrawBright(fade.pixels.data, fade.width, fade.height, gBackBuffer, gGrpScreenWidth, gGrpScreenHeight,
-                           brightness);
-                gBackBuffer = static_cast<uint8_t*>(fade.pixels.data);
-            }
-            DispMapFullScreen();
-            if (gProc.step == 0)
-                gProc.step = 1;
-            else if (ClockSince(gProc.startTime, gGameClock) >= static_cast<uint32_t>(kFadeMs))
-                gProc.step = 2;
-            return;
-        }
-        default:
-            BankFree(kFadeBank);
-            DispMapFullScreen();
-            EditRestoreAll();
-            ResumeMovie();
-            ProcPop();
-            return;
+  GrpBank& fade = gBankTable[kFadeBank];
+  switch (gProc.step) {
+    case 0:
+    case 1: {
+      if (gProc.step == 0) gProc.startTime = gGameClock;
+      GrpComposeFrame(1);
+      const int32_t brightness =
+          gProc.step == 0 ? -255 : MathLerpTime(gProc.startTime, gGameClock, kFadeMs, -255, 0);
+      if (gProc.step == 0) BankEnsureSize(kFadeBank, gGrpScreenWidth, gGrpScreenHeight, 32);
+      if (fade.pixels.data != nullptr && gBackBuffer != nullptr) {
+        DrawBright(fade.pixels.data, fade.width, fade.height, gBackBuffer, gGrpScreenWidth,
+                   gGrpScreenHeight, brightness);
+        gBackBuffer = static_cast<uint8_t*>(fade.pixels.data);
+      }
+      DispMapFullScreen();
+      if (gProc.step == 0)
+        gProc.step = 1;
+      else if (ClockSince(gProc.startTime, gGameClock) >= static_cast<uint32_t>(kFadeMs))
+        gProc.step = 2;
+      return;
     }
+    default:
+      BankFree(kFadeBank);
+      DispMapFullScreen();
+      EditRestoreAll();
+      ResumeMovie();
+      ProcPop();
+      return;
+  }
 }

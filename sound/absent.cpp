@@ -53,10 +53,11 @@ void PcmWaitFadeProcess(int32_t) { ProcPop(); }
 void KoeWaitEndProcess() { ProcPop(); }
 void MovPlay(const char*, int32_t, int32_t, int32_t, int32_t, int32_t) {}
 void MovStop(int32_t) {}
-void MovCaptureFrame(MemBlock* block, uint8_t** pixels, int32_t*, int32_t*, int32_t*, int32_t*, int32_t* size) {
-    *block = MemBlock{nullptr, nullptr};
-    *pixels = nullptr;
-    *size = 0;
+void MovCaptureFrame(MemBlock* block, uint8_t** pixels, int32_t*, int32_t*, int32_t*, int32_t*,
+                     int32_t* size) {
+  *block = MemBlock{nullptr, nullptr};
+  *pixels = nullptr;
+  *size = 0;
 }
 void BgmExecCommand(ScriptContext*, ScriptState*) { gCmdUnhandled = 1; }
 void PcmExecCommand(ScriptContext*, ScriptState*) { gCmdUnhandled = 1; }

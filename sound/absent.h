@@ -45,10 +45,10 @@ struct ScriptState;
 
 // The movie request the movie command stores for process 120.
 struct MovRequest {
-    char name[20];
-    int32_t x1, y1, x2, y2;
-    int32_t loop;
-    int32_t waitMode;  // 0 none, 1 wait, 2 wait skippable
+  char name[20];
+  int32_t x1, y1, x2, y2;
+  int32_t loop;
+  int32_t waitMode;  // 0 none, 1 wait, 2 wait skippable
 };
 extern MovRequest gMovRequest;
 extern int32_t gKoeActive;
@@ -69,8 +69,8 @@ void KoeWaitEndProcess();
 void MovPlay(const char* name, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t loop);
 void MovStop(int32_t close);
 // The movie's last frame in a new 32-bit block; nothing when no movie window is open.
-void MovCaptureFrame(MemBlock* block, uint8_t** pixels, int32_t* x1, int32_t* y1, int32_t* x2, int32_t* y2,
-                     int32_t* size);
+void MovCaptureFrame(MemBlock* block, uint8_t** pixels, int32_t* x1, int32_t* y1, int32_t* x2,
+                     int32_t* y2, int32_t* size);
 void BgmExecCommand(ScriptContext* context, ScriptState* state);
 void PcmExecCommand(ScriptContext* context, ScriptState* state);
 void SeExecCommand(ScriptContext* context, ScriptState* state);

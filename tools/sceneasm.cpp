@@ -13,58 +13,59 @@
 namespace {
 
 bool ReadFile(const char* path, std::string* text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    *text = s.str();
-    return true;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  *text = s.str();
+  return true;
 }
 
 bool WriteFile(const char* path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
 }
 
 bool Assemble(const char* path, SceneAsmOutput* out) {
-    std::string text;
-    if (!ReadFile(path, &text)) {
-        std::fprintf(stderr, "sceneasm: cannot read %s\n", path);
-        return false;
-    }
-    if (!SceneAssemble(text, out)) {
-        std::fprintf(stderr, "%s: %s\n", path, out->error.c_str());
-        return false;
-    }
-    return true;
+  std::string text;
+  if (!ReadFile(path, &text)) {
+    std::fprintf(stderr, "sceneasm: cannot read %s\n", path);
+    return false;
+  }
+  if (!SceneAssemble(text, out)) {
+    std::fprintf(stderr, "%s: %s\n", path, out->error.c_str());
+    return false;
+  }
+  return true;
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: sceneasm -o OUT SOURCE | sceneasm --pack OUT SOURCE...\n");
-    return 2;
+  std::fprintf(stderr, "usage: sceneasm -o OUT SOURCE | sceneasm --pack OUT SOURCE...\n");
+  return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4) return Usage();
-    const std::string mode = argv[1];
-    if (mode == "-o" && argc == 4) {
-        SceneAsmOutput out;
-        if (!Assemble(argv[3], &out)) return 1;
-        return WriteFile(argv[2], out.image) ? 0 : 1;
+  if (argc < 4) return Usage();
+  const std::string mode = argv[1];
+  if (mode == "-o" && argc == 4) {
+    SceneAsmOutput out;
+    if (!Assemble(argv[3], &out)) return 1;
+    return WriteFile(argv[2], out.image) ? 0 : 1;
+  }
+  if (mode != "--pack") return Usage();
+  std::vector<std::pair<int32_t, std::vector<uint8_t>>> scenes;
+  for (int i = 3; i < argc; ++i) {
+    SceneAsmOutput out;
+    if (!Assemble(argv[i], &out)) return 1;
+    if (out.scene < 0 || out.scene > 9999) {
+      std::fprintf(stderr, "%s: a pack needs \".scene N\" with N in 0..9999\n", argv[i]);
+      return 1;
     }
-    if (mode != "--pack") return Usage();
-    std::vector<std::pair<int32_t, std::vector<uint8_t>>> scenes;
-    for (int i = 3; i < argc; ++i) {
-        SceneAsmOutput out;
-        if (!Assemble(argv[i], &out)) return 1;
-        if (out.scene < 0 || out.scene > 9999) {
-            std::fprintf(stderr, "%s: a pack needs \".scene N\" with N in 0..9999\n", argv[i]);
-            return 1;
-        }
-        scenes.emplace_back(out.scene, std::move(out.image));
-    }
-    return WriteFile(argv[2], ScenePackBuild(scenes)) ? 0 : 1;
+    scenes.emplace_back(out.scene, std::move(out.image));
+  }
+  return WriteFile(argv[2], ScenePackBuild(scenes)) ? 0 : 1;
 }

@@ -143,9 +143,14 @@ void IniKeyMsgBkWindow(IniScan* s) {
     const char* key;
     int32_t* first;
   };
-  const Pair pairs[] = {{"POS=", &b.posX},          {"SIZE=", &b.sizeW},         {"BASE_SIZE=", &b.baseSizeW},
-                        {"LEFT_SIZE=", &b.leftSizeW}, {"RIGHT_SIZE=", &b.rightSizeW}, {"KAGE_POS=", &b.kagePosX},
-                        {"LEFT_POS=", &b.leftPosX},   {"RIGHT_POS=", &b.rightPosX}};
+  const Pair pairs[] = {{"POS=", &b.posX},
+                        {"SIZE=", &b.sizeW},
+                        {"BASE_SIZE=", &b.baseSizeW},
+                        {"LEFT_SIZE=", &b.leftSizeW},
+                        {"RIGHT_SIZE=", &b.rightSizeW},
+                        {"KAGE_POS=", &b.kagePosX},
+                        {"LEFT_POS=", &b.leftPosX},
+                        {"RIGHT_POS=", &b.rightPosX}};
   for (const Pair& p : pairs) {
     if (!IniTake(s, p.key)) continue;
     if (IniReadList(s)) {
@@ -158,7 +163,8 @@ void IniKeyMsgBkWindow(IniScan* s) {
     const char* key;
     WakuBox* box;
   };
-  const Box boxes[] = {{"MOVE_BOX=", &b.moveBox}, {"LEFT_BOX=", &b.leftBox}, {"RIGHT_BOX=", &b.rightBox}};
+  const Box boxes[] = {
+      {"MOVE_BOX=", &b.moveBox}, {"LEFT_BOX=", &b.leftBox}, {"RIGHT_BOX=", &b.rightBox}};
   for (const Box& p : boxes) {
     if (!IniTake(s, p.key)) continue;
     // The panel's boxes are always measured from its top-left corner.

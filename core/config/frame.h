@@ -25,30 +25,30 @@ struct WakuBox {
 
 // One window frame.
 struct WakuConfig {
-  char name[kFrameNameSize];  // NAME=
-  char back[kFrameNameSize];  // BACK=
+  char name[kFrameNameSize];                         // NAME=
+  char back[kFrameNameSize];                         // BACK=
   int32_t areaLeft, areaRight, areaTop, areaBottom;  // AREA= (given top, bottom, left, right)
-  WakuBox moveBox;   // MOVE_BOX=
-  WakuBox clearBox;  // CLEAR_BOX=
-  WakuBox msgBkBox;  // MSGBK_BOX=
+  WakuBox moveBox;                                   // MOVE_BOX=
+  WakuBox clearBox;                                  // CLEAR_BOX=
+  WakuBox msgBkBox;                                  // MSGBK_BOX=
 };
 static_assert(sizeof(WakuConfig) == 40 + 16 + 60);
 
 // The backlog browsing panel.
 struct MsgBkWindowConfig {
-  char name[kFrameNameSize];           // NAME=
-  int32_t posX, posY;                  // POS=
-  int32_t sizeW, sizeH;                // SIZE=
-  int32_t baseSizeW, baseSizeH;        // BASE_SIZE=
-  int32_t spareSizeW, spareSizeH;      // no key
-  int32_t leftSizeW, leftSizeH;        // LEFT_SIZE=
-  int32_t rightSizeW, rightSizeH;      // RIGHT_SIZE=
-  int32_t kagePosX, kagePosY;          // KAGE_POS=
-  int32_t leftPosX, leftPosY;          // LEFT_POS=
-  int32_t rightPosX, rightPosY;        // RIGHT_POS=
-  WakuBox moveBox;                     // MOVE_BOX= (mode always 0)
-  WakuBox leftBox;                     // LEFT_BOX=
-  WakuBox rightBox;                    // RIGHT_BOX=
+  char name[kFrameNameSize];       // NAME=
+  int32_t posX, posY;              // POS=
+  int32_t sizeW, sizeH;            // SIZE=
+  int32_t baseSizeW, baseSizeH;    // BASE_SIZE=
+  int32_t spareSizeW, spareSizeH;  // no key
+  int32_t leftSizeW, leftSizeH;    // LEFT_SIZE=
+  int32_t rightSizeW, rightSizeH;  // RIGHT_SIZE=
+  int32_t kagePosX, kagePosY;      // KAGE_POS=
+  int32_t leftPosX, leftPosY;      // LEFT_POS=
+  int32_t rightPosX, rightPosY;    // RIGHT_POS=
+  WakuBox moveBox;                 // MOVE_BOX= (mode always 0)
+  WakuBox leftBox;                 // LEFT_BOX=
+  WakuBox rightBox;                // RIGHT_BOX=
 };
 static_assert(sizeof(MsgBkWindowConfig) == 20 + 18 * 4 + 60);
 
@@ -78,7 +78,13 @@ struct SysComConfig {
 static_assert(sizeof(SysComConfig) == 4 + 40 * 11);
 
 // Indexes of the four volume-dialog switches (#SYSCOM.n.BGM= and the others).
-enum VolumeMenuLine : int32_t { kVolumeLineBgm = 0, kVolumeLineKoe, kVolumeLinePcm, kVolumeLineSe, kVolumeLineCount };
+enum VolumeMenuLine : int32_t {
+  kVolumeLineBgm = 0,
+  kVolumeLineKoe,
+  kVolumeLinePcm,
+  kVolumeLineSe,
+  kVolumeLineCount
+};
 
 // System-command entry whose handling #KOEONOFF_MENU_MOD= decides (the character voices).
 constexpr int32_t kSysComKoeOnOff = 15;

@@ -16,9 +16,9 @@ struct SelConfig {
   int32_t effect;
   int32_t subKind;
   int32_t p[5];
-  int32_t duration;    // ms, at least 0
-  int32_t layerLimit;  // 0..5
-  int32_t form;        // 0 from #SEL., 1 from #SELR. or the defaults
+  int32_t duration;        // ms, at least 0
+  int32_t layerLimit;      // 0..5
+  int32_t form;            // 0 from #SEL., 1 from #SELR. or the defaults
   int32_t x1, y1, x2, y2;  // source rectangle, inclusive corners
   int32_t dx, dy;          // destination
   int32_t rate;            // 1..255

@@ -2,9 +2,9 @@
 // fix-ups.
 #include "core/config/ini.h"
 
+#include "core/config/scan.h"
 #include "core/services/file.h"
 #include "core/services/fmt.h"
-#include "core/config/scan.h"
 #include "core/services/sjis.h"
 #include "graphics/absent.h"
 #include "platform/plat_box.h"
@@ -133,19 +133,27 @@ const char* StripErrorFormat(IniStripResult e) {
   switch (e) {
     case IniStripResult::kReturnInQuote:
       // %!d行目： " ～ " の半角コードの途中でリターンを見つけました。
-      return "%!d\x8Ds\x96\xDA\x81" "F \" \x81` \" \x82\xCC\x94\xBC\x8Ap\x83R\x81[\x83h\x82\xCC\x93r\x92\x86"
-             "\x82\xC5\x83\x8A\x83^\x81[\x83\x93\x82\xF0\x8C\xA9\x82\xC2\x82\xAF\x82\xDC\x82\xB5\x82\xBD\x81" "B";
+      return "%!d\x8Ds\x96\xDA\x81"
+             "F \" \x81` \" \x82\xCC\x94\xBC\x8Ap\x83R\x81[\x83h\x82\xCC\x93r\x92\x86"
+             "\x82\xC5\x83\x8A\x83^\x81["
+             "\x83\x93\x82\xF0\x8C\xA9\x82\xC2\x82\xAF\x82\xDC\x82\xB5\x82\xBD\x81"
+             "B";
     case IniStripResult::kOpenQuote:
       // %!d行目： " ～ " の半角コードが閉じられていません。
-      return "%!d\x8Ds\x96\xDA\x81" "F \" \x81` \" \x82\xCC\x94\xBC\x8Ap\x83R\x81[\x83h\x82\xAA\x95\xC2\x82\xB6"
-             "\x82\xE7\x82\xEA\x82\xC4\x82\xA2\x82\xDC\x82\xB9\x82\xF1\x81" "B";
+      return "%!d\x8Ds\x96\xDA\x81"
+             "F \" \x81` \" \x82\xCC\x94\xBC\x8Ap\x83R\x81[\x83h\x82\xAA\x95\xC2\x82\xB6"
+             "\x82\xE7\x82\xEA\x82\xC4\x82\xA2\x82\xDC\x82\xB9\x82\xF1\x81"
+             "B";
     case IniStripResult::kOpenComment:
       // %!d行目： /* ～ */ のコメントが閉じられていません。
-      return "%!d\x8Ds\x96\xDA\x81" "F /* \x81` */ \x82\xCC\x83R\x83\x81\x83\x93\x83g\x82\xAA\x95\xC2\x82\xB6"
-             "\x82\xE7\x82\xEA\x82\xC4\x82\xA2\x82\xDC\x82\xB9\x82\xF1\x81" "B";
+      return "%!d\x8Ds\x96\xDA\x81"
+             "F /* \x81` */ \x82\xCC\x83R\x83\x81\x83\x93\x83g\x82\xAA\x95\xC2\x82\xB6"
+             "\x82\xE7\x82\xEA\x82\xC4\x82\xA2\x82\xDC\x82\xB9\x82\xF1\x81"
+             "B";
     case IniStripResult::kEmpty:
       // 設定が何もありません。
-      return "\x90\xDD\x92\xE8\x82\xAA\x89\xBD\x82\xE0\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81" "B";
+      return "\x90\xDD\x92\xE8\x82\xAA\x89\xBD\x82\xE0\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81"
+             "B";
     case IniStripResult::kOk:
     case IniStripResult::kNoMemory:
       break;
@@ -167,7 +175,9 @@ struct IniTopKey {
   int32_t textSize;
 };
 
-constexpr IniTopKey Call(const char* key, IniHandler handler) { return {key, handler, nullptr, kIniAny, nullptr, 0}; }
+constexpr IniTopKey Call(const char* key, IniHandler handler) {
+  return {key, handler, nullptr, kIniAny, nullptr, 0};
+}
 constexpr IniTopKey Int(const char* key, int32_t* field, IniRule rule = kIniAny) {
   return {key, nullptr, field, rule, nullptr, 0};
 }
@@ -325,14 +335,23 @@ void IniFixUps() {
 
 void IniShowKeyCurNotice(PlatWindow owner) {
   (void)owner;
-  // Gameexe.ini の設定が変更になりました。\n　　WINDOW.000.KEYCUR_MOD=0:0,0　　←(:x,y)が追加されました。
+  // Gameexe.ini
+  // の設定が変更になりました。\n　　WINDOW.000.KEYCUR_MOD=0:0,0　　←(:x,y)が追加されました。
   // \n\n（※一度、最新バージョンの Gameexe.ini をご確認ください。）
-  IniBox("Gameexe.ini \x82\xCC\x90\xDD\x92\xE8\x82\xAA\x95\xCF\x8DX\x82\xC9\x82\xC8\x82\xE8\x82\xDC\x82\xB5"
-         "\x82\xBD\x81" "B\n\x81@\x81@WINDOW.000.KEYCUR_MOD=0:0,0\x81@\x81@\x81\xA9(:x,y)\x82\xAA\x92\xC7"
-         "\x89\xC1\x82\xB3\x82\xEA\x82\xDC\x82\xB5\x82\xBD\x81" "B\n\n\x81i\x81\xA6\x88\xEA\x93x\x81" "A\x8D\xC5"
-         "\x90V\x83o\x81[\x83W\x83\x87\x83\x93\x82\xCC Gameexe.ini \x82\xF0\x82\xB2\x8Am\x94" "F\x82\xAD\x82\xBE"
-         "\x82\xB3\x82\xA2\x81" "B\x81j",
-         "\x8F" "C\x90\xB3\x8Cx\x8D\x90");  // 修正警告
+  IniBox(
+      "Gameexe.ini "
+      "\x82\xCC\x90\xDD\x92\xE8\x82\xAA\x95\xCF\x8DX\x82\xC9\x82\xC8\x82\xE8\x82\xDC\x82\xB5"
+      "\x82\xBD\x81"
+      "B\n\x81@\x81@WINDOW.000.KEYCUR_MOD=0:0,0\x81@\x81@\x81\xA9(:x,y)\x82\xAA\x92\xC7"
+      "\x89\xC1\x82\xB3\x82\xEA\x82\xDC\x82\xB5\x82\xBD\x81"
+      "B\n\n\x81i\x81\xA6\x88\xEA\x93x\x81"
+      "A\x8D\xC5"
+      "\x90V\x83o\x81[\x83W\x83\x87\x83\x93\x82\xCC Gameexe.ini \x82\xF0\x82\xB2\x8Am\x94"
+      "F\x82\xAD\x82\xBE"
+      "\x82\xB3\x82\xA2\x81"
+      "B\x81j",
+      "\x8F"
+      "C\x90\xB3\x8Cx\x8D\x90");  // 修正警告
 }
 
 void IniSetDefaults(const char* commandLine) {
@@ -358,7 +377,8 @@ IniStripResult IniStripText(const uint8_t* source, int32_t size, MemHandle* hand
   *strippedSize = 0;
   *line = 1;
   StripOut out{nullptr, nullptr, kStripStep, 0, 0};
-  if (!MemAlloc(&out.handle, &out.data, kStripStep, "GAMEEXEINI_ERASE_COMMENT")) return IniStripResult::kNoMemory;
+  if (!MemAlloc(&out.handle, &out.data, kStripStep, "GAMEEXEINI_ERASE_COMMENT"))
+    return IniStripResult::kNoMemory;
   StripIn in{source, source ? size : 0, 0};
   IniStripResult result = StripText(&in, &out, line);
   const int32_t written = out.size;
@@ -376,7 +396,8 @@ IniStripResult IniStripText(const uint8_t* source, int32_t size, MemHandle* hand
   return IniStripResult::kOk;
 }
 
-int32_t IniLoadText(MemHandle* handle, char** data, int32_t* size, PlatWindow owner, const char* fileName) {
+int32_t IniLoadText(MemHandle* handle, char** data, int32_t* size, PlatWindow owner,
+                    const char* fileName) {
   (void)owner;
   *handle = nullptr;
   *data = nullptr;
@@ -384,13 +405,16 @@ int32_t IniLoadText(MemHandle* handle, char** data, int32_t* size, PlatWindow ow
 
   MemHandle rawHandle = nullptr;
   uint8_t* raw = nullptr;
-  const int32_t rawSize = FileRead(fileName, &rawHandle, &raw, "QUV_GAMEEXEINI", kFileBaseProgram, -1);
+  const int32_t rawSize =
+      FileRead(fileName, &rawHandle, &raw, "QUV_GAMEEXEINI", kFileBaseProgram, -1);
   char message[kIniMessageSize];
   if (rawSize <= 0 || !raw) {
     if (rawHandle) MemFree(&rawHandle, &raw);
     // [ %s ] ファイルが見つかりません。 / INIﾌｧｲﾙｴﾗｰ
     FmtString(message, kIniMessageSize,
-              "[ %s ] \x83t\x83@\x83" "C\x83\x8B\x82\xAA\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81" "B",
+              "[ %s ] \x83t\x83@\x83"
+              "C\x83\x8B\x82\xAA\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81"
+              "B",
               fileName ? fileName : "");
     IniBox(message, "INI\xCC\xA7\xB2\xD9\xB4\xD7\xB0");
     return 0;

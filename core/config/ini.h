@@ -25,7 +25,14 @@ void IniSetDefaults(const char* commandLine);
 int32_t IniLoad(PlatWindow owner, const char* fileName);
 
 // What stripping a text gave: the stripped text, or why it was refused.
-enum class IniStripResult : int32_t { kOk, kReturnInQuote, kOpenQuote, kOpenComment, kEmpty, kNoMemory };
+enum class IniStripResult : int32_t {
+  kOk,
+  kReturnInQuote,
+  kOpenQuote,
+  kOpenComment,
+  kEmpty,
+  kNoMemory
+};
 
 // Strips comments and blanks outside quotes from size bytes of source (a NUL ends it earlier).
 // kOk with the stripped text and its NUL (counted in strippedSize) in a new tagged block; any
@@ -35,7 +42,8 @@ IniStripResult IniStripText(const uint8_t* source, int32_t size, MemHandle* hand
 
 // Reads the file and strips it. 1 with the stripped text (NUL included in size) in a new tagged
 // block, 0 after a reported failure with no block left.
-int32_t IniLoadText(MemHandle* handle, char** data, int32_t* size, PlatWindow owner, const char* fileName);
+int32_t IniLoadText(MemHandle* handle, char** data, int32_t* size, PlatWindow owner,
+                    const char* fileName);
 
 // Scans a stripped, NUL-terminated text for keys. 1 when it reached the end, 0 when it stopped at
 // an error.

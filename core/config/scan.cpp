@@ -39,7 +39,8 @@ int32_t IniReadList(IniScan* s) {
   // Every slot a short list leaves out reads as 0, never as a value of an earlier key.
   MemFill(s->list, sizeof(s->list), 0);
   s->listCount = 0;
-  if (StrParseIntList(s->cursor, &s->cursor, s->list, kIniListMax, &s->listCount) != 0) return IniFail(s);
+  if (StrParseIntList(s->cursor, &s->cursor, s->list, kIniListMax, &s->listCount) != 0)
+    return IniFail(s);
   return 1;
 }
 
@@ -50,7 +51,8 @@ int32_t IniReadModeList(IniScan* s, int32_t* mode) {
 }
 
 int32_t IniReadString(IniScan* s) {
-  if (StrCopyToken(s->cursor, &s->cursor, s->text, kIniStringBufferSize, '"') != 0) return IniFail(s);
+  if (StrCopyToken(s->cursor, &s->cursor, s->text, kIniStringBufferSize, '"') != 0)
+    return IniFail(s);
   return 1;
 }
 

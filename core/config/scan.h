@@ -31,13 +31,21 @@ struct IniRule {
 };
 
 constexpr IniRule kIniAny{IniRangeMode::kNone, 0, 0, 0, 0};
-constexpr IniRule IniClamp(int32_t lo, int32_t hi) { return {IniRangeMode::kReplace, lo, hi, lo, hi}; }
-constexpr IniRule IniAtLeast(int32_t lo) { return {IniRangeMode::kReplace, lo, INT32_MAX, lo, INT32_MAX}; }
-constexpr IniRule IniAtMost(int32_t hi) { return {IniRangeMode::kReplace, INT32_MIN, hi, INT32_MIN, hi}; }
+constexpr IniRule IniClamp(int32_t lo, int32_t hi) {
+  return {IniRangeMode::kReplace, lo, hi, lo, hi};
+}
+constexpr IniRule IniAtLeast(int32_t lo) {
+  return {IniRangeMode::kReplace, lo, INT32_MAX, lo, INT32_MAX};
+}
+constexpr IniRule IniAtMost(int32_t hi) {
+  return {IniRangeMode::kReplace, INT32_MIN, hi, INT32_MIN, hi};
+}
 constexpr IniRule IniOutside(int32_t lo, int32_t hi, int32_t value) {
   return {IniRangeMode::kReplace, lo, hi, value, value};
 }
-constexpr IniRule IniInsideOnly(int32_t lo, int32_t hi) { return {IniRangeMode::kInsideOnly, lo, hi, 0, 0}; }
+constexpr IniRule IniInsideOnly(int32_t lo, int32_t hi) {
+  return {IniRangeMode::kInsideOnly, lo, hi, 0, 0};
+}
 
 // A key that stores integers: into a global field, or into a record at an int32 index. count 1
 // reads one integer; more reads a list and stores its first count values, each by the rule.

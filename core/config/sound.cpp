@@ -81,7 +81,8 @@ void IniKeyKoeOnOff(IniScan* s) {
     return;
   }
   // The name has at most 16 bytes; a longer one is an error, not cut, and stores nothing.
-  if (!IniTake(s, "=\"") || StrCopyToken(s->cursor, &s->cursor, s->text, kKoeOnOffNameSize, '"') != 0) {
+  if (!IniTake(s, "=\"") ||
+      StrCopyToken(s->cursor, &s->cursor, s->text, kKoeOnOffNameSize, '"') != 0) {
     IniFail(s);
     return;
   }

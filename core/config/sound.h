@@ -47,18 +47,18 @@ extern DsTrackEntry gDsTracks[kTrackCount];
 extern int32_t gDsTrackEntries;
 extern CdTrackEntry gCdTracks[kTrackCount];
 extern int32_t gCdTrackEntries;
-extern char gSeNames[kSeCount][kSeNameSize];  // #SE.n
-extern int32_t gIniKoeFileMod;                // #KOEFILE_MOD=
-extern int32_t gIniKoeWaitTime;               // #KOEWAIT_TIME=
-extern int32_t gIniBgmKoeFadeUse;             // #BGM_KOEFADE_USE=
-extern int32_t gIniBgmKoeFadeVol;             // #BGM_KOEFADE_VOL=, 0..255
-extern int32_t gIniBgmKoeFadeTime[3];         // #BGM_KOEFADE_TIME= down, wait, up (ms)
-extern int32_t gIniSoundDefault;              // #SOUND_DEFAULT=
-extern int32_t gIniBgmMode;                   // #BGM_MODE=
+extern char gSeNames[kSeCount][kSeNameSize];        // #SE.n
+extern int32_t gIniKoeFileMod;                      // #KOEFILE_MOD=
+extern int32_t gIniKoeWaitTime;                     // #KOEWAIT_TIME=
+extern int32_t gIniBgmKoeFadeUse;                   // #BGM_KOEFADE_USE=
+extern int32_t gIniBgmKoeFadeVol;                   // #BGM_KOEFADE_VOL=, 0..255
+extern int32_t gIniBgmKoeFadeTime[3];               // #BGM_KOEFADE_TIME= down, wait, up (ms)
+extern int32_t gIniSoundDefault;                    // #SOUND_DEFAULT=
+extern int32_t gIniBgmMode;                         // #BGM_MODE=
 extern char gIniKoeSyncFileName[kKoeSyncNameSize];  // #KOESYNC_FILENAME=
-extern int32_t gIniKoeOnOffMenuMod;           // #KOEONOFF_MENU_MOD=
+extern int32_t gIniKoeOnOffMenuMod;                 // #KOEONOFF_MENU_MOD=
 extern char gKoeOnOffNames[kKoeOnOffCount][kKoeOnOffNameSize];  // #KOEONOFF.n
-extern uint8_t gIniKoeOnOff[kKoeOnOffCount];  // initial voice switches, 1 on
+extern uint8_t gIniKoeOnOff[kKoeOnOffCount];                    // initial voice switches, 1 on
 
 // Gives every field above its default.
 void IniSoundDefaults();

@@ -128,7 +128,9 @@ void IniSystemDefaults() {
   gSaveCount = 16;
   StrCopyLimit(gIniSaveTitle, "", kIniSaveTextSize);
   // データがありません
-  StrCopyLimit(gIniSaveNoData, "\x83" "f\x81[\x83^\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1",
+  StrCopyLimit(gIniSaveNoData,
+               "\x83"
+               "f\x81[\x83^\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1",
                kIniSaveTextSize);
 
   gIniSavePointMessage = 1;
@@ -170,23 +172,34 @@ void IniSystemDefaults() {
 
   // セーブ／ロードの際、確認メッセージを表示する。
   StrCopyLimit(gIniSystemSaveLoadMessageStr,
-               "\x83Z\x81[\x83u\x81^\x83\x8D\x81[\x83h\x82\xCC\x8D\xDB\x81" "A\x8Am\x94" "F\x83\x81\x83"
-               "b\x83Z\x81[\x83W\x82\xF0\x95\\\x8E\xA6\x82\xB7\x82\xE9\x81" "B",
+               "\x83Z\x81[\x83u\x81^\x83\x8D\x81[\x83h\x82\xCC\x8D\xDB\x81"
+               "A\x8Am\x94"
+               "F\x83\x81\x83"
+               "b\x83Z\x81[\x83W\x82\xF0\x95\\\x8E\xA6\x82\xB7\x82\xE9\x81"
+               "B",
                kIniConfirmTextSize);
   // セーブ確認
-  StrCopyLimit(gIniSaveMessageTitleStr, "\x83Z\x81[\x83u\x8Am\x94" "F", kIniConfirmTextSize);
+  StrCopyLimit(gIniSaveMessageTitleStr,
+               "\x83Z\x81[\x83u\x8Am\x94"
+               "F",
+               kIniConfirmTextSize);
   // セーブしてもよろしいですか？
-  StrCopyLimit(gIniSaveMessageMessStr,
-               "\x83Z\x81[\x83u\x82\xB5\x82\xC4\x82\xE0\x82\xE6\x82\xEB\x82\xB5\x82\xA2\x82\xC5\x82\xB7"
-               "\x82\xA9\x81H",
-               kIniConfirmTextSize);
+  StrCopyLimit(
+      gIniSaveMessageMessStr,
+      "\x83Z\x81[\x83u\x82\xB5\x82\xC4\x82\xE0\x82\xE6\x82\xEB\x82\xB5\x82\xA2\x82\xC5\x82\xB7"
+      "\x82\xA9\x81H",
+      kIniConfirmTextSize);
   // ロード確認
-  StrCopyLimit(gIniLoadMessageTitleStr, "\x83\x8D\x81[\x83h\x8Am\x94" "F", kIniConfirmTextSize);
-  // ロードしてもよろしいですか？
-  StrCopyLimit(gIniLoadMessageMessStr,
-               "\x83\x8D\x81[\x83h\x82\xB5\x82\xC4\x82\xE0\x82\xE6\x82\xEB\x82\xB5\x82\xA2\x82\xC5\x82\xB7"
-               "\x82\xA9\x81H",
+  StrCopyLimit(gIniLoadMessageTitleStr,
+               "\x83\x8D\x81[\x83h\x8Am\x94"
+               "F",
                kIniConfirmTextSize);
+  // ロードしてもよろしいですか？
+  StrCopyLimit(
+      gIniLoadMessageMessStr,
+      "\x83\x8D\x81[\x83h\x82\xB5\x82\xC4\x82\xE0\x82\xE6\x82\xEB\x82\xB5\x82\xA2\x82\xC5\x82\xB7"
+      "\x82\xA9\x81H",
+      kIniConfirmTextSize);
 }
 
 // The system keys with sub-keys: #SEEN_, FOLDNAME. and #SAVE_.
@@ -228,7 +241,11 @@ void IniKeySave(IniScan* s) {
       {"USE=", &gIniSaveUse, 0, 1, kIniAny},
       {"FORMAT=", &gIniSaveFormat, 0, 1, IniClamp(0, 3)},
       // Below 0 gives one slot, 0 stays 0 (no slot), above 100 gives 100.
-      {"CNT=", &gSaveCount, 0, 1, {IniRangeMode::kReplace, 0, kIniSaveCountMax, 1, kIniSaveCountMax}},
+      {"CNT=",
+       &gSaveCount,
+       0,
+       1,
+       {IniRangeMode::kReplace, 0, kIniSaveCountMax, 1, kIniSaveCountMax}},
   };
   static const IniTextKey kTexts[] = {
       {"TITLE=\"", gIniSaveTitle, kIniSaveTextSize},

@@ -40,18 +40,18 @@ constexpr int32_t kIniConfirmTextSize = 255;
 constexpr int32_t kIniSaveCountMax = 100;
 
 // Debug, identity and start.
-extern int32_t gDebugMode;               // #MEMORY=
-extern int32_t gDebugLogCount;           // #DEBUG_MESSAGE_LOG=
-extern int32_t gIniDebugGameEndWarning;  // #DEBUG_GAMEEND_WARNING=
+extern int32_t gDebugMode;                       // #MEMORY=
+extern int32_t gDebugLogCount;                   // #DEBUG_MESSAGE_LOG=
+extern int32_t gIniDebugGameEndWarning;          // #DEBUG_GAMEEND_WARNING=
 extern char gIniVersionStr[kIniVersionStrSize];  // #VERSION_STR=
-extern int32_t gSeenStart;               // #SEEN_START= or "/SEEN" on the command line
-extern int32_t gSeenStartFromCommandLine;  // 1 while "/SEEN" gave the start scene
-extern int32_t gSeenMenu;                // #SEEN_MENU=
-extern char gCaption[kIniCaptionSize];   // #CAPTION=
-extern int32_t gSubtitleOn;              // #SUBTITLE=
-extern char gRegName[kIniRegNameSize];   // #REGNAME=
-extern char gDiskMark[kIniDiskMarkSize]; // #DISKMARK=
-extern int32_t gSeenInProgramFolder;     // no key: always 1
+extern int32_t gSeenStart;                       // #SEEN_START= or "/SEEN" on the command line
+extern int32_t gSeenStartFromCommandLine;        // 1 while "/SEEN" gave the start scene
+extern int32_t gSeenMenu;                        // #SEEN_MENU=
+extern char gCaption[kIniCaptionSize];           // #CAPTION=
+extern int32_t gSubtitleOn;                      // #SUBTITLE=
+extern char gRegName[kIniRegNameSize];           // #REGNAME=
+extern char gDiskMark[kIniDiskMarkSize];         // #DISKMARK=
+extern int32_t gSeenInProgramFolder;             // no key: always 1
 
 // Data folders and packs.
 extern FoldNameConfig gFoldNames[kFoldCount];
@@ -63,9 +63,9 @@ extern int32_t gIniCddaKoeSetupNeed;
 extern int32_t gIniCddaMovSetupNeed;
 
 // Saving (#SAVE_).
-extern int32_t gIniSaveUse;     // USE=
-extern int32_t gIniSaveFormat;  // FORMAT=, 0..3
-extern int32_t gSaveCount;      // CNT=, 0..100
+extern int32_t gIniSaveUse;                    // USE=
+extern int32_t gIniSaveFormat;                 // FORMAT=, 0..3
+extern int32_t gSaveCount;                     // CNT=, 0..100
 extern char gIniSaveTitle[kIniSaveTextSize];   // TITLE=
 extern char gIniSaveNoData[kIniSaveTextSize];  // NODATA=
 
@@ -76,32 +76,32 @@ extern int32_t gIniSavePointSeenTop;  // #SAVEPOINT_SEENTOP=
 
 // First values of the play settings (copied into the saved game state by the system
 // initialisation).
-extern int32_t gIniMouseMove;            // #MOUSE_MOVE=
-extern int32_t gIniMouseDisp;            // #MOUSE_DISP=
-extern int32_t gIniMouseCursor;          // #MOUSE_CURSOR=
-extern int32_t gIniWaipWindowClose;      // #WAIP_WINDOWCLOSE=
-extern int32_t gIniGrpComWindowClose;    // #GRPCOM_WINDOWCLOSE=
-extern int32_t gIniCtrlUse;              // #CTRL_USE=
-extern int32_t gIniMessageKeyWaitUse;    // #MESSAGE_KEY_WAIT_USE=
-extern int32_t gIniMessageKeyWaitTime;   // #MESSAGE_KEY_WAIT_TIME=, at least 0
-extern int32_t gIniReturnCursorDisp;     // #RETURN_CURSOR_DISP=
-extern int32_t gIniSelMouseSet;          // #SEL_MOUSESET=
-extern int32_t gIniSelWindowClose;       // #SEL_WINDOWCLOSE=
-extern int32_t gIniSelWindowClear;       // #SEL_WINDOWCLEAR=
-extern int32_t gIniSelFlushUse;          // #SEL_FLUSH_USE=
-extern int32_t gIniSelWaitUse;           // #SEL_WAIT_USE=
-extern int32_t gIniSelCursor;            // #SEL_CURSOR=, 0..31 or -1
-extern int32_t gIniKeyWaitRCursor;       // #KEYWAIT_R_CURSOR=, 0..31
-extern int32_t gIniKeyWaitPCursor;       // #KEYWAIT_P_CURSOR=, 0..31
-extern int32_t gIniGraphicDispMode;      // #GRAPHIC_DISP_MODE=
-extern int32_t gIniInitSelPointUse;      // #INIT_SELPOINT_USE=
+extern int32_t gIniMouseMove;           // #MOUSE_MOVE=
+extern int32_t gIniMouseDisp;           // #MOUSE_DISP=
+extern int32_t gIniMouseCursor;         // #MOUSE_CURSOR=
+extern int32_t gIniWaipWindowClose;     // #WAIP_WINDOWCLOSE=
+extern int32_t gIniGrpComWindowClose;   // #GRPCOM_WINDOWCLOSE=
+extern int32_t gIniCtrlUse;             // #CTRL_USE=
+extern int32_t gIniMessageKeyWaitUse;   // #MESSAGE_KEY_WAIT_USE=
+extern int32_t gIniMessageKeyWaitTime;  // #MESSAGE_KEY_WAIT_TIME=, at least 0
+extern int32_t gIniReturnCursorDisp;    // #RETURN_CURSOR_DISP=
+extern int32_t gIniSelMouseSet;         // #SEL_MOUSESET=
+extern int32_t gIniSelWindowClose;      // #SEL_WINDOWCLOSE=
+extern int32_t gIniSelWindowClear;      // #SEL_WINDOWCLEAR=
+extern int32_t gIniSelFlushUse;         // #SEL_FLUSH_USE=
+extern int32_t gIniSelWaitUse;          // #SEL_WAIT_USE=
+extern int32_t gIniSelCursor;           // #SEL_CURSOR=, 0..31 or -1
+extern int32_t gIniKeyWaitRCursor;      // #KEYWAIT_R_CURSOR=, 0..31
+extern int32_t gIniKeyWaitPCursor;      // #KEYWAIT_P_CURSOR=, 0..31
+extern int32_t gIniGraphicDispMode;     // #GRAPHIC_DISP_MODE=
+extern int32_t gIniInitSelPointUse;     // #INIT_SELPOINT_USE=
 
 // Settings read directly.
-extern int32_t gIniSelFlushCnt;      // #SEL_FLUSH_CNT=
-extern int32_t gIniSelWait;          // #SEL_WAIT=, 0..3000
-extern int32_t gIniDefaultSelWindow; // #DEFAULT_SEL_WINDOW=, 0..63
-extern int32_t gIniAltEnterUse;      // #ALT_ENTER_USE=
-extern int32_t gIniDemonstration;    // #DEMONSTRATION=
+extern int32_t gIniSelFlushCnt;       // #SEL_FLUSH_CNT=
+extern int32_t gIniSelWait;           // #SEL_WAIT=, 0..3000
+extern int32_t gIniDefaultSelWindow;  // #DEFAULT_SEL_WINDOW=, 0..63
+extern int32_t gIniAltEnterUse;       // #ALT_ENTER_USE=
+extern int32_t gIniDemonstration;     // #DEMONSTRATION=
 
 // Player settings' initial values (the settings file overrides them).
 extern int32_t gIniInitFontType;      // #INIT_FONT_TYPE=

@@ -67,11 +67,8 @@ struct VarView {
 };
 
 constexpr VarView kVarViews[] = {
-    {"", 32, kIniVarCount},
-    {"B", 1, kIniVarCount * 32},
-    {"2B", 2, kIniVarCount * 16},
-    {"4B", 4, kIniVarCount * 8},
-    {"8B", 8, kIniVarCount * 4},
+    {"", 32, kIniVarCount},      {"B", 1, kIniVarCount * 32}, {"2B", 2, kIniVarCount * 16},
+    {"4B", 4, kIniVarCount * 8}, {"8B", 8, kIniVarCount * 4},
 };
 
 // Writes element i of the view into its own bits; the integer's other bits stay.

@@ -235,8 +235,9 @@ void IniKeyColorTable(IniScan* s) {
   int32_t n;
   if (!IniReadIndexList(s, &n)) return;
   if (n < 0 || n >= kColorTableSize) return;
-  gColorTable[n] = ColorTableEntry{static_cast<uint8_t>(s->list[0]), static_cast<uint8_t>(s->list[1]),
-                                   static_cast<uint8_t>(s->list[2]), 255};
+  gColorTable[n] =
+      ColorTableEntry{static_cast<uint8_t>(s->list[0]), static_cast<uint8_t>(s->list[1]),
+                      static_cast<uint8_t>(s->list[2]), 255};
 }
 
 void IniKeyEmoji(IniScan* s) {

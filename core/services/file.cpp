@@ -13,9 +13,10 @@
 
 char gBaseDirs[kFileBaseCount][kFilePathSize];
 char gFolderNames[kFileKindCount][kFileKindNameSize] = {
-    "",     "",     "",     "",    "",       "TEMP",     "TEST",    "DATA",   "MUS",    "PCM",      "KOE",
-    "TEXT", "BMP",  "G00",  "M00", "DEBUG",  "MASK",     "SMP",     "TCNTEMP", "NWAMUS", "NWAPCM",  "NWAKOE",
-    "D3DDATA", "TXT", "DAT", "PDT", "BGM",   "WAV",      "WAVE",    "ANM",    "SAVEDATA", "ADR",    "MOV"};
+    "",        "",       "",       "",         "",        "TEMP", "TEST",  "DATA", "MUS",
+    "PCM",     "KOE",    "TEXT",   "BMP",      "G00",     "M00",  "DEBUG", "MASK", "SMP",
+    "TCNTEMP", "NWAMUS", "NWAPCM", "NWAKOE",   "D3DDATA", "TXT",  "DAT",   "PDT",  "BGM",
+    "WAV",     "WAVE",   "ANM",    "SAVEDATA", "ADR",     "MOV"};
 
 struct FileOpen {
   PlatFile file;
@@ -28,8 +29,12 @@ constexpr int32_t kFileBlock = 4096;
 FileOpen gFileOpen[kFileOpenMax];
 std::mutex gFileOpenLock;  // the streaming thread opens and closes files too
 
-const char* BaseDir(int32_t base) { return base >= 0 && base < kFileBaseCount ? gBaseDirs[base] : nullptr; }
-const char* KindName(int32_t kind) { return kind >= 0 && kind < kFileKindCount ? gFolderNames[kind] : nullptr; }
+const char* BaseDir(int32_t base) {
+  return base >= 0 && base < kFileBaseCount ? gBaseDirs[base] : nullptr;
+}
+const char* KindName(int32_t kind) {
+  return kind >= 0 && kind < kFileKindCount ? gFolderNames[kind] : nullptr;
+}
 
 FileHandle Wrap(PlatFile file) {
   if (file == kPlatFileNone) return kFileInvalid;
@@ -71,7 +76,8 @@ int64_t ReadChunks(PlatFile file, uint8_t* out, int64_t length) {
 
 // The destination of a read: the caller's block (never past its end) or a new one of
 // length + 15 bytes. Returns the bytes the destination can take, -1 when there is none.
-int64_t TakeDestination(MemHandle* handle, void** data, const char* tag, int64_t length, bool* allocated) {
+int64_t TakeDestination(MemHandle* handle, void** data, const char* tag, int64_t length,
+                        bool* allocated) {
   *allocated = false;
   if (*handle) return std::min<int64_t>(length, MemOsRoomAt(*handle, *data));
   if (length + kFileSpare > kMemMaxBlock) return -1;
@@ -176,7 +182,8 @@ int32_t FileCreateDirs(const char* path) {
       std::memcpy(part, path, static_cast<size_t>(i));
       part[i] = 0;
       bool driveOnly = i == 2 && part[1] == ':';
-      if (i > 0 && !driveOnly && PlatPathGetKind(part) == PlatPathKind::Missing) ok = PlatFolderMake(part) && ok;
+      if (i > 0 && !driveOnly && PlatPathGetKind(part) == PlatPathKind::Missing)
+        ok = PlatFolderMake(part) && ok;
       lastStart = i + 1;
     }
     i += n;
@@ -187,9 +194,9 @@ int32_t FileCreateDirs(const char* path) {
 }
 
 int32_t FileCompareTime(const SysDateTime* a, const SysDateTime* b) {
-  const uint16_t SysDateTime::*order[] = {&SysDateTime::year,   &SysDateTime::month,  &SysDateTime::day,
-                                          &SysDateTime::hour,   &SysDateTime::minute, &SysDateTime::second,
-                                          &SysDateTime::ms};
+  const uint16_t SysDateTime::*order[] = {
+      &SysDateTime::year,   &SysDateTime::month,  &SysDateTime::day, &SysDateTime::hour,
+      &SysDateTime::minute, &SysDateTime::second, &SysDateTime::ms};
   for (auto field : order) {
     if (a->*field < b->*field) return -1;
     if (a->*field > b->*field) return 1;
@@ -197,8 +204,8 @@ int32_t FileCompareTime(const SysDateTime* a, const SysDateTime* b) {
   return 0;
 }
 
-int32_t FileGetTimes(const char* name, int32_t base, int32_t kind, int64_t* creation, int64_t* access,
-                     int64_t* write) {
+int32_t FileGetTimes(const char* name, int32_t base, int32_t kind, int64_t* creation,
+                     int64_t* access, int64_t* write) {
   char path[kFilePathSize];
   PlatFileTimes times{};
   if (!name || !FileMakePath(name, base, kind, path) || !PlatFileGetTimes(path, &times)) return 0;
@@ -217,10 +224,10 @@ int32_t FileGetLocalTimes(const char* name, int32_t base, int32_t kind, SysDateT
     if (!out[i]) continue;
     PlatLocalTime lt{};
     PlatTimeToLocal(t[i], &lt);
-    *out[i] = SysDateTime{static_cast<uint16_t>(lt.year),   static_cast<uint16_t>(lt.month),
+    *out[i] = SysDateTime{static_cast<uint16_t>(lt.year),    static_cast<uint16_t>(lt.month),
                           static_cast<uint16_t>(lt.weekday), static_cast<uint16_t>(lt.day),
-                          static_cast<uint16_t>(lt.hour),   static_cast<uint16_t>(lt.minute),
-                          static_cast<uint16_t>(lt.second), static_cast<uint16_t>(lt.ms)};
+                          static_cast<uint16_t>(lt.hour),    static_cast<uint16_t>(lt.minute),
+                          static_cast<uint16_t>(lt.second),  static_cast<uint16_t>(lt.ms)};
   }
   return 1;
 }
@@ -236,7 +243,8 @@ namespace {
 // Calls visit for each entry that the pattern lists: folders (not ending in ".") for a pattern
 // without ".", files for one with; stops when visit returns false. Returns the entries visited.
 template <class Visit>
-int32_t FileForEachMatch(const char* folder, int32_t base, int32_t kind, const char* pattern, Visit visit) {
+int32_t FileForEachMatch(const char* folder, int32_t base, int32_t kind, const char* pattern,
+                         Visit visit) {
   char dir[kFilePathSize], search[kFilePathSize];
   if (!pattern || !FileMakePath(folder, base, kind, dir)) return 0;
   if (FmtString(search, sizeof search, "%s\\%s", dir, pattern) !=
@@ -264,11 +272,13 @@ int32_t FileCountMatches(const char* folder, int32_t base, int32_t kind, const c
   return FileForEachMatch(folder, base, kind, pattern, [](const char*) { return true; });
 }
 
-int32_t FileListBuild(StrList* list, const char* folder, int32_t base, int32_t kind, const char* pattern) {
+int32_t FileListBuild(StrList* list, const char* folder, int32_t base, int32_t kind,
+                      const char* pattern) {
   int32_t counted = FileCountMatches(folder, base, kind, pattern);
   if (counted == 0) return 0;
   StrList built{};
-  if (!MemAlloc(&built.handle, &built.items, counted * static_cast<int32_t>(sizeof(StrListItem)), "FILELIST"))
+  if (!MemAlloc(&built.handle, &built.items, counted * static_cast<int32_t>(sizeof(StrListItem)),
+                "FILELIST"))
     return 0;
   FileForEachMatch(folder, base, kind, pattern, [&](const char* name) {
     StrListItem& item = built.items[built.count];
@@ -313,14 +323,15 @@ int32_t FileRead(const char* name, MemHandle* handle, void** data, const char* t
   return static_cast<int32_t>(got);
 }
 
-int32_t FileReadHandle(FileHandle file, MemHandle* handle, void** data, const char* tag, int32_t offset,
-                       int32_t length) {
+int32_t FileReadHandle(FileHandle file, MemHandle* handle, void** data, const char* tag,
+                       int32_t offset, int32_t length) {
   if (file == kFileInvalid || offset < 0 || length < -1) return -1;
   int64_t size = PlatFileSize(file->file);
   if (size < 0 || PlatFileSeek(file->file, offset, PlatSeekFrom::Start) < 0) return -1;
   // A length the file cannot hold from the offset (a hostile archive count, say) sizes the block
   // by what the file holds: the read returns the same bytes without a huge allocation.
-  int64_t want = length == -1 ? size : std::min<int64_t>(length, std::max<int64_t>(size - offset, 0));
+  int64_t want =
+      length == -1 ? size : std::min<int64_t>(length, std::max<int64_t>(size - offset, 0));
   want += kFileBlock - (offset + want) % kFileBlock;
   bool allocated = false;
   int64_t room = TakeDestination(handle, data, tag, want, &allocated);
@@ -331,8 +342,8 @@ int32_t FileReadHandle(FileHandle file, MemHandle* handle, void** data, const ch
   return static_cast<int32_t>(got);
 }
 
-int32_t FileReadPart(const char* name, MemHandle* handle, void** data, const char* tag, int32_t offset,
-                     int32_t length, int32_t base, int32_t kind) {
+int32_t FileReadPart(const char* name, MemHandle* handle, void** data, const char* tag,
+                     int32_t offset, int32_t length, int32_t base, int32_t kind) {
   if (!name) return 0;
   FileHandle file = FileOpenRead(name, base, kind);
   if (file == kFileInvalid) return -1;
@@ -360,8 +371,8 @@ int32_t FileWrite(const char* name, const void* data, int32_t length, int32_t ba
   return ok ? 1 : 0;
 }
 
-int32_t FileWriteAt(const char* name, const void* data, int32_t offset, int32_t length, int32_t base,
-                    int32_t kind) {
+int32_t FileWriteAt(const char* name, const void* data, int32_t offset, int32_t length,
+                    int32_t base, int32_t kind) {
   PlatFile file = OpenPath(name, base, kind, PlatOpenMode::Update);
   if (file == kPlatFileNone) return 0;
   bool ok = offset == -1 ? WriteAt(file, data, 0, PlatSeekFrom::End, length)
@@ -372,15 +383,18 @@ int32_t FileWriteAt(const char* name, const void* data, int32_t offset, int32_t 
 
 int32_t FileWriteHandle(FileHandle file, const void* data, int32_t position, int32_t length) {
   if (file == kFileInvalid) return 0;
-  bool ok = position == -1   ? WriteAt(file->file, data, 0, PlatSeekFrom::End, length)
-            : position == -2 ? WriteAt(file->file, data, 0, PlatSeekFrom::Current, length)
-                             : position >= 0 && WriteAt(file->file, data, position, PlatSeekFrom::Start, length);
+  bool ok = position == -1 ? WriteAt(file->file, data, 0, PlatSeekFrom::End, length)
+            : position == -2
+                ? WriteAt(file->file, data, 0, PlatSeekFrom::Current, length)
+                : position >= 0 && WriteAt(file->file, data, position, PlatSeekFrom::Start, length);
   return ok ? 1 : 0;
 }
 
-int32_t FileAppendText(const char* text, const char* name, int32_t base, int32_t kind, int32_t emptyFirst) {
+int32_t FileAppendText(const char* text, const char* name, int32_t base, int32_t kind,
+                       int32_t emptyFirst) {
   int32_t ok = 1;
   if (emptyFirst) ok = FileWrite(name, nullptr, 0, base, kind);
-  if (text && *text) ok = FileWriteAt(name, text, -1, static_cast<int32_t>(std::strlen(text)), base, kind) && ok;
+  if (text && *text)
+    ok = FileWriteAt(name, text, -1, static_cast<int32_t>(std::strlen(text)), base, kind) && ok;
   return ok;
 }

@@ -60,14 +60,15 @@ void FileSetExt(char* name, const char* ext, int32_t capacity = kFilePathSize);
 int32_t FileCreateDirs(const char* path);
 int32_t FileCompareTime(const SysDateTime* a, const SysDateTime* b);
 // File times as milliseconds since 1970-01-01 00:00 UTC.
-int32_t FileGetTimes(const char* name, int32_t base, int32_t kind, int64_t* creation, int64_t* access,
-                     int64_t* write);
+int32_t FileGetTimes(const char* name, int32_t base, int32_t kind, int64_t* creation,
+                     int64_t* access, int64_t* write);
 int32_t FileGetLocalTimes(const char* name, int32_t base, int32_t kind, SysDateTime* creation,
                           SysDateTime* access, SysDateTime* write);
 // Removes the file; 1 when it was removed. A null name does nothing.
 int32_t FileDelete(const char* name, int32_t base, int32_t kind);
 int32_t FileCountMatches(const char* folder, int32_t base, int32_t kind, const char* pattern);
-int32_t FileListBuild(StrList* list, const char* folder, int32_t base, int32_t kind, const char* pattern);
+int32_t FileListBuild(StrList* list, const char* folder, int32_t base, int32_t kind,
+                      const char* pattern);
 void FileListSort(StrList* list, int32_t order);
 
 // Reads the whole file into a tagged block (allocated when the handle field is null, else the
@@ -77,23 +78,25 @@ int32_t FileRead(const char* name, MemHandle* handle, void** data, const char* t
                  int32_t kind);
 // Reads from offset, the length (-1 = the file size) extended to end on a 4 KB boundary. Bytes
 // read (ending at the end of the file); -1 when the file cannot be opened or read.
-int32_t FileReadPart(const char* name, MemHandle* handle, void** data, const char* tag, int32_t offset,
-                     int32_t length, int32_t base, int32_t kind);
+int32_t FileReadPart(const char* name, MemHandle* handle, void** data, const char* tag,
+                     int32_t offset, int32_t length, int32_t base, int32_t kind);
 FileHandle FileOpenRead(const char* name, int32_t base, int32_t kind);
 void FileClose(FileHandle file);
-int32_t FileReadHandle(FileHandle file, MemHandle* handle, void** data, const char* tag, int32_t offset,
-                       int32_t length);
+int32_t FileReadHandle(FileHandle file, MemHandle* handle, void** data, const char* tag,
+                       int32_t offset, int32_t length);
 // 1 when every byte was written, 0 otherwise (also a short write).
 int32_t FileWrite(const char* name, const void* data, int32_t length, int32_t base, int32_t kind);
-int32_t FileWriteAt(const char* name, const void* data, int32_t offset, int32_t length, int32_t base,
-                    int32_t kind);
+int32_t FileWriteAt(const char* name, const void* data, int32_t offset, int32_t length,
+                    int32_t base, int32_t kind);
 int32_t FileWriteHandle(FileHandle file, const void* data, int32_t position, int32_t length);
 // Appends the text without its NUL (emptying the file first when asked); 1, or 0 when a write
 // failed.
-int32_t FileAppendText(const char* text, const char* name, int32_t base, int32_t kind, int32_t emptyFirst);
+int32_t FileAppendText(const char* text, const char* name, int32_t base, int32_t kind,
+                       int32_t emptyFirst);
 
 template <class T>
-int32_t FileRead(const char* name, MemHandle* handle, T** data, const char* tag, int32_t base, int32_t kind) {
+int32_t FileRead(const char* name, MemHandle* handle, T** data, const char* tag, int32_t base,
+                 int32_t kind) {
   void* p = *data;
   int32_t r = FileRead(name, handle, &p, tag, base, kind);
   *data = static_cast<T*>(p);
@@ -108,8 +111,8 @@ int32_t FileReadPart(const char* name, MemHandle* handle, T** data, const char* 
   return r;
 }
 template <class T>
-int32_t FileReadHandle(FileHandle file, MemHandle* handle, T** data, const char* tag, int32_t offset,
-                       int32_t length) {
+int32_t FileReadHandle(FileHandle file, MemHandle* handle, T** data, const char* tag,
+                       int32_t offset, int32_t length) {
   void* p = *data;
   int32_t r = FileReadHandle(file, handle, &p, tag, offset, length);
   *data = static_cast<T*>(p);

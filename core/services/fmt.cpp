@@ -12,18 +12,20 @@ using u8 = uint8_t;
 // Hiragana for the half-width kana 0xA1..0xDF (kana mode 2):
 // 。「」、・をぁぃぅぇぉゃゅょっーあいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわん゛゜
 constexpr uint16_t kHiragana[63] = {
-    0x8142, 0x8175, 0x8176, 0x8141, 0x8145, 0x82F0, 0x829F, 0x82A1, 0x82A3, 0x82A5, 0x82A7, 0x82E1, 0x82E3,
-    0x82E5, 0x82C1, 0x815B, 0x82A0, 0x82A2, 0x82A4, 0x82A6, 0x82A8, 0x82A9, 0x82AB, 0x82AD, 0x82AF, 0x82B1,
-    0x82B3, 0x82B5, 0x82B7, 0x82B9, 0x82BB, 0x82BD, 0x82BF, 0x82C2, 0x82C4, 0x82C6, 0x82C8, 0x82C9, 0x82CA,
-    0x82CB, 0x82CC, 0x82CD, 0x82D0, 0x82D3, 0x82D6, 0x82D9, 0x82DC, 0x82DD, 0x82DE, 0x82DF, 0x82E0, 0x82E2,
-    0x82E4, 0x82E6, 0x82E7, 0x82E8, 0x82E9, 0x82EA, 0x82EB, 0x82ED, 0x82F1, 0x814A, 0x814B};
+    0x8142, 0x8175, 0x8176, 0x8141, 0x8145, 0x82F0, 0x829F, 0x82A1, 0x82A3, 0x82A5, 0x82A7,
+    0x82E1, 0x82E3, 0x82E5, 0x82C1, 0x815B, 0x82A0, 0x82A2, 0x82A4, 0x82A6, 0x82A8, 0x82A9,
+    0x82AB, 0x82AD, 0x82AF, 0x82B1, 0x82B3, 0x82B5, 0x82B7, 0x82B9, 0x82BB, 0x82BD, 0x82BF,
+    0x82C2, 0x82C4, 0x82C6, 0x82C8, 0x82C9, 0x82CA, 0x82CB, 0x82CC, 0x82CD, 0x82D0, 0x82D3,
+    0x82D6, 0x82D9, 0x82DC, 0x82DD, 0x82DE, 0x82DF, 0x82E0, 0x82E2, 0x82E4, 0x82E6, 0x82E7,
+    0x82E8, 0x82E9, 0x82EA, 0x82EB, 0x82ED, 0x82F1, 0x814A, 0x814B};
 
 constexpr uint16_t kFullBlank = 0x8140;  // 　
 constexpr uint16_t kFullMinus = 0x817C;  // －
 constexpr char kHalfDigits[] = "0123456789ABCDEF";
 // ０１２３４５６７８９ＡＢＣＤＥＦ
-constexpr uint16_t kFullDigits[16] = {0x824F, 0x8250, 0x8251, 0x8252, 0x8253, 0x8254, 0x8255, 0x8256,
-                                      0x8257, 0x8258, 0x8260, 0x8261, 0x8262, 0x8263, 0x8264, 0x8265};
+constexpr uint16_t kFullDigits[16] = {0x824F, 0x8250, 0x8251, 0x8252, 0x8253, 0x8254,
+                                      0x8255, 0x8256, 0x8257, 0x8258, 0x8260, 0x8261,
+                                      0x8262, 0x8263, 0x8264, 0x8265};
 constexpr int32_t kWidthLimit = 65535;  // wider fields are cut by the capacity anyway
 
 struct FmtState {
@@ -57,7 +59,9 @@ void Put(FmtState* s, u8 b0, u8 b1, int32_t n) {
 }
 
 void PutByte(FmtState* s, u8 b) { Put(s, b, 0, 1); }
-void PutCode(FmtState* s, uint16_t code) { Put(s, static_cast<u8>(code >> 8), static_cast<u8>(code), 2); }
+void PutCode(FmtState* s, uint16_t code) {
+  Put(s, static_cast<u8>(code >> 8), static_cast<u8>(code), 2);
+}
 
 // A half-width kana byte 0xA0..0xDF in the current kana mode.
 void PutKana(FmtState* s, u8 b) {
@@ -88,7 +92,8 @@ int32_t PutChar(FmtState* s, const char* p) {
 const FmtArg* NextArg(FmtState* s) { return s->next < s->count ? &s->args[s->next++] : nullptr; }
 
 void PutRepeat(FmtState* s, int32_t n, uint16_t fullCode, u8 halfByte, bool fullWidth) {
-  for (int32_t i = 0; i < n && !s->full; ++i) fullWidth ? PutCode(s, fullCode) : PutByte(s, halfByte);
+  for (int32_t i = 0; i < n && !s->full; ++i)
+    fullWidth ? PutCode(s, fullCode) : PutByte(s, halfByte);
 }
 
 void FmtPutNumber(FmtState* s, uint32_t value, uint32_t base, const FmtSpecFlags& f) {
@@ -154,9 +159,15 @@ const char* FmtSpec(FmtState* s, const char* p) {
         FmtPutNumber(s, a && a->kind == FmtArg::kInt ? a->value : 0u, b == 'D' ? 10u : 16u, f);
         return p;
       }
-      case '!': f.fullWidth = true; break;
-      case '-': f.left = true; break;
-      case '$': f.sign = true; break;
+      case '!':
+        f.fullWidth = true;
+        break;
+      case '-':
+        f.left = true;
+        break;
+      case '$':
+        f.sign = true;
+        break;
       default:
         if (b >= '0' && b <= '9') {
           if (b == '0') f.zero = true;

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int32_t kMaxMatch = 17;
-constexpr int32_t kRoot = kLzWindow;     // its right child is the tree
+constexpr int32_t kRoot = kLzWindow;      // its right child is the tree
 constexpr int32_t kNone = kLzWindow + 1;  // no node
 constexpr int32_t kProgressSteps = 10240;
 // The most bytes one stream byte can stand for: a flag byte and eight words of 17 bytes.
@@ -45,8 +45,10 @@ void TreeReset(LzTree* t) {
 // Points the child link of `from`'s parent at `to`.
 void TreeRelink(LzTree* t, int32_t from, int32_t to) {
   int32_t up = t->parent[from];
-  if (t->right[up] == from) t->right[up] = to;
-  else t->left[up] = to;
+  if (t->right[up] == from)
+    t->right[up] = to;
+  else
+    t->left[up] = to;
   if (to != kNone) t->parent[to] = up;
 }
 
@@ -168,7 +170,8 @@ void CopyBack(uint8_t* out, int32_t op, int32_t dist, int32_t n, int32_t capacit
 // longest copies and a chunk, so no item needs a bound check. Runs of literals move as one 8-byte
 // chunk and a copy always moves 17 bytes: the bytes past an item's length are overwritten by what
 // follows. False when a copy reaches before the start.
-bool DecodeGroupFast(const uint8_t* in, int32_t* ipIo, uint8_t* out, int32_t* opIo, uint32_t flags) {
+bool DecodeGroupFast(const uint8_t* in, int32_t* ipIo, uint8_t* out, int32_t* opIo,
+                     uint32_t flags) {
   int32_t ip = *ipIo, op = *opIo;
   for (int32_t bit = 0; bit < 8;) {
     if (flags & 1) {
@@ -284,11 +287,11 @@ void LzDrawProgress(const LzProgressBar* bar, int32_t done, int32_t total, int32
   if (d <= 0 || e <= 0) return;
   int64_t x = 0;
   for (int64_t k = 0; k < d / e; ++k, x += e)
-    bar->fill(bar->owner, bar->controlId, static_cast<int32_t>(x + 1), 2, static_cast<int32_t>(x + e - 1),
-              h - 2, kLzBarFilled);
+    bar->fill(bar->owner, bar->controlId, static_cast<int32_t>(x + 1), 2,
+              static_cast<int32_t>(x + e - 1), h - 2, kLzBarFilled);
   if (d % e != 0)
-    bar->fill(bar->owner, bar->controlId, static_cast<int32_t>(x + 1), 2, static_cast<int32_t>(d), h - 2,
-              kLzBarFilled);
+    bar->fill(bar->owner, bar->controlId, static_cast<int32_t>(x + 1), 2, static_cast<int32_t>(d),
+              h - 2, kLzBarFilled);
 }
 
 int32_t LzCompress(const void* data, int32_t length, MemHandle* handleOut, const LzProgressBar* bar,
@@ -364,18 +367,20 @@ int32_t LzCompress(const void* data, int32_t length, MemHandle* handleOut, const
 
 int32_t LzDecodeBytes(const void* source, int32_t sourceSize, void* destination, int32_t capacity) {
   if (!source || !destination || capacity <= 0) return 0;
-  return Decode<false>(static_cast<const uint8_t*>(source), sourceSize, static_cast<uint8_t*>(destination),
-                       capacity);
+  return Decode<false>(static_cast<const uint8_t*>(source), sourceSize,
+                       static_cast<uint8_t*>(destination), capacity);
 }
 
-int32_t LzDecodePixels(const void* source, int32_t sourceSize, void* destination, int32_t capacity) {
+int32_t LzDecodePixels(const void* source, int32_t sourceSize, void* destination,
+                       int32_t capacity) {
   if (!source || !destination || capacity <= 0) return 0;
-  return Decode<true>(static_cast<const uint8_t*>(source), sourceSize, static_cast<uint8_t*>(destination),
-                      capacity);
+  return Decode<true>(static_cast<const uint8_t*>(source), sourceSize,
+                      static_cast<uint8_t*>(destination), capacity);
 }
 
 int32_t LzDecompress(const void* source, int32_t sourceSize, MemHandle* handle, void** data) {
-  int32_t unpacked = CheckedUnpackedSize(static_cast<const uint8_t*>(source), sourceSize, kMaxBytesPerInput);
+  int32_t unpacked =
+      CheckedUnpackedSize(static_cast<const uint8_t*>(source), sourceSize, kMaxBytesPerInput);
   if (unpacked == 0) return 0;
   MemHandle block = MemOsAlloc(unpacked);
   if (!block) return 0;

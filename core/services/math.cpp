@@ -59,10 +59,14 @@ enum : int32_t { kOutLeft = 1, kOutRight = 2, kOutTop = 4, kOutBottom = 8 };
 
 int32_t OutCode(int32_t x, int32_t y, int32_t left, int32_t top, int32_t right, int32_t bottom) {
   int32_t code = 0;
-  if (x < left) code |= kOutLeft;
-  else if (x > right) code |= kOutRight;
-  if (y < top) code |= kOutTop;
-  else if (y > bottom) code |= kOutBottom;
+  if (x < left)
+    code |= kOutLeft;
+  else if (x > right)
+    code |= kOutRight;
+  if (y < top)
+    code |= kOutTop;
+  else if (y > bottom)
+    code |= kOutBottom;
   return code;
 }
 
@@ -74,8 +78,8 @@ int32_t BisectFromLower(int32_t ua, int32_t va, int32_t ub, int32_t vb, int32_t 
 
 // Moves (x, y) onto the rectangle edge where the segment toward (ox, oy) enters it; 0 when
 // neither edge test gives a point on the rectangle.
-int32_t ClipEnd(int32_t* x, int32_t* y, int32_t code, int32_t ox, int32_t oy, int32_t left, int32_t top,
-                int32_t right, int32_t bottom) {
+int32_t ClipEnd(int32_t* x, int32_t* y, int32_t code, int32_t ox, int32_t oy, int32_t left,
+                int32_t top, int32_t right, int32_t bottom) {
   if (code & (kOutLeft | kOutRight)) {
     int32_t edge = (code & kOutLeft) ? left : right;
     int32_t v = BisectFromLower(*x, *y, ox, oy, edge);
@@ -216,7 +220,8 @@ int32_t MathSin(int32_t a) {
   return a > 180 ? -v : v;
 }
 
-void MathRectNormalize(int32_t width, int32_t height, int32_t* x1, int32_t* y1, int32_t* x2, int32_t* y2) {
+void MathRectNormalize(int32_t width, int32_t height, int32_t* x1, int32_t* y1, int32_t* x2,
+                       int32_t* y2) {
   if (*x1 == -1 && *y1 == -1 && *x2 == -1 && *y2 == -1) {
     *x1 = 0;
     *y1 = 0;
@@ -299,7 +304,8 @@ int32_t MathClipLine(int32_t* x1, int32_t* y1, int32_t* x2, int32_t* y2, int32_t
   return 1;
 }
 
-void MathLineStep(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t* x, int32_t* y, int32_t steps) {
+void MathLineStep(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t* x, int32_t* y,
+                  int32_t steps) {
   int64_t dx = std::abs(int64_t{x2} - x1);
   int64_t dy = std::abs(int64_t{y2} - y1);
   int32_t sx = x2 < x1 ? -1 : 1;
@@ -350,7 +356,8 @@ void SysGetLocalTime(int32_t* year, int32_t* month, int32_t* day, int32_t* dayOf
 void SysGetLocalDateTime(SysDateTime* out) {
   int32_t v[8] = {};
   SysGetLocalTime(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7]);
-  *out = SysDateTime{static_cast<uint16_t>(v[0]), static_cast<uint16_t>(v[1]), static_cast<uint16_t>(v[3]),
-                     static_cast<uint16_t>(v[2]), static_cast<uint16_t>(v[4]), static_cast<uint16_t>(v[5]),
+  *out = SysDateTime{static_cast<uint16_t>(v[0]), static_cast<uint16_t>(v[1]),
+                     static_cast<uint16_t>(v[3]), static_cast<uint16_t>(v[2]),
+                     static_cast<uint16_t>(v[4]), static_cast<uint16_t>(v[5]),
                      static_cast<uint16_t>(v[6]), static_cast<uint16_t>(v[7])};
 }

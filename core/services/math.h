@@ -21,8 +21,8 @@ constexpr int32_t kTmrBounce = 2;
 
 // A fade or ramp toward a target over a duration. Part of saved state: 14 int32 in this order.
 struct TimedCounter {
-  int32_t span;          // units the duration covers
-  int32_t step;          // value change per unit
+  int32_t span;  // units the duration covers
+  int32_t step;  // value change per unit
   int32_t target;
   int32_t current;
   int32_t previous;      // current before the last step
@@ -31,9 +31,9 @@ struct TimedCounter {
   int32_t mode;          // low byte: 0 one-shot, 1 wrap, 2 bounce
   int32_t end1;          // the initial target
   int32_t end2;
-  int32_t lastClock;     // last clock reading
-  int32_t duration;      // milliseconds
-  int32_t remainder;     // elapsed ms x 256 not yet spent on a whole unit
+  int32_t lastClock;  // last clock reading
+  int32_t duration;   // milliseconds
+  int32_t remainder;  // elapsed ms x 256 not yet spent on a whole unit
   int32_t clockKind;
 };
 static_assert(sizeof(TimedCounter) == 56);
@@ -67,7 +67,8 @@ void SysGetLocalTime(int32_t* year, int32_t* month, int32_t* day, int32_t* dayOf
 void SysGetLocalDateTime(SysDateTime* out);
 
 // Inclusive rectangles; (-1, -1, -1, -1) stands for "no rectangle" / "the whole surface".
-void MathRectNormalize(int32_t width, int32_t height, int32_t* x1, int32_t* y1, int32_t* x2, int32_t* y2);
+void MathRectNormalize(int32_t width, int32_t height, int32_t* x1, int32_t* y1, int32_t* x2,
+                       int32_t* y2);
 int32_t MathRectClip(int32_t clipX1, int32_t clipY1, int32_t clipX2, int32_t clipY2, int32_t* x1,
                      int32_t* y1, int32_t* x2, int32_t* y2);
 void MathRectUnion(int32_t* x1, int32_t* y1, int32_t* x2, int32_t* y2, int32_t bx1, int32_t by1,
@@ -76,4 +77,5 @@ void MathRectUnion(int32_t* x1, int32_t* y1, int32_t* x2, int32_t* y2, int32_t b
 int32_t MathClipLine(int32_t* x1, int32_t* y1, int32_t* x2, int32_t* y2, int32_t left, int32_t top,
                      int32_t right, int32_t bottom);
 int32_t MathClipBisect(int32_t ua, int32_t va, int32_t ub, int32_t vb, int32_t target);
-void MathLineStep(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t* x, int32_t* y, int32_t steps);
+void MathLineStep(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t* x, int32_t* y,
+                  int32_t steps);

@@ -124,11 +124,13 @@ int32_t MemCheckReAlloc() {
   std::lock_guard<std::recursive_mutex> lock(gMemLock);
   int32_t capacity = gMemCheckTable.capacity + kMemTableStep;
   int32_t bytes = capacity * static_cast<int32_t>(sizeof(MemCheckRecord));
-  MemHandle h = gMemCheckTable.handle ? MemOsReAlloc(gMemCheckTable.handle, bytes) : MemOsAlloc(bytes);
+  MemHandle h =
+      gMemCheckTable.handle ? MemOsReAlloc(gMemCheckTable.handle, bytes) : MemOsAlloc(bytes);
   if (!h) return 0;
   gMemCheckTable.handle = h;
   gMemCheckTable.records = static_cast<MemCheckRecord*>(MemOsLock(h));
-  for (int32_t i = gMemCheckTable.capacity; i < capacity; ++i) gMemCheckTable.records[i] = MemCheckRecord{};
+  for (int32_t i = gMemCheckTable.capacity; i < capacity; ++i)
+    gMemCheckTable.records[i] = MemCheckRecord{};
   gMemCheckTable.capacity = capacity;
   return 1;
 }
@@ -143,9 +145,11 @@ void MemCheckAdd(MemHandle handle, int32_t size, const char* tag) {
       index = gMemCheckTable.capacity;
       if (!MemCheckReAlloc()) {
         lock.unlock();
-        MemBox("\x83\x81\x83\x82\x83\x8a\x83\x60\x83\x46\x83\x62\x83\x4e\x97\xcc\x88\xe6\x8d\xc4\x8a\x6d\x95\xdb"
-               "\x82\xc9\x8e\xb8\x94\x73\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81\x42",  // メモリチェック領域再確保に失敗しました。
-               "MemCheckReAlloc_ERR");
+        MemBox(
+            "\x83\x81\x83\x82\x83\x8a\x83\x60\x83\x46\x83\x62\x83\x4e\x97\xcc\x88\xe6\x8d\xc4\x8a"
+            "\x6d\x95\xdb"
+            "\x82\xc9\x8e\xb8\x94\x73\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81\x42",  // メモリチェック領域再確保に失敗しました。
+            "MemCheckReAlloc_ERR");
         return;
       }
     }
@@ -157,10 +161,13 @@ void MemCheckAdd(MemHandle handle, int32_t size, const char* tag) {
     if (!gMemWarned && gMemPeak >= kMemWarnPeak) warn = gMemWarned = true;
   }
   if (warn) {
-    MemBox("\x8a\x6d\x95\xdb\x83\x81\x83\x82\x83\x8a\x82\xaa\x82\x55\x82\x53\x82\x6c\x83\x6f\x83\x43\x83\x67"
-           "\x82\xf0\x92\xb4\x82\xa6\x82\xdc\x82\xb5\x82\xbd\x81\x42\n\x81\x69\x81\xa6\x82\xbd\x82\xbe\x82\xcc"
-           "\x8c\x78\x8d\x90\x82\xc5\x82\xb7\x81\x42\x81\x6a",  // 確保メモリが６４Ｍバイトを超えました。\n（※ただの警告です。）
-           "\x8c\x78\x8d\x90");                                // 警告
+    MemBox(
+        "\x8a\x6d\x95\xdb\x83\x81\x83\x82\x83\x8a\x82\xaa\x82\x55\x82\x53\x82\x6c\x83\x6f\x83\x43"
+        "\x83\x67"
+        "\x82\xf0\x92\xb4\x82\xa6\x82\xdc\x82\xb5\x82\xbd\x81\x42\n\x81\x69\x81\xa6\x82\xbd\x82\xbe"
+        "\x82\xcc"
+        "\x8c\x78\x8d\x90\x82\xc5\x82\xb7\x81\x42\x81\x6a",  // 確保メモリが６４Ｍバイトを超えました。\n（※ただの警告です。）
+        "\x8c\x78\x8d\x90");  // 警告
     MemDump("medp32Mb.txt", kFileBaseProgram, kFileKindDebug);
   }
 }
@@ -177,7 +184,8 @@ void MemCheckUpdate(MemHandle handle, int32_t size, const char* tag) {
       if (tag) SetTag(r, tag);
       return;
     }
-    FmtString(msg, sizeof msg, "%s\n\n\x8d\xc4\x93\x6f\x98\x5e\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1\x81\x42",
+    FmtString(msg, sizeof msg,
+              "%s\n\n\x8d\xc4\x93\x6f\x98\x5e\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1\x81\x42",
               TagOrNoName(tag));  // %s\n\n再登録できません。
   }
   MemBox(msg, kMemCaption);
@@ -201,14 +209,17 @@ int32_t MemAlloc(MemHandle* handle, void** data, int32_t size, const char* tag) 
         // %s\n\n開放されていません。\n\nまたは\n%s\n初期化されていません。
         const MemCheckRecord& r = gMemCheckTable.records[index];
         FmtString(msg, sizeof msg,
-                  "%s\n\n\x8a\x4a\x95\xfa\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1\x81\x42\n\n"
-                  "\x82\xdc\x82\xbd\x82\xcd\n%s\n\x8f\x89\x8a\xfa\x89\xbb\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc"
+                  "%s\n\n\x8a\x4a\x95\xfa\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1"
+                  "\x81\x42\n\n"
+                  "\x82\xdc\x82\xbd\x82\xcd\n%"
+                  "s\n\x8f\x89\x8a\xfa\x89\xbb\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc"
                   "\x82\xb9\x82\xf1\x81\x42",
                   TagOrNoName(r.tag), TagOrNoName(tag));
       } else {
         // %s\n\n初期化されていません。
         FmtString(msg, sizeof msg,
-                  "%s\n\n\x8f\x89\x8a\xfa\x89\xbb\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1\x81\x42",
+                  "%s\n\n\x8f\x89\x8a\xfa\x89\xbb\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9"
+                  "\x82\xf1\x81\x42",
                   TagOrNoName(tag));
       }
     }
@@ -220,9 +231,11 @@ int32_t MemAlloc(MemHandle* handle, void** data, int32_t size, const char* tag) 
     // Both fields null, so no stale pointer outlives the failure.
     *handle = nullptr;
     *data = nullptr;
-    MemBox("\x83\x81\x83\x82\x83\x8a\x82\xcc\x8a\x6d\x95\xdb\x82\xc9\x8e\xb8\x94\x73\x82\xb5\x82\xdc\x82\xb5"
-           "\x82\xbd\x81\x42",  // メモリの確保に失敗しました。
-           kMemCaption);
+    MemBox(
+        "\x83\x81\x83\x82\x83\x8a\x82\xcc\x8a\x6d\x95\xdb\x82\xc9\x8e\xb8\x94\x73\x82\xb5\x82\xdc"
+        "\x82\xb5"
+        "\x82\xbd\x81\x42",  // メモリの確保に失敗しました。
+        kMemCaption);
     return 0;
   }
   *handle = h;
@@ -234,23 +247,31 @@ int32_t MemAlloc(MemHandle* handle, void** data, int32_t size, const char* tag) 
 int32_t MemReAlloc(MemHandle* handle, void** data, int32_t size) {
   // 確保されていないメモリを再確保しようとしました。
   static constexpr char kNotAllocated[] =
-      "\x8a\x6d\x95\xdb\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xc8\x82\xa2\x83\x81\x83\x82\x83\x8a\x82\xf0\x8d\xc4"
+      "\x8a\x6d\x95\xdb\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xc8\x82\xa2\x83\x81\x83\x82\x83\x8a\x82"
+      "\xf0\x8d\xc4"
       "\x8a\x6d\x95\xdb\x82\xb5\x82\xe6\x82\xa4\x82\xc6\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81\x42";
   // 確保されていないメモリを再確保しようとしました。\n初期化もされていません。\nメモリ破壊の可能性があります。
   static constexpr char kNotRegistered[] =
-      "\x8a\x6d\x95\xdb\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xc8\x82\xa2\x83\x81\x83\x82\x83\x8a\x82\xf0\x8d\xc4"
-      "\x8a\x6d\x95\xdb\x82\xb5\x82\xe6\x82\xa4\x82\xc6\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81\x42\n\x8f\x89\x8a\xfa"
-      "\x89\xbb\x82\xe0\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1\x81\x42\n\x83\x81\x83\x82\x83\x8a"
-      "\x94\x6a\x89\xf3\x82\xcc\x89\xc2\x94\x5c\x90\xab\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb7\x81\x42";
+      "\x8a\x6d\x95\xdb\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xc8\x82\xa2\x83\x81\x83\x82\x83\x8a\x82"
+      "\xf0\x8d\xc4"
+      "\x8a\x6d\x95\xdb\x82\xb5\x82\xe6\x82\xa4\x82\xc6\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81\x42\n"
+      "\x8f\x89\x8a\xfa"
+      "\x89\xbb\x82\xe0\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1\x81\x42\n\x83\x81"
+      "\x83\x82\x83\x8a"
+      "\x94\x6a\x89\xf3\x82\xcc\x89\xc2\x94\x5c\x90\xab\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb7\x81"
+      "\x42";
   // メモリの再確保に失敗しました。
   static constexpr char kFailed[] =
-      "\x83\x81\x83\x82\x83\x8a\x82\xcc\x8d\xc4\x8a\x6d\x95\xdb\x82\xc9\x8e\xb8\x94\x73\x82\xb5\x82\xdc\x82\xb5"
+      "\x83\x81\x83\x82\x83\x8a\x82\xcc\x8d\xc4\x8a\x6d\x95\xdb\x82\xc9\x8e\xb8\x94\x73\x82\xb5\x82"
+      "\xdc\x82\xb5"
       "\x82\xbd\x81\x42";
   const char* warning = nullptr;
   if (gMemTracking) {
     std::lock_guard<std::recursive_mutex> lock(gMemLock);
-    if (!*handle) warning = kNotAllocated;
-    else if (FindRecord(*handle) < 0) warning = kNotRegistered;
+    if (!*handle)
+      warning = kNotAllocated;
+    else if (FindRecord(*handle) < 0)
+      warning = kNotRegistered;
   }
   if (warning) MemBox(warning, kMemCaption);
   MemHandle h = *handle ? MemOsReAlloc(*handle, size) : nullptr;
@@ -279,11 +300,14 @@ void MemFree(MemHandle* handle, void** data) {
     int32_t index = FindRecord(*handle);
     if (index < 0) {
       lock.unlock();
-      MemBox("\x8a\x6d\x95\xdb\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xc8\x82\xa2\x83\x81\x83\x82\x83\x8a\x82\xf0"
-             "\x89\xf0\x95\xfa\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81\x42\n\x83\x81\x83\x82\x83\x8a\x94\x6a\x89\xf3"
-             "\x82\xcc\x89\xc2\x94\x5c\x90\xab\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb7\x81\x42",
-             // 確保されていないメモリを解放しました。\nメモリ破壊の可能性があります。
-             kMemCaption);
+      MemBox(
+          "\x8a\x6d\x95\xdb\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xc8\x82\xa2\x83\x81\x83\x82\x83\x8a"
+          "\x82\xf0"
+          "\x89\xf0\x95\xfa\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81\x42\n\x83\x81\x83\x82\x83\x8a\x94"
+          "\x6a\x89\xf3"
+          "\x82\xcc\x89\xc2\x94\x5c\x90\xab\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb7\x81\x42",
+          // 確保されていないメモリを解放しました。\nメモリ破壊の可能性があります。
+          kMemCaption);
       return;
     }
     MemCheckDelete(index);
@@ -325,7 +349,8 @@ void MemFill(void* buffer, int32_t length, uint8_t value) {
 }
 
 void MemCopy(void* destination, const void* source, int32_t length) {
-  if (destination && source && length > 0) std::memmove(destination, source, static_cast<size_t>(length));
+  if (destination && source && length > 0)
+    std::memmove(destination, source, static_cast<size_t>(length));
 }
 
 int32_t MemCompare(const void* a, const void* b, int32_t length) {
@@ -333,7 +358,8 @@ int32_t MemCompare(const void* a, const void* b, int32_t length) {
   return std::memcmp(a, b, static_cast<size_t>(length)) == 0 ? 0 : 1;
 }
 
-int32_t MemAllocCopy(MemHandle* handle, void** data, const void* source, int32_t size, const char* tag) {
+int32_t MemAllocCopy(MemHandle* handle, void** data, const void* source, int32_t size,
+                     const char* tag) {
   if (!MemAlloc(handle, data, size, tag)) return 0;
   MemCopy(*data, source, size);
   return 1;
@@ -342,7 +368,8 @@ int32_t MemAllocCopy(MemHandle* handle, void** data, const void* source, int32_t
 namespace {
 
 int32_t ReadI32(const uint8_t* p) {
-  return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24);
+  return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 |
+                              uint32_t{p[3]} << 24);
 }
 
 void WriteI32(uint8_t* p, int32_t v) {
@@ -350,7 +377,8 @@ void WriteI32(uint8_t* p, int32_t v) {
 }
 
 // The (offset, size) pair of a slot when the block holds it, else false.
-bool DataLinkSlot(const void* block, int32_t index, int32_t blockSize, int32_t* offset, int32_t* size) {
+bool DataLinkSlot(const void* block, int32_t index, int32_t blockSize, int32_t* offset,
+                  int32_t* size) {
   if (!block || index < 0 || blockSize < 4) return false;
   const uint8_t* b = static_cast<const uint8_t*>(block);
   if (index >= ReadI32(b) || int64_t{index} * 8 + 12 > blockSize) return false;
@@ -361,7 +389,8 @@ bool DataLinkSlot(const void* block, int32_t index, int32_t blockSize, int32_t* 
 
 }  // namespace
 
-int32_t MemDataLinkAdd(MemHandle* handle, void** data, int32_t slots, const void* blob, int32_t blobSize) {
+int32_t MemDataLinkAdd(MemHandle* handle, void** data, int32_t slots, const void* blob,
+                       int32_t blobSize) {
   if (blobSize < 0 || (blobSize > 0 && !blob)) return 0;
   if (!*handle) {
     if (slots < 0 || int64_t{slots} * 8 + 5 > kMemMaxBlock) return 0;
@@ -399,5 +428,7 @@ const uint8_t* MemDataLinkGet(const void* block, int32_t index, int32_t blockSiz
 }
 
 int32_t MemDataLinkSize(const void* block, int32_t index, int32_t blockSize) {
-  return MemDataLinkGet(block, index, blockSize) ? ReadI32(static_cast<const uint8_t*>(block) + 8 + 8 * index) : 0;
+  return MemDataLinkGet(block, index, blockSize)
+             ? ReadI32(static_cast<const uint8_t*>(block) + 8 + 8 * index)
+             : 0;
 }

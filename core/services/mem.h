@@ -72,10 +72,12 @@ void MemDump(const char* fileName, int32_t base, int32_t kind);
 void MemFill(void* buffer, int32_t length, uint8_t value);
 void MemCopy(void* destination, const void* source, int32_t length);
 int32_t MemCompare(const void* a, const void* b, int32_t length);
-int32_t MemAllocCopy(MemHandle* handle, void** data, const void* source, int32_t size, const char* tag);
+int32_t MemAllocCopy(MemHandle* handle, void** data, const void* source, int32_t size,
+                     const char* tag);
 
 // DataLink: int32 slot count, (int32 offset, int32 size) per slot, then the blobs.
-int32_t MemDataLinkAdd(MemHandle* handle, void** data, int32_t slots, const void* blob, int32_t blobSize);
+int32_t MemDataLinkAdd(MemHandle* handle, void** data, int32_t slots, const void* blob,
+                       int32_t blobSize);
 // For a block read from a file pass its size, so offsets outside the block give null.
 const uint8_t* MemDataLinkGet(const void* block, int32_t index, int32_t blockSize = INT32_MAX);
 int32_t MemDataLinkSize(const void* block, int32_t index, int32_t blockSize = INT32_MAX);
@@ -102,14 +104,16 @@ void MemFree(MemHandle* handle, T** data) {
   *data = static_cast<T*>(p);
 }
 template <class T>
-int32_t MemAllocCopy(MemHandle* handle, T** data, const void* source, int32_t size, const char* tag) {
+int32_t MemAllocCopy(MemHandle* handle, T** data, const void* source, int32_t size,
+                     const char* tag) {
   void* p = *data;
   int32_t r = MemAllocCopy(handle, &p, source, size, tag);
   *data = static_cast<T*>(p);
   return r;
 }
 template <class T>
-int32_t MemDataLinkAdd(MemHandle* handle, T** data, int32_t slots, const void* blob, int32_t blobSize) {
+int32_t MemDataLinkAdd(MemHandle* handle, T** data, int32_t slots, const void* blob,
+                       int32_t blobSize) {
   void* p = *data;
   int32_t r = MemDataLinkAdd(handle, &p, slots, blob, blobSize);
   *data = static_cast<T*>(p);

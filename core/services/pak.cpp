@@ -34,7 +34,8 @@ constexpr std::array<uint8_t, 256> MakeScrambleTable() {
 constexpr std::array<uint8_t, 256> kScrambleTable = MakeScrambleTable();
 
 int32_t ReadI32(const uint8_t* p) {
-  return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24);
+  return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 |
+                              uint32_t{p[3]} << 24);
 }
 
 void PakFreeDir() {
@@ -68,8 +69,8 @@ const PakEntry* PakLookup(const char* archive, const char* name, int32_t base, c
 
 // Reads `length` bytes of the archive from `offset`; only those bytes are returned, the rest of the
 // block is zero. 0 when the archive holds fewer.
-int32_t PakReadRange(int32_t offset, int32_t length, MemHandle* handle, void** data, const char* tag,
-                     int32_t base) {
+int32_t PakReadRange(int32_t offset, int32_t length, MemHandle* handle, void** data,
+                     const char* tag, int32_t base) {
   bool own = *handle == nullptr;
   if (length == 0) return 0;
   int32_t got = FileReadPart(gPakDir.archive, handle, data, tag, offset, length, base, -1);
@@ -99,7 +100,8 @@ void PakOpen(const char* archive, int32_t base, int32_t kind) {
   // A count that the file cannot hold leaves no directory.
   if (got < 4 || count < 0 || count > (INT32_MAX - 4 - 4096) / kPakEntrySize) return;
   int32_t bytes = count * kPakEntrySize;
-  got = FileReadPart(archive, &gPakDir.handle, &gPakDir.entries, "PACK_HEADER", 4, bytes, base, kind);
+  got =
+      FileReadPart(archive, &gPakDir.handle, &gPakDir.entries, "PACK_HEADER", 4, bytes, base, kind);
   if (got < bytes) {
     if (gPakDir.handle) MemFree(&gPakDir.handle, &gPakDir.entries);
     return;
@@ -128,8 +130,8 @@ int32_t PakFind(const PakEntry* entries, const char* upperName, int32_t count) {
   return -1;
 }
 
-int32_t PakReadFile(const char* archive, const char* name, MemHandle* handle, void** data, int32_t base,
-                    int32_t kind) {
+int32_t PakReadFile(const char* archive, const char* name, MemHandle* handle, void** data,
+                    int32_t base, int32_t kind) {
   int32_t loose = FileRead(name, handle, data, name, base, kind);
   if (loose != -1) return loose;
   char upper[kFilePathSize];
@@ -138,8 +140,8 @@ int32_t PakReadFile(const char* archive, const char* name, MemHandle* handle, vo
   return PakReadRange(e->offset, e->size, handle, data, upper, base);
 }
 
-int32_t PakReadPart(const char* archive, const char* name, MemHandle* handle, void** data, int32_t offset,
-                    int32_t length, int32_t base, int32_t kind) {
+int32_t PakReadPart(const char* archive, const char* name, MemHandle* handle, void** data,
+                    int32_t offset, int32_t length, int32_t base, int32_t kind) {
   int32_t loose = FileReadPart(name, handle, data, name, offset, length, base, kind);
   if (loose != -1) return loose;
   char upper[kFilePathSize];
@@ -164,7 +166,8 @@ int32_t PackDecompress(const void* image, int32_t imageSize, MemHandle* handle, 
   int32_t unpacked = ReadI32(in + 8);
   int32_t end = std::min(ReadI32(in + 12), imageSize);
   // An unpacked size the stream could not produce is refused with the unusable size 0.
-  if (unpacked <= 0 || unpacked > (int64_t{end} - kPackHeaderSize) * kPackMaxBytesPerInput) return 0;
+  if (unpacked <= 0 || unpacked > (int64_t{end} - kPackHeaderSize) * kPackMaxBytesPerInput)
+    return 0;
   MemHandle block = MemOsAlloc(unpacked);
   if (!block) return 0;
   uint8_t* out = static_cast<uint8_t*>(MemOsLock(block));

@@ -35,10 +35,10 @@ void PakOpen(const char* archive, int32_t base, int32_t kind);
 void PakClose();
 int32_t PakFind(const PakEntry* entries, const char* upperName, int32_t count);
 // Only the entry's bytes are returned (the original could return bytes past the entry).
-int32_t PakReadFile(const char* archive, const char* name, MemHandle* handle, void** data, int32_t base,
-                    int32_t kind);
-int32_t PakReadPart(const char* archive, const char* name, MemHandle* handle, void** data, int32_t offset,
-                    int32_t length, int32_t base, int32_t kind);
+int32_t PakReadFile(const char* archive, const char* name, MemHandle* handle, void** data,
+                    int32_t base, int32_t kind);
+int32_t PakReadPart(const char* archive, const char* name, MemHandle* handle, void** data,
+                    int32_t offset, int32_t length, int32_t base, int32_t kind);
 int32_t PakFileExists(const char* archive, const char* name, int32_t base, int32_t kind);
 // Decodes a PACK image of imageSize bytes into a new plain block (not registered). Unpacked size,
 // or 0 for a null image, a wrong magic, an unpacked size of 0 or one the image cannot hold.
@@ -46,8 +46,8 @@ int32_t PackDecompress(const void* image, int32_t imageSize, MemHandle* handle, 
 int32_t PackXorScramble(void* buffer, int32_t length);
 
 template <class T>
-int32_t PakReadFile(const char* archive, const char* name, MemHandle* handle, T** data, int32_t base,
-                    int32_t kind) {
+int32_t PakReadFile(const char* archive, const char* name, MemHandle* handle, T** data,
+                    int32_t base, int32_t kind) {
   void* p = *data;
   int32_t r = PakReadFile(archive, name, handle, &p, base, kind);
   *data = static_cast<T*>(p);
@@ -61,8 +61,8 @@ int32_t PackDecompress(const void* image, int32_t imageSize, MemHandle* handle, 
   return r;
 }
 template <class T>
-int32_t PakReadPart(const char* archive, const char* name, MemHandle* handle, T** data, int32_t offset,
-                    int32_t length, int32_t base, int32_t kind) {
+int32_t PakReadPart(const char* archive, const char* name, MemHandle* handle, T** data,
+                    int32_t offset, int32_t length, int32_t base, int32_t kind) {
   void* p = *data;
   int32_t r = PakReadPart(archive, name, handle, &p, offset, length, base, kind);
   *data = static_cast<T*>(p);

@@ -30,7 +30,8 @@ int32_t StrCopyBytes(char* destination, const char* source, int32_t n);
 int32_t StrCopyLimit(char* destination, const char* source, int32_t capacity);
 int32_t StrDupAlloc(MemHandle* handle, char** data, const char* source, const char* tag);
 int32_t StrDupN(MemHandle* handle, char** data, const char* source, int32_t n, const char* tag);
-int32_t StrConcatAlloc(MemHandle* handle, char** data, const char* a, const char* b, const char* tag);
+int32_t StrConcatAlloc(MemHandle* handle, char** data, const char* a, const char* b,
+                       const char* tag);
 // -2/-1/0/1/2; every two-byte character sorts before every one-byte character, bytes unsigned.
 int32_t StrCompare(const char* a, const char* b);
 // 0 when the texts agree for n bytes, else 1.

@@ -84,10 +84,14 @@ void DbgMessageWriteLog(int32_t scene, int32_t line, const char* text, const cha
       char msg[1024];
       // デバッグメッセージフォルダを作成しました。\n　%s\n※ログファイルは起動の度に作成されます。たまには削除して下さい。
       FmtString(msg, sizeof msg,
-                "\x83\x66\x83\x6f\x83\x62\x83\x4f\x83\x81\x83\x62\x83\x5a\x81\x5b\x83\x57\x83\x74\x83\x48\x83\x8b"
-                "\x83\x5f\x82\xf0\x8d\xec\x90\xac\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81\x42\n\x81\x40%s\n\x81\xa6"
-                "\x83\x8d\x83\x4f\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xcd\x8b\x4e\x93\xae\x82\xcc\x93\x78\x82\xc9"
-                "\x8d\xec\x90\xac\x82\xb3\x82\xea\x82\xdc\x82\xb7\x81\x42\x82\xbd\x82\xdc\x82\xc9\x82\xcd\x8d\xed"
+                "\x83\x66\x83\x6f\x83\x62\x83\x4f\x83\x81\x83\x62\x83\x5a\x81\x5b\x83\x57\x83\x74"
+                "\x83\x48\x83\x8b"
+                "\x83\x5f\x82\xf0\x8d\xec\x90\xac\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81\x42\n\x81\x40"
+                "%s\n\x81\xa6"
+                "\x83\x8d\x83\x4f\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xcd\x8b\x4e\x93\xae\x82\xcc"
+                "\x93\x78\x82\xc9"
+                "\x8d\xec\x90\xac\x82\xb3\x82\xea\x82\xdc\x82\xb7\x81\x42\x82\xbd\x82\xdc\x82\xc9"
+                "\x82\xcd\x8d\xed"
                 "\x8f\x9c\x82\xb5\x82\xc4\x89\xba\x82\xb3\x82\xa2\x81\x42",
                 folder);
       PlatBoxShow(msg, "\x8a\x6d\x94\x46" /* 確認 */, PlatBoxButtons::Ok, PlatBoxIcon::Information);
@@ -132,6 +136,6 @@ void DbgMessage(const char* text, const char* detail, int32_t alert) {
 void DbgMessageNameLog() {
   int32_t month = 0, day = 0, hour = 0, minute = 0, second = 0;
   SysGetLocalTime(nullptr, &month, &day, nullptr, &hour, &minute, &second, nullptr);
-  FmtString(gDbgLogPath, sizeof gDbgLogPath, "%s\\%s\\DB%02d%02d_%02d%02d%02d.txt", gBaseDirs[kFileBaseProgram],
-            kDbgLogFolder, month, day, hour, minute, second);
+  FmtString(gDbgLogPath, sizeof gDbgLogPath, "%s\\%s\\DB%02d%02d_%02d%02d%02d.txt",
+            gBaseDirs[kFileBaseProgram], kDbgLogFolder, month, day, hour, minute, second);
 }

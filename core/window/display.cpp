@@ -66,7 +66,8 @@ void DispRectListFree(DirtyRectList* list) {
 
 int32_t DispRectListAdd(DirtyRectList* list, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   if (!list->handle) {
-    if (!MemAlloc(&list->handle, &list->items, kDispRectStep * 16, "REDISPRECT")) return list->count;
+    if (!MemAlloc(&list->handle, &list->items, kDispRectStep * 16, "REDISPRECT"))
+      return list->count;
     list->capacity = kDispRectStep;
   } else if (list->count >= list->capacity) {
     // The capacity grows only once the block did, so a failed growth drops the rectangle.

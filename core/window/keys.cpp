@@ -117,9 +117,8 @@ void KeyUpdate(PlatWindow window, KeyState* keys) {
   for (const LogicalKey& k : kPlainKeys) {
     if (AnyDown(state, k)) MarkDown(keys, k.record);
   }
-  bool decideIgnored =
-      FeedButtonKey(keys, state, {kKeyDecide, PlatVkEnter, PlatVkLetterA + ('X' - 'A'), 0},
-                    PlatVkLeftButton);
+  bool decideIgnored = FeedButtonKey(
+      keys, state, {kKeyDecide, PlatVkEnter, PlatVkLetterA + ('X' - 'A'), 0}, PlatVkLeftButton);
   bool cancelIgnored = FeedButtonKey(
       keys, state, {kKeyCancel, PlatVkEscape, PlatVkLetterA + ('Z' - 'A'), PlatVkBackspace},
       PlatVkRightButton);
@@ -144,14 +143,31 @@ void KeyCountEvent(KeyState* keys, int32_t vk) {
   vk &= 0xFF;
   CountRecord(keys, kKeyVkBase + vk);
   switch (vk) {
-    case PlatVkUp: case PlatVkNumpad0 + 8: CountRecord(keys, kKeyUp); break;
-    case PlatVkRight: case PlatVkNumpad0 + 6: CountRecord(keys, kKeyRight); break;
-    case PlatVkDown: case PlatVkNumpad0 + 2: CountRecord(keys, kKeyDown); break;
-    case PlatVkLeft: case PlatVkNumpad0 + 4: CountRecord(keys, kKeyLeft); break;
-    case PlatVkEscape: case PlatVkLetterA + ('Z' - 'A'): case PlatVkBackspace:
+    case PlatVkUp:
+    case PlatVkNumpad0 + 8:
+      CountRecord(keys, kKeyUp);
+      break;
+    case PlatVkRight:
+    case PlatVkNumpad0 + 6:
+      CountRecord(keys, kKeyRight);
+      break;
+    case PlatVkDown:
+    case PlatVkNumpad0 + 2:
+      CountRecord(keys, kKeyDown);
+      break;
+    case PlatVkLeft:
+    case PlatVkNumpad0 + 4:
+      CountRecord(keys, kKeyLeft);
+      break;
+    case PlatVkEscape:
+    case PlatVkLetterA + ('Z' - 'A'):
+    case PlatVkBackspace:
       CountRecord(keys, kKeyCancel);
       break;
-    case PlatVkEnter: case PlatVkLetterA + ('X' - 'A'): CountRecord(keys, kKeyDecide); break;
+    case PlatVkEnter:
+    case PlatVkLetterA + ('X' - 'A'):
+      CountRecord(keys, kKeyDecide);
+      break;
     case PlatVkLeftButton:
       CountRecord(keys, kKeyDecide);
       CountRecord(keys, kKeyLeftButton);
@@ -160,10 +176,17 @@ void KeyCountEvent(KeyState* keys, int32_t vk) {
       CountRecord(keys, kKeyCancel);
       CountRecord(keys, kKeyRightButton);
       break;
-    case PlatVkSpace: CountRecord(keys, kKeySpace); break;
-    case PlatVkPageUp: CountRecord(keys, kKeyPageUp); break;
-    case PlatVkPageDown: CountRecord(keys, kKeyPageDown); break;
-    default: break;
+    case PlatVkSpace:
+      CountRecord(keys, kKeySpace);
+      break;
+    case PlatVkPageUp:
+      CountRecord(keys, kKeyPageUp);
+      break;
+    case PlatVkPageDown:
+      CountRecord(keys, kKeyPageDown);
+      break;
+    default:
+      break;
   }
 }
 

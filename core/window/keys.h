@@ -32,15 +32,15 @@ constexpr uint8_t kKeyRepeating = 3;
 
 struct KeyRecord {
   uint8_t state;
-  uint32_t time;        // frame clock at the press; in state 3 when repeating began
-  uint8_t down;         // 1 while down in this frame
-  uint8_t pressed;      // 1 in the frame of the press
-  uint8_t released;     // 1 in the frame of the release
-  uint32_t repeatTime;  // state 3: milliseconds since repeating began
-  uint8_t pressLatch;   // 1 from a press until consumed
-  uint8_t releaseLatch; // 1 from a release until consumed
-  uint8_t events;       // key and button messages counted this frame
-  uint8_t consume;      // set by a reader: the next update clears latches, events and state
+  uint32_t time;         // frame clock at the press; in state 3 when repeating began
+  uint8_t down;          // 1 while down in this frame
+  uint8_t pressed;       // 1 in the frame of the press
+  uint8_t released;      // 1 in the frame of the release
+  uint32_t repeatTime;   // state 3: milliseconds since repeating began
+  uint8_t pressLatch;    // 1 from a press until consumed
+  uint8_t releaseLatch;  // 1 from a release until consumed
+  uint8_t events;        // key and button messages counted this frame
+  uint8_t consume;       // set by a reader: the next update clears latches, events and state
 };
 
 struct KeyState {
@@ -49,8 +49,8 @@ struct KeyState {
 };
 
 extern KeyState gKeyState;
-extern int32_t gCtrlState;   // 0 up, 1 pressed in this frame pass, 2 held
-extern int32_t gShiftDown;   // 1 while Shift is held
+extern int32_t gCtrlState;  // 0 up, 1 pressed in this frame pass, 2 held
+extern int32_t gShiftDown;  // 1 while Shift is held
 // 0 pointer in the client area with the focus, 1 first frame after leaving that, 2 outside since
 // longer, 3 over an open debug window or a text-input box.
 extern int32_t gMouseFocus;

@@ -42,10 +42,18 @@ int32_t StretchTarget(int32_t load, int32_t a) {
   int64_t x = a;
   int64_t b;
   switch (load) {
-    case 1: b = x + x / 4; break;
-    case 2: b = x + x / 2; break;
-    case 3: b = x + x / 4 + x / 2; break;
-    default: b = (int64_t{load} - 2) * x; break;
+    case 1:
+      b = x + x / 4;
+      break;
+    case 2:
+      b = x + x / 2;
+      break;
+    case 3:
+      b = x + x / 4 + x / 2;
+      break;
+    default:
+      b = (int64_t{load} - 2) * x;
+      break;
   }
   return static_cast<int32_t>(b > 250 ? 250 : b);
 }
@@ -106,7 +114,9 @@ void SysFrameTiming() {
   gFrameClock = WrapAdd(gFrameClock, a);
   if (gClockStarted) {
     int64_t lessSkip = int64_t{a} - gClockSkip;
-    int32_t e = lessSkip < 0 ? 0 : lessSkip > INT32_MAX ? INT32_MAX : static_cast<int32_t>(lessSkip);
+    int32_t e = lessSkip < 0           ? 0
+                : lessSkip > INT32_MAX ? INT32_MAX
+                                       : static_cast<int32_t>(lessSkip);
     int32_t m = gClockMaxStep;
     // Only the documented shifts are applied; another value (a damaged stored record) counts as
     // none.

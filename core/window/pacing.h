@@ -12,7 +12,7 @@
 extern int32_t gFrameClock;
 extern int32_t gFramePrevClock;  // gFrameClock before the last advance
 extern int32_t gGameClock;
-extern int32_t gGamePrevClock;   // gGameClock before the last advance
+extern int32_t gGamePrevClock;  // gGameClock before the last advance
 // Written by the volume thread, read by timed counters on the main thread.
 extern std::atomic<int32_t> gThreadClock;
 

@@ -3,8 +3,8 @@
 
 #include "core/absent.h"
 #include "core/config/system.h"
-#include "core/window/display.h"
 #include "core/services/fmt.h"
+#include "core/window/display.h"
 #include "core/window/keys.h"
 #include "core/window/startup.h"
 #include "core/window/window.h"
@@ -78,8 +78,8 @@ int32_t WinDefaultSizeMode(int32_t w, int32_t h) {
 void WinPlaceWindow(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t fullScreen,
                     int32_t desktop) {
   PlatMetrics m = Metrics();
-  PlatRect r = desktop ? PlatRect{0, 0, m.screenWidth, m.screenHeight}
-                       : PlatRect{left, top, right, bottom};
+  PlatRect r =
+      desktop ? PlatRect{0, 0, m.screenWidth, m.screenHeight} : PlatRect{left, top, right, bottom};
   bool menu = gDbgMenuPresent != 0 && ((!fullScreen && !desktop) || gMenuShown);
   PlatWindowAdjustRect(&r, gWinStyle, menu);
   int32_t w = r.right - r.left;
@@ -97,16 +97,30 @@ void WinPlaceWindow(int32_t left, int32_t top, int32_t right, int32_t bottom, in
 void WinApplyPlacement(int32_t placement) {
   PlatMetrics m = Metrics();
   switch (placement) {
-    case 1: WinPlaceWindow(0, 0, kDispWidth, kDispHeight, 1, 0); break;
-    case 2: WinPlaceWindow(0, 0, kDispWidth, kDispHeight, 0, 0); break;
-    case 3: WinPlaceWindow(0, 0, kDispWidth / 2, kDispHeight / 2, 0, 0); break;
-    case 4: WinPlaceWindow(0, 0, kDispWidth * 2, kDispHeight * 2, 0, 0); break;
-    case 5: WinPlaceWindow(0, 0, m.screenWidth, m.screenHeight, 0, 1); break;
-    case 6: WinPlaceWindow(0, 0, kDispWidth, 0, 0, 0); break;
-    case 7:
-      WinPlaceWindow(0, 0, kDispWidth / 4 + kDispWidth / 2, kDispHeight / 4 + kDispHeight / 2, 0, 0);
+    case 1:
+      WinPlaceWindow(0, 0, kDispWidth, kDispHeight, 1, 0);
       break;
-    default: break;
+    case 2:
+      WinPlaceWindow(0, 0, kDispWidth, kDispHeight, 0, 0);
+      break;
+    case 3:
+      WinPlaceWindow(0, 0, kDispWidth / 2, kDispHeight / 2, 0, 0);
+      break;
+    case 4:
+      WinPlaceWindow(0, 0, kDispWidth * 2, kDispHeight * 2, 0, 0);
+      break;
+    case 5:
+      WinPlaceWindow(0, 0, m.screenWidth, m.screenHeight, 0, 1);
+      break;
+    case 6:
+      WinPlaceWindow(0, 0, kDispWidth, 0, 0, 0);
+      break;
+    case 7:
+      WinPlaceWindow(0, 0, kDispWidth / 4 + kDispWidth / 2, kDispHeight / 4 + kDispHeight / 2, 0,
+                     0);
+      break;
+    default:
+      break;
   }
 }
 
@@ -261,7 +275,8 @@ void WinUpdateCaption() {
   char format[64] = "%s";
   int32_t n = 2;
   auto append = [&](const char* text) {
-    for (const char* p = text; *p && n < static_cast<int32_t>(sizeof format) - 1; ++p) format[n++] = *p;
+    for (const char* p = text; *p && n < static_cast<int32_t>(sizeof format) - 1; ++p)
+      format[n++] = *p;
     format[n] = '\0';
   };
   if (gSubtitleOn) append(" %s");
@@ -275,7 +290,8 @@ void WinUpdateCaption() {
   char caption[kCaptionSize];
   // The saved title may fill its field without a NUL.
   char title[sizeof gSaveBlock.title + 1] = {};
-  for (size_t i = 0; i < sizeof gSaveBlock.title && gSaveBlock.title[i]; ++i) title[i] = gSaveBlock.title[i];
+  for (size_t i = 0; i < sizeof gSaveBlock.title && gSaveBlock.title[i]; ++i)
+    title[i] = gSaveBlock.title[i];
   if (gSubtitleOn) {
     FmtString(caption, kCaptionSize, format, gCaption, static_cast<const char*>(title));
   } else {

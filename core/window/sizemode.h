@@ -5,10 +5,10 @@
 
 #include "platform/plat_window.h"
 
-extern int32_t gSizeMode;         // 0..6, -1 before one is chosen
-extern int32_t gFullScreen;       // 1 while the display is switched to 640 x 480
-extern int32_t gStretched;        // 1 when the client size is not 640 x 480
-extern int32_t gPendingPlacement; // 0 none, 1..7 the placement for the next frame
+extern int32_t gSizeMode;                      // 0..6, -1 before one is chosen
+extern int32_t gFullScreen;                    // 1 while the display is switched to 640 x 480
+extern int32_t gStretched;                     // 1 when the client size is not 640 x 480
+extern int32_t gPendingPlacement;              // 0 none, 1..7 the placement for the next frame
 extern int32_t gDesktopWidth, gDesktopHeight;  // the display size before any switch
 extern int32_t gDisplayChanging;  // 1 while this program itself changes the display mode
 extern uint32_t gWinStyle;        // the style the main window was created with

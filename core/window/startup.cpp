@@ -2,13 +2,13 @@
 // the single-instance check, the screen-saver command line, then the main window and its loop.
 #include "core/window/startup.h"
 
+#include "core/absent.h"
 #include "core/services/fmt.h"
-#include "core/window/keys.h"
 #include "core/services/mem.h"
+#include "core/window/keys.h"
 #include "core/window/pacing.h"
 #include "core/window/sizemode.h"
 #include "core/window/window.h"
-#include "core/absent.h"
 #include "message/absent.h"
 #include "platform/plat_box.h"
 #include "platform/plat_sys.h"
@@ -78,8 +78,8 @@ int32_t CreateMain(uint32_t style, int32_t menu, const char* failure) {
   PlatGetMetrics(&m);
   gDbgMenuPresent = menu;
   gWinStyle = style;
-  PlatWindowDesc desc{gClassName, gWindowTitle, kClassStyle, style, 0, 0, m.screenWidth,
-                      m.screenHeight, WinMainProc};
+  PlatWindowDesc desc{gClassName, gWindowTitle,  kClassStyle,    style,      0,
+                      0,          m.screenWidth, m.screenHeight, WinMainProc};
   PlatWindow w = PlatWindowCreate(desc);
   if (!w) {
     PlatBoxShow(failure, "Error", PlatBoxButtons::Ok, PlatBoxIcon::None);
@@ -102,7 +102,8 @@ void SysStartup(const char* commandLine) {
   WinResetState();
   gScrSaverFullScreen = 0;
   SplitModulePath();
-  FmtString(gClassName, kFilePathSize, "Marrowline_Quarnel_%s", static_cast<const char*>(gBaseName));
+  FmtString(gClassName, kFilePathSize, "Marrowline_Quarnel_%s",
+            static_cast<const char*>(gBaseName));
   StrCopyLimit(gWindowTitle, gBaseName, kFilePathSize);
   PlatGetCurrentFolder(gBaseDirs[kFileBaseCurrent], kFilePathSize);
   for (int32_t i = 2; i < kFileBaseCount; ++i) {
@@ -132,13 +133,16 @@ int32_t SysScreenSaverArgs() {
   while (line[length]) ++length;
   char c = length >= 2 ? line[1] : '\0';
   switch (c) {
-    case 'c': case 'C':
+    case 'c':
+    case 'C':
       WinScrSaverDialog();
       return 1;
-    case 'a': case 'A':
+    case 'a':
+    case 'A':
       PlatBoxShow(kNoPassword, kSaverCaption, PlatBoxButtons::Ok, PlatBoxIcon::None);
       return 1;
-    case 'p': case 'P': {
+    case 'p':
+    case 'P': {
       gRunMode = kRunPreview;
       // The handle starts at the fourth character; a shorter line gives none.
       int32_t value = 0;
@@ -146,7 +150,8 @@ int32_t SysScreenSaverArgs() {
       gPreviewParent = value;
       return 0;
     }
-    case 's': case 'S':
+    case 's':
+    case 'S':
       return 0;
     default:
       return 1;
@@ -160,10 +165,15 @@ void WinScrSaverDlgInit() {
 
 int32_t WinScrSaverDlgCommand(int32_t id) {
   switch (id) {
-    case 1003: case 1004:
+    case 1003:
+    case 1004:
       gDlgFullScreen = id - 1003;
       return 0;
-    case 1005: case 1006: case 1007: case 1008: case 1009:
+    case 1005:
+    case 1006:
+    case 1007:
+    case 1008:
+    case 1009:
       gDlgSpeed = 1009 - id;
       return 0;
     case 1:

@@ -5,10 +5,10 @@
 #include "blit/tables.h"
 #include "core/absent.h"
 #include "core/config/system.h"
+#include "core/services/pak.h"
 #include "core/window/display.h"
 #include "core/window/keys.h"
 #include "core/window/pacing.h"
-#include "core/services/pak.h"
 #include "core/window/sizemode.h"
 #include "core/window/startup.h"
 #include "debug/absent.h"
@@ -65,7 +65,8 @@ void AttachClassMenu() {
 
 // A press of the left or right button: the screen saver closes; otherwise the press place is
 // kept and the click stays pending until the release. False when the saver closed.
-bool ButtonPress(const PlatMsg& msg, int32_t& pressX, int32_t& pressY, int32_t& pending, int32_t vk) {
+bool ButtonPress(const PlatMsg& msg, int32_t& pressX, int32_t& pressY, int32_t& pending,
+                 int32_t vk) {
   if (gRunMode == kRunSaver) {
     PostClose();
     return false;
@@ -79,7 +80,8 @@ bool ButtonPress(const PlatMsg& msg, int32_t& pressX, int32_t& pressY, int32_t& 
 }
 
 // The release of the left or right button: a pending press becomes a click at the pointer.
-void ButtonRelease(const PlatMsg& msg, int32_t& clickX, int32_t& clickY, int32_t& pending, int32_t vk) {
+void ButtonRelease(const PlatMsg& msg, int32_t& clickX, int32_t& clickY, int32_t& pending,
+                   int32_t vk) {
   if (gRunMode == kRunSaver) {
     PostClose();
     return;
@@ -94,29 +96,35 @@ void ButtonRelease(const PlatMsg& msg, int32_t& clickX, int32_t& clickY, int32_t
 }
 
 void LeftDown(const PlatMsg& msg) {
-  if (!ButtonPress(msg, gMouseView.leftPressX, gMouseView.leftPressY, gMouseView.leftPending, PlatVkLeftButton))
+  if (!ButtonPress(msg, gMouseView.leftPressX, gMouseView.leftPressY, gMouseView.leftPending,
+                   PlatVkLeftButton))
     return;
   if (!PlatWindowHasFocus(gMainWnd)) PlatWindowSetFocus(gMainWnd);
 }
 
 void ButtonDown(const PlatMsg& msg) {
   switch (msg.value) {
-    case PlatButtonLeft: LeftDown(msg); break;
+    case PlatButtonLeft:
+      LeftDown(msg);
+      break;
     case PlatButtonMiddle:
       if (gRunMode == kRunSaver) PostClose();
       LeftDown(msg);
       break;
     case PlatButtonRight:
-      ButtonPress(msg, gMouseView.rightPressX, gMouseView.rightPressY, gMouseView.rightPending, PlatVkRightButton);
+      ButtonPress(msg, gMouseView.rightPressX, gMouseView.rightPressY, gMouseView.rightPending,
+                  PlatVkRightButton);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
 void ButtonUp(const PlatMsg& msg) {
   switch (msg.value) {
     case PlatButtonLeft:
-      ButtonRelease(msg, gMouseView.leftClickX, gMouseView.leftClickY, gMouseView.leftPending, PlatVkLeftButton);
+      ButtonRelease(msg, gMouseView.leftClickX, gMouseView.leftClickY, gMouseView.leftPending,
+                    PlatVkLeftButton);
       break;
     case PlatButtonMiddle:
       // The release of the middle button counts as another left press.
@@ -124,9 +132,11 @@ void ButtonUp(const PlatMsg& msg) {
       LeftDown(msg);
       break;
     case PlatButtonRight:
-      ButtonRelease(msg, gMouseView.rightClickX, gMouseView.rightClickY, gMouseView.rightPending, PlatVkRightButton);
+      ButtonRelease(msg, gMouseView.rightClickX, gMouseView.rightClickY, gMouseView.rightPending,
+                    PlatVkRightButton);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -138,8 +148,12 @@ void MouseMove(const PlatMsg& msg) {
 
 bool IsInputMessage(PlatMsgKind kind) {
   switch (kind) {
-    case PlatMsgKind::KeyDown: case PlatMsgKind::KeyUp: case PlatMsgKind::ButtonDown:
-    case PlatMsgKind::ButtonUp: case PlatMsgKind::MouseMove: case PlatMsgKind::SetCursor:
+    case PlatMsgKind::KeyDown:
+    case PlatMsgKind::KeyUp:
+    case PlatMsgKind::ButtonDown:
+    case PlatMsgKind::ButtonUp:
+    case PlatMsgKind::MouseMove:
+    case PlatMsgKind::SetCursor:
       return true;
     default:
       return false;
@@ -263,7 +277,8 @@ void WinOnClose() {
     return;
   }
   WinShowCursor(1);
-  int32_t answer = PlatBoxShow(kCloseQuestion, kCloseCaption, PlatBoxButtons::YesNo, PlatBoxIcon::None);
+  int32_t answer =
+      PlatBoxShow(kCloseQuestion, kCloseCaption, PlatBoxButtons::YesNo, PlatBoxIcon::None);
   if (answer == kPlatBoxYes) PlatPostMessage(gMainWnd, PlatMsgKind::Destroy, 0);
   WinShowCursor(gSaveBlock.play.mouseDisp);
 }

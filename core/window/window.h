@@ -7,12 +7,12 @@
 #include "platform/plat_window.h"
 
 extern PlatWindow gMainWnd;
-extern int32_t gWindowDirty;  // the picture or the window changed this frame
-extern int32_t gMouseClientX, gMouseClientY;  // client coordinates
-extern int32_t gMouseX, gMouseY;              // game coordinates
-extern int32_t gWheelForward, gWheelBackward; // wheel turns this frame
-extern int32_t gWinLoopRunning;               // set when the message loop starts
-extern int32_t gWinFirstFrameDone;            // set after the first frame's system start
+extern int32_t gWindowDirty;                   // the picture or the window changed this frame
+extern int32_t gMouseClientX, gMouseClientY;   // client coordinates
+extern int32_t gMouseX, gMouseY;               // game coordinates
+extern int32_t gWheelForward, gWheelBackward;  // wheel turns this frame
+extern int32_t gWinLoopRunning;                // set when the message loop starts
+extern int32_t gWinFirstFrameDone;             // set after the first frame's system start
 
 int32_t WinMainProc(const PlatMsg& msg);
 void WinOnCreate();

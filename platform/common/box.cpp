@@ -5,10 +5,13 @@
 
 int32_t BoxButtonCount(PlatBoxButtons buttons) {
   switch (buttons) {
-    case PlatBoxButtons::Ok: return 1;
+    case PlatBoxButtons::Ok:
+      return 1;
     case PlatBoxButtons::OkCancel:
-    case PlatBoxButtons::YesNo: return 2;
-    case PlatBoxButtons::YesNoCancel: return 3;
+    case PlatBoxButtons::YesNo:
+      return 2;
+    case PlatBoxButtons::YesNoCancel:
+      return 3;
   }
   return 1;
 }
@@ -20,10 +23,14 @@ int32_t BoxButtonResult(PlatBoxButtons buttons, int32_t index) {
   static constexpr int32_t kYesNoCancel[] = {kPlatBoxYes, kPlatBoxNo, kPlatBoxCancel};
   if (index < 0 || index >= BoxButtonCount(buttons)) index = 0;
   switch (buttons) {
-    case PlatBoxButtons::Ok: return kOk[index];
-    case PlatBoxButtons::OkCancel: return kOkCancel[index];
-    case PlatBoxButtons::YesNo: return kYesNo[index];
-    case PlatBoxButtons::YesNoCancel: return kYesNoCancel[index];
+    case PlatBoxButtons::Ok:
+      return kOk[index];
+    case PlatBoxButtons::OkCancel:
+      return kOkCancel[index];
+    case PlatBoxButtons::YesNo:
+      return kYesNo[index];
+    case PlatBoxButtons::YesNoCancel:
+      return kYesNoCancel[index];
   }
   return kPlatBoxOk;
 }
@@ -41,15 +48,16 @@ int32_t BoxDismissResult(PlatBoxButtons buttons) {
   return kPlatBoxOk;
 }
 
-int32_t PlatBoxShow(const char* text, const char* caption, PlatBoxButtons buttons,
-                    PlatBoxIcon icon, int32_t defaultButton) {
+int32_t PlatBoxShow(const char* text, const char* caption, PlatBoxButtons buttons, PlatBoxIcon icon,
+                    int32_t defaultButton) {
   BoxRequest req;
   req.text = text ? text : "";
   req.caption = caption ? caption : "";
   // An unknown button set (a number cast in) is shown as a plain OK box.
   req.buttons = BoxButtonCount(buttons) == 1 ? PlatBoxButtons::Ok : buttons;
   req.icon = icon;
-  req.defaultButton = (defaultButton >= 0 && defaultButton < BoxButtonCount(req.buttons)) ? defaultButton : 0;
+  req.defaultButton =
+      (defaultButton >= 0 && defaultButton < BoxButtonCount(req.buttons)) ? defaultButton : 0;
   if (PlatBackendInUse() == PlatBackend::Desktop) {
     int32_t result = DtBoxAsk(req);
     if (result != 0) return result;

@@ -10,7 +10,7 @@ struct BoxRequest {
   const char* caption;  // Shift-JIS, never null
   PlatBoxButtons buttons;
   PlatBoxIcon icon;
-  int32_t defaultButton; // a valid index into the set
+  int32_t defaultButton;  // a valid index into the set
 };
 
 int32_t BoxButtonCount(PlatBoxButtons buttons);

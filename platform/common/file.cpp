@@ -22,7 +22,7 @@ namespace {
 constexpr int32_t kFileSlots = 64;
 constexpr int32_t kFindSlots = 16;
 
-std::mutex gFileLock;  // the slot tables and the write limit; files may be used from any thread
+std::mutex gFileLock;      // the slot tables and the write limit; files may be used from any thread
 int gFds[kFileSlots + 1];  // slot 0 unused; -1 free (set on first use)
 bool gFdsReady = false;
 int64_t gWriteLimit = -1;
@@ -67,7 +67,8 @@ bool IsFolder(const std::string& host) {
 // Fills an entry; false when the host name has no Shift-JIS form that fits.
 bool MakeEntry(const std::string& folder, const std::string& hostName, PlatFindEntry* out) {
   std::string sjis;
-  if (!TextUtf8ToSjis(hostName, &sjis) || sjis.empty() || sjis.size() >= sizeof out->name) return false;
+  if (!TextUtf8ToSjis(hostName, &sjis) || sjis.empty() || sjis.size() >= sizeof out->name)
+    return false;
   std::memcpy(out->name, sjis.data(), sjis.size());
   out->name[sjis.size()] = '\0';
   struct stat st;
@@ -91,8 +92,8 @@ std::vector<PlatFindEntry> Collect(const char* pattern) {
     parts.parts.push_back(mask);
     PathHost self;
     PlatFindEntry e{};
-    if (mask.find_first_of("?*") == std::string::npos && PathMap(parts, &self) && self.atMountRoot &&
-        IsFolder(self.host) && mask.size() < sizeof e.name) {
+    if (mask.find_first_of("?*") == std::string::npos && PathMap(parts, &self) &&
+        self.atMountRoot && IsFolder(self.host) && mask.size() < sizeof e.name) {
       std::memcpy(e.name, mask.data(), mask.size());
       e.isFolder = true;
       found.push_back(e);
@@ -111,7 +112,8 @@ std::vector<PlatFindEntry> Collect(const char* pattern) {
   std::sort(names.begin(), names.end());
   for (const std::string& name : names) {
     PlatFindEntry e{};
-    if (MakeEntry(folder.host, name, &e) && PlatWildcardMatch(mask.c_str(), e.name)) found.push_back(e);
+    if (MakeEntry(folder.host, name, &e) && PlatWildcardMatch(mask.c_str(), e.name))
+      found.push_back(e);
   }
   return found;
 }
@@ -124,10 +126,17 @@ PlatFile PlatFileOpen(const char* path, PlatOpenMode mode) {
   if (host.readOnly && mode != PlatOpenMode::Read) return kPlatFileNone;
   int flags = O_CLOEXEC;
   switch (mode) {
-    case PlatOpenMode::Read: flags |= O_RDONLY; break;
-    case PlatOpenMode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
-    case PlatOpenMode::Update: flags |= O_RDWR | O_CREAT; break;
-    default: return kPlatFileNone;
+    case PlatOpenMode::Read:
+      flags |= O_RDONLY;
+      break;
+    case PlatOpenMode::Create:
+      flags |= O_RDWR | O_CREAT | O_TRUNC;
+      break;
+    case PlatOpenMode::Update:
+      flags |= O_RDWR | O_CREAT;
+      break;
+    default:
+      return kPlatFileNone;
   }
   int fd = open(host.host.c_str(), flags, 0666);
   if (fd < 0) return kPlatFileNone;
@@ -180,7 +189,8 @@ bool PlatFileWrite(PlatFile file, const void* data, int32_t size) {
   int32_t allowed = TakeWriteAllowance(size);
   int32_t total = 0;
   while (total < allowed) {
-    ssize_t w = write(fd, static_cast<const char*>(data) + total, static_cast<size_t>(allowed - total));
+    ssize_t w =
+        write(fd, static_cast<const char*>(data) + total, static_cast<size_t>(allowed - total));
     if (w < 0 && errno == EINTR) continue;
     if (w <= 0) return false;
     total += static_cast<int32_t>(w);
@@ -191,7 +201,9 @@ bool PlatFileWrite(PlatFile file, const void* data, int32_t size) {
 int64_t PlatFileSeek(PlatFile file, int64_t offset, PlatSeekFrom from) {
   int fd = FdOf(file);
   if (fd < 0) return -1;
-  int whence = from == PlatSeekFrom::Start ? SEEK_SET : from == PlatSeekFrom::Current ? SEEK_CUR : SEEK_END;
+  int whence = from == PlatSeekFrom::Start     ? SEEK_SET
+               : from == PlatSeekFrom::Current ? SEEK_CUR
+                                               : SEEK_END;
   off_t r = lseek(fd, static_cast<off_t>(offset), whence);
   return r < 0 ? -1 : static_cast<int64_t>(r);
 }
@@ -222,7 +234,8 @@ bool PlatFileRemove(const char* path) {
 bool PlatFileRename(const char* from, const char* to) {
   PathHost src, dst;
   PathParts toParts;
-  if (!PathToHost(from, &src) || !PathParse(to, false, &toParts) || !PathMap(toParts, &dst)) return false;
+  if (!PathToHost(from, &src) || !PathParse(to, false, &toParts) || !PathMap(toParts, &dst))
+    return false;
   if (src.atMountRoot || dst.atMountRoot || src.readOnly || dst.readOnly) return false;
   struct stat st;
   if (lstat(src.host.c_str(), &st) != 0) return false;
@@ -247,7 +260,8 @@ bool PlatFileGetTimes(const char* path, PlatFileTimes* out) {
   PathHost host;
   struct statx sx;
   if (!out || !PathToHost(path, &host)) return false;
-  if (statx(AT_FDCWD, host.host.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) return false;
+  if (statx(AT_FDCWD, host.host.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0)
+    return false;
   out->created = (sx.stx_mask & STATX_BTIME) ? Millis(sx.stx_btime) : Millis(sx.stx_ctime);
   out->accessed = Millis(sx.stx_atime);
   out->written = Millis(sx.stx_mtime);

@@ -15,10 +15,10 @@ uint32_t FoldSjisChar(uint32_t c) {
 
 uint32_t FoldCodepoint(uint32_t c) {
   if (c >= 'a' && c <= 'z') return c - 'a' + 'A';
-  if (c >= 0xFF41 && c <= 0xFF5A) return c - 0x20;  // full-width a-z
+  if (c >= 0xFF41 && c <= 0xFF5A) return c - 0x20;                 // full-width a-z
   if (c >= 0x03B1 && c <= 0x03C9 && c != 0x03C2) return c - 0x20;  // Greek, final sigma apart
-  if (c >= 0x0430 && c <= 0x044F) return c - 0x20;  // Cyrillic а-я
-  if (c >= 0x0450 && c <= 0x045F) return c - 0x50;  // Cyrillic ѐ-џ (ё among them)
+  if (c >= 0x0430 && c <= 0x044F) return c - 0x20;                 // Cyrillic а-я
+  if (c >= 0x0450 && c <= 0x045F) return c - 0x50;                 // Cyrillic ѐ-џ (ё among them)
   return c;
 }
 
@@ -42,7 +42,11 @@ bool NameFoldUtf8(std::string_view s, std::vector<uint32_t>* out) {
   out->clear();
   for (size_t i = 0; i < s.size();) {
     unsigned char c = static_cast<unsigned char>(s[i]);
-    size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    size_t len = c < 0x80           ? 1
+                 : (c >> 5) == 0x6  ? 2
+                 : (c >> 4) == 0xE  ? 3
+                 : (c >> 3) == 0x1E ? 4
+                                    : 0;
     if (len == 0 || i + len > s.size()) return false;
     uint32_t cp = len == 1 ? c : c & (0x7F >> len);
     for (size_t k = 1; k < len; ++k) {
@@ -56,4 +60,6 @@ bool NameFoldUtf8(std::string_view s, std::vector<uint32_t>* out) {
   return true;
 }
 
-bool NameSameSjis(std::string_view a, std::string_view b) { return NameFoldSjis(a) == NameFoldSjis(b); }
+bool NameSameSjis(std::string_view a, std::string_view b) {
+  return NameFoldSjis(a) == NameFoldSjis(b);
+}

@@ -160,7 +160,9 @@ bool PathMap(const PathParts& path, PathHost* out) {
     std::lock_guard lock(gMountLock);
     const Mount* best = nullptr;
     for (const Mount& m : gMounts) {
-      if (PrefixMatches(m.folder, path) && (!best || m.folder.parts.size() > best->folder.parts.size())) best = &m;
+      if (PrefixMatches(m.folder, path) &&
+          (!best || m.folder.parts.size() > best->folder.parts.size()))
+        best = &m;
     }
     if (!best) return false;
     found = *best;

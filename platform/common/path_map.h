@@ -20,10 +20,10 @@ bool PathParse(const char* sjis, bool wildcards, PathParts* out);
 
 // Where a parsed path lies on the host.
 struct PathHost {
-  std::string host;       // UTF-8 host path (the last components as given when they do not exist)
-  bool atDriveRoot;       // the path is the root of a mounted drive ("Q:\")
-  bool atMountRoot;       // the path is a mount's own folder
-  bool readOnly;          // the mount stands for a CD-ROM drive: nothing there is changed
+  std::string host;  // UTF-8 host path (the last components as given when they do not exist)
+  bool atDriveRoot;  // the path is the root of a mounted drive ("Q:\")
+  bool atMountRoot;  // the path is a mount's own folder
+  bool readOnly;     // the mount stands for a CD-ROM drive: nothing there is changed
 };
 // Maps a parsed path; false when no mount holds it or a component has no UTF-8 form.
 bool PathMap(const PathParts& path, PathHost* out);

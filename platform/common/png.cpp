@@ -4,19 +4,18 @@
 
 #include <png.h>
 
-#include <cstdio>
 #include <csetjmp>
+#include <cstdio>
 #include <utility>
 
 namespace {
 
-constexpr int32_t kPngMaxSide = 16384; // larger pictures are refused on reading
+constexpr int32_t kPngMaxSide = 16384;  // larger pictures are refused on reading
 
 struct File {
   std::FILE* f;
   ~File() {
-    if (f)
-      std::fclose(f);
+    if (f) std::fclose(f);
   }
 };
 
@@ -24,18 +23,15 @@ struct File {
 void PngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void PngWarning(png_structp, png_const_charp) {}
 
-} // namespace
+}  // namespace
 
 bool PlatPngWrite(const char* hostPath, const uint8_t* bgra, int32_t width, int32_t height,
                   int32_t stride) {
-  if (!hostPath || !bgra || width <= 0 || height <= 0 || stride < int64_t{width} * 4)
-    return false;
+  if (!hostPath || !bgra || width <= 0 || height <= 0 || stride < int64_t{width} * 4) return false;
   File file{std::fopen(hostPath, "wb")};
-  if (!file.f)
-    return false;
+  if (!file.f) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
-  if (!png)
-    return false;
+  if (!png) return false;
   png_infop info = png_create_info_struct(png);
   std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
   if (!info || setjmp(png_jmpbuf(png))) {
@@ -63,14 +59,11 @@ bool PlatPngWrite(const char* hostPath, const uint8_t* bgra, int32_t width, int3
 
 bool PlatPngRead(const char* hostPath, std::vector<uint8_t>* bgra, int32_t* width,
                  int32_t* height) {
-  if (!hostPath)
-    return false;
+  if (!hostPath) return false;
   File file{std::fopen(hostPath, "rb")};
-  if (!file.f)
-    return false;
+  if (!file.f) return false;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
-  if (!png)
-    return false;
+  if (!png) return false;
   png_infop info = png_create_info_struct(png);
   std::vector<uint8_t> rgba;
   std::vector<png_bytep> rows;
@@ -94,12 +87,10 @@ bool PlatPngRead(const char* hostPath, std::vector<uint8_t>* bgra, int32_t* widt
   png_read_update_info(png, info);
   rgba.resize(static_cast<size_t>(w) * h * 4);
   rows.resize(h);
-  for (png_uint_32 y = 0; y < h; ++y)
-    rows[y] = &rgba[static_cast<size_t>(y) * w * 4];
+  for (png_uint_32 y = 0; y < h; ++y) rows[y] = &rgba[static_cast<size_t>(y) * w * 4];
   png_read_image(png, rows.data());
   png_destroy_read_struct(&png, &info, nullptr);
-  for (size_t i = 0; i < rgba.size(); i += 4)
-    std::swap(rgba[i], rgba[i + 2]);
+  for (size_t i = 0; i < rgba.size(); i += 4) std::swap(rgba[i], rgba[i + 2]);
   bgra->swap(rgba);
   *width = static_cast<int32_t>(w);
   *height = static_cast<int32_t>(h);

@@ -6,7 +6,6 @@
 template <class Table>
 auto PlatFreeSlot(Table& table) -> decltype(&*std::begin(table)) {
   for (auto& slot : table)
-    if (!slot.used)
-      return &slot;
+    if (!slot.used) return &slot;
   return nullptr;
 }

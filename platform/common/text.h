@@ -11,7 +11,9 @@ bool TextUtf8ToSjis(std::string_view utf8, std::string* out);
 std::string TextSjisToUtf8Lossy(std::string_view sjis);
 
 // True for a Shift-JIS lead byte (0x81-0x9F, 0xE0-0xFC).
-inline bool TextIsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+inline bool TextIsLead(unsigned char c) {
+  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
 // The length of the longest prefix of at most limit bytes that ends on a whole character.
 size_t TextWholePrefix(std::string_view sjis, size_t limit);
 // Copies that prefix of sjis which fits size bytes with the NUL; returns its length (0 and

@@ -17,7 +17,8 @@ bool PlatWildcardMatch(const char* pattern, const char* name) {
   std::vector<uint32_t> n = NameFoldSjis(name);
   // dotAfter[j]: the name has a "." after position j.
   std::vector<char> dotAfter(n.size() + 1, 0);
-  for (size_t j = n.size(); j-- > 0;) dotAfter[j] = j + 1 < n.size() && (n[j + 1] == '.' || dotAfter[j + 1]);
+  for (size_t j = n.size(); j-- > 0;)
+    dotAfter[j] = j + 1 < n.size() && (n[j + 1] == '.' || dotAfter[j + 1]);
   // ok[i][j]: the pattern from i matches the name from j; filled from the ends backwards.
   const size_t cols = n.size() + 1;
   std::vector<char> ok((p.size() + 1) * cols, 0);
@@ -37,7 +38,8 @@ bool PlatWildcardMatch(const char* pattern, const char* name) {
           v = (!more || atDot) ? at(i + 1, j) : at(i + 1, j + 1);
           break;
         case '.':
-          v = (atDot && at(i + 1, j + 1)) || (!more && (next == '?' || next == '*' || next == 0) && at(i + 1, j));
+          v = (atDot && at(i + 1, j + 1)) ||
+              (!more && (next == '?' || next == '*' || next == 0) && at(i + 1, j));
           break;
         default:
           v = more && n[j] == p[i] && at(i + 1, j + 1);

@@ -13,16 +13,19 @@
 
 namespace {
 
-std::vector<PlatMsg> gTestSeen; // the input messages the test window received
+std::vector<PlatMsg> gTestSeen;  // the input messages the test window received
 
 int32_t TestProc(const PlatMsg& m) {
   switch (m.kind) {
-  case PlatMsgKind::KeyDown:
-  case PlatMsgKind::KeyUp:
-  case PlatMsgKind::ButtonDown:
-  case PlatMsgKind::ButtonUp:
-  case PlatMsgKind::Close: gTestSeen.push_back(m); break;
-  default: break;
+    case PlatMsgKind::KeyDown:
+    case PlatMsgKind::KeyUp:
+    case PlatMsgKind::ButtonDown:
+    case PlatMsgKind::ButtonUp:
+    case PlatMsgKind::Close:
+      gTestSeen.push_back(m);
+      break;
+    default:
+      break;
   }
   return PlatDefaultProc(m);
 }
@@ -53,11 +56,9 @@ std::vector<uint8_t> TestPattern() {
 
 // Two BGRA pictures of one size with the same three colour bytes everywhere.
 bool SameColours(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-  if (a.size() != b.size())
-    return false;
+  if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); i += 4)
-    if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2])
-      return false;
+    if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2]) return false;
   return true;
 }
 
@@ -65,8 +66,7 @@ bool SameColours(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
 // of every square of the first checker row shows its colour.
 bool ScaledMatches(const std::vector<uint8_t>& shot, int32_t w, int32_t h,
                    const std::vector<uint8_t>& pattern) {
-  if (w < 640 || h < 480)
-    return false;
+  if (w < 640 || h < 480) return false;
   double s = std::min(w / 640.0, h / 480.0), ox = (w - 640 * s) / 2, oy = (h - 480 * s) / 2;
   for (int32_t px = 8; px < 640; px += 16)
     for (int32_t py : {120, 248}) {
@@ -74,8 +74,7 @@ bool ScaledMatches(const std::vector<uint8_t>& shot, int32_t w, int32_t h,
               sy = static_cast<int32_t>(oy + (py + 0.5) * s);
       const uint8_t* a = &shot[(static_cast<size_t>(sy) * w + sx) * 4];
       const uint8_t* b = &pattern[(static_cast<size_t>(py) * 640 + px) * 4];
-      if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2])
-        return false;
+      if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2]) return false;
     }
   return true;
 }
@@ -86,10 +85,8 @@ template <typename Check>
 bool WaitForShot(PlatWindow win, std::vector<uint8_t>* shot, int32_t* w, int32_t* h, Check check) {
   for (int tries = 0; tries < 300; ++tries) {
     PlatMsg m;
-    while (PlatPeekMessage(&m, true))
-      PlatDispatchMessage(m);
-    if (PlatWindowGrab(win, shot, w, h) && check())
-      return true;
+    while (PlatPeekMessage(&m, true)) PlatDispatchMessage(m);
+    if (PlatWindowGrab(win, shot, w, h) && check()) return true;
     PlatSleepMs(10);
   }
   return false;
@@ -162,8 +159,7 @@ bool CheckPopup(PlatWindow win) {
   bool keys =
       PlatHostSimulateKey(win, PlatVkDown, true) && PlatHostSimulateKey(win, PlatVkDown, false) &&
       PlatHostSimulateKey(win, PlatVkEnter, true) && PlatHostSimulateKey(win, PlatVkEnter, false);
-  if (PlatWindowBackendInUse() == PlatBackend::Headless)
-    PlatHostQueuePopupAnswer(41001);
+  if (PlatWindowBackendInUse() == PlatBackend::Headless) PlatHostQueuePopupAnswer(41001);
   int32_t chosen = PlatMenuTrackPopup(win, popup, px, py);
   PlatMenuDestroy(popup);
   if (!keys || chosen != 41001)
@@ -171,7 +167,7 @@ bool CheckPopup(PlatWindow win) {
   return keys && chosen == 41001;
 }
 
-} // namespace
+}  // namespace
 
 bool PlatWindowSelfTest(const char* outPng) {
   PlatRect r = {0, 0, 640, 480};
@@ -199,15 +195,13 @@ bool PlatWindowSelfTest(const char* outPng) {
     std::fprintf(stderr, "marrowline: the window shows %dx%d, not the pattern\n", w, h);
     return false;
   }
-  if (!CheckInput(win) || !CheckPopup(win))
-    return false;
+  if (!CheckInput(win) || !CheckPopup(win)) return false;
   // Full screen: the same picture fills the screen.
   PlatDisplaySwitch640(true);
   PlatWindowInvalidate(win, nullptr);
   PlatPaintCopy(win, img, 0, 0, 640, 480, 0, 0);
   bool scaled = WaitForShot(win, &shot, &w, &h, [&] { return ScaledMatches(shot, w, h, pattern); });
   PlatDisplaySwitch640(false);
-  if (!scaled)
-    std::fprintf(stderr, "marrowline: full screen shows %dx%d, not the pattern\n", w, h);
+  if (!scaled) std::fprintf(stderr, "marrowline: full screen shows %dx%d, not the pattern\n", w, h);
   return scaled;
 }

@@ -20,16 +20,16 @@ WinCursorSlot gWinCursors[kWinCursorSlots];
 
 namespace {
 
-constexpr size_t kQueueMax = 10000;      // posted messages kept before new ones are dropped
-constexpr uint32_t kDoubleClickMs = 500; // second press within this time ...
-constexpr int32_t kDoubleClickDist = 4;  // ... and this many pixels makes a double click
-constexpr int32_t kSeedMax = 16;         // foreign copies a test can seed
-constexpr int32_t kClientMaxSide = 8192; // larger client areas are cut to this
+constexpr size_t kQueueMax = 10000;       // posted messages kept before new ones are dropped
+constexpr uint32_t kDoubleClickMs = 500;  // second press within this time ...
+constexpr int32_t kDoubleClickDist = 4;   // ... and this many pixels makes a double click
+constexpr int32_t kSeedMax = 16;          // foreign copies a test can seed
+constexpr int32_t kClientMaxSide = 8192;  // larger client areas are cut to this
 
 const WinPresenter* gPresenter = nullptr;
 PlatBackend gBackend = PlatBackend::Headless;
 
-std::mutex gQueueLock; // the queue may be posted to from any thread
+std::mutex gQueueLock;  // the queue may be posted to from any thread
 std::deque<PlatMsg> gQueue;
 bool gQuitPending = false;
 int32_t gQuitCode = 0;
@@ -64,21 +64,19 @@ char gLastRaised[260];
 std::vector<PlatRect> gInvalidLog;
 std::vector<PlatPaintRecord> gPaintLog;
 
-template <typename Hook, typename... Args> void Present(Hook hook, Args... args) {
-  if (gPresenter && gPresenter->*hook)
-    (gPresenter->*hook)(args...);
+template <typename Hook, typename... Args>
+void Present(Hook hook, Args... args) {
+  if (gPresenter && gPresenter->*hook) (gPresenter->*hook)(args...);
 }
 
 void CopyText(char* dst, int32_t size, const char* src) {
-  if (size > 0)
-    TextCopyWhole(src ? src : "", dst, static_cast<size_t>(size));
+  if (size > 0) TextCopyWhole(src ? src : "", dst, static_cast<size_t>(size));
 }
 
 bool Intersect(const PlatRect& a, const PlatRect& b, PlatRect* out) {
   PlatRect r = {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
                 std::min(a.bottom, b.bottom)};
-  if (r.left >= r.right || r.top >= r.bottom)
-    return false;
+  if (r.left >= r.right || r.top >= r.bottom) return false;
   *out = r;
   return true;
 }
@@ -120,8 +118,7 @@ void FrameOf(uint32_t style, int32_t* side, int32_t* top) {
 void SetClientSize(WinSlot& w, int32_t width, int32_t height) {
   width = std::clamp(width, 0, kClientMaxSide);
   height = std::clamp(height, 0, kClientMaxSide);
-  if (width == w.clientWidth && height == w.clientHeight)
-    return;
+  if (width == w.clientWidth && height == w.clientHeight) return;
   // The picture keeps its top-left part; new area starts black and the whole client repaints.
   std::vector<uint8_t> image(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
   int32_t rows = std::min(height, w.clientHeight), cols = std::min(width, w.clientWidth);
@@ -133,8 +130,7 @@ void SetClientSize(WinSlot& w, int32_t width, int32_t height) {
   w.clientWidth = width;
   w.clientHeight = height;
   w.invalid.clear();
-  if (width > 0 && height > 0)
-    w.invalid.push_back(ClientRect(w));
+  if (width > 0 && height > 0) w.invalid.push_back(ClientRect(w));
 }
 
 // The client size an outer rectangle leaves.
@@ -150,33 +146,27 @@ PlatWindow HandleOf(const WinSlot* w) { return static_cast<PlatWindow>(w - gWinS
 
 // The window user input goes to: the focused one, else the first window.
 WinSlot* InputWindow() {
-  if (WinSlot* w = WinModelSlot(gFocus))
-    return w;
+  if (WinSlot* w = WinModelSlot(gFocus)) return w;
   for (WinSlot& w : gWinSlots)
-    if (w.used)
-      return &w;
+    if (w.used) return &w;
   return nullptr;
 }
 
 void Post(PlatWindow window, PlatMsgKind kind, int32_t value, int32_t x, int32_t y) {
   {
     std::lock_guard<std::mutex> lock(gQueueLock);
-    if (gQueue.size() >= kQueueMax)
-      return;
+    if (gQueue.size() >= kQueueMax) return;
     gQueue.push_back(PlatMsg{window, kind, value, x, y, WinClockNow()});
   }
-  if (gPresenter && gPresenter->wake)
-    gPresenter->wake();
+  if (gPresenter && gPresenter->wake) gPresenter->wake();
 }
 
 void RecordInvalidation(const PlatRect& r) {
-  if (gInvalidLog.size() < static_cast<size_t>(kPlatRecordMax))
-    gInvalidLog.push_back(r);
+  if (gInvalidLog.size() < static_cast<size_t>(kPlatRecordMax)) gInvalidLog.push_back(r);
 }
 
 void RecordPaint(const PlatPaintRecord& r) {
-  if (gPaintLog.size() < static_cast<size_t>(kPlatRecordMax))
-    gPaintLog.push_back(r);
+  if (gPaintLog.size() < static_cast<size_t>(kPlatRecordMax)) gPaintLog.push_back(r);
 }
 
 // The rectangles a paint call may draw into: the clip while painting, else the whole client.
@@ -185,8 +175,7 @@ std::vector<PlatRect> PaintTargets(const WinSlot& w, const PlatRect& dst) {
   PlatRect r;
   if (w.painting) {
     for (const PlatRect& c : w.paintClip)
-      if (Intersect(c, dst, &r))
-        out.push_back(r);
+      if (Intersect(c, dst, &r)) out.push_back(r);
   } else if (Intersect(ClientRect(w), dst, &r)) {
     out.push_back(r);
   }
@@ -194,13 +183,11 @@ std::vector<PlatRect> PaintTargets(const WinSlot& w, const PlatRect& dst) {
 }
 
 void ChangedImage(PlatWindow window, const PlatRect& r) {
-  if (gPresenter && gPresenter->imageChanged)
-    gPresenter->imageChanged(window, r);
+  if (gPresenter && gPresenter->imageChanged) gPresenter->imageChanged(window, r);
 }
 
 int32_t FindMenuNode(const WinMenuSlot* m, int32_t id) {
-  if (!m)
-    return -1;
+  if (!m) return -1;
   for (size_t i = 0; i < m->nodes.size(); ++i)
     if (m->nodes[i].entry == PlatMenuEntry::Item && m->nodes[i].id == id)
       return static_cast<int32_t>(i);
@@ -210,12 +197,10 @@ int32_t FindMenuNode(const WinMenuSlot* m, int32_t id) {
 int32_t ChangeMenuFlag(PlatMenu menu, int32_t id, uint32_t flag, bool set) {
   WinMenuSlot* m = WinModelMenu(menu);
   int32_t i = FindMenuNode(m, id);
-  if (i < 0)
-    return -1;
+  if (i < 0) return -1;
   uint32_t before = m->nodes[static_cast<size_t>(i)].flags;
   m->nodes[static_cast<size_t>(i)].flags = set ? (before | flag) : (before & ~flag);
-  if (gPresenter && gPresenter->menuChanged)
-    gPresenter->menuChanged(menu);
+  if (gPresenter && gPresenter->menuChanged) gPresenter->menuChanged(menu);
   return static_cast<int32_t>(before);
 }
 
@@ -230,10 +215,8 @@ bool ClassTaken(const char* prefix, char* found) {
 }
 
 void ResetModel() {
-  for (WinSlot& w : gWinSlots)
-    w = WinSlot{};
-  for (WinMenuSlot& m : gWinMenus)
-    m = WinMenuSlot{};
+  for (WinSlot& w : gWinSlots) w = WinSlot{};
+  for (WinMenuSlot& m : gWinMenus) m = WinMenuSlot{};
   {
     std::lock_guard<std::mutex> lock(gQueueLock);
     gQueue.clear();
@@ -248,8 +231,7 @@ void ResetModel() {
   gCursorCount = 0;
   gCursorShape = PlatCursorShape::Arrow;
   gCursorImage = 0;
-  for (WinCursorSlot& c : gWinCursors)
-    c = WinCursorSlot{};
+  for (WinCursorSlot& c : gWinCursors) c = WinCursorSlot{};
   gPopupAnswers.clear();
   gPopupCount = 0;
   gCursorX = gCursorY = 0;
@@ -260,22 +242,20 @@ void ResetModel() {
   gPaintLog.clear();
 }
 
-} // namespace
+}  // namespace
 
 // ---- model access for the desktop presenter ----
 
 void WinModelSetPresenter(const WinPresenter* presenter) { gPresenter = presenter; }
 
 WinSlot* WinModelSlot(PlatWindow window) {
-  if (window < 1 || window > kWinSlots)
-    return nullptr;
+  if (window < 1 || window > kWinSlots) return nullptr;
   WinSlot* w = &gWinSlots[window - 1];
   return w->used ? w : nullptr;
 }
 
 WinMenuSlot* WinModelMenu(PlatMenu menu) {
-  if (menu < 1 || menu > kWinMenuSlots)
-    return nullptr;
+  if (menu < 1 || menu > kWinMenuSlots) return nullptr;
   WinMenuSlot* m = &gWinMenus[menu - 1];
   return m->used ? m : nullptr;
 }
@@ -284,8 +264,7 @@ bool WinModelCursorVisible() { return gCursorCount >= 0; }
 PlatCursorShape WinModelCursorShape() { return gCursorShape; }
 
 WinCursorSlot* WinModelCursor(PlatCursor cursor) {
-  if (cursor < 1 || cursor > kWinCursorSlots)
-    return nullptr;
+  if (cursor < 1 || cursor > kWinCursorSlots) return nullptr;
   WinCursorSlot* c = &gWinCursors[cursor - 1];
   return c->used ? c : nullptr;
 }
@@ -296,22 +275,17 @@ PlatCursor WinModelCursorImage() { return gCursorImage; }
 
 bool PlatWindowStartup(PlatBackend backend) {
   PlatWindowShutdown();
-  if (backend == PlatBackend::Desktop && !WinDesktopStart())
-    return false;
+  if (backend == PlatBackend::Desktop && !WinDesktopStart()) return false;
   gBackend = backend;
   return true;
 }
 
 void PlatWindowShutdown() {
   for (int32_t i = 1; i <= kWinSlots; ++i)
-    if (WinModelSlot(i))
-      PlatWindowRelease(i);
-  for (int32_t i = 1; i <= kWinMenuSlots; ++i)
-    PlatMenuDestroy(i);
-  for (int32_t i = 1; i <= kWinCursorSlots; ++i)
-    PlatCursorDestroy(i);
-  if (gPresenter && gPresenter->shutdown)
-    gPresenter->shutdown();
+    if (WinModelSlot(i)) PlatWindowRelease(i);
+  for (int32_t i = 1; i <= kWinMenuSlots; ++i) PlatMenuDestroy(i);
+  for (int32_t i = 1; i <= kWinCursorSlots; ++i) PlatCursorDestroy(i);
+  if (gPresenter && gPresenter->shutdown) gPresenter->shutdown();
   gPresenter = nullptr;
   gBackend = PlatBackend::Headless;
   ResetModel();
@@ -322,11 +296,9 @@ PlatBackend PlatWindowBackendInUse() { return gBackend; }
 // ---- windows ----
 
 PlatWindow PlatWindowCreate(const PlatWindowDesc& desc) {
-  if (!desc.proc || !desc.className)
-    return 0;
+  if (!desc.proc || !desc.className) return 0;
   WinSlot* w = PlatFreeSlot(gWinSlots);
-  if (!w)
-    return 0;
+  if (!w) return 0;
   *w = WinSlot{};
   w->used = true;
   CopyText(w->className, sizeof w->className, desc.className);
@@ -337,25 +309,20 @@ PlatWindow PlatWindowCreate(const PlatWindowDesc& desc) {
   w->outer = OuterRect(desc.x, desc.y, desc.width, desc.height);
   UpdateClientFromOuter(*w);
   PlatWindow handle = HandleOf(w);
-  if (gPresenter && gPresenter->claimClass)
-    gPresenter->claimClass(w->className);
+  if (gPresenter && gPresenter->claimClass) gPresenter->claimClass(w->className);
   Present(&WinPresenter::windowCreated, handle);
   w->proc(PlatMsg{handle, PlatMsgKind::Create, 0, 0, 0, WinClockNow()});
-  if (WinModelSlot(handle) && (desc.style & PlatStyleVisible))
-    PlatWindowShow(handle, true);
+  if (WinModelSlot(handle) && (desc.style & PlatStyleVisible)) PlatWindowShow(handle, true);
   return WinModelSlot(handle) ? handle : 0;
 }
 
 void PlatWindowRelease(PlatWindow window) {
   WinSlot* w = WinModelSlot(window);
-  if (!w)
-    return;
+  if (!w) return;
   Present(&WinPresenter::windowReleased, window);
-  if (gPresenter && gPresenter->releaseClass)
-    gPresenter->releaseClass(w->className);
+  if (gPresenter && gPresenter->releaseClass) gPresenter->releaseClass(w->className);
   *w = WinSlot{};
-  if (gFocus == window)
-    gFocus = 0;
+  if (gFocus == window) gFocus = 0;
   std::lock_guard<std::mutex> lock(gQueueLock);
   gQueue.erase(std::remove_if(gQueue.begin(), gQueue.end(),
                               [window](const PlatMsg& m) { return m.window == window; }),
@@ -366,16 +333,14 @@ bool PlatWindowExists(PlatWindow window) { return WinModelSlot(window) != nullpt
 
 void PlatWindowShow(PlatWindow window, bool show) {
   WinSlot* w = WinModelSlot(window);
-  if (!w || w->visible == show)
-    return;
+  if (!w || w->visible == show) return;
   w->visible = show;
   // A window shown first takes the focus, as a newly shown top-level window does.
   if (show && !WinModelSlot(gFocus) && !(w->style & PlatStyleChild)) {
     gFocus = window;
     Post(window, PlatMsgKind::Activate, 1, 0, 0);
   }
-  if (show)
-    PlatWindowInvalidate(window, nullptr);
+  if (show) PlatWindowInvalidate(window, nullptr);
   Present(&WinPresenter::windowChanged, window);
 }
 
@@ -387,13 +352,11 @@ bool PlatWindowIsVisible(PlatWindow window) {
 void PlatWindowSetPos(PlatWindow window, int32_t x, int32_t y, int32_t width, int32_t height,
                       PlatZOrder z, bool show) {
   WinSlot* w = WinModelSlot(window);
-  if (!w)
-    return;
+  if (!w) return;
   PlatRect before = w->outer;
   int32_t cw = w->clientWidth, ch = w->clientHeight;
   w->outer = OuterRect(x, y, width, height);
-  if (z != PlatZOrder::Keep)
-    w->topmost = z == PlatZOrder::Topmost;
+  if (z != PlatZOrder::Keep) w->topmost = z == PlatZOrder::Topmost;
   UpdateClientFromOuter(*w);
   bool moved = before.left != w->outer.left || before.top != w->outer.top;
   bool sized = cw != w->clientWidth || ch != w->clientHeight;
@@ -402,12 +365,10 @@ void PlatWindowSetPos(PlatWindow window, int32_t x, int32_t y, int32_t width, in
   Present(&WinPresenter::windowChanged, window);
   // Move and Size reach the procedure before the call returns, so what the game reads of its
   // window right after placing it is already the new state.
-  if (moved)
-    PlatSendMessage(window, PlatMsgKind::Move, 0, cx, cy);
+  if (moved) PlatSendMessage(window, PlatMsgKind::Move, 0, cx, cy);
   if (sized && (w = WinModelSlot(window)) != nullptr)
     PlatSendMessage(window, PlatMsgKind::Size, 0, w->clientWidth, w->clientHeight);
-  if (show)
-    PlatWindowShow(window, true);
+  if (show) PlatWindowShow(window, true);
 }
 
 void PlatWindowGetRect(PlatWindow window, PlatRect* outer) {
@@ -432,8 +393,7 @@ void PlatWindowAdjustRect(PlatRect* rect, uint32_t style, bool menu) {
 
 void PlatWindowClientToScreen(PlatWindow window, int32_t* x, int32_t* y) {
   WinSlot* w = WinModelSlot(window);
-  if (!w)
-    return;
+  if (!w) return;
   int32_t side, top;
   FrameOf(w->style, &side, &top);
   // Points far off the screen wrap around as 32-bit sums, as the system's own do.
@@ -443,8 +403,7 @@ void PlatWindowClientToScreen(PlatWindow window, int32_t* x, int32_t* y) {
 
 void PlatWindowScreenToClient(PlatWindow window, int32_t* x, int32_t* y) {
   int32_t ox = 0, oy = 0;
-  if (!WinModelSlot(window))
-    return;
+  if (!WinModelSlot(window)) return;
   PlatWindowClientToScreen(window, &ox, &oy);
   *x = WrapAdd(*x, -ox);
   *y = WrapAdd(*y, -oy);
@@ -452,8 +411,7 @@ void PlatWindowScreenToClient(PlatWindow window, int32_t* x, int32_t* y) {
 
 void PlatWindowSetCaption(PlatWindow window, const char* sjis) {
   WinSlot* w = WinModelSlot(window);
-  if (!w)
-    return;
+  if (!w) return;
   CopyText(w->caption, sizeof w->caption, sjis);
   Present(&WinPresenter::windowChanged, window);
 }
@@ -467,15 +425,13 @@ int32_t PlatWindowGetCaption(PlatWindow window, char* out, int32_t size) {
 bool PlatWindowHasFocus(PlatWindow window) { return window != 0 && gFocus == window; }
 
 void PlatWindowSetFocus(PlatWindow window) {
-  if (!WinModelSlot(window) || gFocus == window)
-    return;
+  if (!WinModelSlot(window) || gFocus == window) return;
   gFocus = window;
   Post(window, PlatMsgKind::Activate, 1, 0, 0);
 }
 
 void PlatWindowToFront(PlatWindow window) {
-  if (!WinModelSlot(window))
-    return;
+  if (!WinModelSlot(window)) return;
   Present(&WinPresenter::toFront, window);
   PlatWindowSetFocus(window);
 }
@@ -489,28 +445,24 @@ void PlatGetMetrics(PlatMetrics* out) {
 }
 
 bool PlatDisplaySwitch640(bool on) {
-  if (gDisplay640 == on)
-    return true;
+  if (gDisplay640 == on) return true;
   if (gDisplayFailures > 0) {
     --gDisplayFailures;
     return false;
   }
-  if (gPresenter && gPresenter->displaySwitch && !gPresenter->displaySwitch(on))
-    return false;
+  if (gPresenter && gPresenter->displaySwitch && !gPresenter->displaySwitch(on)) return false;
   gDisplay640 = on;
   PlatMetrics m;
   PlatGetMetrics(&m);
   for (int32_t i = 1; i <= kWinSlots; ++i)
-    if (WinModelSlot(i))
-      Post(i, PlatMsgKind::DisplayChange, 0, m.screenWidth, m.screenHeight);
+    if (WinModelSlot(i)) Post(i, PlatMsgKind::DisplayChange, 0, m.screenWidth, m.screenHeight);
   return true;
 }
 
 bool PlatDisplayIs640() { return gDisplay640; }
 
 bool PlatInstanceRaise(const char* classPrefix) {
-  if (!classPrefix)
-    return false;
+  if (!classPrefix) return false;
   char found[260];
   size_t n = std::strlen(classPrefix);
   for (int32_t i = 1; i <= kWinSlots; ++i) {
@@ -548,26 +500,22 @@ void PlatPostQuit(int32_t exitCode) {
     gQuitPending = true;
     gQuitCode = exitCode;
   }
-  if (gPresenter && gPresenter->wake)
-    gPresenter->wake();
+  if (gPresenter && gPresenter->wake) gPresenter->wake();
 }
 
 bool PlatPeekMessage(PlatMsg* out, bool remove) {
-  if (gPresenter && gPresenter->pump)
-    gPresenter->pump(false);
+  if (gPresenter && gPresenter->pump) gPresenter->pump(false);
   {
     std::lock_guard<std::mutex> lock(gQueueLock);
     if (!gQueue.empty()) {
       *out = gQueue.front();
-      if (remove)
-        gQueue.pop_front();
+      if (remove) gQueue.pop_front();
       return true;
     }
     // The quit request comes after every posted message and before any paint.
     if (gQuitPending) {
       *out = PlatMsg{0, PlatMsgKind::Quit, gQuitCode, 0, 0, WinClockNow()};
-      if (remove)
-        gQuitPending = false;
+      if (remove) gQuitPending = false;
       return true;
     }
   }
@@ -582,15 +530,13 @@ bool PlatPeekMessage(PlatMsg* out, bool remove) {
 }
 
 bool PlatGetMessage(PlatMsg* out) {
-  while (!PlatPeekMessage(out, true))
-    PlatWaitMessage();
+  while (!PlatPeekMessage(out, true)) PlatWaitMessage();
   return out->kind != PlatMsgKind::Quit;
 }
 
 void PlatWaitMessage() {
   PlatMsg m;
-  if (PlatPeekMessage(&m, false))
-    return;
+  if (PlatPeekMessage(&m, false)) return;
   if (gPresenter && gPresenter->pump) {
     gPresenter->pump(true);
     return;
@@ -600,8 +546,7 @@ void PlatWaitMessage() {
 
 int32_t PlatDispatchMessage(const PlatMsg& msg) {
   WinSlot* w = WinModelSlot(msg.window);
-  if (!w || msg.kind == PlatMsgKind::Quit)
-    return 0;
+  if (!w || msg.kind == PlatMsgKind::Quit) return 0;
   uint32_t taken = w->paintsTaken;
   int32_t result = w->proc(msg);
   // A paint the procedure did not take still counts as done, or it would come back forever;
@@ -615,8 +560,7 @@ int32_t PlatDispatchMessage(const PlatMsg& msg) {
 
 int32_t PlatSendMessage(PlatWindow window, PlatMsgKind kind, int32_t value, int32_t x, int32_t y) {
   WinSlot* w = WinModelSlot(window);
-  if (!w)
-    return 0;
+  if (!w) return 0;
   return w->proc(PlatMsg{window, kind, value, x, y, WinClockNow()});
 }
 
@@ -630,13 +574,11 @@ int32_t PlatDefaultProc(const PlatMsg& msg) {
 
 void PlatWindowInvalidate(PlatWindow window, const PlatRect* rect) {
   WinSlot* w = WinModelSlot(window);
-  if (!w)
-    return;
+  if (!w) return;
   PlatRect asked = rect ? *rect : ClientRect(*w);
   RecordInvalidation(asked);
   PlatRect r;
-  if (!Intersect(ClientRect(*w), asked, &r))
-    return;
+  if (!Intersect(ClientRect(*w), asked, &r)) return;
   for (const PlatRect& have : w->invalid)
     if (have.left <= r.left && have.top <= r.top && have.right >= r.right &&
         have.bottom >= r.bottom)
@@ -674,14 +616,12 @@ void PlatPaintBegin(PlatWindow window, PlatRect* bounds) {
       }
     }
   }
-  if (bounds)
-    *bounds = b;
+  if (bounds) *bounds = b;
 }
 
 void PlatPaintEnd(PlatWindow window) {
   WinSlot* w = WinModelSlot(window);
-  if (!w)
-    return;
+  if (!w) return;
   w->painting = false;
   w->paintClip.clear();
 }
@@ -694,8 +634,7 @@ bool ImageUsable(const PlatImage& image) {
 void PlatPaintCopy(PlatWindow window, const PlatImage& image, int32_t srcX, int32_t srcY, int32_t w,
                    int32_t h, int32_t dstX, int32_t dstY) {
   WinSlot* win = WinModelSlot(window);
-  if (!win || !ImageUsable(image) || w <= 0 || h <= 0)
-    return;
+  if (!win || !ImageUsable(image) || w <= 0 || h <= 0) return;
   RecordPaint(PlatPaintRecord{window, 0, srcX, srcY, w, h, dstX, dstY, w, h});
   // Only the part of the rectangle that lies on the picture is drawn.
   PlatRect src;
@@ -704,7 +643,8 @@ void PlatPaintCopy(PlatWindow window, const PlatImage& image, int32_t srcX, int3
     return;
   // Picture position plus shift is the client position.
   int64_t shiftX = int64_t{dstX} - srcX, shiftY = int64_t{dstY} - srcY;
-  PlatRect dst = FarRect(src.left + shiftX, src.top + shiftY, src.right + shiftX, src.bottom + shiftY);
+  PlatRect dst =
+      FarRect(src.left + shiftX, src.top + shiftY, src.right + shiftX, src.bottom + shiftY);
   for (const PlatRect& r : PaintTargets(*win, dst)) {
     for (int32_t y = r.top; y < r.bottom; ++y) {
       const uint8_t* from = image.pixels + static_cast<size_t>(y - shiftY) * image.stride +
@@ -720,11 +660,11 @@ void PlatPaintStretch(PlatWindow window, const PlatImage& image, int32_t srcX, i
                       int32_t srcW, int32_t srcH, int32_t dstX, int32_t dstY, int32_t dstW,
                       int32_t dstH) {
   WinSlot* win = WinModelSlot(window);
-  if (!win || !ImageUsable(image) || srcW <= 0 || srcH <= 0 || dstW <= 0 || dstH <= 0)
-    return;
+  if (!win || !ImageUsable(image) || srcW <= 0 || srcH <= 0 || dstW <= 0 || dstH <= 0) return;
   RecordPaint(PlatPaintRecord{window, 1, srcX, srcY, srcW, srcH, dstX, dstY, dstW, dstH});
-  std::vector<int64_t> columns; // source column of each destination column, -1 off the picture
-  for (const PlatRect& r : PaintTargets(*win, FarRect(dstX, dstY, int64_t{dstX} + dstW, int64_t{dstY} + dstH))) {
+  std::vector<int64_t> columns;  // source column of each destination column, -1 off the picture
+  for (const PlatRect& r :
+       PaintTargets(*win, FarRect(dstX, dstY, int64_t{dstX} + dstW, int64_t{dstY} + dstH))) {
     // Nearest pixel, taken from the start of each step as a plain stretch blit does.
     columns.resize(static_cast<size_t>(r.right - r.left));
     for (int32_t x = r.left; x < r.right; ++x) {
@@ -782,8 +722,7 @@ bool PlatCursorGetPos(int32_t* screenX, int32_t* screenY) {
 void PlatCursorSetShape(PlatCursorShape shape) {
   if (shape == PlatCursorShape::Image && !WinModelCursor(gCursorImage))
     shape = PlatCursorShape::Arrow;
-  if (gCursorShape == shape)
-    return;
+  if (gCursorShape == shape) return;
   gCursorShape = shape;
   Present(&WinPresenter::cursorChanged);
 }
@@ -795,8 +734,7 @@ PlatCursor PlatCursorCreate(const uint8_t* bgra, int32_t width, int32_t height, 
     return 0;
   for (int32_t i = 0; i < kWinCursorSlots; ++i) {
     WinCursorSlot& c = gWinCursors[i];
-    if (c.used)
-      continue;
+    if (c.used) continue;
     c = WinCursorSlot{
         true,   width, height,
         hotX,   hotY,  std::vector<uint8_t>(bgra, bgra + static_cast<size_t>(width) * height * 4),
@@ -808,17 +746,14 @@ PlatCursor PlatCursorCreate(const uint8_t* bgra, int32_t width, int32_t height, 
 
 void PlatCursorDestroy(PlatCursor cursor) {
   WinCursorSlot* c = WinModelCursor(cursor);
-  if (!c)
-    return;
-  if (gCursorImage == cursor)
-    PlatCursorSetImage(0);
+  if (!c) return;
+  if (gCursorImage == cursor) PlatCursorSetImage(0);
   Present(&WinPresenter::cursorReleased, cursor);
   *c = WinCursorSlot{};
 }
 
 void PlatCursorSetImage(PlatCursor cursor) {
-  if (!WinModelCursor(cursor))
-    cursor = 0;
+  if (!WinModelCursor(cursor)) cursor = 0;
   bool changed = cursor != gCursorImage;
   gCursorImage = cursor;
   PlatCursorShape shape = cursor ? PlatCursorShape::Image : PlatCursorShape::Arrow;
@@ -839,18 +774,15 @@ void PlatKeyGetState(uint8_t state[256]) { std::memcpy(state, gKeys, sizeof gKey
 // ---- menus ----
 
 PlatMenu PlatMenuCreate(const PlatMenuTemplate* items, int32_t count) {
-  if (!items || count < 0 || count > kWinMenuItems)
-    return 0;
+  if (!items || count < 0 || count > kWinMenuItems) return 0;
   WinMenuSlot* m = PlatFreeSlot(gWinMenus);
-  if (!m)
-    return 0;
+  if (!m) return 0;
   std::vector<WinMenuNode> nodes;
-  std::vector<int32_t> open; // indexes of the Popups not yet closed
+  std::vector<int32_t> open;  // indexes of the Popups not yet closed
   for (int32_t i = 0; i < count; ++i) {
     const PlatMenuTemplate& t = items[i];
     if (t.entry == PlatMenuEntry::End) {
-      if (open.empty())
-        return 0;
+      if (open.empty()) return 0;
       open.pop_back();
       continue;
     }
@@ -864,11 +796,9 @@ PlatMenu PlatMenuCreate(const PlatMenuTemplate* items, int32_t count) {
     n.flags = t.flags & (PlatMenuChecked | PlatMenuGrayed);
     CopyText(n.text, sizeof n.text, t.entry == PlatMenuEntry::Separator ? "" : t.text);
     nodes.push_back(n);
-    if (t.entry == PlatMenuEntry::Popup)
-      open.push_back(static_cast<int32_t>(nodes.size()) - 1);
+    if (t.entry == PlatMenuEntry::Popup) open.push_back(static_cast<int32_t>(nodes.size()) - 1);
   }
-  if (!open.empty())
-    return 0;
+  if (!open.empty()) return 0;
   *m = WinMenuSlot{};
   m->used = true;
   m->nodes.swap(nodes);
@@ -877,12 +807,10 @@ PlatMenu PlatMenuCreate(const PlatMenuTemplate* items, int32_t count) {
 
 void PlatMenuDestroy(PlatMenu menu) {
   WinMenuSlot* m = WinModelMenu(menu);
-  if (!m)
-    return;
+  if (!m) return;
   for (int32_t i = 1; i <= kWinSlots; ++i) {
     WinSlot* w = WinModelSlot(i);
-    if (w && w->menu == menu)
-      PlatWindowSetMenu(i, 0);
+    if (w && w->menu == menu) PlatWindowSetMenu(i, 0);
   }
   Present(&WinPresenter::menuReleased, menu);
   *m = WinMenuSlot{};
@@ -890,8 +818,7 @@ void PlatMenuDestroy(PlatMenu menu) {
 
 void PlatWindowSetMenu(PlatWindow window, PlatMenu menu) {
   WinSlot* w = WinModelSlot(window);
-  if (!w || (menu != 0 && !WinModelMenu(menu)) || w->menu == menu)
-    return;
+  if (!w || (menu != 0 && !WinModelMenu(menu)) || w->menu == menu) return;
   int32_t cw = w->clientWidth, ch = w->clientHeight;
   w->menu = menu;
   UpdateClientFromOuter(*w);
@@ -922,8 +849,7 @@ int32_t PlatMenuGetFlags(PlatMenu menu, int32_t id) {
 int32_t PlatMenuGetText(PlatMenu menu, int32_t id, char* out, int32_t size) {
   WinMenuSlot* m = WinModelMenu(menu);
   int32_t i = FindMenuNode(m, id);
-  if (i < 0)
-    return -1;
+  if (i < 0) return -1;
   CopyText(out, size, m->nodes[static_cast<size_t>(i)].text);
   return size > 0 ? static_cast<int32_t>(std::strlen(out)) : 0;
 }
@@ -931,22 +857,18 @@ int32_t PlatMenuGetText(PlatMenu menu, int32_t id, char* out, int32_t size) {
 bool PlatMenuSetText(PlatMenu menu, int32_t id, const char* sjis) {
   WinMenuSlot* m = WinModelMenu(menu);
   int32_t i = FindMenuNode(m, id);
-  if (i < 0)
-    return false;
+  if (i < 0) return false;
   CopyText(m->nodes[static_cast<size_t>(i)].text, kWinTextSize, sjis);
-  if (gPresenter && gPresenter->menuChanged)
-    gPresenter->menuChanged(menu);
+  if (gPresenter && gPresenter->menuChanged) gPresenter->menuChanged(menu);
   return true;
 }
 
 int32_t PlatMenuTrackPopup(PlatWindow owner, PlatMenu menu, int32_t screenX, int32_t screenY) {
-  if (!WinModelSlot(owner) || !WinModelMenu(menu))
-    return 0;
+  if (!WinModelSlot(owner) || !WinModelMenu(menu)) return 0;
   ++gPopupCount;
   if (gPresenter && gPresenter->trackPopup)
     return gPresenter->trackPopup(owner, menu, screenX, screenY);
-  if (gPopupAnswers.empty())
-    return 0;
+  if (gPopupAnswers.empty()) return 0;
   int32_t id = gPopupAnswers.front();
   gPopupAnswers.pop_front();
   // Only an item the menu offers, enabled, can be chosen.
@@ -958,28 +880,21 @@ int32_t PlatMenuTrackPopup(PlatWindow owner, PlatMenu menu, int32_t screenX, int
 
 void PlatInputKey(int32_t vk, bool down) {
   vk &= 0xFF;
-  if (vk == 0)
-    return;
+  if (vk == 0) return;
   // The left and right variants also move the plain modifier, as the keyboard state reports.
   int32_t plain = 0;
-  if (vk == PlatVkLeftShift || vk == PlatVkRightShift)
-    plain = PlatVkShift;
-  if (vk == PlatVkLeftCtrl || vk == PlatVkRightCtrl)
-    plain = PlatVkCtrl;
-  if (vk == PlatVkLeftAlt || vk == PlatVkRightAlt)
-    plain = PlatVkAlt;
+  if (vk == PlatVkLeftShift || vk == PlatVkRightShift) plain = PlatVkShift;
+  if (vk == PlatVkLeftCtrl || vk == PlatVkRightCtrl) plain = PlatVkCtrl;
+  if (vk == PlatVkLeftAlt || vk == PlatVkRightAlt) plain = PlatVkAlt;
   int32_t message = plain ? plain : vk;
   bool altHeld = (gKeys[PlatVkAlt] & 0x80) != 0;
   for (int32_t k : {vk, plain}) {
-    if (k == 0)
-      continue;
-    if (down && !(gKeys[k] & 0x80))
-      gKeys[k] ^= 0x01;
+    if (k == 0) continue;
+    if (down && !(gKeys[k] & 0x80)) gKeys[k] ^= 0x01;
     gKeys[k] = static_cast<uint8_t>(down ? (gKeys[k] | 0x80) : (gKeys[k] & 0x7F));
   }
   WinSlot* w = InputWindow();
-  if (!w)
-    return;
+  if (!w) return;
   bool sys = message == PlatVkAlt || message == PlatVkF1 + 9 || altHeld;
   PlatMsgKind kind = sys ? (down ? PlatMsgKind::SysKeyDown : PlatMsgKind::SysKeyUp)
                          : (down ? PlatMsgKind::KeyDown : PlatMsgKind::KeyUp);
@@ -987,29 +902,25 @@ void PlatInputKey(int32_t vk, bool down) {
 }
 
 void PlatInputChar(int32_t sjisChar) {
-  if (WinSlot* w = InputWindow())
-    Post(HandleOf(w), PlatMsgKind::Char, sjisChar, 0, 0);
+  if (WinSlot* w = InputWindow()) Post(HandleOf(w), PlatMsgKind::Char, sjisChar, 0, 0);
 }
 
 void PlatInputMoveScreen(int32_t screenX, int32_t screenY) {
   gCursorX = screenX;
   gCursorY = screenY;
   WinSlot* w = InputWindow();
-  if (!w)
-    return;
+  if (!w) return;
   PlatWindow handle = HandleOf(w);
   int32_t x = screenX, y = screenY;
   PlatWindowScreenToClient(handle, &x, &y);
-  if (x < 0 || y < 0 || x >= w->clientWidth || y >= w->clientHeight)
-    return;
+  if (x < 0 || y < 0 || x >= w->clientWidth || y >= w->clientHeight) return;
   Post(handle, PlatMsgKind::SetCursor, 1, 0, 0);
   Post(handle, PlatMsgKind::MouseMove, 0, x, y);
 }
 
 void PlatInputMove(int32_t clientX, int32_t clientY) {
   WinSlot* w = InputWindow();
-  if (!w)
-    return;
+  if (!w) return;
   PlatWindowClientToScreen(HandleOf(w), &clientX, &clientY);
   PlatInputMoveScreen(clientX, clientY);
 }
@@ -1017,22 +928,17 @@ void PlatInputMove(int32_t clientX, int32_t clientY) {
 void PlatInputButton(int32_t button, bool down, int32_t clientX, int32_t clientY) {
   static constexpr int32_t kButtonVk[4] = {0, PlatVkLeftButton, PlatVkRightButton,
                                            PlatVkMiddleButton};
-  if (button < PlatButtonLeft || button > PlatButtonMiddle)
-    return;
+  if (button < PlatButtonLeft || button > PlatButtonMiddle) return;
   WinSlot* w = InputWindow();
-  if (!w)
-    return;
+  if (!w) return;
   PlatWindow handle = HandleOf(w);
   int32_t sx = clientX, sy = clientY;
   PlatWindowClientToScreen(handle, &sx, &sy);
-  if (sx != gCursorX || sy != gCursorY)
-    PlatInputMoveScreen(sx, sy);
+  if (sx != gCursorX || sy != gCursorY) PlatInputMoveScreen(sx, sy);
   int32_t vk = kButtonVk[button];
-  if (down && !(gKeys[vk] & 0x80))
-    gKeys[vk] ^= 0x01;
+  if (down && !(gKeys[vk] & 0x80)) gKeys[vk] ^= 0x01;
   gKeys[vk] = static_cast<uint8_t>(down ? (gKeys[vk] | 0x80) : (gKeys[vk] & 0x7F));
-  if (clientX < 0 || clientY < 0 || clientX >= w->clientWidth || clientY >= w->clientHeight)
-    return;
+  if (clientX < 0 || clientY < 0 || clientX >= w->clientWidth || clientY >= w->clientHeight) return;
   PlatMsgKind kind = down ? PlatMsgKind::ButtonDown : PlatMsgKind::ButtonUp;
   if (down) {
     uint32_t now = WinClockNow();
@@ -1052,8 +958,7 @@ void PlatInputButton(int32_t button, bool down, int32_t clientX, int32_t clientY
 
 void PlatInputWheel(int32_t delta) {
   WinSlot* w = InputWindow();
-  if (!w)
-    return;
+  if (!w) return;
   int32_t x = gCursorX, y = gCursorY;
   PlatWindowScreenToClient(HandleOf(w), &x, &y);
   Post(HandleOf(w), PlatMsgKind::Wheel, delta, x, y);
@@ -1061,32 +966,27 @@ void PlatInputWheel(int32_t delta) {
 
 bool PlatInputMenu(int32_t id) {
   WinSlot* w = InputWindow();
-  if (!w)
-    return false;
+  if (!w) return false;
   int32_t flags = PlatMenuGetFlags(w->menu, id);
-  if (flags < 0 || (flags & PlatMenuGrayed))
-    return false;
+  if (flags < 0 || (flags & PlatMenuGrayed)) return false;
   Post(HandleOf(w), PlatMsgKind::Command, id, 0, 0);
   return true;
 }
 
 void PlatInputClose() {
-  if (WinSlot* w = InputWindow())
-    Post(HandleOf(w), PlatMsgKind::Close, 0, 0, 0);
+  if (WinSlot* w = InputWindow()) Post(HandleOf(w), PlatMsgKind::Close, 0, 0, 0);
 }
 
 void PlatInputFocus(bool focused) {
   WinSlot* w = focused ? InputWindow() : WinModelSlot(gFocus);
-  if (!w)
-    return;
+  if (!w) return;
   PlatWindow handle = HandleOf(w);
   if (focused) {
     PlatWindowSetFocus(handle);
     return;
   }
   // Keys let go while another program has the focus are never seen: all count as up.
-  for (uint8_t& k : gKeys)
-    k &= 0x01;
+  for (uint8_t& k : gKeys) k &= 0x01;
   gFocus = 0;
   Post(handle, PlatMsgKind::Activate, 0, 0, 0);
 }
@@ -1096,16 +996,14 @@ void PlatInputFocus(bool focused) {
 int32_t PlatRecordInvalidationCount() { return static_cast<int32_t>(gInvalidLog.size()); }
 
 PlatRect PlatRecordInvalidation(int32_t index) {
-  if (index < 0 || index >= PlatRecordInvalidationCount())
-    return PlatRect{0, 0, 0, 0};
+  if (index < 0 || index >= PlatRecordInvalidationCount()) return PlatRect{0, 0, 0, 0};
   return gInvalidLog[static_cast<size_t>(index)];
 }
 
 int32_t PlatRecordPaintCount() { return static_cast<int32_t>(gPaintLog.size()); }
 
 PlatPaintRecord PlatRecordPaint(int32_t index) {
-  if (index < 0 || index >= PlatRecordPaintCount())
-    return PlatPaintRecord{};
+  if (index < 0 || index >= PlatRecordPaintCount()) return PlatPaintRecord{};
   return gPaintLog[static_cast<size_t>(index)];
 }
 
@@ -1122,8 +1020,7 @@ void PlatHostSetScreen(int32_t width, int32_t height) {
 void PlatHostFailDisplaySwitches(int32_t n) { gDisplayFailures = std::max(n, 0); }
 
 void PlatHostSeedInstance(const char* className) {
-  if (!className || gSeedCount >= kSeedMax)
-    return;
+  if (!className || gSeedCount >= kSeedMax) return;
   CopyText(gSeeded[gSeedCount++], 260, className);
 }
 
@@ -1132,8 +1029,7 @@ const char* PlatHostLastRaised() { return gLastRaised; }
 bool PlatHostCursorVisible() { return WinModelCursorVisible(); }
 
 bool PlatHostQueuePopupAnswer(int32_t id) {
-  if (static_cast<int32_t>(gPopupAnswers.size()) >= kPopupAnswerMax)
-    return false;
+  if (static_cast<int32_t>(gPopupAnswers.size()) >= kPopupAnswerMax) return false;
   gPopupAnswers.push_back(id);
   return true;
 }
@@ -1144,12 +1040,10 @@ void WinModelSetMetrics(const PlatMetrics& metrics) { gMetrics = metrics; }
 
 void WinModelPlaced(PlatWindow window, int32_t clientScreenX, int32_t clientScreenY) {
   WinSlot* w = WinModelSlot(window);
-  if (!w)
-    return;
+  if (!w) return;
   int32_t x = 0, y = 0;
   PlatWindowClientToScreen(window, &x, &y);
-  if (x == clientScreenX && y == clientScreenY)
-    return;
+  if (x == clientScreenX && y == clientScreenY) return;
   int32_t dx = clientScreenX - x, dy = clientScreenY - y;
   w->outer =
       PlatRect{w->outer.left + dx, w->outer.top + dy, w->outer.right + dx, w->outer.bottom + dy};
@@ -1159,10 +1053,8 @@ void WinModelPlaced(PlatWindow window, int32_t clientScreenX, int32_t clientScre
 bool PlatWindowGrab(PlatWindow window, std::vector<uint8_t>* bgra, int32_t* width,
                     int32_t* height) {
   WinSlot* w = WinModelSlot(window);
-  if (!w || !w->visible || w->image.empty())
-    return false;
-  if (gPresenter && gPresenter->grab)
-    return gPresenter->grab(window, bgra, width, height);
+  if (!w || !w->visible || w->image.empty()) return false;
+  if (gPresenter && gPresenter->grab) return gPresenter->grab(window, bgra, width, height);
   *bgra = w->image;
   *width = w->clientWidth;
   *height = w->clientHeight;
@@ -1170,18 +1062,15 @@ bool PlatWindowGrab(PlatWindow window, std::vector<uint8_t>* bgra, int32_t* widt
 }
 
 bool PlatHostSimulateKey(PlatWindow window, int32_t vk, bool down) {
-  if (!WinModelSlot(window))
-    return false;
-  if (gPresenter)
-    return gPresenter->simulateKey && gPresenter->simulateKey(window, vk, down);
+  if (!WinModelSlot(window)) return false;
+  if (gPresenter) return gPresenter->simulateKey && gPresenter->simulateKey(window, vk, down);
   PlatInputKey(vk, down);
   return true;
 }
 
 bool PlatHostSimulateButton(PlatWindow window, int32_t button, bool down, int32_t clientX,
                             int32_t clientY) {
-  if (!WinModelSlot(window))
-    return false;
+  if (!WinModelSlot(window)) return false;
   if (gPresenter)
     return gPresenter->simulateButton &&
            gPresenter->simulateButton(window, button, down, clientX, clientY);
@@ -1190,10 +1079,8 @@ bool PlatHostSimulateButton(PlatWindow window, int32_t button, bool down, int32_
 }
 
 bool PlatHostSimulateClose(PlatWindow window) {
-  if (!WinModelSlot(window))
-    return false;
-  if (gPresenter)
-    return gPresenter->simulateClose && gPresenter->simulateClose(window);
+  if (!WinModelSlot(window)) return false;
+  if (gPresenter) return gPresenter->simulateClose && gPresenter->simulateClose(window);
   PlatInputClose();
   return true;
 }

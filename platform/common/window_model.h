@@ -8,13 +8,13 @@
 
 #include "platform/plat_window.h"
 
-constexpr int32_t kWinSlots = 16;        // windows alive at once
-constexpr int32_t kWinMenuSlots = 32;    // menus alive at once
-constexpr int32_t kWinMenuItems = 512;   // entries of one menu template
-constexpr int32_t kWinTextSize = 512;    // caption and menu texts, bytes with the NUL
-constexpr int32_t kWinInvalidMax = 64;   // invalid rectangles kept before they merge into one
-constexpr int32_t kWinCursorSlots = 512; // pointer pictures alive at once
-constexpr int32_t kWinCursorSide = 128;  // largest pointer picture
+constexpr int32_t kWinSlots = 16;         // windows alive at once
+constexpr int32_t kWinMenuSlots = 32;     // menus alive at once
+constexpr int32_t kWinMenuItems = 512;    // entries of one menu template
+constexpr int32_t kWinTextSize = 512;     // caption and menu texts, bytes with the NUL
+constexpr int32_t kWinInvalidMax = 64;    // invalid rectangles kept before they merge into one
+constexpr int32_t kWinCursorSlots = 512;  // pointer pictures alive at once
+constexpr int32_t kWinCursorSide = 128;   // largest pointer picture
 
 struct WinSlot {
   bool used;
@@ -23,24 +23,25 @@ struct WinSlot {
   uint32_t classStyle;
   uint32_t style;
   PlatWindowProc proc;
-  PlatRect outer; // screen coordinates
+  PlatRect outer;  // screen coordinates
   int32_t clientWidth;
   int32_t clientHeight;
   bool visible;
   bool topmost;
   PlatMenu menu;
-  std::vector<uint8_t> image;      // client area, BGRA, stride clientWidth x 4
-  std::vector<PlatRect> invalid;   // client coordinates, clipped, never empty rectangles
-  std::vector<PlatRect> paintClip; // the invalid area taken by PlatPaintBegin
+  std::vector<uint8_t> image;       // client area, BGRA, stride clientWidth x 4
+  std::vector<PlatRect> invalid;    // client coordinates, clipped, never empty rectangles
+  std::vector<PlatRect> paintClip;  // the invalid area taken by PlatPaintBegin
   bool painting;
-  uint32_t paintsTaken; // PlatPaintBegin calls so far (a dispatched Paint sees whether it was taken)
-  void* host; // the presenter's own record
+  uint32_t
+      paintsTaken;  // PlatPaintBegin calls so far (a dispatched Paint sees whether it was taken)
+  void* host;       // the presenter's own record
 };
 
 struct WinMenuNode {
-  PlatMenuEntry entry; // Item, Separator or Popup (End entries are not kept)
+  PlatMenuEntry entry;  // Item, Separator or Popup (End entries are not kept)
   int32_t id;
-  int32_t parent; // index of the Popup it lies in, -1 at the top
+  int32_t parent;  // index of the Popup it lies in, -1 at the top
   uint32_t flags;
   char text[kWinTextSize];
 };
@@ -55,11 +56,11 @@ struct WinMenuSlot {
 struct WinPresenter {
   void (*windowCreated)(PlatWindow window);
   void (*windowReleased)(PlatWindow window);
-  void (*windowChanged)(PlatWindow window); // place, size, visibility, caption, stacking, menu
+  void (*windowChanged)(PlatWindow window);  // place, size, visibility, caption, stacking, menu
   void (*imageChanged)(PlatWindow window, const PlatRect& rect);
-  void (*menuChanged)(PlatMenu menu); // checks, enabled states and texts
+  void (*menuChanged)(PlatMenu menu);  // checks, enabled states and texts
   void (*menuReleased)(PlatMenu menu);
-  void (*pump)(bool wait); // take the toolkit's pending events in; with wait, sleep for one
+  void (*pump)(bool wait);  // take the toolkit's pending events in; with wait, sleep for one
   bool (*warpPointer)(int32_t screenX, int32_t screenY);
   void (*cursorChanged)();
   bool (*displaySwitch)(bool on);
@@ -69,7 +70,7 @@ struct WinPresenter {
   void (*toFront)(PlatWindow window);
   // What the display shows of the client area (BGRA, stride width x 4).
   bool (*grab)(PlatWindow window, std::vector<uint8_t>* bgra, int32_t* width, int32_t* height);
-  void (*wake)(); // a message was posted: end a pump that waits
+  void (*wake)();  // a message was posted: end a pump that waits
   int32_t (*trackPopup)(PlatWindow owner, PlatMenu menu, int32_t screenX, int32_t screenY);
   void (*cursorReleased)(PlatCursor cursor);
   bool (*simulateKey)(PlatWindow window, int32_t vk, bool down);
@@ -81,7 +82,7 @@ struct WinPresenter {
 struct WinCursorSlot {
   bool used;
   int32_t width, height, hotX, hotY;
-  std::vector<uint8_t> pixels; // BGRA
+  std::vector<uint8_t> pixels;  // BGRA
   void* host;
 };
 

@@ -15,20 +15,28 @@ const std::thread::id gMainThread = std::this_thread::get_id();
 
 GtkMessageType MessageType(PlatBoxIcon icon) {
   switch (icon) {
-    case PlatBoxIcon::Error: return GTK_MESSAGE_ERROR;
-    case PlatBoxIcon::Question: return GTK_MESSAGE_QUESTION;
-    case PlatBoxIcon::Warning: return GTK_MESSAGE_WARNING;
-    case PlatBoxIcon::Information: return GTK_MESSAGE_INFO;
-    case PlatBoxIcon::None: break;
+    case PlatBoxIcon::Error:
+      return GTK_MESSAGE_ERROR;
+    case PlatBoxIcon::Question:
+      return GTK_MESSAGE_QUESTION;
+    case PlatBoxIcon::Warning:
+      return GTK_MESSAGE_WARNING;
+    case PlatBoxIcon::Information:
+      return GTK_MESSAGE_INFO;
+    case PlatBoxIcon::None:
+      break;
   }
   return GTK_MESSAGE_OTHER;
 }
 
 const char* ButtonLabel(int32_t result) {
   switch (result) {
-    case kPlatBoxYes: return "_Yes";
-    case kPlatBoxNo: return "_No";
-    case kPlatBoxCancel: return "_Cancel";
+    case kPlatBoxYes:
+      return "_Yes";
+    case kPlatBoxNo:
+      return "_No";
+    case kPlatBoxCancel:
+      return "_Cancel";
   }
   return "_OK";
 }
@@ -48,7 +56,8 @@ int32_t DtBoxAsk(const BoxRequest& req) {
     int32_t result = BoxButtonResult(req.buttons, i);
     gtk_dialog_add_button(GTK_DIALOG(dialog), ButtonLabel(result), result);
   }
-  gtk_dialog_set_default_response(GTK_DIALOG(dialog), BoxButtonResult(req.buttons, req.defaultButton));
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog),
+                                  BoxButtonResult(req.buttons, req.defaultButton));
   gint response = gtk_dialog_run(GTK_DIALOG(dialog));
   gtk_widget_destroy(dialog);
   while (gtk_events_pending()) gtk_main_iteration();

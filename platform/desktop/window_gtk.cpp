@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/gtk_app.h"
-#include "platform/desktop/window_instance.h"
 #include "platform/common/window_clock.h"
 #include "platform/common/window_model.h"
+#include "platform/desktop/gtk_app.h"
+#include "platform/desktop/window_instance.h"
 #include "platform/plat_text.h"
 #include "platform/plat_window.h"
 #include "platform/plat_window_host.h"
@@ -33,12 +33,12 @@ struct Host {
 };
 
 struct MenuHost {
-  std::vector<GtkWidget*> items; // one per model node (null for separators and popups)
-  bool updating;                 // set while the model's checks are copied into the widgets
+  std::vector<GtkWidget*> items;  // one per model node (null for separators and popups)
+  bool updating;                  // set while the model's checks are copied into the widgets
 };
 
 bool gFullScreen = false;
-PlatMetrics gDesktop; // the real screen, whatever the model reports while switched
+PlatMetrics gDesktop;  // the real screen, whatever the model reports while switched
 PlatMetrics DesktopMetrics();
 Host gHosts[kWinSlots];
 MenuHost gMenuHosts[kWinMenuSlots];
@@ -46,8 +46,7 @@ MenuHost gMenuHosts[kWinMenuSlots];
 // The first window is the main window: the one full screen applies to.
 PlatWindow MainHandle() {
   for (int32_t i = 1; i <= kWinSlots; ++i)
-    if (WinModelSlot(i))
-      return i;
+    if (WinModelSlot(i)) return i;
   return 0;
 }
 
@@ -61,10 +60,9 @@ void Fit(const Host& h, double* scale, double* ox, double* oy) {
   WinSlot* w = WinModelSlot(h.window);
   *scale = 1;
   *ox = *oy = 0;
-  if (!w || !h.fullScreen || w->clientWidth <= 0 || w->clientHeight <= 0)
-    return;
+  if (!w || !h.fullScreen || w->clientWidth <= 0 || w->clientHeight <= 0) return;
   int aw = gtk_widget_get_allocated_width(h.area), ah = gtk_widget_get_allocated_height(h.area);
-  if (aw <= 0 || ah <= 0) // not laid out yet: no scale to divide by
+  if (aw <= 0 || ah <= 0)  // not laid out yet: no scale to divide by
     return;
   *scale =
       std::min(static_cast<double>(aw) / w->clientWidth, static_cast<double>(ah) / w->clientHeight);
@@ -155,15 +153,12 @@ int32_t VkOfKeyval(guint keyval) {
     return PlatVkLetterA + int32_t(keyval - GDK_KEY_a);
   if (keyval >= GDK_KEY_A && keyval <= GDK_KEY_Z)
     return PlatVkLetterA + int32_t(keyval - GDK_KEY_A);
-  if (keyval >= GDK_KEY_0 && keyval <= GDK_KEY_9)
-    return PlatVkDigit0 + int32_t(keyval - GDK_KEY_0);
+  if (keyval >= GDK_KEY_0 && keyval <= GDK_KEY_9) return PlatVkDigit0 + int32_t(keyval - GDK_KEY_0);
   if (keyval >= GDK_KEY_KP_0 && keyval <= GDK_KEY_KP_9)
     return PlatVkNumpad0 + int32_t(keyval - GDK_KEY_KP_0);
-  if (keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F24)
-    return PlatVkF1 + int32_t(keyval - GDK_KEY_F1);
+  if (keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F24) return PlatVkF1 + int32_t(keyval - GDK_KEY_F1);
   for (const KeyMap& k : kKeys)
-    if (k.keyval == keyval)
-      return k.vk;
+    if (k.keyval == keyval) return k.vk;
   return 0;
 }
 
@@ -171,14 +166,12 @@ int32_t VkOfKeyval(guint keyval) {
 // no modifier, unless the symbol itself is known (numeric pad, which follows Num Lock).
 int32_t VkOfEvent(const GdkEventKey* e) {
   int32_t vk = VkOfKeyval(e->keyval);
-  if (vk && (e->keyval < 0x20 || e->keyval > 0x7E))
-    return vk;
+  if (vk && (e->keyval < 0x20 || e->keyval > 0x7E)) return vk;
   guint plain = 0;
   GdkKeymap* map = gdk_keymap_get_for_display(gdk_window_get_display(e->window));
   if (gdk_keymap_translate_keyboard_state(map, e->hardware_keycode, GdkModifierType(0), e->group,
                                           &plain, nullptr, nullptr, nullptr)) {
-    if (int32_t base = VkOfKeyval(plain))
-      return base;
+    if (int32_t base = VkOfKeyval(plain)) return base;
   }
   return vk;
 }
@@ -186,23 +179,25 @@ int32_t VkOfEvent(const GdkEventKey* e) {
 // The character a key typed, in Shift-JIS; 0 for none.
 int32_t CharOfEvent(const GdkEventKey* e) {
   switch (e->keyval) {
-  case GDK_KEY_Return:
-  case GDK_KEY_KP_Enter: return 13;
-  case GDK_KEY_BackSpace: return 8;
-  case GDK_KEY_Tab: return 9;
-  case GDK_KEY_Escape: return 27;
-  default: break;
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter:
+      return 13;
+    case GDK_KEY_BackSpace:
+      return 8;
+    case GDK_KEY_Tab:
+      return 9;
+    case GDK_KEY_Escape:
+      return 27;
+    default:
+      break;
   }
   gunichar u = gdk_keyval_to_unicode(e->keyval);
-  if (u < 0x20 || u == 0x7F || (e->state & GDK_CONTROL_MASK))
-    return 0;
+  if (u < 0x20 || u == 0x7F || (e->state & GDK_CONTROL_MASK)) return 0;
   char utf8[8] = {0}, sjis[4];
   g_unichar_to_utf8(u, utf8);
   int32_t n = PlatUtf8ToSjis(utf8, sjis, sizeof sjis);
-  if (n == 1)
-    return static_cast<uint8_t>(sjis[0]);
-  if (n == 2)
-    return static_cast<uint8_t>(sjis[0]) << 8 | static_cast<uint8_t>(sjis[1]);
+  if (n == 1) return static_cast<uint8_t>(sjis[0]);
+  if (n == 2) return static_cast<uint8_t>(sjis[0]) << 8 | static_cast<uint8_t>(sjis[1]);
   return 0;
 }
 
@@ -213,8 +208,7 @@ gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
   WinSlot* w = WinModelSlot(h->window);
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_paint(cr);
-  if (!w || w->image.empty())
-    return TRUE;
+  if (!w || w->image.empty()) return TRUE;
   cairo_surface_t* s = cairo_image_surface_create_for_data(
       w->image.data(), CAIRO_FORMAT_RGB24, w->clientWidth, w->clientHeight, w->clientWidth * 4);
   double scale, ox, oy;
@@ -230,32 +224,32 @@ gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
 
 gboolean OnKey(GtkWidget*, GdkEventKey* e, gpointer) {
   bool down = e->type == GDK_KEY_PRESS;
-  if (int32_t vk = VkOfEvent(e))
-    PlatInputKey(vk, down);
+  if (int32_t vk = VkOfEvent(e)) PlatInputKey(vk, down);
   if (down)
-    if (int32_t c = CharOfEvent(e))
-      PlatInputChar(c);
+    if (int32_t c = CharOfEvent(e)) PlatInputChar(c);
   return TRUE;
 }
 
 int32_t ButtonOf(guint gdkButton) {
   switch (gdkButton) {
-  case 1: return PlatButtonLeft;
-  case 2: return PlatButtonMiddle;
-  case 3: return PlatButtonRight;
-  default: return 0;
+    case 1:
+      return PlatButtonLeft;
+    case 2:
+      return PlatButtonMiddle;
+    case 3:
+      return PlatButtonRight;
+    default:
+      return 0;
   }
 }
 
 gboolean OnButton(GtkWidget*, GdkEventButton* e, gpointer data) {
   // Double clicks are told apart by the model; the toolkit's own extra events are dropped.
-  if (e->type != GDK_BUTTON_PRESS && e->type != GDK_BUTTON_RELEASE)
-    return TRUE;
+  if (e->type != GDK_BUTTON_PRESS && e->type != GDK_BUTTON_RELEASE) return TRUE;
   Host* h = static_cast<Host*>(data);
   int32_t x, y;
   AreaToClient(*h, e->x, e->y, &x, &y);
-  if (int32_t b = ButtonOf(e->button))
-    PlatInputButton(b, e->type == GDK_BUTTON_PRESS, x, y);
+  if (int32_t b = ButtonOf(e->button)) PlatInputButton(b, e->type == GDK_BUTTON_PRESS, x, y);
   return TRUE;
 }
 
@@ -268,8 +262,7 @@ gboolean OnMotion(GtkWidget*, GdkEventMotion* e, gpointer data) {
 }
 
 gboolean OnLeave(GtkWidget*, GdkEventCrossing* e, gpointer data) {
-  if (e->mode != GDK_CROSSING_NORMAL)
-    return FALSE;
+  if (e->mode != GDK_CROSSING_NORMAL) return FALSE;
   // Far outside every window: the game sees the pointer leave.
   PlatInputMoveScreen(-0x10000, -0x10000);
   return FALSE;
@@ -365,8 +358,7 @@ void FillShell(const WinMenuSlot& m, GtkWidget* root, bool topChecks, GCallback 
 void SyncItems(const WinMenuSlot& m, const std::vector<GtkWidget*>& items) {
   for (size_t i = 0; i < m.nodes.size() && i < items.size(); ++i) {
     GtkWidget* item = items[i];
-    if (!item)
-      continue;
+    if (!item) continue;
     const WinMenuNode& n = m.nodes[i];
     if (GTK_IS_CHECK_MENU_ITEM(item))
       gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item), (n.flags & PlatMenuChecked) != 0);
@@ -378,8 +370,7 @@ void SyncItems(const WinMenuSlot& m, const std::vector<GtkWidget*>& items) {
 
 void SyncMenu(PlatMenu menu) {
   WinMenuSlot* m = WinModelMenu(menu);
-  if (!m)
-    return;
+  if (!m) return;
   MenuHost& mh = gMenuHosts[menu - 1];
   mh.updating = true;
   SyncItems(*m, mh.items);
@@ -388,8 +379,7 @@ void SyncMenu(PlatMenu menu) {
 
 void OnMenuItem(GtkMenuItem* item, gpointer data) {
   PlatMenu menu = static_cast<PlatMenu>(GPOINTER_TO_INT(data));
-  if (menu < 1 || menu > kWinMenuSlots || gMenuHosts[menu - 1].updating)
-    return;
+  if (menu < 1 || menu > kWinMenuSlots || gMenuHosts[menu - 1].updating) return;
   PlatInputMenu(GPOINTER_TO_INT(g_object_get_data(G_OBJECT(item), "id")));
   // Activating a check item flips its mark; the game sets the marks itself, so the model's
   // come back.
@@ -417,8 +407,7 @@ void OnPopupGone(GtkMenuShell*, gpointer data) { static_cast<PopupRun*>(data)->d
 int32_t TrackPopup(PlatWindow owner, PlatMenu menu, int32_t screenX, int32_t screenY) {
   Host* h = HostOf(owner);
   GdkWindow* gw = h ? gtk_widget_get_window(h->area) : nullptr;
-  if (!gw)
-    return 0;
+  if (!gw) return 0;
   WinMenuSlot* m = WinModelMenu(menu);
   PopupRun run = {0, false};
   GtkWidget* popup = gtk_menu_new();
@@ -450,8 +439,7 @@ int32_t TrackPopup(PlatWindow owner, PlatMenu menu, int32_t screenX, int32_t scr
                          trigger);
   gdk_event_free(trigger);
   // A popup that could not take the pointer never shows: nothing was chosen.
-  while (!run.done && gtk_widget_get_visible(popup))
-    gtk_main_iteration();
+  while (!run.done && gtk_widget_get_visible(popup)) gtk_main_iteration();
   gtk_widget_destroy(popup);
   return run.chosen;
 }
@@ -492,10 +480,8 @@ void WindowCreated(PlatWindow window) {
 
 void WindowReleased(PlatWindow window) {
   Host* h = HostOf(window);
-  if (!h)
-    return;
-  if (h->top)
-    gtk_widget_destroy(h->top);
+  if (!h) return;
+  if (h->top) gtk_widget_destroy(h->top);
   *h = Host{};
   WinModelSlot(window)->host = nullptr;
 }
@@ -503,14 +489,12 @@ void WindowReleased(PlatWindow window) {
 void WindowChanged(PlatWindow window) {
   WinSlot* w = WinModelSlot(window);
   Host* h = HostOf(window);
-  if (!w || !h)
-    return;
+  if (!w || !h) return;
   char title[kWinTextSize * 3];
   PlatSjisToUtf8Lossy(w->caption, title, sizeof title);
   gtk_window_set_title(GTK_WINDOW(h->top), title);
   if (h->menuShown != w->menu) {
-    if (h->menubar)
-      gtk_widget_destroy(h->menubar);
+    if (h->menubar) gtk_widget_destroy(h->menubar);
     h->menubar = nullptr;
     h->menuShown = w->menu;
     if (w->menu) {
@@ -540,17 +524,14 @@ void WindowChanged(PlatWindow window) {
     gtk_window_move(GTK_WINDOW(h->top), w->outer.left, w->outer.top);
   }
   gtk_window_set_keep_above(GTK_WINDOW(h->top), w->topmost);
-  if (w->visible && !gtk_widget_get_visible(h->top))
-    gtk_widget_show(h->top);
-  if (!w->visible && gtk_widget_get_visible(h->top))
-    gtk_widget_hide(h->top);
+  if (w->visible && !gtk_widget_get_visible(h->top)) gtk_widget_show(h->top);
+  if (!w->visible && gtk_widget_get_visible(h->top)) gtk_widget_hide(h->top);
   gtk_widget_queue_draw(h->area);
 }
 
 void ImageChanged(PlatWindow window, const PlatRect& r) {
   Host* h = HostOf(window);
-  if (!h)
-    return;
+  if (!h) return;
   if (h->fullScreen)
     gtk_widget_queue_draw(h->area);
   else
@@ -560,15 +541,12 @@ void ImageChanged(PlatWindow window, const PlatRect& r) {
 void MenuChanged(PlatMenu menu) { SyncMenu(menu); }
 
 void MenuReleased(PlatMenu menu) {
-  if (menu >= 1 && menu <= kWinMenuSlots)
-    gMenuHosts[menu - 1] = MenuHost{};
+  if (menu >= 1 && menu <= kWinMenuSlots) gMenuHosts[menu - 1] = MenuHost{};
 }
 
 void Pump(bool wait) {
-  while (gtk_events_pending())
-    gtk_main_iteration_do(FALSE);
-  if (wait)
-    gtk_main_iteration_do(TRUE);
+  while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+  if (wait) gtk_main_iteration_do(TRUE);
 }
 
 bool WarpPointer(int32_t screenX, int32_t screenY) {
@@ -580,8 +558,7 @@ bool WarpPointer(int32_t screenX, int32_t screenY) {
   if (!h || !display || std::strcmp(G_OBJECT_TYPE_NAME(display), "GdkX11Display") != 0)
     return false;
   GdkWindow* gw = gtk_widget_get_window(h->area);
-  if (!gw)
-    return false;
+  if (!gw) return false;
   int32_t x = screenX, y = screenY;
   PlatWindowScreenToClient(main, &x, &y);
   double s, ox, oy;
@@ -589,8 +566,7 @@ bool WarpPointer(int32_t screenX, int32_t screenY) {
   int rx = 0, ry = 0;
   gdk_window_get_origin(gw, &rx, &ry);
   GdkDevice* pointer = PointerDevice(display);
-  if (!pointer)
-    return false;
+  if (!pointer) return false;
   gdk_device_warp(pointer, gdk_window_get_screen(gw), rx + static_cast<int>(ox + x * s),
                   ry + static_cast<int>(oy + y * s));
   return true;
@@ -599,8 +575,7 @@ bool WarpPointer(int32_t screenX, int32_t screenY) {
 // The toolkit cursor of a pointer picture, made on first use and kept with it.
 GdkCursor* ImageCursor(GdkDisplay* display, PlatCursor handle) {
   WinCursorSlot* c = WinModelCursor(handle);
-  if (!c)
-    return nullptr;
+  if (!c) return nullptr;
   if (!c->host) {
     GdkPixbuf* pb = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, c->width, c->height);
     int stride = gdk_pixbuf_get_rowstride(pb);
@@ -622,16 +597,13 @@ GdkCursor* ImageCursor(GdkDisplay* display, PlatCursor handle) {
 
 void CursorReleased(PlatCursor handle) {
   WinCursorSlot* c = WinModelCursor(handle);
-  if (c && c->host)
-    g_object_unref(c->host);
-  if (c)
-    c->host = nullptr;
+  if (c && c->host) g_object_unref(c->host);
+  if (c) c->host = nullptr;
 }
 
 void CursorChanged() {
   GdkDisplay* display = gdk_display_get_default();
-  if (!display)
-    return;
+  if (!display) return;
   GdkCursorType type = GDK_LEFT_PTR;
   if (!WinModelCursorVisible())
     type = GDK_BLANK_CURSOR;
@@ -642,52 +614,44 @@ void CursorChanged() {
   GdkCursor* cursor = nullptr;
   if (WinModelCursorVisible() && WinModelCursorShape() == PlatCursorShape::Image)
     cursor = ImageCursor(display, WinModelCursorImage());
-  if (!cursor)
-    cursor = gdk_cursor_new_for_display(display, type);
+  if (!cursor) cursor = gdk_cursor_new_for_display(display, type);
   for (Host& h : gHosts)
     if (h.area && gtk_widget_get_window(h.area))
       gdk_window_set_cursor(gtk_widget_get_window(h.area), cursor);
-  if (cursor)
-    g_object_unref(cursor);
+  if (cursor) g_object_unref(cursor);
 }
 
 bool DisplaySwitch(bool on) {
   gFullScreen = on;
-  if (HostOf(MainHandle()))
-    WindowChanged(MainHandle());
+  if (HostOf(MainHandle())) WindowChanged(MainHandle());
   return true;
 }
 
 void RaiseOwn(const char* className) {
   for (int32_t i = 1; i <= kWinSlots; ++i) {
     WinSlot* w = WinModelSlot(i);
-    if (w && std::strcmp(w->className, className) == 0)
-      PlatWindowToFront(i);
+    if (w && std::strcmp(w->className, className) == 0) PlatWindowToFront(i);
   }
 }
 
 void ClaimClass(const char* className) { DtInstanceClaim(className, RaiseOwn); }
 
 void ToFront(PlatWindow window) {
-  if (Host* h = HostOf(window))
-    gtk_window_present(GTK_WINDOW(h->top));
+  if (Host* h = HostOf(window)) gtk_window_present(GTK_WINDOW(h->top));
 }
 
 bool Grab(PlatWindow window, std::vector<uint8_t>* bgra, int32_t* width, int32_t* height) {
   Host* h = HostOf(window);
   WinSlot* w = WinModelSlot(window);
   GdkWindow* gw = h ? gtk_widget_get_window(h->area) : nullptr;
-  if (!gw || !gdk_window_is_viewable(gw))
-    return false;
+  if (!gw || !gdk_window_is_viewable(gw)) return false;
   int aw = gdk_window_get_width(gw), ah = gdk_window_get_height(gw);
   // Full screen shows the scaled picture over the whole area; a window only its client part.
   int cw = h->fullScreen ? aw : std::min(aw, w->clientWidth);
   int ch = h->fullScreen ? ah : std::min(ah, w->clientHeight);
-  if (cw <= 0 || ch <= 0)
-    return false;
+  if (cw <= 0 || ch <= 0) return false;
   GdkPixbuf* pb = gdk_pixbuf_get_from_window(gw, 0, 0, cw, ch);
-  if (!pb)
-    return false;
+  if (!pb) return false;
   int n = gdk_pixbuf_get_n_channels(pb), stride = gdk_pixbuf_get_rowstride(pb);
   const guchar* px = gdk_pixbuf_get_pixels(pb);
   bgra->assign(static_cast<size_t>(cw) * ch * 4, 0);
@@ -710,23 +674,16 @@ void Wake() { g_main_context_wakeup(nullptr); }
 
 // The key symbol that makes a virtual key: the first one the table gives it.
 guint KeyvalOfVk(int32_t vk) {
-  if (vk >= PlatVkLetterA && vk <= PlatVkLetterA + 25)
-    return GDK_KEY_a + guint(vk - PlatVkLetterA);
-  if (vk >= PlatVkDigit0 && vk <= PlatVkDigit0 + 9)
-    return GDK_KEY_0 + guint(vk - PlatVkDigit0);
+  if (vk >= PlatVkLetterA && vk <= PlatVkLetterA + 25) return GDK_KEY_a + guint(vk - PlatVkLetterA);
+  if (vk >= PlatVkDigit0 && vk <= PlatVkDigit0 + 9) return GDK_KEY_0 + guint(vk - PlatVkDigit0);
   if (vk >= PlatVkNumpad0 && vk <= PlatVkNumpad0 + 9)
     return GDK_KEY_KP_0 + guint(vk - PlatVkNumpad0);
-  if (vk >= PlatVkF1 && vk <= PlatVkF1 + 23)
-    return GDK_KEY_F1 + guint(vk - PlatVkF1);
-  if (vk == PlatVkShift)
-    vk = PlatVkLeftShift;
-  if (vk == PlatVkCtrl)
-    vk = PlatVkLeftCtrl;
-  if (vk == PlatVkAlt)
-    vk = PlatVkLeftAlt;
+  if (vk >= PlatVkF1 && vk <= PlatVkF1 + 23) return GDK_KEY_F1 + guint(vk - PlatVkF1);
+  if (vk == PlatVkShift) vk = PlatVkLeftShift;
+  if (vk == PlatVkCtrl) vk = PlatVkLeftCtrl;
+  if (vk == PlatVkAlt) vk = PlatVkLeftAlt;
   for (const KeyMap& k : kKeys)
-    if (k.vk == vk)
-      return k.keyval;
+    if (k.vk == vk) return k.keyval;
   return 0;
 }
 
@@ -736,8 +693,7 @@ bool SimulateKey(PlatWindow window, int32_t vk, bool down) {
   Host* h = HostOf(window);
   GdkWindow* gw = h ? gtk_widget_get_window(h->top) : nullptr;
   guint keyval = KeyvalOfVk(vk);
-  if (!gw || !keyval)
-    return false;
+  if (!gw || !keyval) return false;
   GdkKeymapKey* keys = nullptr;
   gint count = 0;
   GdkDisplay* display = gdk_window_get_display(gw);
@@ -754,8 +710,7 @@ bool SimulateKey(PlatWindow window, int32_t vk, bool down) {
   e->key.group = static_cast<guint8>(keys[0].group);
   g_free(keys);
   if (GdkSeat* seat = gdk_display_get_default_seat(display))
-    if (GdkDevice* kb = gdk_seat_get_keyboard(seat))
-      gdk_event_set_device(e, kb);
+    if (GdkDevice* kb = gdk_seat_get_keyboard(seat)) gdk_event_set_device(e, kb);
   gdk_event_put(e);
   gdk_event_free(e);
   return true;
@@ -765,8 +720,7 @@ bool SimulateButton(PlatWindow window, int32_t button, bool down, int32_t x, int
   static constexpr guint kGdkButton[4] = {0, 1, 3, 2};
   Host* h = HostOf(window);
   GdkWindow* gw = h ? gtk_widget_get_window(h->area) : nullptr;
-  if (!gw || button < PlatButtonLeft || button > PlatButtonMiddle)
-    return false;
+  if (!gw || button < PlatButtonLeft || button > PlatButtonMiddle) return false;
   double s, ox, oy;
   Fit(*h, &s, &ox, &oy);
   GdkEvent* e = gdk_event_new(down ? GDK_BUTTON_PRESS : GDK_BUTTON_RELEASE);
@@ -805,8 +759,7 @@ void Shutdown() {
 void OnScreenSize(GdkScreen*, gpointer) {
   gDesktop = DesktopMetrics();
   WinModelSetMetrics(gDesktop);
-  if (PlatDisplayIs640())
-    return; // the game sees 640 x 480 until it switches back
+  if (PlatDisplayIs640()) return;  // the game sees 640 x 480 until it switches back
   for (int32_t i = 1; i <= kWinSlots; ++i)
     if (WinModelSlot(i))
       PlatPostMessage(i, PlatMsgKind::DisplayChange, 0, gDesktop.screenWidth,
@@ -842,8 +795,7 @@ PlatMetrics DesktopMetrics() {
   PlatMetrics m = {1920, 1080, 0, 0, 0, 0};
   GdkDisplay* display = gdk_display_get_default();
   GdkMonitor* monitor = display ? gdk_display_get_primary_monitor(display) : nullptr;
-  if (!monitor && display)
-    monitor = gdk_display_get_monitor(display, 0);
+  if (!monitor && display) monitor = gdk_display_get_monitor(display, 0);
   if (monitor) {
     GdkRectangle r;
     gdk_monitor_get_geometry(monitor, &r);
@@ -863,11 +815,10 @@ PlatMetrics DesktopMetrics() {
   return m;
 }
 
-} // namespace
+}  // namespace
 
 bool WinDesktopStart() {
-  if (!DtGtkReady())
-    return false;
+  if (!DtGtkReady()) return false;
   gDesktop = DesktopMetrics();
   WinModelSetMetrics(gDesktop);
   if (GdkScreen* screen = gdk_screen_get_default())

@@ -57,10 +57,8 @@ std::string Encode(const std::string& name) {
 }
 
 int HexDigit(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
 
@@ -75,11 +73,9 @@ bool Decode(const std::string& file, std::string* name) {
       *name += file[i];
       continue;
     }
-    if (i + 2 >= file.size() - ext.size())
-      return false;
+    if (i + 2 >= file.size() - ext.size()) return false;
     int hi = HexDigit(file[i + 1]), lo = HexDigit(file[i + 2]);
-    if (hi < 0 || lo < 0)
-      return false;
+    if (hi < 0 || lo < 0) return false;
     *name += static_cast<char>(hi * 16 + lo);
     i += 2;
   }
@@ -98,26 +94,21 @@ gboolean OnPipe(gint fd, GIOCondition, gpointer data) {
   Claim* c = static_cast<Claim*>(data);
   char buf[64];
   bool asked = false;
-  while (read(fd, buf, sizeof buf) > 0)
-    asked = true;
-  if (asked && c->onRaise)
-    c->onRaise(c->className.c_str());
+  while (read(fd, buf, sizeof buf) > 0) asked = true;
+  if (asked && c->onRaise) c->onRaise(c->className.c_str());
   return G_SOURCE_CONTINUE;
 }
 
-} // namespace
+}  // namespace
 
 bool DtInstanceClaim(const char* className, void (*onRaise)(const char*)) {
   std::string dir = Folder();
-  if (!className || !EnsureFolder(dir))
-    return false;
+  if (!className || !EnsureFolder(dir)) return false;
   Claim* c = PlatFreeSlot(gClaims);
-  if (!c)
-    return false;
+  if (!c) return false;
   std::string base = dir + "/" + Encode(className);
   int lockFd = open((base + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (lockFd < 0)
-    return false;
+  if (lockFd < 0) return false;
   if (flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
     // Another copy holds it already (it was asked to come to the front before we got here).
     close(lockFd);
@@ -130,20 +121,16 @@ bool DtInstanceClaim(const char* className, void (*onRaise)(const char*)) {
     // Opened for writing too, so the pipe never reads as closed between requests.
     pipeFd = open(pipe.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
   *c = Claim{true, className, lockFd, pipeFd, 0, onRaise};
-  if (pipeFd >= 0)
-    c->watch = g_unix_fd_add(pipeFd, G_IO_IN, OnPipe, c);
+  if (pipeFd >= 0) c->watch = g_unix_fd_add(pipeFd, G_IO_IN, OnPipe, c);
   return true;
 }
 
 void DtInstanceRelease(const char* className) {
   for (Claim& c : gClaims) {
-    if (!c.used || c.className != className)
-      continue;
+    if (!c.used || c.className != className) continue;
     std::string base = Folder() + "/" + Encode(c.className);
-    if (c.watch)
-      g_source_remove(c.watch);
-    if (c.pipeFd >= 0)
-      close(c.pipeFd);
+    if (c.watch) g_source_remove(c.watch);
+    if (c.pipeFd >= 0) close(c.pipeFd);
     unlink((base + ".pipe").c_str());
     unlink((base + ".lock").c_str());
     close(c.lockFd);
@@ -155,24 +142,19 @@ void DtInstanceRelease(const char* className) {
 bool DtInstanceRaise(const char* classPrefix) {
   std::string dir = Folder();
   DIR* d = classPrefix ? opendir(dir.c_str()) : nullptr;
-  if (!d)
-    return false;
+  if (!d) return false;
   size_t n = std::strlen(classPrefix);
   bool found = false;
   while (struct dirent* e = readdir(d)) {
     std::string name;
-    if (!Decode(e->d_name, &name) || name.compare(0, n, classPrefix) != 0)
-      continue;
+    if (!Decode(e->d_name, &name) || name.compare(0, n, classPrefix) != 0) continue;
     bool ours = false;
-    for (const Claim& c : gClaims)
-      ours = ours || (c.used && c.className == name);
-    if (ours)
-      continue;
+    for (const Claim& c : gClaims) ours = ours || (c.used && c.className == name);
+    if (ours) continue;
     std::string base = dir + "/" + e->d_name;
     base.resize(base.size() - 5);
     int fd = open((base + ".lock").c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0)
-      continue;
+    if (fd < 0) continue;
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
       // Nobody holds it: a copy that ended without cleaning up.
       unlink((base + ".pipe").c_str());

@@ -40,7 +40,8 @@ int32_t HlBoxAsk(const BoxRequest& req) {
   }
   // Shown where a person or an outside check running the program can see it.
   std::fprintf(stderr, "marrowline: message box \"%s\": %s -> %d\n",
-               TextSjisToUtf8Lossy(req.caption).c_str(), TextSjisToUtf8Lossy(req.text).c_str(), result);
+               TextSjisToUtf8Lossy(req.caption).c_str(), TextSjisToUtf8Lossy(req.text).c_str(),
+               result);
   return result;
 }
 

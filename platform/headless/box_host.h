@@ -6,18 +6,18 @@
 
 #include "platform/plat_box.h"
 
-constexpr int32_t kPlatBoxTextSize = 1024;   // logged texts are cut to this (NUL included)
+constexpr int32_t kPlatBoxTextSize = 1024;  // logged texts are cut to this (NUL included)
 constexpr int32_t kPlatBoxCaptionSize = 260;
-constexpr int32_t kPlatBoxLogMax = 256;      // boxes kept; later ones are answered but not logged
-constexpr int32_t kPlatBoxAnswerMax = 64;    // scripted answers waiting
+constexpr int32_t kPlatBoxLogMax = 256;    // boxes kept; later ones are answered but not logged
+constexpr int32_t kPlatBoxAnswerMax = 64;  // scripted answers waiting
 
 struct PlatBoxRecord {
-  char text[kPlatBoxTextSize];       // Shift-JIS as given
+  char text[kPlatBoxTextSize];  // Shift-JIS as given
   char caption[kPlatBoxCaptionSize];
   PlatBoxButtons buttons;
   PlatBoxIcon icon;
   int32_t defaultButton;
-  int32_t result;                    // what the box answered
+  int32_t result;  // what the box answered
 };
 
 // Queues an answer for the next box (kPlatBoxOk, kPlatBoxYes...). A queued answer that the next

@@ -11,9 +11,9 @@
 
 #include "platform/common/png.h"
 #include "platform/common/text.h"
-#include "platform/headless/box_host.h"
 #include "platform/common/window_clock.h"
 #include "platform/common/window_model.h"
+#include "platform/headless/box_host.h"
 #include "platform/plat_runner.h"
 #include "platform/plat_text.h"
 #include "platform/plat_window.h"
@@ -22,8 +22,8 @@
 namespace {
 
 constexpr int32_t kShotMax = 64;
-constexpr int32_t kInputMax = 100000;      // events of one input script
-constexpr int32_t kInputFileMax = 1 << 24; // bytes of an input file
+constexpr int32_t kInputMax = 100000;       // events of one input script
+constexpr int32_t kInputFileMax = 1 << 24;  // bytes of an input file
 constexpr int32_t kWheelNotch = 120;
 
 enum class EventKind {
@@ -46,7 +46,7 @@ enum class EventKind {
 struct InputEvent {
   int32_t frame;
   EventKind kind;
-  int32_t a, b, c; // key: vk; buttons: x, y, button; move: x, y; wheel, char, menu, answer: a
+  int32_t a, b, c;  // key: vk; buttons: x, y, button; move: x, y; wheel, char, menu, answer: a
 };
 
 struct Shot {
@@ -60,7 +60,7 @@ int32_t gFramesDone = 0;
 bool gQuitPosted = false;
 int32_t gShotFailures = 0;
 std::vector<Shot> gShots;
-std::vector<InputEvent> gInput; // sorted by frame, in file order within a frame
+std::vector<InputEvent> gInput;  // sorted by frame, in file order within a frame
 size_t gNextInput = 0;
 
 // A whole number: decimal (a leading zero included), or hex after 0x, with an optional "-";
@@ -72,14 +72,11 @@ bool ParseNumber(const std::string& word, int32_t* out) {
   int base = s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X') ? 16 : 10;
   s.remove_prefix(base == 16 ? 2 : 0);
   int64_t v = 0;
-  if (s.empty() || s[0] == '-')
-    return false;
+  if (s.empty() || s[0] == '-') return false;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, base);
-  if (ec != std::errc() || end != s.data() + s.size())
-    return false;
+  if (ec != std::errc() || end != s.data() + s.size()) return false;
   v = negative ? -v : v;
-  if (v < INT32_MIN || v > INT32_MAX)
-    return false;
+  if (v < INT32_MIN || v > INT32_MAX) return false;
   *out = static_cast<int32_t>(v);
   return true;
 }
@@ -117,12 +114,9 @@ bool ParseKey(const std::string& word, int32_t* vk) {
 
 bool ParseButton(const std::vector<std::string>& w, size_t at, int32_t* button) {
   *button = PlatButtonLeft;
-  if (w.size() == at)
-    return true;
-  if (w.size() != at + 1)
-    return false;
-  if (w[at] == "left")
-    return true;
+  if (w.size() == at) return true;
+  if (w.size() != at + 1) return false;
+  if (w[at] == "left") return true;
   if (w[at] == "right")
     *button = PlatButtonRight;
   else if (w[at] == "middle")
@@ -152,19 +146,14 @@ bool ParseLine(const std::string& line, InputEvent* ev, bool* has) {
   std::vector<std::string> w;
   size_t i = 0;
   while (i < text.size()) {
-    while (i < text.size() && std::strchr(" \t\r", text[i]))
-      ++i;
+    while (i < text.size() && std::strchr(" \t\r", text[i])) ++i;
     size_t start = i;
-    while (i < text.size() && !std::strchr(" \t\r", text[i]))
-      ++i;
-    if (i > start)
-      w.push_back(text.substr(start, i - start));
+    while (i < text.size() && !std::strchr(" \t\r", text[i])) ++i;
+    if (i > start) w.push_back(text.substr(start, i - start));
   }
   *has = !w.empty();
-  if (w.empty())
-    return true;
-  if (w.size() < 2 || !ParseNumber(w[0], &ev->frame) || ev->frame < 0)
-    return false;
+  if (w.empty()) return true;
+  if (w.size() < 2 || !ParseNumber(w[0], &ev->frame) || ev->frame < 0) return false;
   ev->a = ev->b = ev->c = 0;
   const std::string& verb = w[1];
   auto number = [&](size_t k, int32_t* out) { return k < w.size() && ParseNumber(w[k], out); };
@@ -192,15 +181,14 @@ bool ParseLine(const std::string& line, InputEvent* ev, bool* has) {
       ev->a = static_cast<uint8_t>(w[2][0]);
       return true;
     }
-    if (number(2, &ev->a))
-      return ev->a > 0 && ev->a <= 0xFFFF;
+    if (number(2, &ev->a)) return ev->a > 0 && ev->a <= 0xFFFF;
     // One character written in UTF-8 (the file's own text), typed as its Shift-JIS code.
     char sjis[4];
     int32_t n = PlatUtf8ToSjis(w[2].c_str(), sjis, sizeof sjis);
     uint8_t lead = static_cast<uint8_t>(sjis[0]);
     bool twoByte = n == 2 && TextIsLead(lead);
     if (!twoByte)
-      return false; // one-byte characters were taken above; two of them are no character
+      return false;  // one-byte characters were taken above; two of them are no character
     ev->a = lead << 8 | static_cast<uint8_t>(sjis[1]);
     return true;
   }
@@ -229,31 +217,56 @@ bool ParseLine(const std::string& line, InputEvent* ev, bool* has) {
 
 void Deliver(const InputEvent& ev) {
   switch (ev.kind) {
-  case EventKind::KeyDown: PlatInputKey(ev.a, true); break;
-  case EventKind::KeyUp: PlatInputKey(ev.a, false); break;
-  case EventKind::Press: PlatInputButton(ev.c, true, ev.a, ev.b); break;
-  case EventKind::Release: PlatInputButton(ev.c, false, ev.a, ev.b); break;
-  case EventKind::Click:
-    PlatInputButton(ev.c, true, ev.a, ev.b);
-    PlatInputButton(ev.c, false, ev.a, ev.b);
-    break;
-  case EventKind::Move: PlatInputMove(ev.a, ev.b); break;
-  case EventKind::Wheel: PlatInputWheel(ev.a * kWheelNotch); break;
-  case EventKind::Char: PlatInputChar(ev.a); break;
-  case EventKind::Menu: PlatInputMenu(ev.a); break;
-  case EventKind::Close: PlatInputClose(); break;
-  case EventKind::FocusOn: PlatInputFocus(true); break;
-  case EventKind::FocusOff: PlatInputFocus(false); break;
-  case EventKind::Answer: PlatBoxQueueAnswer(ev.a); break;
-  case EventKind::Popup: PlatHostQueuePopupAnswer(ev.a); break;
+    case EventKind::KeyDown:
+      PlatInputKey(ev.a, true);
+      break;
+    case EventKind::KeyUp:
+      PlatInputKey(ev.a, false);
+      break;
+    case EventKind::Press:
+      PlatInputButton(ev.c, true, ev.a, ev.b);
+      break;
+    case EventKind::Release:
+      PlatInputButton(ev.c, false, ev.a, ev.b);
+      break;
+    case EventKind::Click:
+      PlatInputButton(ev.c, true, ev.a, ev.b);
+      PlatInputButton(ev.c, false, ev.a, ev.b);
+      break;
+    case EventKind::Move:
+      PlatInputMove(ev.a, ev.b);
+      break;
+    case EventKind::Wheel:
+      PlatInputWheel(ev.a * kWheelNotch);
+      break;
+    case EventKind::Char:
+      PlatInputChar(ev.a);
+      break;
+    case EventKind::Menu:
+      PlatInputMenu(ev.a);
+      break;
+    case EventKind::Close:
+      PlatInputClose();
+      break;
+    case EventKind::FocusOn:
+      PlatInputFocus(true);
+      break;
+    case EventKind::FocusOff:
+      PlatInputFocus(false);
+      break;
+    case EventKind::Answer:
+      PlatBoxQueueAnswer(ev.a);
+      break;
+    case EventKind::Popup:
+      PlatHostQueuePopupAnswer(ev.a);
+      break;
   }
 }
 
 // The first window is the main window.
 PlatWindow MainWindow() {
   for (int32_t i = 1; i <= kWinSlots; ++i)
-    if (PlatWindowExists(i))
-      return i;
+    if (PlatWindowExists(i)) return i;
   return 0;
 }
 
@@ -284,7 +297,7 @@ void WriteShot(const Shot& shot) {
   }
 }
 
-} // namespace
+}  // namespace
 
 void PlatRunnerReset() {
   gFrames = 0;
@@ -302,8 +315,7 @@ void PlatRunnerSetFrames(int32_t frames) { gFrames = std::max(frames, 0); }
 void PlatRunnerSetStep(int32_t ms) { gStepMs = std::max(ms, 0); }
 
 bool PlatRunnerAddShot(int32_t frame, const char* hostPath) {
-  if (!hostPath || frame < 0 || static_cast<int32_t>(gShots.size()) >= kShotMax)
-    return false;
+  if (!hostPath || frame < 0 || static_cast<int32_t>(gShots.size()) >= kShotMax) return false;
   gShots.push_back(Shot{frame, hostPath});
   return true;
 }
@@ -320,30 +332,24 @@ bool PlatRunnerLoadInput(const char* text, int32_t* badLine) {
     bool has = false;
     if (!ParseLine(std::string(p, n), &ev, &has) ||
         (has && static_cast<int32_t>(gInput.size() + events.size()) >= kInputMax)) {
-      if (badLine)
-        *badLine = number;
+      if (badLine) *badLine = number;
       return false;
     }
-    if (has)
-      events.push_back(ev);
+    if (has) events.push_back(ev);
     p += n;
-    if (*p == '\n')
-      ++p;
+    if (*p == '\n') ++p;
   }
   gInput.insert(gInput.end(), events.begin(), events.end());
   std::stable_sort(gInput.begin() + static_cast<std::ptrdiff_t>(gNextInput), gInput.end(),
                    [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
-  if (badLine)
-    *badLine = 0;
+  if (badLine) *badLine = 0;
   return true;
 }
 
 bool PlatRunnerLoadInputFile(const char* hostPath, int32_t* badLine) {
-  if (badLine)
-    *badLine = 0;
+  if (badLine) *badLine = 0;
   std::FILE* f = hostPath ? std::fopen(hostPath, "rb") : nullptr;
-  if (!f)
-    return false;
+  if (!f) return false;
   std::string text;
   char buf[4096];
   size_t n;
@@ -352,8 +358,7 @@ bool PlatRunnerLoadInputFile(const char* hostPath, int32_t* badLine) {
     text.append(buf, n);
   bool whole = n == 0 && !std::ferror(f);
   std::fclose(f);
-  if (!whole || text.find('\0') != std::string::npos)
-    return false;
+  if (!whole || text.find('\0') != std::string::npos) return false;
   return PlatRunnerLoadInput(text.c_str(), badLine);
 }
 
@@ -361,24 +366,20 @@ int32_t PlatRunnerFramesDone() { return gFramesDone; }
 
 int32_t PlatRunnerShotFailures() {
   int32_t missed = 0;
-  for (const Shot& s : gShots)
-    missed += s.frame >= gFramesDone ? 1 : 0;
+  for (const Shot& s : gShots) missed += s.frame >= gFramesDone ? 1 : 0;
   return gShotFailures + missed;
 }
 
 void PlatFrameEnd() {
   int32_t frame = gFramesDone++;
   bool due = false;
-  for (const Shot& s : gShots)
-    due = due || s.frame == frame;
+  for (const Shot& s : gShots) due = due || s.frame == frame;
   if (due) {
     FlushPaints();
     for (const Shot& s : gShots)
-      if (s.frame == frame)
-        WriteShot(s);
+      if (s.frame == frame) WriteShot(s);
   }
-  if (PlatWindowBackendInUse() == PlatBackend::Headless)
-    WinClockStep(gStepMs);
+  if (PlatWindowBackendInUse() == PlatBackend::Headless) WinClockStep(gStepMs);
   // The events of the next frame reach the queue now.
   while (gNextInput < gInput.size() && gInput[gNextInput].frame <= frame + 1)
     Deliver(gInput[gNextInput++]);

@@ -63,7 +63,8 @@ void PlatClockSetLocalTime(const PlatLocalTime& now) {
   int32_t month = Clamp(now.month, 1, 12);
   int32_t day = Clamp(now.day, 1, DaysInMonth(year, month));
   int64_t ms = SysDaysFromCivil(year, month, day) * 86400000 +
-               int64_t{Clamp(now.hour, 0, 23)} * 3600000 + int64_t{Clamp(now.minute, 0, 59)} * 60000 +
+               int64_t{Clamp(now.hour, 0, 23)} * 3600000 +
+               int64_t{Clamp(now.minute, 0, 59)} * 60000 +
                int64_t{Clamp(now.second, 0, 59)} * 1000 + Clamp(now.ms, 0, 999);
   std::lock_guard lock(gLocalLock);
   gLocalAtBase = ms;

@@ -75,7 +75,11 @@ TEST(BltPixel, CoverageColourAndCombineExamples) {
       {"alpha 0 skips", alpha, {0, 0, 0, 0}, {50, 60, 70, 80}, {50, 60, 70, 80}},
       {"alpha 255, opacity 128", alphaOp, {255, 255, 255, 255}, {0, 0, 0, 5}, {128, 128, 128, 5}},
       {"alpha 1, opacity 128 skips", alphaOp, {255, 255, 255, 1}, {0, 0, 0, 5}, {0, 0, 0, 5}},
-      {"opacity alone keeps the alpha byte", op128, {255, 255, 255, 0}, {0, 0, 0, 5}, {128, 128, 128, 5}},
+      {"opacity alone keeps the alpha byte",
+       op128,
+       {255, 255, 255, 0},
+       {0, 0, 0, 5},
+       {128, 128, 128, 5}},
       {"mono 255 on white", mono255, {255, 255, 255, 1}, {0, 0, 0, 9}, {254, 254, 254, 9}},
       {"mono 128 on red", mono128, {0, 0, 255, 1}, {0, 0, 0, 9}, {39, 39, 165, 9}},
       {"nega 255", nega255, {0, 100, 255, 1}, {0, 0, 0, 9}, {255, 155, 0, 9}},
@@ -110,18 +114,50 @@ TEST(BltPixel, AlphaComposeExamples) {
     BltParams p;
     Px src, dst, want;
   } cases[] = {
-      {"white 128 over black 128", compose, {255, 255, 255, 128}, {0, 0, 0, 128}, {128, 128, 128, 255}},
+      {"white 128 over black 128",
+       compose,
+       {255, 255, 255, 128},
+       {0, 0, 0, 128},
+       {128, 128, 128, 255}},
       {"255 a100 over 0 a100", compose, {255, 255, 255, 100}, {0, 0, 0, 100}, {127, 127, 127, 200}},
-      {"0 a100 over 255 a200 saturates", compose, {0, 0, 0, 100}, {255, 255, 255, 200}, {122, 122, 122, 255}},
-      {"200 a50 over 100 a50", compose, {200, 200, 200, 50}, {100, 100, 100, 50}, {137, 137, 137, 100}},
-      {"white a1 over white a1", compose, {255, 255, 255, 1}, {255, 255, 255, 1}, {127, 127, 127, 2}},
-      {"128 a128 over itself", compose, {128, 128, 128, 128}, {128, 128, 128, 128}, {96, 96, 96, 255}},
-      {"destination alpha 0 takes the source", compose, {1, 2, 3, 40}, {200, 200, 200, 0}, {1, 2, 3, 40}},
+      {"0 a100 over 255 a200 saturates",
+       compose,
+       {0, 0, 0, 100},
+       {255, 255, 255, 200},
+       {122, 122, 122, 255}},
+      {"200 a50 over 100 a50",
+       compose,
+       {200, 200, 200, 50},
+       {100, 100, 100, 50},
+       {137, 137, 137, 100}},
+      {"white a1 over white a1",
+       compose,
+       {255, 255, 255, 1},
+       {255, 255, 255, 1},
+       {127, 127, 127, 2}},
+      {"128 a128 over itself",
+       compose,
+       {128, 128, 128, 128},
+       {128, 128, 128, 128},
+       {96, 96, 96, 255}},
+      {"destination alpha 0 takes the source",
+       compose,
+       {1, 2, 3, 40},
+       {200, 200, 200, 0},
+       {1, 2, 3, 40}},
       {"source alpha 255 replaces", compose, {1, 2, 3, 255}, {200, 200, 200, 9}, {1, 2, 3, 255}},
       {"source alpha 0 leaves", compose, {1, 2, 3, 0}, {200, 200, 200, 9}, {200, 200, 200, 9}},
       {"tinted copy onto alpha 0", tinted, {1, 2, 3, 40}, {200, 200, 200, 0}, {9, 8, 7, 40}},
-      {"copy member takes transparent pixels", copy, {1, 2, 3, 0}, {200, 200, 200, 9}, {1, 2, 3, 0}},
-      {"tint member stores the source alpha", tintCopy, {1, 2, 3, 0}, {200, 200, 200, 9}, {40, 0, 0, 0}},
+      {"copy member takes transparent pixels",
+       copy,
+       {1, 2, 3, 0},
+       {200, 200, 200, 9},
+       {1, 2, 3, 0}},
+      {"tint member stores the source alpha",
+       tintCopy,
+       {1, 2, 3, 0},
+       {200, 200, 200, 9},
+       {40, 0, 0, 0}},
   };
   for (const Case& c : cases) EXPECT_EQ(OnePixel(c.p, c.src, c.dst), c.want) << c.what;
 }
@@ -162,38 +198,49 @@ TEST(BltPixel, RejectedSettingsDrawNothing) {
   struct Case {
     const char* what;
     BltParams p;
-  } cases[] = {{"mode 3 with opacity", m3op}, {"mode 3 with brightness", m3bright},
-               {"mode 3 with mono", m3mono},  {"mode 3 with a mask", m3mask},
-               {"opacity 256", op256},        {"mode 4", mode4},
-               {"mode -1", modeNeg},          {"mask level at its low end", maskLow},
-               {"shift 9 counts as 8", maskLowShift9}, {"clip (-1, 0, -1, 0)", clipNotWhole}};
-  for (const Case& c : cases) EXPECT_EQ(OnePixel(c.p, {1, 2, 3, 4}, {9, 9, 9, 9}), (Px{9, 9, 9, 9})) << c.what;
+  } cases[] = {{"mode 3 with opacity", m3op},
+               {"mode 3 with brightness", m3bright},
+               {"mode 3 with mono", m3mono},
+               {"mode 3 with a mask", m3mask},
+               {"opacity 256", op256},
+               {"mode 4", mode4},
+               {"mode -1", modeNeg},
+               {"mask level at its low end", maskLow},
+               {"shift 9 counts as 8", maskLowShift9},
+               {"clip (-1, 0, -1, 0)", clipNotWhole}};
+  for (const Case& c : cases)
+    EXPECT_EQ(OnePixel(c.p, {1, 2, 3, 4}, {9, 9, 9, 9}), (Px{9, 9, 9, 9})) << c.what;
 
   BltParams m3plain;
   m3plain.mode = 3;
-  EXPECT_EQ(OnePixel(m3plain, {1, 2, 3, 4}, {9, 9, 9, 9}), (Px{1, 2, 3, 4})) << "mode 3 without effects";
+  EXPECT_EQ(OnePixel(m3plain, {1, 2, 3, 4}, {9, 9, 9, 9}), (Px{1, 2, 3, 4}))
+      << "mode 3 without effects";
   BltParams op511;
   op511.opacity = 511;
-  EXPECT_EQ(OnePixel(op511, {1, 2, 3, 4}, {9, 9, 9, 9}), (Px{1, 2, 3, 4})) << "opacity 511 is opaque";
+  EXPECT_EQ(OnePixel(op511, {1, 2, 3, 4}, {9, 9, 9, 9}), (Px{1, 2, 3, 4}))
+      << "opacity 511 is opaque";
   BltParams alpha256;
   alpha256.useSrcAlpha = 256;
-  EXPECT_EQ(OnePixel(alpha256, {1, 2, 3, 0}, {9, 9, 9, 9}), (Px{9, 9, 9, 9})) << "source alpha 256 is on";
+  EXPECT_EQ(OnePixel(alpha256, {1, 2, 3, 0}, {9, 9, 9, 9}), (Px{9, 9, 9, 9}))
+      << "source alpha 256 is on";
   BltParams maskIgnored;
   maskIgnored.mask = mask.data();
   maskIgnored.maskWidth = maskIgnored.maskHeight = 1;
   maskIgnored.maskLevel = 255;
-  EXPECT_EQ(OnePixel(maskIgnored, {1, 2, 3, 4}, {9, 9, 9, 9}), (Px{1, 2, 3, 4})) << "level 255 ignores";
+  EXPECT_EQ(OnePixel(maskIgnored, {1, 2, 3, 4}, {9, 9, 9, 9}), (Px{1, 2, 3, 4}))
+      << "level 255 ignores";
   BltParams maskEmpty = maskIgnored;
   maskEmpty.maskLevel = -255;
   maskEmpty.maskWidth = 0;
-  EXPECT_EQ(OnePixel(maskEmpty, {1, 2, 3, 4}, {9, 9, 9, 9}), (Px{1, 2, 3, 4})) << "width 0 is absent";
+  EXPECT_EQ(OnePixel(maskEmpty, {1, 2, 3, 4}, {9, 9, 9, 9}), (Px{1, 2, 3, 4}))
+      << "width 0 is absent";
 }
 
 TEST(BltPixel, MaskValues) {
   struct Case {
     int32_t m, invert, shift, level, want;
-  } cases[] = {{100, 0, 0, 0, 100}, {100, 0, 1, -100, 100}, {100, 1, 0, 0, 155}, {255, 0, 8, -65279, 1},
-               {0, 0, 0, 0, 0},     {200, 0, 1, 0, 255}};
+  } cases[] = {{100, 0, 0, 0, 100},    {100, 0, 1, -100, 100}, {100, 1, 0, 0, 155},
+               {255, 0, 8, -65279, 1}, {0, 0, 0, 0, 0},        {200, 0, 1, 0, 255}};
   for (const Case& c : cases) {
     const BltMaskLimits lim = BltLimitMask(c.shift, c.level);
     uint8_t values[256];
@@ -360,7 +407,8 @@ BltParams RandomParams(std::mt19937& rng, int32_t mode, uint32_t bits, std::vect
     p.mask = mask.data();
     p.maskShift = Uniform(rng, 0, 12) + 256 * Uniform(rng, 0, 1);
     const BltMaskLimits lim = BltLimitMask(p.maskShift, 0);
-    p.maskLevel = (bits & kBltMask) ? Uniform(rng, lim.lowEnd + 1, 254) : 255 + Uniform(rng, 0, 300);
+    p.maskLevel =
+        (bits & kBltMask) ? Uniform(rng, lim.lowEnd + 1, 254) : 255 + Uniform(rng, 0, 300);
     p.maskOriginX = Uniform(rng, -20, 20);
     p.maskOriginY = Uniform(rng, -20, 20);
     p.maskInvert = rng() % 2;
@@ -397,12 +445,13 @@ void Differential(std::mt19937& rng, BltParams p, bool samePicture) {
   setUp(r, want, wantSrc);
   BltCompose(p);
   ref::Compose(r);
-  ASSERT_EQ(got.px, want.px) << "mode " << p.mode << " opacity " << p.opacity << " alpha " << p.useSrcAlpha
-                             << " mask " << (p.mask != nullptr) << " level " << p.maskLevel << " shift "
-                             << p.maskShift << " mono " << p.mono << " nega " << p.nega << " tint "
-                             << p.tintLevel << " tones " << p.toneR << "," << p.toneG << "," << p.toneB
-                             << "," << p.brightness << " bottomUp " << p.bottomUp << " at " << p.x << ","
-                             << p.y << " from " << p.srcX << "," << p.srcY << " clip " << p.clipX0 << ","
+  ASSERT_EQ(got.px, want.px) << "mode " << p.mode << " opacity " << p.opacity << " alpha "
+                             << p.useSrcAlpha << " mask " << (p.mask != nullptr) << " level "
+                             << p.maskLevel << " shift " << p.maskShift << " mono " << p.mono
+                             << " nega " << p.nega << " tint " << p.tintLevel << " tones "
+                             << p.toneR << "," << p.toneG << "," << p.toneB << "," << p.brightness
+                             << " bottomUp " << p.bottomUp << " at " << p.x << "," << p.y
+                             << " from " << p.srcX << "," << p.srcY << " clip " << p.clipX0 << ","
                              << p.clipY0 << "," << p.clipX1 << "," << p.clipY1;
   ASSERT_EQ(gotSrc.px, wantSrc.px) << "the source is never written";
 }
@@ -460,8 +509,9 @@ TEST(BltCopy, MatchesComposeOfTheSameFields) {
     ref::FillEdgy(rng, dst.Data(), dst.px.size());
     ref::FillEdgy(rng, src.Data(), src.px.size());
     Picture want = dst;
-    BltCopyParams c{dst.Data(), dst.w, dst.h, src.Data(), src.w, src.h, p.srcX, p.srcY, p.useSrcAlpha,
-                    p.x, p.y, p.clipX0, p.clipY0, p.clipX1, p.clipY1, p.opacity};
+    BltCopyParams c{dst.Data(), dst.w,    dst.h,         src.Data(), src.w, src.h,
+                    p.srcX,     p.srcY,   p.useSrcAlpha, p.x,        p.y,   p.clipX0,
+                    p.clipY0,   p.clipX1, p.clipY1,      p.opacity};
     BltCopy(c);
     BltParams r;
     r.dst = want.Data(), r.dstWidth = want.w, r.dstHeight = want.h;
@@ -474,8 +524,8 @@ TEST(BltCopy, MatchesComposeOfTheSameFields) {
   }
   BltCopyParams none;
   Picture d(2, 2), s = Coded(2, 2);
-  none.dst = d.Data(), none.dstWidth = 2, none.dstHeight = 2, none.src = s.Data(), none.srcWidth = 2,
-  none.srcHeight = 2, none.opacity = 256;
+  none.dst = d.Data(), none.dstWidth = 2, none.dstHeight = 2, none.src = s.Data(),
+  none.srcWidth = 2, none.srcHeight = 2, none.opacity = 256;
   BltCopy(none);
   EXPECT_EQ(d.px, Picture(2, 2).px) << "opacity 256 draws nothing";
 }
@@ -495,12 +545,15 @@ TEST(BltSwapRect, ClampsBothCornersIndependently) {
     Picture dst(10, 10);
     Picture src = Coded(9, 8);
     const Picture dst0 = dst, src0 = src;
-    BltSwapRect(dst.Data(), dst.w, dst.h, c.dstX, c.dstY, src.Data(), src.w, src.h, c.x1, c.y1, c.x2, c.y2);
+    BltSwapRect(dst.Data(), dst.w, dst.h, c.dstX, c.dstY, src.Data(), src.w, src.h, c.x1, c.y1,
+                c.x2, c.y2);
     Picture wantDst = dst0, wantSrc = src0;
     for (int32_t y = 0; y < c.h; ++y)
       for (int32_t x = 0; x < c.w; ++x) {
-        std::memcpy(wantDst.At(c.dx + x, c.dy + y), const_cast<Picture&>(src0).At(c.sx + x, c.sy + y), 4);
-        std::memcpy(wantSrc.At(c.sx + x, c.sy + y), const_cast<Picture&>(dst0).At(c.dx + x, c.dy + y), 4);
+        std::memcpy(wantDst.At(c.dx + x, c.dy + y),
+                    const_cast<Picture&>(src0).At(c.sx + x, c.sy + y), 4);
+        std::memcpy(wantSrc.At(c.sx + x, c.sy + y),
+                    const_cast<Picture&>(dst0).At(c.dx + x, c.dy + y), 4);
       }
     EXPECT_EQ(dst.px, wantDst.px) << c.what;
     EXPECT_EQ(src.px, wantSrc.px) << c.what;
@@ -511,9 +564,10 @@ TEST(BltSwapRect, StaysInsideBothPictures) {
   std::mt19937 rng(5);
   for (int rep = 0; rep < 2000; ++rep) {
     using ref::Uniform;
-    Picture dst(Uniform(rng, 1, 9), Uniform(rng, 1, 9)), src(Uniform(rng, 1, 9), Uniform(rng, 1, 9));
-    BltSwapRect(dst.Data(), dst.w, dst.h, Uniform(rng, -12, 12), Uniform(rng, -12, 12), src.Data(), src.w,
-                src.h, Uniform(rng, -12, 12), Uniform(rng, -12, 12), Uniform(rng, -12, 12),
+    Picture dst(Uniform(rng, 1, 9), Uniform(rng, 1, 9)),
+        src(Uniform(rng, 1, 9), Uniform(rng, 1, 9));
+    BltSwapRect(dst.Data(), dst.w, dst.h, Uniform(rng, -12, 12), Uniform(rng, -12, 12), src.Data(),
+                src.w, src.h, Uniform(rng, -12, 12), Uniform(rng, -12, 12), Uniform(rng, -12, 12),
                 Uniform(rng, -12, 12));
   }
 }

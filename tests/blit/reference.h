@@ -99,8 +99,8 @@ inline Rect ClipRect(int32_t w, int32_t h, int32_t a, int32_t b, int32_t c, int3
 }
 
 // One pixel of modes 0 to 2 (Part of the compositor's pixel rules); returns nothing, changes d.
-inline void ComposePixel(const BltParams& p, const Chain& ch, bool maskOn, int32_t mv, const uint8_t* s,
-                         uint8_t* d) {
+inline void ComposePixel(const BltParams& p, const Chain& ch, bool maskOn, int32_t mv,
+                         const uint8_t* s, uint8_t* d) {
   const int32_t o = p.opacity & 0xFF;
   int32_t c = 255;
   if (p.useSrcAlpha) {
@@ -168,9 +168,10 @@ inline void Compose(const BltParams& p) {
   const bool maskGiven = p.mask && p.maskWidth >= 1 && p.maskHeight >= 1;
   if (maskGiven && level == low) return;
   const bool maskOn = maskGiven && level != 255;
-  const Chain ch = MakeChain(p.mono, p.nega, p.tintR, p.tintG, p.tintB, p.tintLevel, p.toneR, p.toneG,
-                             p.toneB, p.brightness, p.mode == 2);
-  if (p.mode == 3 && ((p.opacity & 0xFF) != 255 || AnyTone(ch) || ch.mono || ch.nega || maskOn)) return;
+  const Chain ch = MakeChain(p.mono, p.nega, p.tintR, p.tintG, p.tintB, p.tintLevel, p.toneR,
+                             p.toneG, p.toneB, p.brightness, p.mode == 2);
+  if (p.mode == 3 && ((p.opacity & 0xFF) != 255 || AnyTone(ch) || ch.mono || ch.nega || maskOn))
+    return;
   const Rect clip = ClipRect(p.dstWidth, p.dstHeight, p.clipX0, p.clipY0, p.clipX1, p.clipY1);
   const int64_t offX = int64_t(p.x) - p.srcX, offY = int64_t(p.y) - p.srcY;
   auto* dst = static_cast<uint8_t*>(p.dst);

@@ -9,7 +9,8 @@
 // Every entry against its formula.
 TEST(BltTables, EveryEntryMatchesItsFormula) {
   for (int32_t a = 0; a < 256; ++a)
-    for (int32_t k = -255; k <= 255; ++k) ASSERT_EQ(gBlendTable[a][k], ref::Blend(a, k)) << a << " " << k;
+    for (int32_t k = -255; k <= 255; ++k)
+      ASSERT_EQ(gBlendTable[a][k], ref::Blend(a, k)) << a << " " << k;
   for (int32_t i = 0; i < 256; ++i)
     for (int32_t n = 0; n < 256; ++n) {
       ASSERT_EQ(gLevelTable[i][n], ref::Level(i, n)) << i << " " << n;
@@ -27,15 +28,21 @@ TEST(BltTables, WorkedValues) {
     const char* what;
     int32_t got, want;
   } cases[] = {
-      {"B[128](-1)", gBlendTable[128][-1], 0},      {"B[128](-255)", gBlendTable[128][-255], -128},
-      {"B[1](255)", gBlendTable[1][255], 1},        {"B[254](-255)", gBlendTable[254][-255], -254},
-      {"L[128][128]", gLevelTable[128][128], 64},   {"L[255][255]", gLevelTable[255][255], 255},
-      {"L[1][254]", gLevelTable[1][254], 0},        {"D[128][255]", gDivTable[128][255], 128},
-      {"D[100][200]", gDivTable[100][200], 127},    {"D[200][0]", gDivTable[200][0], 0},
+      {"B[128](-1)", gBlendTable[128][-1], 0},
+      {"B[128](-255)", gBlendTable[128][-255], -128},
+      {"B[1](255)", gBlendTable[1][255], 1},
+      {"B[254](-255)", gBlendTable[254][-255], -254},
+      {"L[128][128]", gLevelTable[128][128], 64},
+      {"L[255][255]", gLevelTable[255][255], 255},
+      {"L[1][254]", gLevelTable[1][254], 0},
+      {"D[128][255]", gDivTable[128][255], 128},
+      {"D[100][200]", gDivTable[100][200], 127},
+      {"D[200][0]", gDivTable[200][0], 0},
       {"D[255][1] keeps its full value", gDivTable[255][1], 65025},
       {"grey of white", (gMonoTableB[255] + gMonoTableG[255] + gMonoTableR[255]) >> 8, 254},
       {"grey of (1, 1, 1)", (gMonoTableB[1] + gMonoTableG[1] + gMonoTableR[1]) >> 8, 0},
-      {"grey of (128, 128, 128)", (gMonoTableB[128] + gMonoTableG[128] + gMonoTableR[128]) >> 8, 127},
+      {"grey of (128, 128, 128)", (gMonoTableB[128] + gMonoTableG[128] + gMonoTableR[128]) >> 8,
+       127},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
 }
@@ -63,10 +70,14 @@ TEST(BltTables, BlocksCarryTheirTagsAndSizes) {
     const char* tag;
     int32_t size;
     int count;
-  } blocks[] = {{"CLR_TABLE", 523264, 1},          {"CLR_TABLE", 262144, 1},
-                {"CLR_TABLE_ADR", rowPointers, 2}, {"TILECLR_TABLE", 262144, 1},
-                {"TILECLR_TABLE_ADR", rowPointers, 1}, {"MONO_TABLE_R", 1024, 1},
-                {"MONO_TABLE_G", 1024, 1},          {"MONO_TABLE_B", 1024, 1}};
+  } blocks[] = {{"CLR_TABLE", 523264, 1},
+                {"CLR_TABLE", 262144, 1},
+                {"CLR_TABLE_ADR", rowPointers, 2},
+                {"TILECLR_TABLE", 262144, 1},
+                {"TILECLR_TABLE_ADR", rowPointers, 1},
+                {"MONO_TABLE_R", 1024, 1},
+                {"MONO_TABLE_G", 1024, 1},
+                {"MONO_TABLE_B", 1024, 1}};
   for (const auto& b : blocks) {
     int found = 0;
     for (int32_t i = 0; i < gMemCheckTable.capacity; ++i) {

@@ -15,13 +15,15 @@ namespace {
 // Script-sized coordinates at the ends of the int32 range: no overflow, no access outside the
 // pictures (the sanitisers watch), and nothing drawn where nothing of the picture is reached.
 TEST(EffExtremes, CoordinatesAtTheEndsOfTheRange) {
-  const int32_t values[] = {INT32_MIN, INT32_MIN + 1, -65536, -1, 0, 3, 65536, INT32_MAX - 1, INT32_MAX};
+  const int32_t values[] = {INT32_MIN, INT32_MIN + 1, -65536,        -1,       0,
+                            3,         65536,         INT32_MAX - 1, INT32_MAX};
   ref::Picture dst(4, 4), src(4, 4);
   const uint8_t mask[2] = {10, 200};
   for (int32_t a : values)
     for (int32_t b : values) {
       BltParams p;
-      p.dst = dst.Data(), p.dstWidth = 4, p.dstHeight = 4, p.src = src.Data(), p.srcWidth = 4, p.srcHeight = 4;
+      p.dst = dst.Data(), p.dstWidth = 4, p.dstHeight = 4, p.src = src.Data(), p.srcWidth = 4,
+      p.srcHeight = 4;
       p.x = a, p.srcX = b, p.y = b, p.srcY = a;
       p.mask = mask, p.maskWidth = 2, p.maskHeight = 1, p.maskOriginX = a, p.maskOriginY = b;
       p.clipX0 = a, p.clipX1 = b;

@@ -16,8 +16,8 @@ void RefFilterAt(const EffFilterParams& p, Picture& pic, int32_t x, int32_t y) {
   const int32_t shift = std::min(p.maskShift & 0xFF, 8);
   const int32_t level = std::clamp(p.maskOffset, -(255 << shift), 255);
   const bool maskOn = p.mask && p.maskWidth >= 1 && p.maskHeight >= 1 && level != 255;
-  const ref::Chain ch = ref::MakeChain(p.mono, p.nega, p.colorR, p.colorG, p.colorB, p.colorLevel, p.toneR,
-                                       p.toneG, p.toneB, p.light, false);
+  const ref::Chain ch = ref::MakeChain(p.mono, p.nega, p.colorR, p.colorG, p.colorB, p.colorLevel,
+                                       p.toneR, p.toneG, p.toneB, p.light, false);
   int32_t mv = 255;
   if (maskOn)
     mv = ref::MaskValue(p.mask[ref::Mod(int64_t(y) - p.maskOriginY, p.maskHeight) * p.maskWidth +
@@ -33,8 +33,8 @@ bool RefFilterDraws(const EffFilterParams& p) {
   const bool maskGiven = p.mask && p.maskWidth >= 1 && p.maskHeight >= 1;
   if (!p.dst || p.mode != 0) return false;
   if (maskGiven && std::clamp(p.maskOffset, -(255 << shift), 255) == -(255 << shift)) return false;
-  const ref::Chain ch = ref::MakeChain(p.mono, p.nega, p.colorR, p.colorG, p.colorB, p.colorLevel, p.toneR,
-                                       p.toneG, p.toneB, p.light, false);
+  const ref::Chain ch = ref::MakeChain(p.mono, p.nega, p.colorR, p.colorG, p.colorB, p.colorLevel,
+                                       p.toneR, p.toneG, p.toneB, p.light, false);
   return ref::AnyEffect(ch);
 }
 
@@ -108,9 +108,10 @@ void FilterDifferential(uint32_t seed, Real real, Ref reference) {
     Picture want = pic;
     real(p);
     reference(p, want);
-    ASSERT_EQ(pic.px, want.px) << "rep " << rep << " rect " << p.x1 << "," << p.y1 << "," << p.x2 << ","
-                               << p.y2 << " clip " << p.clipX1 << "," << p.clipY1 << "," << p.clipX2 << ","
-                               << p.clipY2 << " alpha " << p.alpha << " mask " << (p.mask != nullptr);
+    ASSERT_EQ(pic.px, want.px) << "rep " << rep << " rect " << p.x1 << "," << p.y1 << "," << p.x2
+                               << "," << p.y2 << " clip " << p.clipX1 << "," << p.clipY1 << ","
+                               << p.clipX2 << "," << p.clipY2 << " alpha " << p.alpha << " mask "
+                               << (p.mask != nullptr);
   }
 }
 
@@ -156,7 +157,8 @@ TEST(EffFilter, SingleStepExamples) {
     Picture pic(1, 1);
     pic.px = {c.in[0], c.in[1], c.in[2], 99};
     EffFilterParams p = On(pic);
-    p.mono = c.mono, p.nega = c.nega, p.colorLevel = c.level, p.colorR = 10, p.colorG = 20, p.colorB = 30;
+    p.mono = c.mono, p.nega = c.nega, p.colorLevel = c.level, p.colorR = 10, p.colorG = 20,
+    p.colorB = 30;
     p.toneR = p.toneG = p.toneB = c.tone;
     p.light = c.light;
     p.alpha = c.alpha;
@@ -175,10 +177,12 @@ TEST(EffFilter, NothingToDo) {
   cases[1].what = "mode 2";
   cases[1].p.nega = 255, cases[1].p.mode = 2;
   cases[2].what = "mask at its low end";
-  cases[2].p.nega = 255, cases[2].p.mask = mask.data(), cases[2].p.maskWidth = 2, cases[2].p.maskHeight = 1;
+  cases[2].p.nega = 255, cases[2].p.mask = mask.data(), cases[2].p.maskWidth = 2,
+  cases[2].p.maskHeight = 1;
   cases[2].p.maskShift = 20, cases[2].p.maskOffset = -65280;
   cases[3].what = "clip off the picture";
-  cases[3].p.nega = 255, cases[3].p.clipX1 = 9, cases[3].p.clipY1 = 0, cases[3].p.clipX2 = 12, cases[3].p.clipY2 = 3;
+  cases[3].p.nega = 255, cases[3].p.clipX1 = 9, cases[3].p.clipY1 = 0, cases[3].p.clipX2 = 12,
+  cases[3].p.clipY2 = 3;
   cases[4].what = "light 0 with tones 0";
   for (Case& c : cases) {
     Picture pic = Coded(6, 4);
@@ -204,7 +208,8 @@ std::vector<std::pair<int32_t, int32_t>> Changed(const Picture& a, const Picture
   std::vector<std::pair<int32_t, int32_t>> out;
   for (int32_t y = 0; y < a.h; ++y)
     for (int32_t x = 0; x < a.w; ++x)
-      if (std::memcmp(&a.px[(size_t(y) * a.w + x) * 4], &b.px[(size_t(y) * a.w + x) * 4], 4)) out.push_back({x, y});
+      if (std::memcmp(&a.px[(size_t(y) * a.w + x) * 4], &b.px[(size_t(y) * a.w + x) * 4], 4))
+        out.push_back({x, y});
   return out;
 }
 
@@ -230,7 +235,9 @@ TEST(EffFilter, LinePixelOrder) {
     p.x1 = c.x1, p.y1 = c.y1, p.x2 = c.x2, p.y2 = c.y2;
     EffFilterLine(p);
     Pixels want = c.want;
-    std::sort(want.begin(), want.end(), [](auto a, auto b) { return std::pair(a.second, a.first) < std::pair(b.second, b.first); });
+    std::sort(want.begin(), want.end(), [](auto a, auto b) {
+      return std::pair(a.second, a.first) < std::pair(b.second, b.first);
+    });
     EXPECT_EQ(Changed(pic, before), want) << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2;
   }
 }
@@ -253,8 +260,10 @@ TEST(EffFilter, VerticalLineWalksTheMaskBothWays) {
       // Logical rows with even numbers get mask value 255, odd ones 0.
       for (int32_t y = 0; y < 8; ++y) {
         const int32_t row = bottomUp ? 7 - y : y;
-        const bool changed = std::memcmp(pic.At(1, row), const_cast<Picture&>(before).At(1, row), 4) != 0;
-        EXPECT_EQ(changed, y >= 1 && y <= 6 && y % 2 == 0) << "row " << y << " bottomUp " << bottomUp;
+        const bool changed =
+            std::memcmp(pic.At(1, row), const_cast<Picture&>(before).At(1, row), 4) != 0;
+        EXPECT_EQ(changed, y >= 1 && y <= 6 && y % 2 == 0)
+            << "row " << y << " bottomUp " << bottomUp;
       }
     }
 }
@@ -263,7 +272,8 @@ TEST(EffFilter, BoxVisitsEachOutlinePixelOnce) {
   struct Case {
     int32_t x1, y1, x2, y2;
     size_t outline;
-  } cases[] = {{0, 0, 3, 3, 12}, {0, 0, 2, 2, 8}, {1, 1, 1, 5, 5}, {0, 2, 5, 2, 6}, {0, 0, 5, 1, 12}, {4, 4, 1, 0, 14}};
+  } cases[] = {{0, 0, 3, 3, 12}, {0, 0, 2, 2, 8},  {1, 1, 1, 5, 5},
+               {0, 2, 5, 2, 6},  {0, 0, 5, 1, 12}, {4, 4, 1, 0, 14}};
   for (const Case& c : cases) {
     Picture pic = Coded(8, 8);
     const Picture before = pic;
@@ -271,10 +281,12 @@ TEST(EffFilter, BoxVisitsEachOutlinePixelOnce) {
     p.nega = 255;
     p.x1 = c.x1, p.y1 = c.y1, p.x2 = c.x2, p.y2 = c.y2;
     EffFilterBox(p);
-    EXPECT_EQ(Changed(pic, before).size(), c.outline) << c.x1 << "," << c.y1 << "," << c.x2 << "," << c.y2;
+    EXPECT_EQ(Changed(pic, before).size(), c.outline)
+        << c.x1 << "," << c.y1 << "," << c.x2 << "," << c.y2;
     // Inverting twice would restore a pixel: every changed pixel must be inverted exactly once.
     for (const auto& [x, y] : Changed(pic, before))
-      for (int k = 0; k < 3; ++k) EXPECT_EQ(pic.At(x, y)[k], 255 - const_cast<Picture&>(before).At(x, y)[k]);
+      for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(pic.At(x, y)[k], 255 - const_cast<Picture&>(before).At(x, y)[k]);
   }
 }
 
@@ -286,7 +298,8 @@ TEST(EffFilter, LinesStayInsideThePicture) {
     EffFilterParams p = On(pic);
     p.nega = 255;
     p.bottomUp = rng() % 2;
-    p.x1 = Uniform(rng, -40, 40), p.y1 = Uniform(rng, -40, 40), p.x2 = Uniform(rng, -40, 40), p.y2 = Uniform(rng, -40, 40);
+    p.x1 = Uniform(rng, -40, 40), p.y1 = Uniform(rng, -40, 40), p.x2 = Uniform(rng, -40, 40),
+    p.y2 = Uniform(rng, -40, 40);
     if (rng() % 4) {
       p.clipX1 = Uniform(rng, -20, 20), p.clipY1 = Uniform(rng, -20, 20);
       p.clipX2 = Uniform(rng, -20, 20), p.clipY2 = Uniform(rng, -20, 20);

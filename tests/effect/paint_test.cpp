@@ -13,8 +13,8 @@ using ref::Uniform;
 
 // The paint colour from the rules (bytes blue, green, red).
 void RefPaintColor(const EffPaintParams& p, uint8_t out[3]) {
-  const ref::Chain ch = ref::MakeChain(p.mono, p.nega, p.tintR, p.tintG, p.tintB, p.tintLevel, p.toneR,
-                                       p.toneG, p.toneB, p.brightness, p.mode == 2);
+  const ref::Chain ch = ref::MakeChain(p.mono, p.nega, p.tintR, p.tintG, p.tintB, p.tintLevel,
+                                       p.toneR, p.toneG, p.toneB, p.brightness, p.mode == 2);
   const uint8_t in[3] = {uint8_t(p.blue), uint8_t(p.green), uint8_t(p.red)};
   int32_t x[3];
   ref::Apply(ch, in, x);
@@ -31,8 +31,9 @@ void RefPaintAt(const EffPaintParams& p, Picture& pic, int32_t x, int32_t y) {
   uint8_t* d = pic.At(x, p.bottomUp ? pic.h - 1 - y : y);
   int32_t v = alpha;
   if (patternOn) {
-    const int32_t m = p.pattern[ref::Mod(int64_t(y) - p.patternOriginY, p.patternHeight) * p.patternWidth +
-                                ref::Mod(int64_t(x) - p.patternOriginX, p.patternWidth)];
+    const int32_t m =
+        p.pattern[ref::Mod(int64_t(y) - p.patternOriginY, p.patternHeight) * p.patternWidth +
+                  ref::Mod(int64_t(x) - p.patternOriginX, p.patternWidth)];
     const int32_t mv = ref::MaskValue(m, p.patternInvert != 0, shift, bias);
     if (mv == 0) return;
     v = ref::Level(mv, alpha);
@@ -111,7 +112,8 @@ void PaintDifferential(uint32_t seed, Real real, Ref reference) {
     Picture want = pic;
     real(p);
     reference(p, want);
-    ASSERT_EQ(pic.px, want.px) << "rep " << rep << " alpha " << p.alpha << " pattern " << (p.pattern != nullptr);
+    ASSERT_EQ(pic.px, want.px) << "rep " << rep << " alpha " << p.alpha << " pattern "
+                               << (p.pattern != nullptr);
   }
 }
 
@@ -125,9 +127,16 @@ TEST(EffPaint, ColourExamples) {
     uint8_t want[3];  // blue, green, red
   } cases[] = {
       {"plain", 0, 0, 0, 0, 0, 0, {30, 20, 200}},
-      {"mono 255 paints the grey", 255, 0, 0, 0, 0, 0, {(30 * 2816 / 100 + 20 * 15104 / 100 + 200 * 7680 / 100) >> 8,
-                                                         (30 * 2816 / 100 + 20 * 15104 / 100 + 200 * 7680 / 100) >> 8,
-                                                         (30 * 2816 / 100 + 20 * 15104 / 100 + 200 * 7680 / 100) >> 8}},
+      {"mono 255 paints the grey",
+       255,
+       0,
+       0,
+       0,
+       0,
+       0,
+       {(30 * 2816 / 100 + 20 * 15104 / 100 + 200 * 7680 / 100) >> 8,
+        (30 * 2816 / 100 + 20 * 15104 / 100 + 200 * 7680 / 100) >> 8,
+        (30 * 2816 / 100 + 20 * 15104 / 100 + 200 * 7680 / 100) >> 8}},
       {"nega 255", 0, 255, 0, 0, 0, 0, {225, 235, 55}},
       {"tint 255 paints the tint", 0, 0, 255, 0, 0, 0, {3, 2, 1}},
       {"brightness 255 paints white", 0, 0, 0, 0, 255, 0, {255, 255, 255}},
@@ -139,7 +148,8 @@ TEST(EffPaint, ColourExamples) {
     EffPaintParams p;
     p.dst = pic.Data(), p.width = p.height = 1;
     p.red = 200, p.green = 20, p.blue = 30;
-    p.mono = c.mono, p.nega = c.nega, p.tintLevel = c.tintLevel, p.tintR = 1, p.tintG = 2, p.tintB = 3;
+    p.mono = c.mono, p.nega = c.nega, p.tintLevel = c.tintLevel, p.tintR = 1, p.tintG = 2,
+    p.tintB = 3;
     p.toneR = p.toneG = p.toneB = c.tone;
     p.brightness = c.bright;
     p.mode = c.mode;
@@ -197,7 +207,8 @@ TEST(EffPaint, StaysInsideThePicture) {
     Picture pic(Uniform(rng, 1, 9), Uniform(rng, 1, 9));
     EffPaintParams p = RandomPaint(rng, pattern, pic.w, pic.h);
     p.dst = pic.Data(), p.width = pic.w, p.height = pic.h;
-    p.x1 = Uniform(rng, -40, 40), p.y1 = Uniform(rng, -40, 40), p.x2 = Uniform(rng, -40, 40), p.y2 = Uniform(rng, -40, 40);
+    p.x1 = Uniform(rng, -40, 40), p.y1 = Uniform(rng, -40, 40), p.x2 = Uniform(rng, -40, 40),
+    p.y2 = Uniform(rng, -40, 40);
     EffPaintRect(p);
     EffPaintLine(p);
     EffPaintBox(p);

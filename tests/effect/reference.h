@@ -27,7 +27,8 @@ inline void FilterPixel(const Chain& ch, int32_t alpha, bool maskOn, int32_t mv,
 }
 
 // The pixels of a line from its first end point towards its second, in drawing order.
-inline std::vector<std::pair<int32_t, int32_t>> LinePixels(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+inline std::vector<std::pair<int32_t, int32_t>> LinePixels(int32_t x1, int32_t y1, int32_t x2,
+                                                           int32_t y2) {
   std::vector<std::pair<int32_t, int32_t>> out;
   const int32_t dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
   const int32_t sx = x2 >= x1 ? 1 : -1, sy = y2 >= y1 ? 1 : -1;
@@ -36,10 +37,16 @@ inline std::vector<std::pair<int32_t, int32_t>> LinePixels(int32_t x1, int32_t y
   int32_t x = x1, y = y1, err = -major;
   for (int32_t i = 0; i <= major; ++i) {
     out.push_back({x, y});
-    if (xMajor) x += sx; else y += sy;
+    if (xMajor)
+      x += sx;
+    else
+      y += sy;
     err += 2 * minor;
     if (err >= 0) {
-      if (xMajor) y += sy; else x += sx;
+      if (xMajor)
+        y += sy;
+      else
+        x += sx;
       err -= 2 * major;
     }
   }
@@ -64,15 +71,16 @@ std::vector<std::pair<int32_t, int32_t>> LineCallPixels(const Shape& p, int32_t 
   const Rect clip = ClipRect(w, h, p.clipX1, p.clipY1, p.clipX2, p.clipY2);
   if (clip.x0 > clip.x1 || clip.y0 > clip.y1) return {};
   int32_t x1 = p.x1, y1 = p.y1, x2 = p.x2, y2 = p.y2;
-  if (!MathClipLine(&x1, &y1, &x2, &y2, int32_t(clip.x0), int32_t(clip.y0), int32_t(clip.x1), int32_t(clip.y1)))
+  if (!MathClipLine(&x1, &y1, &x2, &y2, int32_t(clip.x0), int32_t(clip.y0), int32_t(clip.x1),
+                    int32_t(clip.y1)))
     return {};
   return LinePixels(x1, y1, x2, y2);
 }
 
 // Source column (or row) shown by destination column j of a nearest-neighbour stretch.
 inline int32_t StretchSource(int32_t j, int32_t s, int32_t d) {
-  if (s < d) return int32_t(int64_t(j) * s / d);     // expand: floor
-  return int32_t((int64_t(j) * s + d - 1) / d);      // reduce: ceil
+  if (s < d) return int32_t(int64_t(j) * s / d);  // expand: floor
+  return int32_t((int64_t(j) * s + d - 1) / d);   // reduce: ceil
 }
 
 // The mosaic's scaled size and step, from the rules.

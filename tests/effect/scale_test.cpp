@@ -34,10 +34,15 @@ TEST(EffStretch, NearestNeighbourMaps) {
   struct Case {
     int32_t srcW, dstW;
     std::vector<int32_t> want;
-  } cases[] = {{1, 4, {0, 0, 0, 0}}, {2, 4, {0, 0, 1, 1}}, {2, 3, {0, 0, 1}}, {4, 2, {0, 2}}, {3, 2, {0, 2}}};
+  } cases[] = {{1, 4, {0, 0, 0, 0}},
+               {2, 4, {0, 0, 1, 1}},
+               {2, 3, {0, 0, 1}},
+               {4, 2, {0, 2}},
+               {3, 2, {0, 2}}};
   for (const Case& c : cases) {
     Picture src = Coded(c.srcW, 1), dst(c.dstW, 1);
-    EffStretch(dst.Data(), dst.w, 1, 0, 0, c.dstW - 1, 0, src.Data(), src.w, 1, 0, 0, c.srcW - 1, 0, 255, 0);
+    EffStretch(dst.Data(), dst.w, 1, 0, 0, c.dstW - 1, 0, src.Data(), src.w, 1, 0, 0, c.srcW - 1, 0,
+               255, 0);
     EXPECT_EQ(Columns(dst, 0, 0, c.dstW - 1), c.want) << c.srcW << " to " << c.dstW;
   }
   Picture one = Coded(1, 1), four(4, 4);
@@ -49,13 +54,17 @@ TEST(EffStretch, NearestNeighbourMaps) {
 TEST(EffStretch, MapMatchesTheFormulaEverywhere) {
   std::mt19937 rng(51);
   for (int rep = 0; rep < 600; ++rep) {
-    const int32_t sw = Uniform(rng, 1, 30), sh = Uniform(rng, 1, 30), dw = Uniform(rng, 1, 30), dh = Uniform(rng, 1, 30);
+    const int32_t sw = Uniform(rng, 1, 30), sh = Uniform(rng, 1, 30), dw = Uniform(rng, 1, 30),
+                  dh = Uniform(rng, 1, 30);
     Picture src = Coded(sw, sh), dst(dw, dh);
-    EffStretch(dst.Data(), dw, dh, 0, 0, dw - 1, dh - 1, src.Data(), sw, sh, 0, 0, sw - 1, sh - 1, 255, 0);
+    EffStretch(dst.Data(), dw, dh, 0, 0, dw - 1, dh - 1, src.Data(), sw, sh, 0, 0, sw - 1, sh - 1,
+               255, 0);
     for (int32_t y = 0; y < dh; ++y)
       for (int32_t x = 0; x < dw; ++x) {
-        ASSERT_EQ(dst.At(x, y)[0], ref::StretchSource(x, sw, dw)) << sw << "x" << sh << " to " << dw << "x" << dh;
-        ASSERT_EQ(dst.At(x, y)[1], ref::StretchSource(y, sh, dh)) << sw << "x" << sh << " to " << dw << "x" << dh;
+        ASSERT_EQ(dst.At(x, y)[0], ref::StretchSource(x, sw, dw))
+            << sw << "x" << sh << " to " << dw << "x" << dh;
+        ASSERT_EQ(dst.At(x, y)[1], ref::StretchSource(y, sh, dh))
+            << sw << "x" << sh << " to " << dw << "x" << dh;
       }
   }
 }
@@ -77,7 +86,9 @@ TEST(EffStretch, PixelForms) {
   };
   for (const Case& c : cases) {
     Picture src(2, 1), dst(4, 1);
-    for (int i = 0; i < 2; ++i) src.px[size_t(i) * 4] = src.px[size_t(i) * 4 + 1] = src.px[size_t(i) * 4 + 2] = 200, src.px[size_t(i) * 4 + 3] = c.srcA;
+    for (int i = 0; i < 2; ++i)
+      src.px[size_t(i) * 4] = src.px[size_t(i) * 4 + 1] = src.px[size_t(i) * 4 + 2] = 200,
+                         src.px[size_t(i) * 4 + 3] = c.srcA;
     for (int i = 0; i < 4; ++i) dst.px[size_t(i) * 4 + 3] = 9;
     EffStretch(dst.Data(), 4, 1, 0, 0, 3, 0, src.Data(), 2, 1, 0, 0, 1, 0, c.alpha, c.useSrcAlpha);
     EXPECT_EQ(std::vector<uint8_t>(dst.px.begin(), dst.px.begin() + 4), c.want) << c.what;
@@ -116,15 +127,18 @@ TEST(EffStretch, ProportionalClipping) {
 TEST(EffStretch, StaysInsideBothPictures) {
   std::mt19937 rng(52);
   for (int rep = 0; rep < 3000; ++rep) {
-    Picture src(Uniform(rng, 1, 12), Uniform(rng, 1, 12)), dst(Uniform(rng, 1, 12), Uniform(rng, 1, 12));
-    EffStretch(dst.Data(), dst.w, dst.h, Uniform(rng, -30, 30), Uniform(rng, -30, 30), Uniform(rng, -30, 30),
-               Uniform(rng, -30, 30), src.Data(), src.w, src.h, Uniform(rng, -30, 30), Uniform(rng, -30, 30),
-               Uniform(rng, -30, 30), Uniform(rng, -30, 30), Uniform(rng, 0, 255), int32_t(rng() % 2));
+    Picture src(Uniform(rng, 1, 12), Uniform(rng, 1, 12)),
+        dst(Uniform(rng, 1, 12), Uniform(rng, 1, 12));
+    EffStretch(dst.Data(), dst.w, dst.h, Uniform(rng, -30, 30), Uniform(rng, -30, 30),
+               Uniform(rng, -30, 30), Uniform(rng, -30, 30), src.Data(), src.w, src.h,
+               Uniform(rng, -30, 30), Uniform(rng, -30, 30), Uniform(rng, -30, 30),
+               Uniform(rng, -30, 30), Uniform(rng, 0, 255), int32_t(rng() % 2));
   }
 }
 
 TEST(EffMosaic, StepTable) {
-  const std::pair<int, int32_t> cases[] = {{0, 85344}, {1, 81375}, {2, 77531}, {32, 10416}, {61, 5}, {62, 1}, {63, 0}};
+  const std::pair<int, int32_t> cases[] = {{0, 85344}, {1, 81375}, {2, 77531}, {32, 10416},
+                                           {61, 5},    {62, 1},    {63, 0}};
   for (const auto& [i, want] : cases) EXPECT_EQ(gMosaicSteps[i], want) << i;
 }
 
@@ -172,12 +186,14 @@ TEST(EffMosaic, MatchesTheBlockFormula) {
     ref::FillEdgy(rng, src.Data(), src.px.size());
     ref::FillEdgy(rng, dst.Data(), dst.px.size());
     Picture want = dst;
-    EffMosaic(dst.Data(), dst.w, dst.h, 2, 1, src.Data(), src.w, src.h, 1, 2, w, h + 1, level, alpha);
+    EffMosaic(dst.Data(), dst.w, dst.h, 2, 1, src.Data(), src.w, src.h, 1, 2, w, h + 1, level,
+              alpha);
     int64_t c, step;
     ref::MosaicScale(w, h, level, &c, &step);
     for (int32_t y = 0; y < h; ++y)
       for (int32_t x = 0; x < w; ++x) {
-        const uint8_t* s = src.At(1 + int32_t(ref::MosaicHeld(x, c, step)), 2 + int32_t(ref::MosaicHeld(y, c, step)));
+        const uint8_t* s = src.At(1 + int32_t(ref::MosaicHeld(x, c, step)),
+                                  2 + int32_t(ref::MosaicHeld(y, c, step)));
         uint8_t* d = want.At(2 + x, 1 + y);
         if (alpha == 255) {
           std::memcpy(d, s, 4);
@@ -220,10 +236,11 @@ TEST(EffMosaic, ClippedAreas) {
 TEST(EffMosaic, StaysInsideBothPictures) {
   std::mt19937 rng(62);
   for (int rep = 0; rep < 3000; ++rep) {
-    Picture src(Uniform(rng, 1, 12), Uniform(rng, 1, 12)), dst(Uniform(rng, 1, 12), Uniform(rng, 1, 12));
-    EffMosaic(dst.Data(), dst.w, dst.h, Uniform(rng, -20, 20), Uniform(rng, -20, 20), src.Data(), src.w, src.h,
-              Uniform(rng, -20, 20), Uniform(rng, -20, 20), Uniform(rng, -20, 20), Uniform(rng, -20, 20),
-              Uniform(rng, 0, 255), Uniform(rng, 1, 255));
+    Picture src(Uniform(rng, 1, 12), Uniform(rng, 1, 12)),
+        dst(Uniform(rng, 1, 12), Uniform(rng, 1, 12));
+    EffMosaic(dst.Data(), dst.w, dst.h, Uniform(rng, -20, 20), Uniform(rng, -20, 20), src.Data(),
+              src.w, src.h, Uniform(rng, -20, 20), Uniform(rng, -20, 20), Uniform(rng, -20, 20),
+              Uniform(rng, -20, 20), Uniform(rng, 0, 255), Uniform(rng, 1, 255));
   }
 }
 

@@ -41,7 +41,8 @@ TEST_F(PlatBox, ScriptedAnswersAreTakenInOrder) {
   EXPECT_EQ(PlatBoxShow("a", "b", PlatBoxButtons::YesNo, PlatBoxIcon::Question), kPlatBoxNo);
   EXPECT_EQ(PlatBoxShow("a", "b", PlatBoxButtons::YesNo, PlatBoxIcon::Question, 1), kPlatBoxNo);
   EXPECT_EQ(PlatBoxQueuedAnswers(), 1);
-  EXPECT_EQ(PlatBoxShow("a", "b", PlatBoxButtons::YesNoCancel, PlatBoxIcon::Question, 2), kPlatBoxYes);
+  EXPECT_EQ(PlatBoxShow("a", "b", PlatBoxButtons::YesNoCancel, PlatBoxIcon::Question, 2),
+            kPlatBoxYes);
   EXPECT_EQ(PlatBoxQueuedAnswers(), 0);
 }
 
@@ -54,7 +55,9 @@ TEST_F(PlatBox, QueueRefusesNonResultsAndOverflow) {
 
 TEST_F(PlatBox, LogKeepsTextCaptionAndAnswer) {
   // 終了します。\nよろしいですか / 確認
-  const char* text = "\x8F\x49\x97\xB9\x82\xB5\x82\xDC\x82\xB7\x81\x42\n\x82\xE6\x82\xEB\x82\xB5\x82\xA2\x82\xC5\x82\xB7\x82\xA9";
+  const char* text =
+      "\x8F\x49\x97\xB9\x82\xB5\x82\xDC\x82\xB7\x81\x42\n\x82\xE6\x82\xEB\x82\xB5\x82\xA2\x82\xC5"
+      "\x82\xB7\x82\xA9";
   PlatBoxQueueAnswer(kPlatBoxYes);
   PlatBoxShow(text, "\x8A\x6D\x94\x46", PlatBoxButtons::YesNo, PlatBoxIcon::Question);
   PlatBoxShow(nullptr, nullptr, PlatBoxButtons::Ok, PlatBoxIcon::Error);
@@ -73,10 +76,13 @@ TEST_F(PlatBox, LogKeepsTextCaptionAndAnswer) {
 
 TEST_F(PlatBox, EveryBoxIsReportedOnTheErrorStreamInUtf8) {
   ::testing::internal::CaptureStderr();
-  PlatBoxShow("\x8F\x49\x97\xB9", "\x8A\x6D\x94\x46", PlatBoxButtons::YesNo, PlatBoxIcon::Question, 1);
+  PlatBoxShow("\x8F\x49\x97\xB9", "\x8A\x6D\x94\x46", PlatBoxButtons::YesNo, PlatBoxIcon::Question,
+              1);
   std::string said = ::testing::internal::GetCapturedStderr();
   // 確認 (the caption), 終了 (the text) and the answer No
-  EXPECT_NE(said.find("\"\xE7\xA2\xBA\xE8\xAA\x8D\": \xE7\xB5\x82\xE4\xBA\x86 -> 7\n"), std::string::npos) << said;
+  EXPECT_NE(said.find("\"\xE7\xA2\xBA\xE8\xAA\x8D\": \xE7\xB5\x82\xE4\xBA\x86 -> 7\n"),
+            std::string::npos)
+      << said;
 }
 
 TEST_F(PlatBox, LongTextIsLoggedCutAtAWholeCharacter) {
@@ -90,7 +96,8 @@ TEST_F(PlatBox, LongTextIsLoggedCutAtAWholeCharacter) {
 
 TEST_F(PlatBox, BoxesPastTheLogAreStillAnswered) {
   for (int32_t i = 0; i < kPlatBoxLogMax + 3; ++i) {
-    EXPECT_EQ(PlatBoxShow("t", "c", PlatBoxButtons::OkCancel, PlatBoxIcon::None, 1), kPlatBoxCancel);
+    EXPECT_EQ(PlatBoxShow("t", "c", PlatBoxButtons::OkCancel, PlatBoxIcon::None, 1),
+              kPlatBoxCancel);
   }
   EXPECT_EQ(PlatBoxLogCount(), kPlatBoxLogMax);
 }

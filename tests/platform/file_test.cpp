@@ -59,7 +59,8 @@ TEST_F(PlatFileTest, BadHandlesAndModesFail) {
 TEST_F(PlatFileTest, SlotsRunOutAndComeBack) {
   PutHost("game/r.bin", "r");
   std::vector<PlatFile> open;
-  for (PlatFile f; (f = PlatFileOpen("C:\\GAME\\r.bin", PlatOpenMode::Read)) != kPlatFileNone;) open.push_back(f);
+  for (PlatFile f; (f = PlatFileOpen("C:\\GAME\\r.bin", PlatOpenMode::Read)) != kPlatFileNone;)
+    open.push_back(f);
   EXPECT_EQ(open.size(), 64u);
   PlatFileClose(open.back());
   PlatFile again = PlatFileOpen("C:\\GAME\\r.bin", PlatOpenMode::Read);
@@ -95,7 +96,7 @@ TEST_F(PlatFileTest, RemoveRenameAndMakeFolder) {
   EXPECT_FALSE(PlatFileRename("C:\\GAME\\b.txt", "C:\\GAME\\..\\outside\\b.txt"));
 
   EXPECT_TRUE(PlatFolderMake("C:\\GAME\\SAVEDATA"));
-  EXPECT_FALSE(PlatFolderMake("C:\\GAME\\savedata"));      // exists
+  EXPECT_FALSE(PlatFolderMake("C:\\GAME\\savedata"));       // exists
   EXPECT_FALSE(PlatFolderMake("C:\\GAME\\NO\\SUCH\\ONE"));  // parent missing
   EXPECT_FALSE(PlatFolderMake("C:\\GAME"));                 // the mount itself
   EXPECT_EQ(PlatPathGetKind("C:\\GAME\\SaveData"), PlatPathKind::Folder);
@@ -145,10 +146,12 @@ TEST_F(PlatFileTest, ListingWithPatterns) {
     const char* pattern;
     V want;
   } cases[] = {
-      {"C:\\GAME\\SAVEDATA\\*.sav", {"SAVE001.SAV", "SAVE1234.SAV", "save002.sav", "save10.sav", "\x95\x5C.sav"}},
+      {"C:\\GAME\\SAVEDATA\\*.sav",
+       {"SAVE001.SAV", "SAVE1234.SAV", "save002.sav", "save10.sav", "\x95\x5C.sav"}},
       {"C:\\GAME\\SAVEDATA\\save???.sav", {"SAVE001.SAV", "save002.sav", "save10.sav"}},
-      {"C:\\GAME\\SAVEDATA\\*", {"./", "../", "SAVE001.SAV", "SAVE1234.SAV", "SUB/", "readme.txt",
-                                 "save002.sav", "save10.sav", "\x95\x5C.sav"}},
+      {"C:\\GAME\\SAVEDATA\\*",
+       {"./", "../", "SAVE001.SAV", "SAVE1234.SAV", "SUB/", "readme.txt", "save002.sav",
+        "save10.sav", "\x95\x5C.sav"}},
       {"C:\\GAME\\SAVEDATA\\READ*.*", {"readme.txt"}},
       {"C:\\GAME\\savedata\\sub", {"SUB/"}},
       {"C:\\GAME\\SAVEDATA\\nothing*", {}},
@@ -197,16 +200,17 @@ TEST(PlatWildcard, MatchesAsWindowsDoes) {
       {"DB????_??????.txt", "DB1218_203000.txt", true},
       {"DB????_??????.txt", "DB1218_20300.txt", true},  // a run before "." may match fewer
       {"DB????_??????.txt", "DB1218_2030000.txt", false},
-      {"DB????_??????.txt", "DB12_203000.txt", false},     // but not in the middle
+      {"DB????_??????.txt", "DB12_203000.txt", false},  // but not in the middle
       {"*a*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},
-      {"?", "\x82\xA0", true},                 // one two-byte character
-      {"\x83\x41", "\x83\x61", false},         // trail bytes are not letters: ア is not ャ
+      {"?", "\x82\xA0", true},          // one two-byte character
+      {"\x83\x41", "\x83\x61", false},  // trail bytes are not letters: ア is not ャ
       {"\x82\xA0*", "\x82\xA0\x82\xA2", true},
       {"\x82\x81?.SAV", "\x82\x60x.sav", true},  // ａ?.SAV matches Ａx.sav
       {"", "", true},
       {"", "a", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(PlatWildcardMatch(c.pattern, c.name), c.want) << c.pattern << " " << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(PlatWildcardMatch(c.pattern, c.name), c.want) << c.pattern << " " << c.name;
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ TEST(NameFold, LettersOfCp932FoldOnBothSides) {
 
 TEST(NameFold, BrokenUtf8IsNoName) {
   std::vector<uint32_t> out;
-  for (const char* bad : {"\xE3\x81", "\x80", "a\xFF"}) EXPECT_FALSE(NameFoldUtf8(bad, &out)) << bad;
+  for (const char* bad : {"\xE3\x81", "\x80", "a\xFF"})
+    EXPECT_FALSE(NameFoldUtf8(bad, &out)) << bad;
 }
 
 }  // namespace

@@ -9,13 +9,14 @@ namespace {
 
 TEST_F(PlatFileTest, ComponentsMatchWithoutRegardToCase) {
   PutHost("game/G00/Bg01.g00", "picture");
-  const char* names[] = {"C:\\GAME\\G00\\BG01.G00", "c:\\game\\g00\\bg01.g00", "C:/Game/g00/Bg01.G00",
-                         "C:\\GAME\\\\G00\\.\\BG01.G00", "C:\\GAME\\G00\\BG01.G00."};
+  const char* names[] = {"C:\\GAME\\G00\\BG01.G00", "c:\\game\\g00\\bg01.g00",
+                         "C:/Game/g00/Bg01.G00", "C:\\GAME\\\\G00\\.\\BG01.G00",
+                         "C:\\GAME\\G00\\BG01.G00."};
   for (const char* name : names) EXPECT_EQ(ReadAll(name), "picture") << name;
 }
 
 TEST_F(PlatFileTest, FullWidthLettersMatchWithoutRegardToCase) {
-  PutHost("game/\xEF\xBC\xA1\xEF\xBC\xA2.txt", "wide");   // ＡＢ.txt
+  PutHost("game/\xEF\xBC\xA1\xEF\xBC\xA2.txt", "wide");          // ＡＢ.txt
   EXPECT_EQ(ReadAll("C:\\GAME\\\x82\x81\x82\x82.TXT"), "wide");  // ａｂ.TXT
 }
 
@@ -30,7 +31,8 @@ TEST_F(PlatFileTest, ExactCaseWinsOverOtherCases) {
 TEST_F(PlatFileTest, Cp932NamesAreUtf8OnTheHost) {
   // ソフト\表.txt: both characters end in a 0x5C trail byte, which must not split the path.
   ASSERT_TRUE(PlatFolderMake("C:\\GAME\\\x83\x5C\x83\x74\x83\x67"));
-  PlatFile f = PlatFileOpen("C:\\GAME\\\x83\x5C\x83\x74\x83\x67\\\x95\x5C.txt", PlatOpenMode::Create);
+  PlatFile f =
+      PlatFileOpen("C:\\GAME\\\x83\x5C\x83\x74\x83\x67\\\x95\x5C.txt", PlatOpenMode::Create);
   ASSERT_NE(f, kPlatFileNone);
   ASSERT_TRUE(PlatFileWrite(f, "ok", 2));
   PlatFileClose(f);
@@ -65,9 +67,10 @@ TEST_F(PlatFileTest, PathsThatLeaveTheMountsAreRefused) {
       "\\\\server\\share\\x.txt",
       "C:\\GAME\\a|b.txt",
       "C:\\GAME\\a<b.txt",
-      "C:\\GAME\\a\x01" "b.txt",
+      "C:\\GAME\\a\x01"
+      "b.txt",
       "C:\\GAME\\x*.txt",
-      "C:\\GAME\\x.txt\x82",  // a lead byte without its trail
+      "C:\\GAME\\x.txt\x82",     // a lead byte without its trail
       "C:\\GAME\\\x85\x40.txt",  // no UTF-8 form
       long260.c_str(),
       "",
@@ -110,7 +113,9 @@ TEST_F(PlatFileTest, TheCdMountIsADriveRoot) {
   struct Case {
     char letter;
     PlatDriveType type;
-  } cases[] = {{'C', PlatDriveType::Fixed}, {'q', PlatDriveType::CdRom}, {'D', PlatDriveType::None},
+  } cases[] = {{'C', PlatDriveType::Fixed},
+               {'q', PlatDriveType::CdRom},
+               {'D', PlatDriveType::None},
                {'1', PlatDriveType::None}};
   for (const Case& c : cases) EXPECT_EQ(PlatDriveGetType(c.letter), c.type) << c.letter;
 }

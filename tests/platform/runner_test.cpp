@@ -30,7 +30,7 @@ int32_t PaintingProc(const PlatMsg& m) {
 }
 
 class RunnerTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     PlatWindowStartup(PlatBackend::Headless);
     PlatRunnerReset();
@@ -66,7 +66,7 @@ protected:
 
 struct LineCase {
   const char* text;
-  int32_t badLine; // 0 accepted
+  int32_t badLine;  // 0 accepted
 };
 
 class RunnerLineTest : public RunnerTest, public ::testing::WithParamInterface<LineCase> {};
@@ -86,11 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"5 move -3 7\n6 wheel -2\n7 char a\n7 char 0x8240\n", 0},
         LineCase{"8 menu 40023\n9 close\n9 focus off\n10 answer yes\n10 answer 7\n", 0},
         LineCase{"1 key down 13 # Enter\r\n", 0}, LineCase{"2 popup 40001\n3 popup 0\n", 0},
-        LineCase{"2 popup -1\n", 1}, LineCase{"key down 13\n", 1}, // no frame
-        LineCase{"0 key down 13\n-1 close\n", 2},                  // negative frame
-        LineCase{"0 key down 256\n", 1},                           // no such key
+        LineCase{"2 popup -1\n", 1}, LineCase{"key down 13\n", 1},  // no frame
+        LineCase{"0 key down 13\n-1 close\n", 2},                   // negative frame
+        LineCase{"0 key down 256\n", 1},                            // no such key
         LineCase{"0 key down 0x0\n", 1},
-        LineCase{"08 close\n09 menu 019\n", 0}, // a leading zero is still decimal
+        LineCase{"08 close\n09 menu 019\n", 0},  // a leading zero is still decimal
         LineCase{"0 move -0x10 1\n", 0}, LineCase{"0 move 0x 1\n", 1},
         LineCase{"0 move 0x-1 1\n", 1}, LineCase{"0 move --1 1\n", 1},
         LineCase{"0 key down enter\n0 key up z\n1 key down f12\n1 key down 7\n", 0},
@@ -98,20 +98,20 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"0 key down return\n", 1}, LineCase{"0 key press 13\n", 1},
         LineCase{"0 click 10\n", 1}, LineCase{"0 click 10 20 sideways\n", 1},
         LineCase{"0 wheel\n", 1}, LineCase{"0 char ab\n", 1},
-        LineCase{"0 answer 3\n", 1}, // no box answers 3
+        LineCase{"0 answer 3\n", 1},  // no box answers 3
         LineCase{"0 jump\n", 1}, LineCase{"0 close now\n", 1}, LineCase{"99999999999 close\n", 1}));
 
 TEST_F(RunnerTest, EventsReachTheQueueAtTheEndOfTheFrameBefore) {
   PlatWindow win = Make();
   ASSERT_TRUE(PlatRunnerLoadInput("2 click 10 20\n0 key down 13\n1 key up 13\n", nullptr));
   Drain();
-  PlatFrameEnd(); // end of frame 0: events of frames 0 and 1
+  PlatFrameEnd();  // end of frame 0: events of frames 0 and 1
   std::vector<PlatMsg> got = Drain();
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[0].kind, PlatMsgKind::KeyDown);
   EXPECT_EQ(got[0].window, win);
   EXPECT_EQ(got[1].kind, PlatMsgKind::KeyUp);
-  PlatFrameEnd(); // end of frame 1: frame 2's click
+  PlatFrameEnd();  // end of frame 1: frame 2's click
   got = Drain();
   ASSERT_EQ(got.size(), 4u);
   EXPECT_EQ(got[2].kind, PlatMsgKind::ButtonDown);
@@ -181,10 +181,9 @@ TEST_F(RunnerTest, ShotHoldsThePaintOfItsOwnFrame) {
   std::remove(path.c_str());
   ASSERT_TRUE(PlatRunnerAddShot(1, path.c_str()));
   PlatMsg m;
-  while (PlatPeekMessage(&m, true))
-    PlatDispatchMessage(m); // frame 0 painted
+  while (PlatPeekMessage(&m, true)) PlatDispatchMessage(m);  // frame 0 painted
   PlatFrameEnd();
-  gPicture[0] = 200; // frame 1 changes the picture and invalidates, the paint is still pending
+  gPicture[0] = 200;  // frame 1 changes the picture and invalidates, the paint is still pending
   PlatWindowInvalidate(1, nullptr);
   PlatFrameEnd();
   std::vector<uint8_t> png = ReadShot(path);
@@ -227,17 +226,17 @@ TEST(PngTest, WrittenPictureReadsBackAndGarbageIsRefused) {
   int32_t w = 0, h = 0;
   ASSERT_TRUE(PlatPngRead(path.c_str(), &back, &w, &h));
   ASSERT_EQ(back.size(), 16u);
-  for (size_t i = 0; i < 16; ++i)
-    EXPECT_EQ(back[i], i % 4 == 3 ? 255 : pic[i]);
+  for (size_t i = 0; i < 16; ++i) EXPECT_EQ(back[i], i % 4 == 3 ? 255 : pic[i]);
   std::FILE* f = std::fopen(path.c_str(), "wb");
   std::fputs("not a png at all", f);
   std::fclose(f);
   EXPECT_FALSE(PlatPngRead(path.c_str(), &back, &w, &h));
-  EXPECT_FALSE(PlatPngWrite(path.c_str(), pic.data(), 2, 2, 4)); // stride too small
-  EXPECT_FALSE(PlatPngWrite(path.c_str(), pic.data(), 0x40000000, 1, 16)); // its rows overflow int32
+  EXPECT_FALSE(PlatPngWrite(path.c_str(), pic.data(), 2, 2, 4));  // stride too small
+  EXPECT_FALSE(
+      PlatPngWrite(path.c_str(), pic.data(), 0x40000000, 1, 16));  // its rows overflow int32
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -247,7 +246,7 @@ struct KeyNameCase {
 };
 
 class RunnerKeyNameTest : public ::testing::TestWithParam<KeyNameCase> {
-protected:
+ protected:
   void SetUp() override {
     PlatWindowStartup(PlatBackend::Headless);
     PlatRunnerReset();
@@ -276,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyNameCase{"f24", PlatVkF1 + 23}, KeyNameCase{"pagedown", PlatVkPageDown},
                       KeyNameCase{"0x11", PlatVkCtrl}, KeyNameCase{"013", PlatVkEnter}));
 
-} // namespace
+}  // namespace
 
 TEST(SelfTest, PassesOnTheHeadlessBackend) {
   ASSERT_TRUE(PlatWindowStartup(PlatBackend::Headless));
@@ -292,14 +291,13 @@ TEST(RunnerCharTest, AJapaneseCharacterIsTypedAsItsShiftJisCode) {
   PlatWindowDesc d = {"c", "c", 0,  PlatStylePopup | PlatStyleVisible, 0,
                       0,   64,  64, [](const PlatMsg&) { return 0; }};
   ASSERT_NE(PlatWindowCreate(d), 0);
-  ASSERT_TRUE(PlatRunnerLoadInput("0 char \xE3\x81\x82\n0 char A\n", nullptr)); // あ, A
+  ASSERT_TRUE(PlatRunnerLoadInput("0 char \xE3\x81\x82\n0 char A\n", nullptr));  // あ, A
   PlatFrameEnd();
   std::vector<int32_t> chars;
   PlatMsg m;
   // Up to the paint, which stays queued until the window is painted.
   while (PlatPeekMessage(&m, true) && m.kind != PlatMsgKind::Paint)
-    if (m.kind == PlatMsgKind::Char)
-      chars.push_back(m.value);
+    if (m.kind == PlatMsgKind::Char) chars.push_back(m.value);
   EXPECT_EQ(chars, (std::vector<int32_t>{0x82A0, 'A'}));
   PlatRunnerReset();
   PlatWindowShutdown();

@@ -17,20 +17,22 @@ struct RoundTrip {
 const RoundTrip kRoundTrips[] = {
     {"ascii with backslash and tilde", "a\\b~c", "a\\b~c"},
     {"half-width katakana", "\xB1\xB2\xB3", "\xEF\xBD\xB1\xEF\xBD\xB2\xEF\xBD\xB3"},  // ｱｲｳ
-    {"hiragana", "\x82\xA0\x82\xA2", "\xE3\x81\x82\xE3\x81\x84"},                   // あい
-    {"0x5C trail bytes", "\x83\x5C\x95\x5C", "\xE3\x82\xBD\xE8\xA1\xA8"},           // ソ表
-    {"wave dash is the full-width tilde", "\x81\x60", "\xEF\xBD\x9E"},               // ～
-    {"NEC circled digit", "\x87\x40", "\xE2\x91\xA0"},                               // ①
-    {"IBM extension kanji", "\xFA\x5C", "\xE7\xBA\x8A"},                             // 纊
-    {"confirmation caption", "\x8A\x6D\x94\x46", "\xE7\xA2\xBA\xE8\xAA\x8D"},        // 確認
+    {"hiragana", "\x82\xA0\x82\xA2", "\xE3\x81\x82\xE3\x81\x84"},                     // あい
+    {"0x5C trail bytes", "\x83\x5C\x95\x5C", "\xE3\x82\xBD\xE8\xA1\xA8"},             // ソ表
+    {"wave dash is the full-width tilde", "\x81\x60", "\xEF\xBD\x9E"},                // ～
+    {"NEC circled digit", "\x87\x40", "\xE2\x91\xA0"},                                // ①
+    {"IBM extension kanji", "\xFA\x5C", "\xE7\xBA\x8A"},                              // 纊
+    {"confirmation caption", "\x8A\x6D\x94\x46", "\xE7\xA2\xBA\xE8\xAA\x8D"},         // 確認
 };
 
 TEST(PlatText, RoundTripsThroughUtf8) {
   for (const RoundTrip& c : kRoundTrips) {
     char utf8[64], back[64];
-    ASSERT_EQ(PlatSjisToUtf8(c.sjis, utf8, sizeof utf8), static_cast<int32_t>(strlen(c.utf8))) << c.what;
+    ASSERT_EQ(PlatSjisToUtf8(c.sjis, utf8, sizeof utf8), static_cast<int32_t>(strlen(c.utf8)))
+        << c.what;
     EXPECT_STREQ(utf8, c.utf8) << c.what;
-    ASSERT_EQ(PlatUtf8ToSjis(utf8, back, sizeof back), static_cast<int32_t>(strlen(c.sjis))) << c.what;
+    ASSERT_EQ(PlatUtf8ToSjis(utf8, back, sizeof back), static_cast<int32_t>(strlen(c.sjis)))
+        << c.what;
     EXPECT_STREQ(back, c.sjis) << c.what;
   }
 }
@@ -48,7 +50,8 @@ TEST(PlatText, StrictRefusesWhatHasNoForm) {
   };
   for (const Case& c : cases) {
     char out[16] = "junk";
-    int32_t r = c.fromSjis ? PlatSjisToUtf8(c.in, out, sizeof out) : PlatUtf8ToSjis(c.in, out, sizeof out);
+    int32_t r =
+        c.fromSjis ? PlatSjisToUtf8(c.in, out, sizeof out) : PlatUtf8ToSjis(c.in, out, sizeof out);
     EXPECT_EQ(r, -1) << c.what;
     EXPECT_STREQ(out, "") << c.what;
   }

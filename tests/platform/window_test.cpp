@@ -20,7 +20,7 @@ int32_t Record(const PlatMsg& m) {
 }
 
 class WindowTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     ASSERT_TRUE(PlatWindowStartup(PlatBackend::Headless));
     gSeen.clear();
@@ -118,7 +118,7 @@ TEST_F(WindowTest, PaintIsMadeOnlyWhenTheQueueIsEmptyAndEndsWhenTaken) {
   PlatWindow win = Make();
   Drain();
   PlatMsg m;
-  ASSERT_TRUE(PlatPeekMessage(&m, true)); // the first paint after being shown
+  ASSERT_TRUE(PlatPeekMessage(&m, true));  // the first paint after being shown
   ASSERT_EQ(m.kind, PlatMsgKind::Paint);
   PlatPaintBegin(win, nullptr);
   PlatPaintEnd(win);
@@ -149,16 +149,16 @@ TEST_F(WindowTest, PaintIsMadeOnlyWhenTheQueueIsEmptyAndEndsWhenTaken) {
 
 TEST_F(WindowTest, AnAreaInvalidatedWhilePaintingIsPaintedNext) {
   // The procedure asks for a small area again while it paints (as an animation does).
-  PlatWindowDesc d = {"p", "p", 0, PlatStylePopup | PlatStyleVisible, 0, 0, 64, 64,
-                      [](const PlatMsg& m) {
-                        if (m.kind == PlatMsgKind::Paint) {
-                          PlatPaintBegin(m.window, nullptr);
-                          PlatRect again = {1, 2, 3, 4};
-                          PlatWindowInvalidate(m.window, &again);
-                          PlatPaintEnd(m.window);
-                        }
-                        return 0;
-                      }};
+  PlatWindowDesc d = {
+      "p", "p", 0, PlatStylePopup | PlatStyleVisible, 0, 0, 64, 64, [](const PlatMsg& m) {
+        if (m.kind == PlatMsgKind::Paint) {
+          PlatPaintBegin(m.window, nullptr);
+          PlatRect again = {1, 2, 3, 4};
+          PlatWindowInvalidate(m.window, &again);
+          PlatPaintEnd(m.window);
+        }
+        return 0;
+      }};
   PlatWindow win = PlatWindowCreate(d);
   Drain();
   PlatMsg m;
@@ -195,14 +195,14 @@ TEST_F(WindowTest, UnscaledCopyDrawsAtTheOffsetAndOnlyInsideTheInvalidArea) {
   PlatWindow win = Make();
   std::vector<uint8_t> pic = Picture(640, 480);
   PlatImage img = {pic.data(), 640, 480, 640 * 4};
-  PlatPaintBegin(win, nullptr); // take the whole-window paint of being shown
+  PlatPaintBegin(win, nullptr);  // take the whole-window paint of being shown
   PlatPaintCopy(win, img, 0, 0, 640, 480, 4, -2);
   PlatPaintEnd(win);
-  EXPECT_EQ(Pixel(win, 4, 0)[0], 0); // x 0 of the picture
-  EXPECT_EQ(Pixel(win, 4, 0)[1], 2); // y 2 of the picture
-  EXPECT_EQ(Pixel(win, 0, 0)[2], 0); // left strip: nothing drawn there
+  EXPECT_EQ(Pixel(win, 4, 0)[0], 0);  // x 0 of the picture
+  EXPECT_EQ(Pixel(win, 4, 0)[1], 2);  // y 2 of the picture
+  EXPECT_EQ(Pixel(win, 0, 0)[2], 0);  // left strip: nothing drawn there
   EXPECT_EQ(Pixel(win, 639, 477)[0], static_cast<uint8_t>(635));
-  EXPECT_EQ(Pixel(win, 639, 479)[2], 0); // below the picture: nothing drawn
+  EXPECT_EQ(Pixel(win, 639, 479)[2], 0);  // below the picture: nothing drawn
 
   // Painting again inside a small invalid area changes only that area.
   PlatRect r = {100, 100, 102, 101};
@@ -212,7 +212,7 @@ TEST_F(WindowTest, UnscaledCopyDrawsAtTheOffsetAndOnlyInsideTheInvalidArea) {
   PlatPaintEnd(win);
   EXPECT_EQ(Pixel(win, 100, 100)[0], 100);
   EXPECT_EQ(Pixel(win, 100, 100)[1], 100);
-  EXPECT_EQ(Pixel(win, 102, 100)[0], 98); // still the shifted picture
+  EXPECT_EQ(Pixel(win, 102, 100)[0], 98);  // still the shifted picture
   EXPECT_EQ(Pixel(win, 100, 101)[1], 103);
   ASSERT_GE(PlatRecordPaintCount(), 2);
   PlatPaintRecord rec = PlatRecordPaint(PlatRecordPaintCount() - 1);
@@ -224,7 +224,7 @@ struct StretchCase {
   int32_t clientW, clientH;
   int32_t srcX, srcY, srcW, srcH;
   int32_t probeX, probeY;
-  int32_t wantX, wantY; // picture pixel expected there; -1 black
+  int32_t wantX, wantY;  // picture pixel expected there; -1 black
 };
 
 class StretchTest : public WindowTest, public ::testing::WithParamInterface<StretchCase> {};
@@ -249,11 +249,11 @@ TEST_P(StretchTest, NearestPixelAndBlackOutsideThePicture) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StretchTest,
-    ::testing::Values(StretchCase{320, 240, 0, 0, 640, 480, 1, 1, 2, 2}, // halving
+    ::testing::Values(StretchCase{320, 240, 0, 0, 640, 480, 1, 1, 2, 2},  // halving
                       StretchCase{320, 240, 0, 0, 640, 480, 319, 239, 638, 478},
-                      StretchCase{1280, 960, 0, 0, 640, 480, 3, 5, 1, 2},         // doubling
-                      StretchCase{640, 480, 0, 0, 1, 1, 500, 400, 0, 0},          // one pixel fills
-                      StretchCase{640, 480, -320, 0, 1280, 480, 100, 10, -1, -1}, // off the left
+                      StretchCase{1280, 960, 0, 0, 640, 480, 3, 5, 1, 2},  // doubling
+                      StretchCase{640, 480, 0, 0, 1, 1, 500, 400, 0, 0},   // one pixel fills
+                      StretchCase{640, 480, -320, 0, 1280, 480, 100, 10, -1, -1},  // off the left
                       StretchCase{640, 480, -320, 0, 1280, 480, 330, 10, 340, 10},
                       StretchCase{480, 360, 0, 0, 640, 480, 479, 359, 638, 478},
                       StretchCase{640, 480, 318, 238, 4, 4, 639, 479, 321, 241}));
@@ -263,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct FarPaintCase {
   bool stretched;
   int32_t srcX, srcW, dstX, dstW;
-  int32_t wantX; // picture column expected at client (0, 0); -1 nothing drawn there
+  int32_t wantX;  // picture column expected at client (0, 0); -1 nothing drawn there
 };
 
 class FarPaintTest : public WindowTest, public ::testing::WithParamInterface<FarPaintCase> {};
@@ -323,8 +323,7 @@ TEST_F(WindowTest, SetPosGivesTheClientSizeThroughTheFrameAndSendsMoveAndSize) {
   EXPECT_EQ(gSeen[1].kind, PlatMsgKind::Size);
   EXPECT_EQ(gSeen[1].x, 320);
   EXPECT_EQ(gSeen[1].y, 240);
-  for (const PlatMsg& g : Drain())
-    EXPECT_NE(g.kind, PlatMsgKind::Size);
+  for (const PlatMsg& g : Drain()) EXPECT_NE(g.kind, PlatMsgKind::Size);
   int32_t x = 0, y = 0;
   PlatWindowClientToScreen(win, &x, &y);
   EXPECT_EQ(x, 100 + m.frameWidth);
@@ -346,7 +345,7 @@ TEST_F(WindowTest, ExtremePlacesAndSizesStayDefinedAndBounded) {
   EXPECT_EQ(h, 0);
   int32_t iw, ih;
   EXPECT_EQ(PlatWindowImage(win, &iw, &ih), nullptr);
-  PlatWindowSetPos(win, 0, 0, 200, 200, PlatZOrder::Keep, true); // grows again from nothing
+  PlatWindowSetPos(win, 0, 0, 200, 200, PlatZOrder::Keep, true);  // grows again from nothing
   PlatWindowGetClientSize(win, &w, &h);
   EXPECT_GT(w, 0);
 }
@@ -376,7 +375,7 @@ TEST_F(WindowTest, PointsNearTheEndsOfInt32WrapBetweenClientAndScreen) {
 
 TEST_F(WindowTest, CaptionIsKeptAndCutWithoutSplittingACharacter) {
   PlatWindow win = Make();
-  PlatWindowSetCaption(win, "\x8a\x6d\x94\x46"); // 確認
+  PlatWindowSetCaption(win, "\x8a\x6d\x94\x46");  // 確認
   char buf[4];
   EXPECT_EQ(PlatWindowGetCaption(win, buf, sizeof buf), 2);
   EXPECT_STREQ(buf, "\x8a\x6d");
@@ -398,8 +397,8 @@ const PlatMenuTemplate kMenu[] = {
 
 TEST_F(WindowTest, MenuTemplatesMustBalance) {
   EXPECT_NE(PlatMenuCreate(kMenu, 8), 0);
-  EXPECT_EQ(PlatMenuCreate(kMenu, 7), 0);     // a popup left open
-  EXPECT_EQ(PlatMenuCreate(kMenu + 4, 1), 0); // an End with nothing open
+  EXPECT_EQ(PlatMenuCreate(kMenu, 7), 0);      // a popup left open
+  EXPECT_EQ(PlatMenuCreate(kMenu + 4, 1), 0);  // an End with nothing open
 }
 
 TEST_F(WindowTest, MenuChecksEnablesTextsAndChoices) {
@@ -411,7 +410,7 @@ TEST_F(WindowTest, MenuChecksEnablesTextsAndChoices) {
   PlatWindowGetClientSize(win, &w, &h);
   PlatMetrics m;
   PlatGetMetrics(&m);
-  EXPECT_EQ(h, 480 - m.menuHeight); // the bar takes its row from the client area
+  EXPECT_EQ(h, 480 - m.menuHeight);  // the bar takes its row from the client area
 
   EXPECT_EQ(PlatMenuCheck(menu, 40023, false), static_cast<int32_t>(PlatMenuChecked));
   EXPECT_EQ(PlatMenuGetFlags(menu, 40023), 0);
@@ -424,7 +423,7 @@ TEST_F(WindowTest, MenuChecksEnablesTextsAndChoices) {
   EXPECT_STREQ(text, "Load");
 
   Drain();
-  EXPECT_FALSE(PlatInputMenu(40002)); // greyed
+  EXPECT_FALSE(PlatInputMenu(40002));  // greyed
   EXPECT_TRUE(PlatMenuEnable(menu, 40002, true) >= 0);
   EXPECT_TRUE(PlatInputMenu(40002));
   std::vector<PlatMsg> got = Drain();
@@ -456,7 +455,7 @@ TEST_F(WindowTest, KeysFollowInputAndAltMakesSystemKeys) {
   ASSERT_EQ(got.size(), 6u);
   EXPECT_EQ(got[0].kind, PlatMsgKind::KeyDown);
   EXPECT_EQ(got[1].kind, PlatMsgKind::KeyDown);
-  EXPECT_EQ(got[1].value, PlatVkShift); // the plain key is what the message names
+  EXPECT_EQ(got[1].value, PlatVkShift);  // the plain key is what the message names
   EXPECT_EQ(got[2].kind, PlatMsgKind::KeyUp);
   EXPECT_EQ(got[4].kind, PlatMsgKind::SysKeyDown);
   EXPECT_EQ(got[5].kind, PlatMsgKind::SysKeyDown);
@@ -491,7 +490,7 @@ TEST_F(WindowTest, ButtonsMovesAndWheelReachTheQueueInClientCoordinates) {
   PlatInputButton(PlatButtonRight, true, 30, 40);
   EXPECT_TRUE(PlatKeyIsDown(PlatVkRightButton));
   PlatInputButton(PlatButtonRight, false, 30, 40);
-  PlatInputButton(PlatButtonRight, true, 31, 40); // soon and near: a double click
+  PlatInputButton(PlatButtonRight, true, 31, 40);  // soon and near: a double click
   PlatInputWheel(-120);
   std::vector<PlatMsg> got = Drain();
   ASSERT_EQ(got.size(), 8u);
@@ -571,7 +570,7 @@ TEST_F(WindowTest, DisplaySwitchReportsTheSmallScreenAndTellsEveryWindow) {
   EXPECT_EQ(got[0].kind, PlatMsgKind::DisplayChange);
   EXPECT_EQ(got[0].window, win);
   EXPECT_EQ(got[0].x, 640);
-  EXPECT_TRUE(PlatDisplaySwitch640(true)); // already there: nothing to do
+  EXPECT_TRUE(PlatDisplaySwitch640(true));  // already there: nothing to do
   EXPECT_TRUE(Drain().empty());
   PlatHostFailDisplaySwitches(1);
   EXPECT_FALSE(PlatDisplaySwitch640(false));
@@ -613,7 +612,7 @@ TEST_F(WindowTest, OwnWindowIsFoundAndBroughtToTheFront) {
   EXPECT_FALSE(PlatInstanceRaise("Marrowline_Quarnel_gamex"));
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -645,11 +644,11 @@ TEST_P(PopupTest, AnsweredFromTheQueueOnlyWithAnItemItOffers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PopupTest,
-                         ::testing::Values(PopupCase{false, 0, 0}, // nothing queued: dismissed
+                         ::testing::Values(PopupCase{false, 0, 0},  // nothing queued: dismissed
                                            PopupCase{true, 1, 1},
-                                           PopupCase{true, 3, 3},  // inside a sub-menu
-                                           PopupCase{true, 2, 0},  // greyed
-                                           PopupCase{true, 99, 0}, // not in this menu
+                                           PopupCase{true, 3, 3},   // inside a sub-menu
+                                           PopupCase{true, 2, 0},   // greyed
+                                           PopupCase{true, 99, 0},  // not in this menu
                                            PopupCase{true, 0, 0}));
 
 TEST_F(WindowTest, PopupWithoutOwnerOrMenuShowsNothing) {
@@ -677,7 +676,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CursorTest,
                          ::testing::Values(CursorCase{32, 32, 0, 0, true},
                                            CursorCase{32, 32, 31, 31, true},
                                            CursorCase{128, 128, 5, 5, true},
-                                           CursorCase{32, 32, 32, 0, false}, // hot spot outside
+                                           CursorCase{32, 32, 32, 0, false},  // hot spot outside
                                            CursorCase{32, 32, 0, -1, false},
                                            CursorCase{0, 32, 0, 0, false},
                                            CursorCase{129, 32, 0, 0, false}));
@@ -693,9 +692,9 @@ TEST_F(WindowTest, PointerPictureShownUntilDestroyed) {
   PlatCursorDestroy(b);
   EXPECT_EQ(PlatCursorGetImage(), a);
   PlatCursorDestroy(a);
-  EXPECT_EQ(PlatCursorGetImage(), 0); // back to the arrow
-  PlatCursorSetImage(a);              // a destroyed picture cannot be shown
+  EXPECT_EQ(PlatCursorGetImage(), 0);  // back to the arrow
+  PlatCursorSetImage(a);               // a destroyed picture cannot be shown
   EXPECT_EQ(PlatCursorGetImage(), 0);
 }
 
-} // namespace
+}  // namespace

@@ -9,13 +9,13 @@
 
 #include "core/config/system.h"
 #include "core/config/vars.h"
-#include "core/window/pacing.h"
 #include "core/services/pak.h"
-#include "script/code.h"
 #include "core/services/trace.h"
-#include "platform/plat_sys.h"
+#include "core/window/pacing.h"
 #include "message/absent.h"
+#include "platform/plat_sys.h"
 #include "script/absent.h"
+#include "script/code.h"
 #include "script/command.h"
 #include "script/proc.h"
 #include "script/run.h"
@@ -25,91 +25,96 @@
 #include "tools/lib/sceneasm.h"
 
 class ScriptTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        IniSystemDefaults();
-        VarFreeStrings();
-        IniVarsDefaults();
-        gDebugMode = 1;
-        gDebugLogCount = 0;
-        ScriptFreeContext(&gScriptContext, &gScriptState);
-        std::memset(&gSaveBlock, 0, sizeof gSaveBlock);
-        gScriptState = ScriptState{};
-        ScriptInitContext(&gScriptContext, &gScriptState);
-        ProcReset();
-        VarInitAll();
-        MsgAbsentReset();
-        gSaveAbsentCount = 0;
-        gStopScript = 0;
-        gScriptHaltBoxShown = 1;  // no modal box in tests
-        gWaitTimes = WaitTimes{};
-        ClearMessages();
-    }
-    void TearDown() override {
-        ScriptFreeContext(&gScriptContext, &gScriptState);
-        VarFreeStrings();
-    }
+ protected:
+  void SetUp() override {
+    IniSystemDefaults();
+    VarFreeStrings();
+    IniVarsDefaults();
+    gDebugMode = 1;
+    gDebugLogCount = 0;
+    ScriptFreeContext(&gScriptContext, &gScriptState);
+    std::memset(&gSaveBlock, 0, sizeof gSaveBlock);
+    gScriptState = ScriptState{};
+    ScriptInitContext(&gScriptContext, &gScriptState);
+    ProcReset();
+    VarInitAll();
+    MsgAbsentReset();
+    gSaveAbsentCount = 0;
+    gStopScript = 0;
+    gScriptHaltBoxShown = 1;  // no modal box in tests
+    gWaitTimes = WaitTimes{};
+    ClearMessages();
+  }
+  void TearDown() override {
+    ScriptFreeContext(&gScriptContext, &gScriptState);
+    VarFreeStrings();
+  }
 
-    static std::vector<uint8_t> Assemble(const std::string& source) {
-        SceneAsmOutput out;
-        EXPECT_TRUE(SceneAssemble(source, &out)) << out.error;
-        return out.image;
-    }
+  static std::vector<uint8_t> Assemble(const std::string& source) {
+    SceneAsmOutput out;
+    EXPECT_TRUE(SceneAssemble(source, &out)) << out.error;
+    return out.image;
+  }
 
-    // Loads an image as scene n, positioned at entry 0.
-    static bool LoadImage(const std::vector<uint8_t>& image, int32_t scene = 1) {
-        MemBlock block{nullptr, nullptr};
-        if (!MemAllocCopy(&block.handle, &block.data, image.data(), static_cast<int32_t>(image.size()), "SEEN_DATA"))
-            return false;
-        SeenFree(&gScriptContext, &gScriptState);
-        if (!SeenLoadImage(&gScriptContext, &gScriptState, scene, block, static_cast<int32_t>(image.size())))
-            return false;
-        ScriptSetEntry(&gScriptContext, &gScriptState, scene, 0);
+  // Loads an image as scene n, positioned at entry 0.
+  static bool LoadImage(const std::vector<uint8_t>& image, int32_t scene = 1) {
+    MemBlock block{nullptr, nullptr};
+    if (!MemAllocCopy(&block.handle, &block.data, image.data(), static_cast<int32_t>(image.size()),
+                      "SEEN_DATA"))
+      return false;
+    SeenFree(&gScriptContext, &gScriptState);
+    if (!SeenLoadImage(&gScriptContext, &gScriptState, scene, block,
+                       static_cast<int32_t>(image.size())))
+      return false;
+    ScriptSetEntry(&gScriptContext, &gScriptState, scene, 0);
+    return true;
+  }
+  static void Load(const std::string& source, int32_t scene = 1) {
+    ASSERT_TRUE(LoadImage(Assemble(source), scene));
+  }
+  static void Run() { ScriptRun(&gScriptContext, &gScriptState); }
+
+  static std::string Printed() {
+    return std::string(gMsgAbsentOut, static_cast<size_t>(gMsgAbsentOutLength));
+  }
+  static bool Halted() { return gScriptState.halted != 0; }
+  static int32_t Var(int32_t kind, int32_t index) {
+    int32_t v = 0;
+    VarGet(kind, index, &v);
+    return v;
+  }
+
+  static void ClearMessages() {
+    DbgMessageFree();
+    DbgMessageInit();
+  }
+  // 1 when a report with this text (and detail, when given) was made.
+  static bool Reported(const char* text, const char* detail = nullptr) {
+    for (int32_t i = 0; i < gDbgMessages.count; ++i) {
+      const DbgMessageEntry& e = gDbgMessages.entries[(gDbgMessages.oldest + i) % kDbgMessageCount];
+      if (e.text == nullptr || std::strcmp(e.text, text) != 0) continue;
+      if (detail == nullptr || (e.detail != nullptr && std::strcmp(e.detail, detail) == 0))
         return true;
     }
-    static void Load(const std::string& source, int32_t scene = 1) {
-        ASSERT_TRUE(LoadImage(Assemble(source), scene));
-    }
-    static void Run() { ScriptRun(&gScriptContext, &gScriptState); }
-
-    static std::string Printed() { return std::string(gMsgAbsentOut, static_cast<size_t>(gMsgAbsentOutLength)); }
-    static bool Halted() { return gScriptState.halted != 0; }
-    static int32_t Var(int32_t kind, int32_t index) {
-        int32_t v = 0;
-        VarGet(kind, index, &v);
-        return v;
-    }
-
-    static void ClearMessages() {
-        DbgMessageFree();
-        DbgMessageInit();
-    }
-    // 1 when a report with this text (and detail, when given) was made.
-    static bool Reported(const char* text, const char* detail = nullptr) {
-        for (int32_t i = 0; i < gDbgMessages.count; ++i) {
-            const DbgMessageEntry& e = gDbgMessages.entries[(gDbgMessages.oldest + i) % kDbgMessageCount];
-            if (e.text == nullptr || std::strcmp(e.text, text) != 0) continue;
-            if (detail == nullptr || (e.detail != nullptr && std::strcmp(e.detail, detail) == 0)) return true;
-        }
-        return false;
-    }
+    return false;
+  }
 };
 
 // Tests on a bare run of code bytes: the tokens of one assembler statement, unscrambled, as the
 // readers' code area.
 class CodeTest : public ScriptTest {
-protected:
-    void SetCode(const std::string& tokens) {
-        SceneAsmOutput out;
-        ASSERT_TRUE(SceneAssemble(".noend\nset " + tokens, &out)) << out.error;
-        const int32_t h = 436;
-        const int32_t n = static_cast<int32_t>(out.image.size()) - h;
-        code_.assign(out.image.begin() + h, out.image.end());
-        PackXorScramble(code_.data(), n);
-        CodeSetArea(code_.data(), n);
-    }
-    const uint8_t* Begin() const { return code_.data(); }
-    const uint8_t* End() const { return code_.data() + code_.size(); }
+ protected:
+  void SetCode(const std::string& tokens) {
+    SceneAsmOutput out;
+    ASSERT_TRUE(SceneAssemble(".noend\nset " + tokens, &out)) << out.error;
+    const int32_t h = 436;
+    const int32_t n = static_cast<int32_t>(out.image.size()) - h;
+    code_.assign(out.image.begin() + h, out.image.end());
+    PackXorScramble(code_.data(), n);
+    CodeSetArea(code_.data(), n);
+  }
+  const uint8_t* Begin() const { return code_.data(); }
+  const uint8_t* End() const { return code_.data() + code_.size(); }
 
-    std::vector<uint8_t> code_;
+  std::vector<uint8_t> code_;
 };

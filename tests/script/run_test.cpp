@@ -1,250 +1,250 @@
 // The run loop: statement kinds, quote mode, read-flag markers, pending text, the watchdog and
 // the errors that halt the script.
-#include "tests/script/fixture.h"
 #include "core/services/fmt.h"
 #include "graphics/absent.h"
 #include "platform/headless/box_host.h"
 #include "script/names.h"
 #include "script/texts.h"
+#include "tests/script/fixture.h"
 
 namespace {
 
 using RunLoopTest = ScriptTest;
 
 TEST_F(RunLoopTest, TextIsPrintedUnitByUnitWithATextSavePointEach) {
-    Load("#Z00:\ntext \"Hi\u3042\"\nend");
-    Run();
-    EXPECT_EQ(Printed(), "Hi\x82\xa0");  // あ as one two-byte unit
-    ASSERT_EQ(gSaveAbsentCount, 3);
-    for (int32_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(gSaveAbsentLog[i].type, 3);
-        EXPECT_EQ(gSaveAbsentLog[i].window, 0);
-    }
+  Load("#Z00:\ntext \"Hi\u3042\"\nend");
+  Run();
+  EXPECT_EQ(Printed(), "Hi\x82\xa0");  // あ as one two-byte unit
+  ASSERT_EQ(gSaveAbsentCount, 3);
+  for (int32_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(gSaveAbsentLog[i].type, 3);
+    EXPECT_EQ(gSaveAbsentLog[i].window, 0);
+  }
 }
 
 TEST_F(RunLoopTest, TheQuitFlagStopsAfterOneStatementAndTheNextCallGoesOn) {
-    Load("#Z00:\ntext \"Hi\"\nend");
-    gStopScript = 1;
-    Run();
-    EXPECT_EQ(Printed(), "H");
-    EXPECT_EQ(gScriptContext.offset, 1);
-    Run();
-    EXPECT_EQ(Printed(), "Hi");
+  Load("#Z00:\ntext \"Hi\"\nend");
+  gStopScript = 1;
+  Run();
+  EXPECT_EQ(Printed(), "H");
+  EXPECT_EQ(gScriptContext.offset, 1);
+  Run();
+  EXPECT_EQ(Printed(), "Hi");
 }
 
 TEST_F(RunLoopTest, QuoteModePrintsStatementBytesAsTextButKeepsLineMarkers) {
-    Load("#Z00:\nquoted \"#$,@\"\nquote\nline 42\nquote\nend");
-    Run();
-    EXPECT_EQ(Printed(), "#$,@");
-    EXPECT_EQ(gScriptContext.line, 42);
-    EXPECT_TRUE(Halted());
-    EXPECT_TRUE(Reported(kTxtSceneEnded));
+  Load("#Z00:\nquoted \"#$,@\"\nquote\nline 42\nquote\nend");
+  Run();
+  EXPECT_EQ(Printed(), "#$,@");
+  EXPECT_EQ(gScriptContext.line, 42);
+  EXPECT_TRUE(Halted());
+  EXPECT_TRUE(Reported(kTxtSceneEnded));
 }
 
 TEST_F(RunLoopTest, SeparatorsAndLineMarkersPrintNothing) {
-    Load("#Z00:\nsep\nline 7\nsep\ntext \"x\"\nend");
-    Run();
-    EXPECT_EQ(Printed(), "x");
-    EXPECT_EQ(gScriptContext.line, 7);
+  Load("#Z00:\nsep\nline 7\nsep\ntext \"x\"\nend");
+  Run();
+  EXPECT_EQ(Printed(), "x");
+  EXPECT_EQ(gScriptContext.line, 7);
 }
 
 TEST_F(RunLoopTest, RunningIntoTheEndByteHaltsAndAHaltedScriptDoesNothing) {
-    Load("#Z00:\ntext \"a\"");
-    Run();
-    EXPECT_TRUE(Halted());
-    EXPECT_TRUE(Reported(kTxtSceneEnded));
-    const std::string before = Printed();
-    gScriptContext.offset = 0;
-    Run();
-    EXPECT_EQ(Printed(), before);
+  Load("#Z00:\ntext \"a\"");
+  Run();
+  EXPECT_TRUE(Halted());
+  EXPECT_TRUE(Reported(kTxtSceneEnded));
+  const std::string before = Printed();
+  gScriptContext.offset = 0;
+  Run();
+  EXPECT_EQ(Printed(), before);
 }
 
 TEST_F(RunLoopTest, ErrorsOfPositionWindowAndAssignment) {
-    struct Case {
-        const char* source;
-        int32_t window;
-        int32_t offset;
-        int32_t scene;
-        const char* report;
-    };
-    const Case cases[] = {
-        {"#Z00:\ntext \"a\"", 64, 0, 1, kTxtBadWindow},
-        {"#Z00:\ntext \"a\"", -1, 0, 1, kTxtBadWindow},
-        {"#Z00:\ntext \"a\"", 0, 5000, 1, kTxtBadPosition},
-        {"#Z00:\ntext \"a\"", 0, -1, 1, kTxtBadPosition},
-        {"#Z00:\ntext \"a\"", 0, 0, 0, kTxtBadPosition},  // scene 0 loads but cannot run
-        {"#Z00:\nset A[0] 5", 0, 0, 1, kTxtBadAssign},
-        {"#Z00:\nset 5 = 5", 0, 0, 1, kTxtBadAssign},
-        {"#Z00:\nset S[0] = 5", 0, 0, 1, kTxtBadAssign},
-    };
-    for (const Case& c : cases) {
-        SetUp();
-        Load(c.source, c.scene);
-        gScriptContext.window = c.window;
-        gScriptContext.offset = c.offset;
-        Run();
-        EXPECT_TRUE(Halted()) << c.source;
-        EXPECT_TRUE(Reported(c.report)) << c.source;
-    }
+  struct Case {
+    const char* source;
+    int32_t window;
+    int32_t offset;
+    int32_t scene;
+    const char* report;
+  };
+  const Case cases[] = {
+      {"#Z00:\ntext \"a\"", 64, 0, 1, kTxtBadWindow},
+      {"#Z00:\ntext \"a\"", -1, 0, 1, kTxtBadWindow},
+      {"#Z00:\ntext \"a\"", 0, 5000, 1, kTxtBadPosition},
+      {"#Z00:\ntext \"a\"", 0, -1, 1, kTxtBadPosition},
+      {"#Z00:\ntext \"a\"", 0, 0, 0, kTxtBadPosition},  // scene 0 loads but cannot run
+      {"#Z00:\nset A[0] 5", 0, 0, 1, kTxtBadAssign},
+      {"#Z00:\nset 5 = 5", 0, 0, 1, kTxtBadAssign},
+      {"#Z00:\nset S[0] = 5", 0, 0, 1, kTxtBadAssign},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Load(c.source, c.scene);
+    gScriptContext.window = c.window;
+    gScriptContext.offset = c.offset;
+    Run();
+    EXPECT_TRUE(Halted()) << c.source;
+    EXPECT_TRUE(Reported(c.report)) << c.source;
+  }
 }
 
 TEST_F(RunLoopTest, AnUnhandledCommandHaltsWithItsCode) {
-    Load("#Z00:\ncmd 1 7 42 0\nend");
-    Run();
-    EXPECT_TRUE(Halted());
-    EXPECT_TRUE(Reported(kTxtUnhandled, "Code = 001 : 007 : 00042"));
+  Load("#Z00:\ncmd 1 7 42 0\nend");
+  Run();
+  EXPECT_TRUE(Halted());
+  EXPECT_TRUE(Reported(kTxtUnhandled, "Code = 001 : 007 : 00042"));
 }
 
 TEST_F(RunLoopTest, UnknownModulesAndTypesAreUnhandled) {
-    const char* sources[] = {"cmd 1 5 0 0", "cmd 1 9 3 0", "cmd 1 12 0 0", "cmd 1 19 0 0",
-                             "cmd 0 4 0 0", "cmd 2 1 0 0", "cmd 1 254 1 0"};
-    for (const char* s : sources) {
-        SetUp();
-        Load(std::string("#Z00:\n") + s + "\nend");
-        Run();
-        EXPECT_TRUE(Reported(kTxtUnhandled)) << s;
-    }
+  const char* sources[] = {"cmd 1 5 0 0", "cmd 1 9 3 0", "cmd 1 12 0 0", "cmd 1 19 0 0",
+                           "cmd 0 4 0 0", "cmd 2 1 0 0", "cmd 1 254 1 0"};
+  for (const char* s : sources) {
+    SetUp();
+    Load(std::string("#Z00:\n") + s + "\nend");
+    Run();
+    EXPECT_TRUE(Reported(kTxtUnhandled)) << s;
+  }
 }
 
 TEST_F(RunLoopTest, TheNoOpOfModule254RunsOn) {
-    Load("#Z00:\ncmd 1 254 0 0\ntext \"k\"\nend");
-    Run();
-    EXPECT_EQ(Printed(), "k");
-    EXPECT_FALSE(Reported(kTxtUnhandled));
+  Load("#Z00:\ncmd 1 254 0 0\ntext \"k\"\nend");
+  Run();
+  EXPECT_EQ(Printed(), "k");
+  EXPECT_FALSE(Reported(kTxtUnhandled));
 }
 
 TEST_F(RunLoopTest, ReadFlagMarkersWithoutATableChangeNothing) {
-    Load("#Z00:\nflag\ntext \"r\"\nend");
-    gMsgSkipMode = 1;
-    gMsgTextRead = 5;
-    Run();
-    EXPECT_EQ(Printed(), "r");
-    EXPECT_EQ(gMsgSkipMode, 1);
-    EXPECT_EQ(gMsgTextRead, 5);
+  Load("#Z00:\nflag\ntext \"r\"\nend");
+  gMsgSkipMode = 1;
+  gMsgTextRead = 5;
+  Run();
+  EXPECT_EQ(Printed(), "r");
+  EXPECT_EQ(gMsgSkipMode, 1);
+  EXPECT_EQ(gMsgTextRead, 5);
 }
 
 TEST_F(RunLoopTest, AnUnreadMarkerStopsSkippingAndMarksItselfRead) {
-    gReadAbsentScene = 1;
-    gReadAbsentFlags[0] = 0;
-    Load("#Z00:\nflag\ntext \"r\"\nend");
-    gMsgSkipMode = 1;
-    gMsgTextRead = 1;
-    Run();
-    EXPECT_EQ(gMsgSkipMode, 0);
-    EXPECT_EQ(gMsgTextRead, 0);
-    EXPECT_EQ(gReadAbsentFlags[0], 1);
-    // The same marker reached again finds it read.
-    gScriptState.halted = 0;
-    gScriptContext.offset = 0;
-    gMsgSkipMode = 1;
-    Run();
-    EXPECT_EQ(gMsgSkipMode, 1);
-    EXPECT_EQ(gMsgTextRead, 1);
-    gReadAbsentScene = -1;
+  gReadAbsentScene = 1;
+  gReadAbsentFlags[0] = 0;
+  Load("#Z00:\nflag\ntext \"r\"\nend");
+  gMsgSkipMode = 1;
+  gMsgTextRead = 1;
+  Run();
+  EXPECT_EQ(gMsgSkipMode, 0);
+  EXPECT_EQ(gMsgTextRead, 0);
+  EXPECT_EQ(gReadAbsentFlags[0], 1);
+  // The same marker reached again finds it read.
+  gScriptState.halted = 0;
+  gScriptContext.offset = 0;
+  gMsgSkipMode = 1;
+  Run();
+  EXPECT_EQ(gMsgSkipMode, 1);
+  EXPECT_EQ(gMsgTextRead, 1);
+  gReadAbsentScene = -1;
 }
 
 TEST_F(RunLoopTest, APendingTransitionHoldsTheCharacterUntilItEnds) {
-    Load("#Z00:\ntext \"ab\"\nend");
-    gMwAbsentTransition = 1;
-    Run();
-    EXPECT_EQ(Printed(), "");
-    EXPECT_EQ(gScriptContext.offset, 0);
-    gMwAbsentTransition = 0;
-    Run();
-    EXPECT_EQ(Printed(), "ab");
+  Load("#Z00:\ntext \"ab\"\nend");
+  gMwAbsentTransition = 1;
+  Run();
+  EXPECT_EQ(Printed(), "");
+  EXPECT_EQ(gScriptContext.offset, 0);
+  gMwAbsentTransition = 0;
+  Run();
+  EXPECT_EQ(Printed(), "ab");
 }
 
 TEST_F(RunLoopTest, NameCodesPrintTheNameThroughThePendingText) {
-    NameSet(0, "Ken");
-    NameSet(26 + 1, "Bo");  // ＊ＡＢ
-    Load("#Z00:\ntext \"\uff0a\uff21/\uff0a\uff21\uff22.\"\nend");
-    Run();
-    EXPECT_EQ(Printed(), "Ken/Bo.");
+  NameSet(0, "Ken");
+  NameSet(26 + 1, "Bo");  // ＊ＡＢ
+  Load("#Z00:\ntext \"\uff0a\uff21/\uff0a\uff21\uff22.\"\nend");
+  Run();
+  EXPECT_EQ(Printed(), "Ken/Bo.");
 }
 
 TEST_F(RunLoopTest, AWatchdogYieldsALongLoopAtItsTenThousandthStatementAfterASecond) {
-    Load("#Z00:\nloop:\nset A[0] += 1\ngoto @loop");
-    static uint32_t reads;
-    reads = 0;
-    gScriptTick = [] { return reads++ == 0 ? 0u : 1000u; };  // a second has passed after the start
-    Run();
-    gScriptTick = PlatTickMs;
-    EXPECT_EQ(gProc.code, ProcYield);
-    EXPECT_EQ(Var(0, 0), 5000);  // 10000 statements: 5000 assignments and 5000 jumps
-    EXPECT_FALSE(Halted());
-    // Process 0 pops back to the script, which goes on where it stopped.
-    ProcRunFrame();
-    EXPECT_EQ(gProc.code, ProcScript);
-    gStopScript = 1;
-    Run();
-    gScriptTick = PlatTickMs;
-    EXPECT_EQ(Var(0, 0), 5001);
+  Load("#Z00:\nloop:\nset A[0] += 1\ngoto @loop");
+  static uint32_t reads;
+  reads = 0;
+  gScriptTick = [] { return reads++ == 0 ? 0u : 1000u; };  // a second has passed after the start
+  Run();
+  gScriptTick = PlatTickMs;
+  EXPECT_EQ(gProc.code, ProcYield);
+  EXPECT_EQ(Var(0, 0), 5000);  // 10000 statements: 5000 assignments and 5000 jumps
+  EXPECT_FALSE(Halted());
+  // Process 0 pops back to the script, which goes on where it stopped.
+  ProcRunFrame();
+  EXPECT_EQ(gProc.code, ProcScript);
+  gStopScript = 1;
+  Run();
+  gScriptTick = PlatTickMs;
+  EXPECT_EQ(Var(0, 0), 5001);
 }
 
 TEST_F(RunLoopTest, AClockThatStandsStillStillLetsALoopYield) {
-    Load("#Z00:\nloop:\nset A[0] += 1\ngoto @loop");
-    gScriptTick = [] { return 5u; };
-    Run();
-    gScriptTick = PlatTickMs;
-    EXPECT_EQ(gProc.code, ProcYield);
-    EXPECT_EQ(Var(0, 0), kScriptWatchdogCap / 2);
+  Load("#Z00:\nloop:\nset A[0] += 1\ngoto @loop");
+  gScriptTick = [] { return 5u; };
+  Run();
+  gScriptTick = PlatTickMs;
+  EXPECT_EQ(gProc.code, ProcYield);
+  EXPECT_EQ(Var(0, 0), kScriptWatchdogCap / 2);
 }
 
 TEST_F(RunLoopTest, TheHaltBoxComesOnceUntilTheNextInitialisation) {
-    PlatBoxLogClear();
-    gScriptHaltBoxShown = 0;
-    Load("#Z00:\nend");
-    Run();
-    gScriptState.halted = 0;
-    gScriptContext.offset = 0;
-    Run();
-    ASSERT_EQ(PlatBoxLogCount(), 1);
-    EXPECT_STREQ(PlatBoxLogGet(0)->text, kTxtHaltBox);
-    EXPECT_STREQ(PlatBoxLogGet(0)->caption, kTxtHaltCaption);
+  PlatBoxLogClear();
+  gScriptHaltBoxShown = 0;
+  Load("#Z00:\nend");
+  Run();
+  gScriptState.halted = 0;
+  gScriptContext.offset = 0;
+  Run();
+  ASSERT_EQ(PlatBoxLogCount(), 1);
+  EXPECT_STREQ(PlatBoxLogGet(0)->text, kTxtHaltBox);
+  EXPECT_STREQ(PlatBoxLogGet(0)->caption, kTxtHaltCaption);
 }
 
 TEST_F(RunLoopTest, AFullGraphicsStackIsNotedOnceUntilItShrinks) {
-    char text[96];
-    FmtString(text, sizeof text, kTxtGrpStackOver, 128);
-    Load("#Z00:\ntext \"abc\"\nend");
-    gGrpStackCount = 128;
-    Run();
-    EXPECT_TRUE(Reported(text, kTxtGrpStackDetail));
-    int32_t notes = 0;
-    for (int32_t i = 0; i < gDbgMessages.count; ++i)
-        notes += std::strcmp(gDbgMessages.entries[i].text, text) == 0 ? 1 : 0;
-    EXPECT_EQ(notes, 1);
-    gGrpStackCount = 0;
+  char text[96];
+  FmtString(text, sizeof text, kTxtGrpStackOver, 128);
+  Load("#Z00:\ntext \"abc\"\nend");
+  gGrpStackCount = 128;
+  Run();
+  EXPECT_TRUE(Reported(text, kTxtGrpStackDetail));
+  int32_t notes = 0;
+  for (int32_t i = 0; i < gDbgMessages.count; ++i)
+    notes += std::strcmp(gDbgMessages.entries[i].text, text) == 0 ? 1 : 0;
+  EXPECT_EQ(notes, 1);
+  gGrpStackCount = 0;
 }
 
 TEST_F(RunLoopTest, ASpeakerNameIsTypedBeforeTheCode) {
-    Load("#Z00:\ntext \"!\"\nend");
-    MwSpeaker& s = gMwRun[0].speaker;
-    std::strcpy(s.name, "Ken\x82\xa0");
-    s.readPos = 0;
-    Run();
-    EXPECT_EQ(Printed(), "Ken\x82\xa0!");
-    EXPECT_EQ(s.readPos, -1);
-    EXPECT_EQ(s.afterName, 1);
-    // A name shown in a name window is not typed.
-    SetUp();
-    Load("#Z00:\ntext \"!\"\nend");
-    std::strcpy(gMwRun[0].speaker.name, "Ken");
-    gMwRun[0].speaker.readPos = 0;
-    gMwRun[0].nameMod = 1;
-    gMwRun[0].wakuSetNo = 2;
-    Run();
-    EXPECT_EQ(Printed(), "!");
-    EXPECT_EQ(gMwRun[0].speaker.afterName, 2);
-    EXPECT_EQ(gMwRun[0].speaker.drawn, 1);
+  Load("#Z00:\ntext \"!\"\nend");
+  MwSpeaker& s = gMwRun[0].speaker;
+  std::strcpy(s.name, "Ken\x82\xa0");
+  s.readPos = 0;
+  Run();
+  EXPECT_EQ(Printed(), "Ken\x82\xa0!");
+  EXPECT_EQ(s.readPos, -1);
+  EXPECT_EQ(s.afterName, 1);
+  // A name shown in a name window is not typed.
+  SetUp();
+  Load("#Z00:\ntext \"!\"\nend");
+  std::strcpy(gMwRun[0].speaker.name, "Ken");
+  gMwRun[0].speaker.readPos = 0;
+  gMwRun[0].nameMod = 1;
+  gMwRun[0].wakuSetNo = 2;
+  Run();
+  EXPECT_EQ(Printed(), "!");
+  EXPECT_EQ(gMwRun[0].speaker.afterName, 2);
+  EXPECT_EQ(gMwRun[0].speaker.drawn, 1);
 }
 
 TEST_F(RunLoopTest, ALineBreakRequestStartsANewLine) {
-    Load("#Z00:\ntext \"a\"\nend");
-    gMwRun[0].lineBreakRequest = 1;
-    Run();
-    EXPECT_EQ(Printed(), "\na");
-    EXPECT_EQ(gMwRun[0].lineBreakRequest, 0);
+  Load("#Z00:\ntext \"a\"\nend");
+  gMwRun[0].lineBreakRequest = 1;
+  Run();
+  EXPECT_EQ(Printed(), "\na");
+  EXPECT_EQ(gMwRun[0].lineBreakRequest, 0);
 }
 
 }  // namespace

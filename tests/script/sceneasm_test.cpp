@@ -5,124 +5,132 @@
 namespace {
 
 int32_t Le32(const std::vector<uint8_t>& b, size_t at) {
-    return static_cast<int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24);
+  return static_cast<int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 |
+                              static_cast<uint32_t>(b[at + 3]) << 24);
 }
 
 // The code area of an image, unscrambled.
 std::vector<uint8_t> CodeOf(const std::vector<uint8_t>& image) {
-    const size_t base = static_cast<size_t>(Le32(image, 0)) + 4 * static_cast<size_t>(Le32(image, 8));
-    std::vector<uint8_t> code(image.begin() + static_cast<std::ptrdiff_t>(base), image.end());
-    PackXorScramble(code.data(), static_cast<int32_t>(code.size()));
-    return code;
+  const size_t base = static_cast<size_t>(Le32(image, 0)) + 4 * static_cast<size_t>(Le32(image, 8));
+  std::vector<uint8_t> code(image.begin() + static_cast<std::ptrdiff_t>(base), image.end());
+  PackXorScramble(code.data(), static_cast<int32_t>(code.size()));
+  return code;
 }
 
 TEST(SceneAsmTest, StatementsBecomeTheirBytes) {
-    struct Case {
-        const char* source;
-        std::vector<uint8_t> code;
-    };
-    const Case cases[] = {
-        {"set A[5] = 10",
-         {0x24, 0x00, 0x5B, 0x24, 0xFF, 5, 0, 0, 0, 0x5D, 0x5C, 0x1E, 0x24, 0xFF, 10, 0, 0, 0}},
-        {"set (A[0] == 1)",
-         {0x28, 0x24, 0x00, 0x5B, 0x24, 0xFF, 0, 0, 0, 0, 0x5D, 0x5C, 0x28, 0x24, 0xFF, 1, 0, 0, 0, 0x29}},
-        {"set store", {0x24, 0xC8}},
-        {"set A8b[0] Zb[0] S[0]", {0x24, 0x68, 0x5B, 0x24, 0xFF, 0, 0, 0, 0, 0x5D, 0x24, 0x33, 0x5B, 0x24, 0xFF,
-                                   0, 0, 0, 0, 0x5D, 0x24, 0x12, 0x5B, 0x24, 0xFF, 0, 0, 0, 0, 0x5D}},
-        {"a:\ngoto @a", {0x23, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"line 300\nsep\nquote", {0x0A, 0x2C, 0x01, 0, 0, 0x2C, 0x22}},
-        {"text \"A\u3042\"", {'A', 0x82, 0xA0}},
-        {"quoted \"#\"", {0x22, '#', 0x22}},
-        {"cmd 1 10 100 2 count=3 (1, \"x\")",
-         {0x23, 1, 10, 100, 0, 3, 0, 2, '(', 0x24, 0xFF, 1, 0, 0, 0, ',', 0x22, 'x', 0x22, ')'}},
-        {"jump 5 2", {0x23, 0, 1, 11, 0, 0, 0, 1, '(', 0x24, 0xFF, 5, 0, 0, 0, ',', 0x24, 0xFF, 2, 0, 0, 0, ')'}},
-        {"a:\ngoto_on (1) @a @a", {0x23, 0, 1, 3, 0, 2, 0, 0, '(', 0x24, 0xFF, 1, 0, 0, 0, ')', '{', 0, 0, 0, 0,
-                                   0, 0, 0, 0}},
-        {"set 1 op:0x0B 2 kind:0x90", {0x24, 0xFF, 1, 0, 0, 0, 0x5C, 0x0B, 0x24, 0xFF, 2, 0, 0, 0, 0x24, 0x90}},
-        {"bytes 01 fe", {0x01, 0xFE}},
-        // Numbers are decimal unless written 0x...: a leading zero is no octal prefix.
-        {"set 010 0x10 i32:-4", {0x24, 0xFF, 10, 0, 0, 0, 0x24, 0xFF, 16, 0, 0, 0, 0xFC, 0xFF, 0xFF, 0xFF}},
-    };
-    for (const Case& c : cases) {
-        SceneAsmOutput out;
-        ASSERT_TRUE(SceneAssemble(std::string(".noend\n") + c.source, &out)) << c.source << ": " << out.error;
-        EXPECT_EQ(CodeOf(out.image), c.code) << c.source;
-    }
+  struct Case {
+    const char* source;
+    std::vector<uint8_t> code;
+  };
+  const Case cases[] = {
+      {"set A[5] = 10",
+       {0x24, 0x00, 0x5B, 0x24, 0xFF, 5, 0, 0, 0, 0x5D, 0x5C, 0x1E, 0x24, 0xFF, 10, 0, 0, 0}},
+      {"set (A[0] == 1)", {0x28, 0x24, 0x00, 0x5B, 0x24, 0xFF, 0, 0, 0, 0,
+                           0x5D, 0x5C, 0x28, 0x24, 0xFF, 1,    0, 0, 0, 0x29}},
+      {"set store", {0x24, 0xC8}},
+      {"set A8b[0] Zb[0] S[0]",
+       {0x24, 0x68, 0x5B, 0x24, 0xFF, 0,    0,    0,    0,    0x5D, 0x24, 0x33, 0x5B, 0x24, 0xFF,
+        0,    0,    0,    0,    0x5D, 0x24, 0x12, 0x5B, 0x24, 0xFF, 0,    0,    0,    0,    0x5D}},
+      {"a:\ngoto @a", {0x23, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"line 300\nsep\nquote", {0x0A, 0x2C, 0x01, 0, 0, 0x2C, 0x22}},
+      {"text \"A\u3042\"", {'A', 0x82, 0xA0}},
+      {"quoted \"#\"", {0x22, '#', 0x22}},
+      {"cmd 1 10 100 2 count=3 (1, \"x\")",
+       {0x23, 1, 10, 100, 0, 3, 0, 2, '(', 0x24, 0xFF, 1, 0, 0, 0, ',', 0x22, 'x', 0x22, ')'}},
+      {"jump 5 2",
+       {0x23, 0, 1, 11, 0, 0, 0, 1, '(', 0x24, 0xFF, 5, 0, 0, 0, ',', 0x24, 0xFF, 2, 0, 0, 0, ')'}},
+      {"a:\ngoto_on (1) @a @a",
+       {0x23, 0, 1, 3, 0, 2, 0, 0, '(', 0x24, 0xFF, 1, 0, 0, 0, ')', '{', 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"set 1 op:0x0B 2 kind:0x90",
+       {0x24, 0xFF, 1, 0, 0, 0, 0x5C, 0x0B, 0x24, 0xFF, 2, 0, 0, 0, 0x24, 0x90}},
+      {"bytes 01 fe", {0x01, 0xFE}},
+      // Numbers are decimal unless written 0x...: a leading zero is no octal prefix.
+      {"set 010 0x10 i32:-4",
+       {0x24, 0xFF, 10, 0, 0, 0, 0x24, 0xFF, 16, 0, 0, 0, 0xFC, 0xFF, 0xFF, 0xFF}},
+  };
+  for (const Case& c : cases) {
+    SceneAsmOutput out;
+    ASSERT_TRUE(SceneAssemble(std::string(".noend\n") + c.source, &out))
+        << c.source << ": " << out.error;
+    EXPECT_EQ(CodeOf(out.image), c.code) << c.source;
+  }
 }
 
 TEST(SceneAsmTest, TheHeaderAndTheLineTable) {
-    SceneAsmOutput out;
-    ASSERT_TRUE(SceneAssemble(".scene 12\n.savepoints 2 1 0\nline 5\nflag\n#Z03:\nflag 1000003\nx:\n.entry -1 @x\n"
-                              "text \"a\"",
-                              &out))
-        << out.error;
-    const std::vector<uint8_t>& img = out.image;
-    EXPECT_EQ(out.scene, 12);
-    EXPECT_EQ(Le32(img, 0), 436);
-    EXPECT_EQ(Le32(img, 4), 10002);
-    EXPECT_EQ(Le32(img, 8), 2);
-    EXPECT_EQ(Le32(img, 12), 5 + 5 + 5 + 1 + 1);  // line, two flags, "a", the end byte
-    EXPECT_EQ(Le32(img, 16), 15);                  // entry -1 at x
-    EXPECT_EQ(Le32(img, 24 + 4 * 3), 10);          // #Z03
-    EXPECT_EQ(Le32(img, 424), 2);
-    EXPECT_EQ(Le32(img, 428), 1);
-    EXPECT_EQ(Le32(img, 436), 5);
-    EXPECT_EQ(Le32(img, 440), 1000003);
-    const std::vector<uint8_t> code = CodeOf(img);
-    EXPECT_EQ(code[5], 0x40);
-    EXPECT_EQ(code[6], 0);  // marker number 0
-    EXPECT_EQ(code[11], 1);
-    EXPECT_EQ(code.back(), 0);
-    EXPECT_EQ(img.size(), 436 + 8 + code.size());
+  SceneAsmOutput out;
+  ASSERT_TRUE(SceneAssemble(
+      ".scene 12\n.savepoints 2 1 0\nline 5\nflag\n#Z03:\nflag 1000003\nx:\n.entry -1 @x\n"
+      "text \"a\"",
+      &out))
+      << out.error;
+  const std::vector<uint8_t>& img = out.image;
+  EXPECT_EQ(out.scene, 12);
+  EXPECT_EQ(Le32(img, 0), 436);
+  EXPECT_EQ(Le32(img, 4), 10002);
+  EXPECT_EQ(Le32(img, 8), 2);
+  EXPECT_EQ(Le32(img, 12), 5 + 5 + 5 + 1 + 1);  // line, two flags, "a", the end byte
+  EXPECT_EQ(Le32(img, 16), 15);                 // entry -1 at x
+  EXPECT_EQ(Le32(img, 24 + 4 * 3), 10);         // #Z03
+  EXPECT_EQ(Le32(img, 424), 2);
+  EXPECT_EQ(Le32(img, 428), 1);
+  EXPECT_EQ(Le32(img, 436), 5);
+  EXPECT_EQ(Le32(img, 440), 1000003);
+  const std::vector<uint8_t> code = CodeOf(img);
+  EXPECT_EQ(code[5], 0x40);
+  EXPECT_EQ(code[6], 0);  // marker number 0
+  EXPECT_EQ(code[11], 1);
+  EXPECT_EQ(code.back(), 0);
+  EXPECT_EQ(img.size(), 436 + 8 + code.size());
 }
 
 TEST(SceneAsmTest, EntryLabelsWithALeadingZero) {
-    SceneAsmOutput out;
-    ASSERT_TRUE(SceneAssemble("text \"a\"\n#Z08:\ntext \"b\"\n#Z09:\ntext \"c\"\nx:\n.entry 07 @x", &out))
-        << out.error;
-    EXPECT_EQ(Le32(out.image, 24 + 4 * 8), 1);
-    EXPECT_EQ(Le32(out.image, 24 + 4 * 9), 2);
-    EXPECT_EQ(Le32(out.image, 24 + 4 * 7), 3);
+  SceneAsmOutput out;
+  ASSERT_TRUE(
+      SceneAssemble("text \"a\"\n#Z08:\ntext \"b\"\n#Z09:\ntext \"c\"\nx:\n.entry 07 @x", &out))
+      << out.error;
+  EXPECT_EQ(Le32(out.image, 24 + 4 * 8), 1);
+  EXPECT_EQ(Le32(out.image, 24 + 4 * 9), 2);
+  EXPECT_EQ(Le32(out.image, 24 + 4 * 7), 3);
 }
 
 TEST(SceneAsmTest, APackIndexesItsScenes) {
-    const std::vector<uint8_t> a(500, 1), b(40, 2);
-    const std::vector<uint8_t> pack = ScenePackBuild({{3, a}, {9999, b}, {10000, b}, {-1, b}});
-    ASSERT_EQ(pack.size(), 80000u + 540u);
-    EXPECT_EQ(Le32(pack, 24), 80000);
-    EXPECT_EQ(Le32(pack, 28), 500);
-    EXPECT_EQ(Le32(pack, 8 * 9999), 80500);
-    EXPECT_EQ(Le32(pack, 8 * 9999 + 4), 40);
-    EXPECT_EQ(Le32(pack, 0 + 4), 0);
+  const std::vector<uint8_t> a(500, 1), b(40, 2);
+  const std::vector<uint8_t> pack = ScenePackBuild({{3, a}, {9999, b}, {10000, b}, {-1, b}});
+  ASSERT_EQ(pack.size(), 80000u + 540u);
+  EXPECT_EQ(Le32(pack, 24), 80000);
+  EXPECT_EQ(Le32(pack, 28), 500);
+  EXPECT_EQ(Le32(pack, 8 * 9999), 80500);
+  EXPECT_EQ(Le32(pack, 8 * 9999 + 4), 40);
+  EXPECT_EQ(Le32(pack, 0 + 4), 0);
 }
 
 TEST(SceneAsmTest, FaultsAreRefusedWithTheirLine) {
-    struct Case {
-        const char* source;
-        const char* error;
-    };
-    const Case cases[] = {
-        {"goto @nowhere", "line 1: unknown label nowhere"},
-        {"\ntext \"a,b\"", "line 2: a statement byte in text: use 'quoted'"},
-        {"dance", "line 1: unknown statement dance"},
-        {"set A[1 + ", "line 1: ']' missing"},
-        {"set Q[1]", "line 1: unknown name Q"},
-        {"a:\na:", "line 2: label defined twice: a"},
-        {"text \"open", "line 1: closing quote missing"},
-        {".entry 100 @a", "line 1: bad entry number"},
-        {"cmd 1 2", "line 1: cmd needs type, module, opcode and overload"},
-        {"jump", "line 1: a scene and an optional entry expected"},
-        {"goto_on (A[0]) @a x", "line 1: '@label' expected"},
-        {"goto_case (A[0]) (1) x", "line 1: '@label' expected after a case"},
-        {"quoted \"a\\nb\"", "line 1: a line feed or NUL in quoted text"},
-        // A quote byte inside would end quote mode early.
-        {"quoted \"a\\\"b\"", "line 1: a quote byte in quoted text"},
-    };
-    for (const Case& c : cases) {
-        SceneAsmOutput out;
-        EXPECT_FALSE(SceneAssemble(c.source, &out)) << c.source;
-        EXPECT_EQ(out.error, c.error) << c.source;
-    }
+  struct Case {
+    const char* source;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"goto @nowhere", "line 1: unknown label nowhere"},
+      {"\ntext \"a,b\"", "line 2: a statement byte in text: use 'quoted'"},
+      {"dance", "line 1: unknown statement dance"},
+      {"set A[1 + ", "line 1: ']' missing"},
+      {"set Q[1]", "line 1: unknown name Q"},
+      {"a:\na:", "line 2: label defined twice: a"},
+      {"text \"open", "line 1: closing quote missing"},
+      {".entry 100 @a", "line 1: bad entry number"},
+      {"cmd 1 2", "line 1: cmd needs type, module, opcode and overload"},
+      {"jump", "line 1: a scene and an optional entry expected"},
+      {"goto_on (A[0]) @a x", "line 1: '@label' expected"},
+      {"goto_case (A[0]) (1) x", "line 1: '@label' expected after a case"},
+      {"quoted \"a\\nb\"", "line 1: a line feed or NUL in quoted text"},
+      // A quote byte inside would end quote mode early.
+      {"quoted \"a\\\"b\"", "line 1: a quote byte in quoted text"},
+  };
+  for (const Case& c : cases) {
+    SceneAsmOutput out;
+    EXPECT_FALSE(SceneAssemble(c.source, &out)) << c.source;
+    EXPECT_EQ(out.error, c.error) << c.source;
+  }
 }
 
 }  // namespace

@@ -26,11 +26,13 @@ SupportBytes SupportPakArchive(const std::vector<SupportPakFile>& files) {
   for (const SupportPakFile& f : files) {
     std::string upper = f.name;
     StrChangeCase(upper.data(), 1);
-    items.push_back({upper, static_cast<uint32_t>(f.data.size()), offset + static_cast<uint32_t>(data.size())});
+    items.push_back(
+        {upper, static_cast<uint32_t>(f.data.size()), offset + static_cast<uint32_t>(data.size())});
     data.insert(data.end(), f.data.begin(), f.data.end());
   }
-  std::sort(items.begin(), items.end(),
-            [](const Item& a, const Item& b) { return StrCompare(a.name.c_str(), b.name.c_str()) < 0; });
+  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    return StrCompare(a.name.c_str(), b.name.c_str()) < 0;
+  });
   for (const Item& it : items) {
     uint8_t name[24] = {};
     std::memcpy(name, it.name.data(), std::min<size_t>(it.name.size(), 23));

@@ -22,7 +22,9 @@ std::string Join(const Values& values) {
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-std::string Indexed(std::string_view key, int32_t index) { return std::string(key) + std::to_string(index); }
+std::string Indexed(std::string_view key, int32_t index) {
+  return std::string(key) + std::to_string(index);
+}
 
 }  // namespace
 
@@ -63,12 +65,13 @@ GameexeWriter& GameexeWriter::Text(std::string_view key, std::string_view text) 
 
 GameexeWriter& GameexeWriter::FoldName(std::string_view kind, std::string_view folder, int32_t mode,
                                        std::string_view pack) {
-  return Line("#FOLDNAME." + std::string(kind) + "=" + Quoted(folder) + "=" + std::to_string(mode) + ":" +
-              Quoted(pack));
+  return Line("#FOLDNAME." + std::string(kind) + "=" + Quoted(folder) + "=" + std::to_string(mode) +
+              ":" + Quoted(pack));
 }
 
 GameexeWriter& GameexeWriter::WindowPos(int32_t window, int32_t mode, int32_t x, int32_t y) {
-  return Line(Indexed("#WINDOW.", window) + ".POS=" + std::to_string(mode) + ":" + Join(std::vector<int32_t>{x, y}));
+  return Line(Indexed("#WINDOW.", window) + ".POS=" + std::to_string(mode) + ":" +
+              Join(std::vector<int32_t>{x, y}));
 }
 
 GameexeWriter& GameexeWriter::WindowKey(int32_t window, std::string_view subKey,
@@ -84,7 +87,8 @@ GameexeWriter& GameexeWriter::SysComSub(int32_t entry, int32_t item, std::string
   return Line(Indexed("#SYSCOM.", entry) + "." + std::to_string(item) + "=" + Quoted(text));
 }
 
-GameexeWriter& GameexeWriter::Sel(bool widthHeight, int32_t preset, const std::vector<int32_t>& values) {
+GameexeWriter& GameexeWriter::Sel(bool widthHeight, int32_t preset,
+                                  const std::vector<int32_t>& values) {
   return Line(Indexed(widthHeight ? "#SELR." : "#SEL.", preset) + "=" + Join(values));
 }
 
@@ -95,13 +99,14 @@ GameexeWriter& GameexeWriter::Shake(bool zoom, int32_t table,
   return Line(line);
 }
 
-GameexeWriter& GameexeWriter::DsTrack(int32_t start, int32_t end, int32_t loop, std::string_view file,
-                                      std::string_view name) {
-  return Line("#DSTRACK=" + std::to_string(start) + "-" + std::to_string(end) + "-" + std::to_string(loop) + "=" +
-              Quoted(file) + "=" + Quoted(name));
+GameexeWriter& GameexeWriter::DsTrack(int32_t start, int32_t end, int32_t loop,
+                                      std::string_view file, std::string_view name) {
+  return Line("#DSTRACK=" + std::to_string(start) + "-" + std::to_string(end) + "-" +
+              std::to_string(loop) + "=" + Quoted(file) + "=" + Quoted(name));
 }
 
-GameexeWriter& GameexeWriter::CdTrack(std::initializer_list<int32_t> start, std::initializer_list<int32_t> end,
+GameexeWriter& GameexeWriter::CdTrack(std::initializer_list<int32_t> start,
+                                      std::initializer_list<int32_t> end,
                                       std::initializer_list<int32_t> loop, std::string_view name) {
   auto time = [](std::initializer_list<int32_t> t) {
     std::string out;

@@ -25,16 +25,20 @@ class GameexeWriter {
   GameexeWriter& Text(std::string_view key, std::string_view text);
 
   // The key families whose values have their own syntax.
-  GameexeWriter& FoldName(std::string_view kind, std::string_view folder, int32_t mode, std::string_view pack);
+  GameexeWriter& FoldName(std::string_view kind, std::string_view folder, int32_t mode,
+                          std::string_view pack);
   GameexeWriter& WindowPos(int32_t window, int32_t mode, int32_t x, int32_t y);
-  GameexeWriter& WindowKey(int32_t window, std::string_view subKey, std::initializer_list<int32_t> values);
+  GameexeWriter& WindowKey(int32_t window, std::string_view subKey,
+                           std::initializer_list<int32_t> values);
   GameexeWriter& SysCom(int32_t entry, char modeLetter, std::string_view text);
   GameexeWriter& SysComSub(int32_t entry, int32_t item, std::string_view text);
   // #SEL. (rect false) or #SELR. with the 16 values in the key's order.
   GameexeWriter& Sel(bool widthHeight, int32_t preset, const std::vector<int32_t>& values);
   // #SHAKE.n= or #SHAKEZOOM.n= followed by one tuple per step.
-  GameexeWriter& Shake(bool zoom, int32_t table, std::initializer_list<std::initializer_list<int32_t>> steps);
-  GameexeWriter& DsTrack(int32_t start, int32_t end, int32_t loop, std::string_view file, std::string_view name);
+  GameexeWriter& Shake(bool zoom, int32_t table,
+                       std::initializer_list<std::initializer_list<int32_t>> steps);
+  GameexeWriter& DsTrack(int32_t start, int32_t end, int32_t loop, std::string_view file,
+                         std::string_view name);
   // Three CD times of four numbers each.
   GameexeWriter& CdTrack(std::initializer_list<int32_t> start, std::initializer_list<int32_t> end,
                          std::initializer_list<int32_t> loop, std::string_view name);

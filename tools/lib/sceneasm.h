@@ -7,9 +7,9 @@
 #include <vector>
 
 struct SceneAsmOutput {
-    std::vector<uint8_t> image;  // the scene file: header, line table, scrambled code
-    int32_t scene = -1;          // from ".scene N", -1 when not given
-    std::string error;           // "line N: what" when the source was refused
+  std::vector<uint8_t> image;  // the scene file: header, line table, scrambled code
+  int32_t scene = -1;          // from ".scene N", -1 when not given
+  std::string error;           // "line N: what" when the source was refused
 };
 
 // Assembles one scene; false (with the error) when the source has a fault.
@@ -17,4 +17,5 @@ bool SceneAssemble(const std::string& source, SceneAsmOutput* out);
 
 // A scene pack: the 80000-byte index, then the images in scene order. Scenes outside 0..9999
 // are left out.
-std::vector<uint8_t> ScenePackBuild(const std::vector<std::pair<int32_t, std::vector<uint8_t>>>& scenes);
+std::vector<uint8_t> ScenePackBuild(
+    const std::vector<std::pair<int32_t, std::vector<uint8_t>>>& scenes);

@@ -22,7 +22,8 @@ TEST_F(IniTest, FrameDefaults) {
 
 TEST_F(IniTest, WakuFrameSubKeys) {
   EXPECT_EQ(Parse("#WAKU.001.002.AREA=1,2,3,4#WAKU.001.002.NAME=\"" + std::string(22, 'n') +
-                  "\"#WAKU.001.002.BACK=\"BK\"#WAKU.001.002.MOVE_BOX=3:1,2,3,4#WAKU.001.002.CLEAR_BOX=2:5,6,7,8"
+                  "\"#WAKU.001.002.BACK=\"BK\"#WAKU.001.002.MOVE_BOX=3:1,2,3,4#WAKU.001.002.CLEAR_"
+                  "BOX=2:5,6,7,8"
                   "#WAKU.001.002.MSGBK_BOX=0:9"),
             1);
   const WakuConfig& w = gWakuConfigs[1][2];
@@ -48,7 +49,8 @@ TEST_F(IniTest, WakuTypeAndQuietEnd) {
 
 TEST_F(IniTest, BacklogPanelKeys) {
   EXPECT_EQ(Parse("#MSGBK_WINDOW.NAME=\"PANEL\"#MSGBK_WINDOW.POS=5,6#MSGBK_WINDOW.KAGE_POS=2,3"
-                  "#MSGBK_WINDOW.RIGHT_SIZE=7,8#MSGBK_WINDOW.LEFT_BOX=4,4,20,20#MSGBK_WINDOW.OTHER=1#SEEN_MENU=2"),
+                  "#MSGBK_WINDOW.RIGHT_SIZE=7,8#MSGBK_WINDOW.LEFT_BOX=4,4,20,20#MSGBK_WINDOW.OTHER="
+                  "1#SEEN_MENU=2"),
             1);
   const MsgBkWindowConfig& b = gMsgBkWindowConfig;
   EXPECT_STREQ(b.name, "PANEL");
@@ -63,9 +65,10 @@ TEST_F(IniTest, BacklogPanelKeys) {
 }
 
 TEST_F(IniTest, CursorKeysAndTheirBounds) {
-  EXPECT_EQ(Parse("#CURSOR.000.SIZE=100,10#CURSOR.000.CONT=40#CURSOR.000.SPEED=-5#CURSOR.000.NAME=\"CUR\""
-                  "#MOUSE_CURSOR.063.CONT=33#MOUSE_CURSOR.063.SPEED=250#MOUSE_CURSOR.063.NAME=\"M\""),
-            1);
+  EXPECT_EQ(
+      Parse("#CURSOR.000.SIZE=100,10#CURSOR.000.CONT=40#CURSOR.000.SPEED=-5#CURSOR.000.NAME=\"CUR\""
+            "#MOUSE_CURSOR.063.CONT=33#MOUSE_CURSOR.063.SPEED=250#MOUSE_CURSOR.063.NAME=\"M\""),
+      1);
   EXPECT_EQ(gCursorConfigs[0].width, 64);
   EXPECT_EQ(gCursorConfigs[0].height, 10);
   EXPECT_EQ(gCursorConfigs[0].cont, 32);
@@ -78,7 +81,10 @@ TEST_F(IniTest, CursorKeysAndTheirBounds) {
 
 TEST_F(IniTest, SysComEntriesAndSubItems) {
   GameexeWriter w;
-  w.SysCom(5, 'U', "Text speed").SysCom(6, 'G', "Grey").SysCom(7, 'N', "Hidden").SysComSub(5, 9, "fast");
+  w.SysCom(5, 'U', "Text speed")
+      .SysCom(6, 'G', "Grey")
+      .SysCom(7, 'N', "Hidden")
+      .SysComSub(5, 9, "fast");
   w.SysCom(40, 'U', "dropped").SysComSub(3, 10, "dropped").Line("#SYSCOM.20.SE=0#SYSCOM.99.BGM=0");
   EXPECT_EQ(Parse(w.Bytes()), 1);
   EXPECT_EQ(gSysComConfigs[5].mode, 1);
@@ -118,7 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(IniTest, KoeOnOffMenuModeZeroHidesEntry15WithoutNames) {
   GameexeWriter w;
-  w.SysCom(15, 'U', "Voices").SysComSub(15, 0, "on").SysComSub(15, 1, "off").SysComSub(15, 2, "kept");
+  w.SysCom(15, 'U', "Voices")
+      .SysComSub(15, 0, "on")
+      .SysComSub(15, 1, "off")
+      .SysComSub(15, 2, "kept");
   EXPECT_EQ(Load(w), 1);
   EXPECT_EQ(gSysComConfigs[15].mode, 0);
   EXPECT_STREQ(gSysComConfigs[15].subTexts[0], "");
@@ -136,7 +145,10 @@ TEST_F(IniTest, KoeOnOffMenuModeZeroWithANameKeepsEntry15) {
 
 TEST_F(IniTest, KoeOnOffMenuModeOneKeepsTheSubMenu) {
   GameexeWriter w;
-  w.Int("#KOEONOFF_MENU_MOD", 1).SysCom(15, 'U', "Voices").SysComSub(15, 0, "on").SysComSub(15, 1, "off");
+  w.Int("#KOEONOFF_MENU_MOD", 1)
+      .SysCom(15, 'U', "Voices")
+      .SysComSub(15, 0, "on")
+      .SysComSub(15, 1, "off");
   EXPECT_EQ(Load(w), 1);
   EXPECT_EQ(gSysComConfigs[15].mode, 1);
   EXPECT_STREQ(gSysComConfigs[15].subTexts[1], "off");

@@ -59,11 +59,28 @@ INSTANTIATE_TEST_SUITE_P(
         SelCase{"SelRTurnsHeightIntoCorner", true, {10, 20, 100, 50}, &SelConfig::y2, 69},
         SelCase{"SelRForm", true, {10, 20, 100, 50}, &SelConfig::form, 1},
         SelCase{"SelKeepsCorners", false, {10, 20, 100, 50}, &SelConfig::x2, 100},
-        SelCase{"RateZero", false, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, &SelConfig::rate, 255},
-        SelCase{"RateAbove", false, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 256}, &SelConfig::rate, 255},
-        SelCase{"RateOne", false, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, &SelConfig::rate, 1},
-        SelCase{"LayerAbove", false, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 9}, &SelConfig::layerLimit, 5},
-        SelCase{"LayerBelow", false, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, -2}, &SelConfig::layerLimit, 0},
+        SelCase{"RateZero",
+                false,
+                {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                &SelConfig::rate,
+                255},
+        SelCase{"RateAbove",
+                false,
+                {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 256},
+                &SelConfig::rate,
+                255},
+        SelCase{
+            "RateOne", false, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, &SelConfig::rate, 1},
+        SelCase{"LayerAbove",
+                false,
+                {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 9},
+                &SelConfig::layerLimit,
+                5},
+        SelCase{"LayerBelow",
+                false,
+                {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, -2},
+                &SelConfig::layerLimit,
+                0},
         SelCase{"DurationBelow", false, {0, 0, 0, 0, 0, 0, -100}, &SelConfig::duration, 0},
         SelCase{"ShortListLeavesZero", false, {7}, &SelConfig::effect, 0}),
     [](const ::testing::TestParamInfo<SelCase>& info) { return std::string(info.param.name); });
@@ -74,7 +91,8 @@ TEST_F(IniTest, SelOutsideTheTableChangesNothing) {
 }
 
 TEST_F(IniTest, MaskAndObjectKeys) {
-  EXPECT_EQ(Parse("#MASK.063=\"" + std::string(30, 'm') + "\"#MASK.064=\"X\"#OBJECT.007=9,1,2#OBJECT.008=-4"
+  EXPECT_EQ(Parse("#MASK.063=\"" + std::string(30, 'm') +
+                  "\"#MASK.064=\"X\"#OBJECT.007=9,1,2#OBJECT.008=-4"
                   "#OBJECT.256=3#CGTABLE_FILENAME=\"CGTABLE.DAT\""),
             1);
   EXPECT_EQ(std::string(gMaskNames[63]), std::string(19, 'm'));
@@ -85,7 +103,8 @@ TEST_F(IniTest, MaskAndObjectKeys) {
 
 TEST_F(IniTest, ShakeStoresAtMost32Steps) {
   std::string line = "#SHAKE.001=";
-  for (int32_t i = 0; i < 40; ++i) line += "(" + std::to_string(i) + ",-" + std::to_string(i) + ",50)";
+  for (int32_t i = 0; i < 40; ++i)
+    line += "(" + std::to_string(i) + ",-" + std::to_string(i) + ",50)";
   EXPECT_EQ(Parse(line), 1);
   EXPECT_EQ(gShakeConfigs[1].count, 32);
   EXPECT_EQ(gShakeConfigs[1].steps[31].x, 31);
@@ -121,7 +140,9 @@ TEST_F(IniTest, ShakeTuplesEndAtTheLineEnd) {
 
 TEST_F(IniTest, ShakeZoomAndTablesOutside) {
   GameexeWriter w;
-  w.Shake(true, 31, {{100, 40}, {-100, 60}}).Shake(true, 32, {{1, 1}}).Shake(false, -1, {{1, 1, 1}});
+  w.Shake(true, 31, {{100, 40}, {-100, 60}})
+      .Shake(true, 32, {{1, 1}})
+      .Shake(false, -1, {{1, 1, 1}});
   EXPECT_EQ(Parse(w.Bytes()), 1);
   EXPECT_EQ(gShakeZoomConfigs[31].count, 2);
   EXPECT_EQ(gShakeZoomConfigs[31].steps[1].zoom, -100);

@@ -21,7 +21,9 @@ class IniTest : public ::testing::Test {
   }
 
   // Runs the scan on an already stripped text.
-  static int32_t Parse(const std::string& text) { return IniParseKeys(text.c_str(), 0, "gameexe.ini"); }
+  static int32_t Parse(const std::string& text) {
+    return IniParseKeys(text.c_str(), 0, "gameexe.ini");
+  }
 
   // Writes the file into a game folder and runs the whole reader with its fix-ups.
   static int32_t Load(const GameexeWriter& writer) {

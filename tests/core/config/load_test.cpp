@@ -11,7 +11,8 @@ const char kCaption[] = "\x96\xE9\x82\xCC\x8A\xD9";
 
 GameexeWriter FullConfiguration() {
   GameexeWriter w(IniLineEnd::kLf);
-  w.Line("; a game's configuration").Line("/* written by hand,")
+  w.Line("; a game's configuration")
+      .Line("/* written by hand,")
       .Line("   over several lines */")
       .Text("#CAPTION", kCaption)
       .Line("#SEEN_START = 100   // the title scene")

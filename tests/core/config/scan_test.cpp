@@ -103,10 +103,12 @@ TEST_P(IniNumberTest, ReadsIntegersInWrappingArithmetic) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Numbers, IniNumberTest,
-                         ::testing::Values(NumberCase{"42", 42}, NumberCase{"-42", -42}, NumberCase{"--5", 5},
-                                           NumberCase{"+-+7", -7}, NumberCase{",,12", 12},
-                                           NumberCase{"4294967301", 5}, NumberCase{"-2147483648", INT32_MIN},
-                                           NumberCase{"2147483648", INT32_MIN}, NumberCase{"99999999999999999999", 1661992959}));
+                         ::testing::Values(NumberCase{"42", 42}, NumberCase{"-42", -42},
+                                           NumberCase{"--5", 5}, NumberCase{"+-+7", -7},
+                                           NumberCase{",,12", 12}, NumberCase{"4294967301", 5},
+                                           NumberCase{"-2147483648", INT32_MIN},
+                                           NumberCase{"2147483648", INT32_MIN},
+                                           NumberCase{"99999999999999999999", 1661992959}));
 
 TEST_F(IniTest, SignSeparatedFromItsDigitsIsAnError) {
   EXPECT_EQ(Parse("#SEEN_MENU=-\r\n5"), 0);
@@ -160,8 +162,10 @@ TEST_P(IniSeenOptionTest, CommandLineStartSceneWinsOverTheFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, IniSeenOptionTest,
-                         ::testing::Values(SeenOptionCase{"/SEEN12", 12, 1}, SeenOptionCase{"/SEEN 12", 12, 1},
-                                           SeenOptionCase{"/seen12", 5, 0}, SeenOptionCase{"/SEENx", 5, 0},
+                         ::testing::Values(SeenOptionCase{"/SEEN12", 12, 1},
+                                           SeenOptionCase{"/SEEN 12", 12, 1},
+                                           SeenOptionCase{"/seen12", 5, 0},
+                                           SeenOptionCase{"/SEENx", 5, 0},
                                            SeenOptionCase{"/SEE", 5, 0}, SeenOptionCase{"", 5, 0},
                                            SeenOptionCase{nullptr, 5, 0}));
 
@@ -195,7 +199,6 @@ TEST_P(IniSyntaxErrorTest, StopsTheScan) {
   EXPECT_EQ(Parse(GetParam().text + "#SEEN_MENU=9"), 0) << GetParam().text;
   EXPECT_EQ(gSeenMenu, 1);
 }
-
 
 TEST_F(IniTest, LoneCarriageReturnsAreNoLineEnds) {
   GameexeWriter w(IniLineEnd::kCr);

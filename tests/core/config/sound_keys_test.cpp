@@ -19,7 +19,8 @@ TEST_F(IniTest, SoundDefaults) {
 
 TEST_F(IniTest, DsTrackStoresUpperCasedNamesInFileOrder) {
   GameexeWriter w;
-  w.DsTrack(0, 100, 50, "bgm01", "title").DsTrack(1, 2, 3, "b\x83\x76x", "n2");  // ブ stays as written
+  w.DsTrack(0, 100, 50, "bgm01", "title")
+      .DsTrack(1, 2, 3, "b\x83\x76x", "n2");  // ブ stays as written
   EXPECT_EQ(Parse(w.Bytes()), 1);
   ASSERT_EQ(gDsTrackEntries, 2);
   EXPECT_EQ(gDsTracks[0].start, 0);
@@ -32,9 +33,10 @@ TEST_F(IniTest, DsTrackStoresUpperCasedNamesInFileOrder) {
 }
 
 TEST_F(IniTest, DsTrackWithMissingPartsEndsQuietly) {
-  EXPECT_EQ(Parse("#DSTRACK=0-100-50=\"file\"\r\n#DSTRACK=0-100=\"f\"=\"n\"#DSTRACK=0-100-50\"f\"=\"n\""
-                  "#SEEN_MENU=3"),
-            1);
+  EXPECT_EQ(
+      Parse("#DSTRACK=0-100-50=\"file\"\r\n#DSTRACK=0-100=\"f\"=\"n\"#DSTRACK=0-100-50\"f\"=\"n\""
+            "#SEEN_MENU=3"),
+      1);
   EXPECT_EQ(gDsTrackEntries, 0);
   EXPECT_EQ(gSeenMenu, 3);
 }
@@ -69,10 +71,12 @@ TEST_F(IniTest, CdTrackStoresThreeTimes) {
 }
 
 TEST_F(IniTest, SeNamesAndVoiceSettings) {
-  EXPECT_EQ(Parse("#SE.000=\"click\"#SE.031=\"" + std::string(25, 's') + "\"#SE.40=\"dropped\"#KOEFILE_MOD=0"
-                  "#KOEWAIT_TIME=250#BGM_KOEFADE_USE=0#BGM_KOEFADE_VOL=300#SOUND_DEFAULT=5#BGM_MODE=1"
-                  "#KOESYNC_FILENAME=\"LIP.DAT\""),
-            1);
+  EXPECT_EQ(
+      Parse("#SE.000=\"click\"#SE.031=\"" + std::string(25, 's') +
+            "\"#SE.40=\"dropped\"#KOEFILE_MOD=0"
+            "#KOEWAIT_TIME=250#BGM_KOEFADE_USE=0#BGM_KOEFADE_VOL=300#SOUND_DEFAULT=5#BGM_MODE=1"
+            "#KOESYNC_FILENAME=\"LIP.DAT\""),
+      1);
   EXPECT_STREQ(gSeNames[0], "click");
   EXPECT_EQ(std::string(gSeNames[31]), std::string(19, 's'));
   EXPECT_EQ(gIniKoeFileMod, 0);
@@ -98,17 +102,18 @@ TEST_F(IniTest, KoeOnOffNamesAndSwitches) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sound, IniSyntaxErrorTest,
-    ::testing::Values(SyntaxErrorCase{"DsTrackNumberUnreadable", "#DSTRACK=0-x-5=\"f\"=\"n\""},
-                      SyntaxErrorCase{"DsTrackOpenName", "#DSTRACK=0-1-5=\"f\"=\"n"},
-                      SyntaxErrorCase{"CdTrackTimeOfThreeNumbers", "#CDTRACK=1:0:0-1:2:0:0-1:0:0:0=\"n\""},
-                      SyntaxErrorCase{"CdTrackWithoutHyphen", "#CDTRACK=1:0:0:0+1:2:0:0-1:0:0:0=\"n\""},
-                      SyntaxErrorCase{"CdTrackWithoutName", "#CDTRACK=1:0:0:0-1:2:0:0-1:0:0:0"},
-                      SyntaxErrorCase{"SeWithoutQuote", "#SE.001=click"},
-                      SyntaxErrorCase{"KoeOnOffName17Bytes", "#KOEONOFF.005.ON=\"12345678901234567\""},
-                      SyntaxErrorCase{"KoeOnOffWithoutFullStop", "#KOEONOFF.005ON=\"a\""},
-                      SyntaxErrorCase{"KoeOnOffOtherWord", "#KOEONOFF.005.YES=\"a\""},
-                      SyntaxErrorCase{"KoeOnOffPosition64", "#KOEONOFF.064.ON=\"a\""},
-                      SyntaxErrorCase{"KoeOnOffWithoutQuote", "#KOEONOFF.005.ON=a"}),
+    ::testing::Values(
+        SyntaxErrorCase{"DsTrackNumberUnreadable", "#DSTRACK=0-x-5=\"f\"=\"n\""},
+        SyntaxErrorCase{"DsTrackOpenName", "#DSTRACK=0-1-5=\"f\"=\"n"},
+        SyntaxErrorCase{"CdTrackTimeOfThreeNumbers", "#CDTRACK=1:0:0-1:2:0:0-1:0:0:0=\"n\""},
+        SyntaxErrorCase{"CdTrackWithoutHyphen", "#CDTRACK=1:0:0:0+1:2:0:0-1:0:0:0=\"n\""},
+        SyntaxErrorCase{"CdTrackWithoutName", "#CDTRACK=1:0:0:0-1:2:0:0-1:0:0:0"},
+        SyntaxErrorCase{"SeWithoutQuote", "#SE.001=click"},
+        SyntaxErrorCase{"KoeOnOffName17Bytes", "#KOEONOFF.005.ON=\"12345678901234567\""},
+        SyntaxErrorCase{"KoeOnOffWithoutFullStop", "#KOEONOFF.005ON=\"a\""},
+        SyntaxErrorCase{"KoeOnOffOtherWord", "#KOEONOFF.005.YES=\"a\""},
+        SyntaxErrorCase{"KoeOnOffPosition64", "#KOEONOFF.064.ON=\"a\""},
+        SyntaxErrorCase{"KoeOnOffWithoutQuote", "#KOEONOFF.005.ON=a"}),
     SyntaxCaseName);
 
 TEST_F(IniTest, KoeOnOffTooLongNameStoresNothing) {

@@ -32,16 +32,29 @@ struct StripCase {
 };
 
 // 行目： and the rest of each error text, after the full-width line number.
-const std::string kLineWord = "\x8Ds\x96\xDA\x81" "F ";
-const std::string kReturnInQuote = kLineWord +
-    "\" \x81` \" \x82\xCC\x94\xBC\x8Ap\x83R\x81[\x83h\x82\xCC\x93r\x92\x86\x82\xC5\x83\x8A\x83^\x81[\x83\x93\x82\xF0"
-    "\x8C\xA9\x82\xC2\x82\xAF\x82\xDC\x82\xB5\x82\xBD\x81" "B";
-const std::string kOpenQuote = kLineWord +
-    "\" \x81` \" \x82\xCC\x94\xBC\x8Ap\x83R\x81[\x83h\x82\xAA\x95\xC2\x82\xB6\x82\xE7\x82\xEA\x82\xC4\x82\xA2\x82\xDC"
-    "\x82\xB9\x82\xF1\x81" "B";
+const std::string kLineWord =
+    "\x8Ds\x96\xDA\x81"
+    "F ";
+const std::string kReturnInQuote =
+    kLineWord +
+    "\" \x81` \" "
+    "\x82\xCC\x94\xBC\x8Ap\x83R\x81[\x83h\x82\xCC\x93r\x92\x86\x82\xC5\x83\x8A\x83^\x81["
+    "\x83\x93\x82\xF0"
+    "\x8C\xA9\x82\xC2\x82\xAF\x82\xDC\x82\xB5\x82\xBD\x81"
+    "B";
+const std::string kOpenQuote =
+    kLineWord +
+    "\" \x81` \" "
+    "\x82\xCC\x94\xBC\x8Ap\x83R\x81["
+    "\x83h\x82\xAA\x95\xC2\x82\xB6\x82\xE7\x82\xEA\x82\xC4\x82\xA2\x82\xDC"
+    "\x82\xB9\x82\xF1\x81"
+    "B";
 const std::string kOpenComment = kLineWord +
-    "/* \x81` */ \x82\xCC\x83R\x83\x81\x83\x93\x83g\x82\xAA\x95\xC2\x82\xB6\x82\xE7\x82\xEA\x82\xC4\x82\xA2\x82\xDC"
-    "\x82\xB9\x82\xF1\x81" "B";
+                                 "/* \x81` */ "
+                                 "\x82\xCC\x83R\x83\x81\x83\x93\x83g\x82\xAA\x95\xC2\x82\xB6\x82"
+                                 "\xE7\x82\xEA\x82\xC4\x82\xA2\x82\xDC"
+                                 "\x82\xB9\x82\xF1\x81"
+                                 "B";
 
 }  // namespace
 
@@ -54,20 +67,21 @@ TEST_P(IniStripTest, StripsAsTheRulesSay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, IniStripTest,
-    ::testing::Values(
-        StripCase{"BlanksAndTabsGo", "# SAVE_CNT =\t5\r\n", "#SAVE_CNT=5\r\n"},
-        StripCase{"QuotedTextStaysWhole", "#CAPTION = \"a ;b // c\t/*\"\r\n", "#CAPTION=\"a ;b // c\t/*\"\r\n"},
-        StripCase{"SemicolonCommentKeepsLineEnd", "A ; note\r\nB", "A\r\nB"},
-        StripCase{"SlashSlashComment", "A// note \"x\nB", "A\nB"},
-        StripCase{"LoneSlashIsText", "A/B", "A/B"},
-        StripCase{"BlockCommentKeepsLineEnds", "A/* x\r\ny\nz */B", "A\r\n\nB"},
-        StripCase{"LoneCarriageReturnIsText", "A\rB C", "A\rBC"},
-        StripCase{"TwoByteCharacterIsCopiedAsPair", "\x83;x \x83\\", "\x83;x\x83\\"},
-        StripCase{"TwoByteCharacterInQuotes", "\"\x83\"\" x", "\"\x83\"\"x"},
-        StripCase{"LeadByteAtTheEndEndsTheText", std::string("AB\x83", 3), "AB"},
-        StripCase{"NulEndsTheText", std::string("A\0B", 3), "A"},
-        StripCase{"CommentAtTheEndOfTheText", "A;x", "A"},
-        StripCase{"OnlyCommentsKeepTheirLineEnds", "; a\r\n// b\r\n/* c */", "\r\n\r\n"}),
+    ::testing::Values(StripCase{"BlanksAndTabsGo", "# SAVE_CNT =\t5\r\n", "#SAVE_CNT=5\r\n"},
+                      StripCase{"QuotedTextStaysWhole", "#CAPTION = \"a ;b // c\t/*\"\r\n",
+                                "#CAPTION=\"a ;b // c\t/*\"\r\n"},
+                      StripCase{"SemicolonCommentKeepsLineEnd", "A ; note\r\nB", "A\r\nB"},
+                      StripCase{"SlashSlashComment", "A// note \"x\nB", "A\nB"},
+                      StripCase{"LoneSlashIsText", "A/B", "A/B"},
+                      StripCase{"BlockCommentKeepsLineEnds", "A/* x\r\ny\nz */B", "A\r\n\nB"},
+                      StripCase{"LoneCarriageReturnIsText", "A\rB C", "A\rBC"},
+                      StripCase{"TwoByteCharacterIsCopiedAsPair", "\x83;x \x83\\", "\x83;x\x83\\"},
+                      StripCase{"TwoByteCharacterInQuotes", "\"\x83\"\" x", "\"\x83\"\"x"},
+                      StripCase{"LeadByteAtTheEndEndsTheText", std::string("AB\x83", 3), "AB"},
+                      StripCase{"NulEndsTheText", std::string("A\0B", 3), "A"},
+                      StripCase{"CommentAtTheEndOfTheText", "A;x", "A"},
+                      StripCase{"OnlyCommentsKeepTheirLineEnds", "; a\r\n// b\r\n/* c */",
+                                "\r\n\r\n"}),
     [](const ::testing::TestParamInfo<StripCase>& info) { return std::string(info.param.name); });
 
 struct StripErrorCase {
@@ -89,21 +103,30 @@ INSTANTIATE_TEST_SUITE_P(
     Errors, IniStripErrorTest,
     ::testing::Values(
         // Full-width digits: "３" is 82 52, "１２" is 82 50 82 51.
-        StripErrorCase{"ReturnInsideQuotes", "A\r\n\r\n#CAPTION=\"abc\r\n\"", "\x82\x52" + kReturnInQuote},
+        StripErrorCase{"ReturnInsideQuotes", "A\r\n\r\n#CAPTION=\"abc\r\n\"",
+                       "\x82\x52" + kReturnInQuote},
         StripErrorCase{"LineFeedInsideQuotes", "#CAPTION=\"abc\n\"", "\x82\x50" + kReturnInQuote},
         StripErrorCase{"QuoteNeverClosed", "x\n\"abc", "\x82\x51" + kOpenQuote},
-        StripErrorCase{"QuoteClosedByNothingButALeadByte", std::string("\"ab\x83", 4), "\x82\x50" + kOpenQuote},
-        StripErrorCase{"BlockCommentNeverClosedNamesItsFirstLine", "\n/* a\n\n", "\x82\x51" + kOpenComment},
+        StripErrorCase{"QuoteClosedByNothingButALeadByte", std::string("\"ab\x83", 4),
+                       "\x82\x50" + kOpenQuote},
+        StripErrorCase{"BlockCommentNeverClosedNamesItsFirstLine", "\n/* a\n\n",
+                       "\x82\x51" + kOpenComment},
         StripErrorCase{"LineTwelve", std::string(11, '\n') + "\"", "\x82\x50\x82\x51" + kOpenQuote},
         // 設定が何もありません。
-        StripErrorCase{"OnlyBlanks", " \t  ",
-                       "\x90\xDD\x92\xE8\x82\xAA\x89\xBD\x82\xE0\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81" "B"}),
-    [](const ::testing::TestParamInfo<StripErrorCase>& info) { return std::string(info.param.name); });
+        StripErrorCase{
+            "OnlyBlanks", " \t  ",
+            "\x90\xDD\x92\xE8\x82\xAA\x89\xBD\x82\xE0\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81"
+            "B"}),
+    [](const ::testing::TestParamInfo<StripErrorCase>& info) {
+      return std::string(info.param.name);
+    });
 
 TEST_F(IniTest, MissingOrEmptyFileShowsTheNotFoundBox) {
   // [ gameexe.ini ] ファイルが見つかりません。 captioned INIﾌｧｲﾙｴﾗｰ
   const std::string text =
-      "[ gameexe.ini ] \x83t\x83@\x83" "C\x83\x8B\x82\xAA\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81" "B";
+      "[ gameexe.ini ] \x83t\x83@\x83"
+      "C\x83\x8B\x82\xAA\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81"
+      "B";
   {
     IniGameFolder folder;
     EXPECT_EQ(IniLoad(0, "gameexe.ini"), 0);
@@ -119,7 +142,8 @@ TEST_F(IniTest, MissingOrEmptyFileShowsTheNotFoundBox) {
 
 TEST_F(IniTest, LongFileGrowsTheStrippedText) {
   std::string bytes;
-  for (int32_t i = 0; i < 2000; ++i) bytes += "#SE." + std::to_string(i % 32) + "=\"se" + std::to_string(i) + "\"\r\n";
+  for (int32_t i = 0; i < 2000; ++i)
+    bytes += "#SE." + std::to_string(i % 32) + "=\"se" + std::to_string(i) + "\"\r\n";
   bytes += "#SAVE_CNT=7\r\n";
   const std::string stripped = Strip(bytes);
   EXPECT_EQ(stripped, bytes);

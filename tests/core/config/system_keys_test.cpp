@@ -22,37 +22,47 @@ TEST_P(IniSystemIntTest, StoresByTheKeysRangeRule) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, IniSystemIntTest,
-    ::testing::Values(
-        IntKeyCase{"#MEMORY=1", &gDebugMode, 1}, IntKeyCase{"#DEBUG_MESSAGE_LOG=3", &gDebugLogCount, 3},
-        IntKeyCase{"#DEBUG_GAMEEND_WARNING=0", &gIniDebugGameEndWarning, 0},
-        IntKeyCase{"#SUBTITLE=0", &gSubtitleOn, 0}, IntKeyCase{"#CDDA_BGM_SETUP_NEED=0", &gIniCddaBgmSetupNeed, 0},
-        IntKeyCase{"#CDDA_MOV_SETUP_NEED=0", &gIniCddaMovSetupNeed, 0},
-        IntKeyCase{"#SAVE_USE=0", &gIniSaveUse, 0}, IntKeyCase{"#SAVE_FORMAT=7", &gIniSaveFormat, 3},
-        IntKeyCase{"#SAVE_FORMAT=-1", &gIniSaveFormat, 0}, IntKeyCase{"#SAVE_CNT=-5", &gSaveCount, 1},
-        IntKeyCase{"#SAVE_CNT=0", &gSaveCount, 0}, IntKeyCase{"#SAVE_CNT=250", &gSaveCount, 100},
-        IntKeyCase{"#SAVEPOINT_SEENTOP=1", &gIniSavePointSeenTop, 1},
-        IntKeyCase{"#MESSAGE_KEY_WAIT_TIME=-3", &gIniMessageKeyWaitTime, 0},
-        IntKeyCase{"#MESSAGE_KEY_WAIT_TIME=300", &gIniMessageKeyWaitTime, 300},
-        IntKeyCase{"#SEL_CURSOR=32", &gIniSelCursor, -1}, IntKeyCase{"#SEL_CURSOR=31", &gIniSelCursor, 31},
-        IntKeyCase{"#KEYWAIT_R_CURSOR=32", &gIniKeyWaitRCursor, 0},
-        IntKeyCase{"#KEYWAIT_P_CURSOR=-1", &gIniKeyWaitPCursor, 0},
-        IntKeyCase{"#KEYWAIT_P_CURSOR=5", &gIniKeyWaitPCursor, 5},
-        IntKeyCase{"#SEL_WAIT=-1", &gIniSelWait, 0}, IntKeyCase{"#SEL_WAIT=5000", &gIniSelWait, 3000},
-        IntKeyCase{"#SEL_WAIT_USE=1", &gIniSelWaitUse, 1}, IntKeyCase{"#SEL_FLUSH_CNT=4", &gIniSelFlushCnt, 4},
-        IntKeyCase{"#DEFAULT_SEL_WINDOW=64", &gIniDefaultSelWindow, 63},
-        IntKeyCase{"#DEFAULT_SEL_WINDOW=3", &gIniDefaultSelWindow, 3},
-        IntKeyCase{"#ALT_ENTER_USE=64", &gIniAltEnterUse, 0}, IntKeyCase{"#ALT_ENTER_USE=1", &gIniAltEnterUse, 1},
-        IntKeyCase{"#GRAPHIC_DISP_MODE=2", &gIniGraphicDispMode, 2},
-        IntKeyCase{"#INIT_SELPOINT_USE=0", &gIniInitSelPointUse, 0},
-        IntKeyCase{"#MOUSE_CURSOR=4", &gIniMouseCursor, 4}, IntKeyCase{"#CTRL_USE=0", &gIniCtrlUse, 0},
-        IntKeyCase{"#INIT_MESSAGE_SPEED=7", &gIniInitMessageSpeed, 2},
-        IntKeyCase{"#INIT_MESSAGE_SPEED=6", &gIniInitMessageSpeed, 6},
-        IntKeyCase{"#INIT_SCREENMODE=2", &gIniInitScreenMode, 0},
-        IntKeyCase{"#INIT_SCREENMODE=1", &gIniInitScreenMode, 1},
-        IntKeyCase{"#INIT_KOEMODE=3", &gIniInitKoeMode, 0}, IntKeyCase{"#INIT_KOEMODE=2", &gIniInitKoeMode, 2},
-        IntKeyCase{"#INIT_FONT_TYPE=1", &gIniInitFontType, 1},
-        IntKeyCase{"#INIT_FONT_QUALITY=2", &gIniInitFontQuality, 2},
-        IntKeyCase{"#INIT_FONT_WEIGHT=0", &gIniInitFontWeight, 0}));
+    ::testing::Values(IntKeyCase{"#MEMORY=1", &gDebugMode, 1},
+                      IntKeyCase{"#DEBUG_MESSAGE_LOG=3", &gDebugLogCount, 3},
+                      IntKeyCase{"#DEBUG_GAMEEND_WARNING=0", &gIniDebugGameEndWarning, 0},
+                      IntKeyCase{"#SUBTITLE=0", &gSubtitleOn, 0},
+                      IntKeyCase{"#CDDA_BGM_SETUP_NEED=0", &gIniCddaBgmSetupNeed, 0},
+                      IntKeyCase{"#CDDA_MOV_SETUP_NEED=0", &gIniCddaMovSetupNeed, 0},
+                      IntKeyCase{"#SAVE_USE=0", &gIniSaveUse, 0},
+                      IntKeyCase{"#SAVE_FORMAT=7", &gIniSaveFormat, 3},
+                      IntKeyCase{"#SAVE_FORMAT=-1", &gIniSaveFormat, 0},
+                      IntKeyCase{"#SAVE_CNT=-5", &gSaveCount, 1},
+                      IntKeyCase{"#SAVE_CNT=0", &gSaveCount, 0},
+                      IntKeyCase{"#SAVE_CNT=250", &gSaveCount, 100},
+                      IntKeyCase{"#SAVEPOINT_SEENTOP=1", &gIniSavePointSeenTop, 1},
+                      IntKeyCase{"#MESSAGE_KEY_WAIT_TIME=-3", &gIniMessageKeyWaitTime, 0},
+                      IntKeyCase{"#MESSAGE_KEY_WAIT_TIME=300", &gIniMessageKeyWaitTime, 300},
+                      IntKeyCase{"#SEL_CURSOR=32", &gIniSelCursor, -1},
+                      IntKeyCase{"#SEL_CURSOR=31", &gIniSelCursor, 31},
+                      IntKeyCase{"#KEYWAIT_R_CURSOR=32", &gIniKeyWaitRCursor, 0},
+                      IntKeyCase{"#KEYWAIT_P_CURSOR=-1", &gIniKeyWaitPCursor, 0},
+                      IntKeyCase{"#KEYWAIT_P_CURSOR=5", &gIniKeyWaitPCursor, 5},
+                      IntKeyCase{"#SEL_WAIT=-1", &gIniSelWait, 0},
+                      IntKeyCase{"#SEL_WAIT=5000", &gIniSelWait, 3000},
+                      IntKeyCase{"#SEL_WAIT_USE=1", &gIniSelWaitUse, 1},
+                      IntKeyCase{"#SEL_FLUSH_CNT=4", &gIniSelFlushCnt, 4},
+                      IntKeyCase{"#DEFAULT_SEL_WINDOW=64", &gIniDefaultSelWindow, 63},
+                      IntKeyCase{"#DEFAULT_SEL_WINDOW=3", &gIniDefaultSelWindow, 3},
+                      IntKeyCase{"#ALT_ENTER_USE=64", &gIniAltEnterUse, 0},
+                      IntKeyCase{"#ALT_ENTER_USE=1", &gIniAltEnterUse, 1},
+                      IntKeyCase{"#GRAPHIC_DISP_MODE=2", &gIniGraphicDispMode, 2},
+                      IntKeyCase{"#INIT_SELPOINT_USE=0", &gIniInitSelPointUse, 0},
+                      IntKeyCase{"#MOUSE_CURSOR=4", &gIniMouseCursor, 4},
+                      IntKeyCase{"#CTRL_USE=0", &gIniCtrlUse, 0},
+                      IntKeyCase{"#INIT_MESSAGE_SPEED=7", &gIniInitMessageSpeed, 2},
+                      IntKeyCase{"#INIT_MESSAGE_SPEED=6", &gIniInitMessageSpeed, 6},
+                      IntKeyCase{"#INIT_SCREENMODE=2", &gIniInitScreenMode, 0},
+                      IntKeyCase{"#INIT_SCREENMODE=1", &gIniInitScreenMode, 1},
+                      IntKeyCase{"#INIT_KOEMODE=3", &gIniInitKoeMode, 0},
+                      IntKeyCase{"#INIT_KOEMODE=2", &gIniInitKoeMode, 2},
+                      IntKeyCase{"#INIT_FONT_TYPE=1", &gIniInitFontType, 1},
+                      IntKeyCase{"#INIT_FONT_QUALITY=2", &gIniInitFontQuality, 2},
+                      IntKeyCase{"#INIT_FONT_WEIGHT=0", &gIniInitFontWeight, 0}));
 
 TEST_F(IniTest, SystemDefaults) {
   EXPECT_EQ(gDebugMode, 0);
@@ -65,16 +75,25 @@ TEST_F(IniTest, SystemDefaults) {
   EXPECT_STREQ(gDiskMark, "DISKMARK.ENV");
   EXPECT_EQ(gSeenInProgramFolder, 1);
   EXPECT_EQ(gSaveCount, 16);
-  EXPECT_STREQ(gIniSaveNoData, "\x83" "f\x81[\x83^\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1");  // データがありません
+  EXPECT_STREQ(
+      gIniSaveNoData,
+      "\x83"
+      "f\x81[\x83^\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1");  // データがありません
   EXPECT_EQ(gIniDefaultSelWindow, 63);
   EXPECT_EQ(gIniInitMessageSpeed, 2);
-  EXPECT_STREQ(gIniSaveMessageTitleStr, "\x83Z\x81[\x83u\x8Am\x94" "F");  // セーブ確認
-  EXPECT_STREQ(gIniLoadMessageTitleStr, "\x83\x8D\x81[\x83h\x8Am\x94" "F");  // ロード確認
-  const char* folders[] = {"TXT", "DAT", "ANM", "ARD", "PDT", "G00", "M00", "WAV", "BGM", "KOE", "MOV"};
+  EXPECT_STREQ(gIniSaveMessageTitleStr,
+               "\x83Z\x81[\x83u\x8Am\x94"
+               "F");  // セーブ確認
+  EXPECT_STREQ(gIniLoadMessageTitleStr,
+               "\x83\x8D\x81[\x83h\x8Am\x94"
+               "F");  // ロード確認
+  const char* folders[] = {"TXT", "DAT", "ANM", "ARD", "PDT", "G00",
+                           "M00", "WAV", "BGM", "KOE", "MOV"};
   for (int32_t k = 0; k < kFoldCount; ++k) {
     EXPECT_STREQ(gFoldNames[k].folder, folders[k]);
     EXPECT_EQ(gFoldNames[k].mode, (k == kFoldTxt || k == kFoldKoe) ? 1 : 0);
-    EXPECT_STREQ(gFoldNames[k].pack, k == kFoldTxt ? "SEEN.TXT" : (std::string(folders[k]) + ".PAK").c_str());
+    EXPECT_STREQ(gFoldNames[k].pack,
+                 k == kFoldTxt ? "SEEN.TXT" : (std::string(folders[k]) + ".PAK").c_str());
   }
 }
 
@@ -129,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
     SyntaxCaseName);
 
 TEST_F(IniTest, DemonstrationSwitchesOffSavingWhateverTheOrder) {
-  for (const char* text : {"#DEMONSTRATION=1\r\n#SAVE_USE=1\r\n", "#SAVE_USE=1\r\n#DEMONSTRATION=1\r\n"}) {
+  for (const char* text :
+       {"#DEMONSTRATION=1\r\n#SAVE_USE=1\r\n", "#SAVE_USE=1\r\n#DEMONSTRATION=1\r\n"}) {
     IniSetDefaults(nullptr);
     GameexeWriter w;
     w.Raw(text).Int("#INIT_SCREENMODE", 1).Int("#SYSCOM_USE", 1).Int("#ALT_ENTER_USE", 1);
@@ -164,11 +184,13 @@ TEST_F(IniTest, ConfiguredNamesNeverOpenFilesOutsideTheGameFolder) {
   const std::string leaf = outside.substr(outside.find_last_of('/') + 1);
 
   const std::string escape = "..\\" + leaf;
-  EXPECT_EQ(Parse("#SE.000=\"" + escape + "\"#MASK.000=\"C:\\" + leaf + "\"#E_MOJI.000=\"*.txt\""), 1);
+  EXPECT_EQ(Parse("#SE.000=\"" + escape + "\"#MASK.000=\"C:\\" + leaf + "\"#E_MOJI.000=\"*.txt\""),
+            1);
   EXPECT_EQ(std::string(gSeNames[0]), escape.substr(0, kSeNameSize - 1));  // kept as text
 
   EXPECT_EQ(FileExists("inside.txt", kFileBaseProgram, -1), 1);
-  for (const char* name : std::initializer_list<const char*>{escape.c_str(), gMaskNames[0], gEmojiNames[0], "..\\..\\etc\\passwd"}) {
+  for (const char* name : std::initializer_list<const char*>{
+           escape.c_str(), gMaskNames[0], gEmojiNames[0], "..\\..\\etc\\passwd"}) {
     EXPECT_EQ(FileExists(name, kFileBaseProgram, -1), 0) << name;
     MemHandle handle = nullptr;
     void* data = nullptr;

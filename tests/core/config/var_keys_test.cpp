@@ -38,22 +38,25 @@ TEST_P(IniVarViewTest, WritesOnlyItsOwnBits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Views, IniVarViewTest,
-    ::testing::Values(ViewCase{"OneBitIndex33", "#AB[33]=3", 'A', 1, 0x5u, 0x7u},
-                      ViewCase{"OneBitClears", "#AB[32]=0", 'A', 1, 0xFFFFFFFFu, 0xFFFFFFFEu},
-                      ViewCase{"TwoBitTopOfLastInteger", "#B2B[31999]=2", 'B', 1999, 0x40000000u, 0x80000000u},
-                      ViewCase{"FourBit", "#C4B[9]=31", 'C', 1, 0xFFFFFF0Fu, 0xFFFFFFFFu},
-                      ViewCase{"EightBitValueMasked", "#A8B[2]=300", 'A', 0, 0x11000022u, 0x112C0022u},
-                      ViewCase{"EightBitLast", "#Z8B[7999]=255", 'Z', 1999, 0u, 0xFF000000u},
-                      ViewCase{"TwoBitOutsideDropped", "#B2B[32000]=3", 'B', 1999, 0u, 0u},
-                      ViewCase{"OneBitOutsideDropped", "#FB[64000]=1", 'F', 1999, 0u, 0u},
-                      ViewCase{"FourBitOutsideDropped", "#E4B[16000]=1", 'E', 1999, 0u, 0u},
-                      ViewCase{"EightBitNegativeDropped", "#D8B[-1]=1", 'D', 0, 0u, 0u}),
+    ::testing::Values(
+        ViewCase{"OneBitIndex33", "#AB[33]=3", 'A', 1, 0x5u, 0x7u},
+        ViewCase{"OneBitClears", "#AB[32]=0", 'A', 1, 0xFFFFFFFFu, 0xFFFFFFFEu},
+        ViewCase{"TwoBitTopOfLastInteger", "#B2B[31999]=2", 'B', 1999, 0x40000000u, 0x80000000u},
+        ViewCase{"FourBit", "#C4B[9]=31", 'C', 1, 0xFFFFFF0Fu, 0xFFFFFFFFu},
+        ViewCase{"EightBitValueMasked", "#A8B[2]=300", 'A', 0, 0x11000022u, 0x112C0022u},
+        ViewCase{"EightBitLast", "#Z8B[7999]=255", 'Z', 1999, 0u, 0xFF000000u},
+        ViewCase{"TwoBitOutsideDropped", "#B2B[32000]=3", 'B', 1999, 0u, 0u},
+        ViewCase{"OneBitOutsideDropped", "#FB[64000]=1", 'F', 1999, 0u, 0u},
+        ViewCase{"FourBitOutsideDropped", "#E4B[16000]=1", 'E', 1999, 0u, 0u},
+        ViewCase{"EightBitNegativeDropped", "#D8B[-1]=1", 'D', 0, 0u, 0u}),
     [](const ::testing::TestParamInfo<ViewCase>& info) { return std::string(info.param.name); });
 
 TEST_F(IniTest, EveryBankLetterHasEveryView) {
   for (char letter : std::string("ABCDEFGZ")) {
     const std::string l(1, letter);
-    EXPECT_EQ(Parse("#" + l + "[1]=1#" + l + "B[64]=1#" + l + "2B[48]=1#" + l + "4B[24]=1#" + l + "8B[12]=1"), 1);
+    EXPECT_EQ(Parse("#" + l + "[1]=1#" + l + "B[64]=1#" + l + "2B[48]=1#" + l + "4B[24]=1#" + l +
+                    "8B[12]=1"),
+              1);
     EXPECT_EQ(gIniVarInit[Bank(letter)][1], 1);
     EXPECT_EQ(gIniVarInit[Bank(letter)][2], 1);
     EXPECT_EQ(gIniVarInit[Bank(letter)][3], 1);
@@ -75,33 +78,36 @@ TEST_F(IniTest, StringKeysReplaceTheirBlock) {
 }
 
 TEST_F(IniTest, NameDefaultsAreFullWidthLetters) {
-  EXPECT_STREQ(gNameDefaults[0], "\x82\x60");             // Ａ
-  EXPECT_STREQ(gNameDefaults[25], "\x82\x79");            // Ｚ
-  EXPECT_STREQ(gNameDefaults[27], "\x82\x60\x82\x61");    // ＡＢ
-  EXPECT_STREQ(gNameDefaults[701], "\x82\x79\x82\x79");   // ＺＺ
+  EXPECT_STREQ(gNameDefaults[0], "\x82\x60");            // Ａ
+  EXPECT_STREQ(gNameDefaults[25], "\x82\x79");           // Ｚ
+  EXPECT_STREQ(gNameDefaults[27], "\x82\x60\x82\x61");   // ＡＢ
+  EXPECT_STREQ(gNameDefaults[701], "\x82\x79\x82\x79");  // ＺＺ
   EXPECT_EQ(gNameLengthLimit, 13);
 }
 
 TEST_F(IniTest, NameKeysUseTheLengthLimit) {
   GameexeWriter w;
-  w.Name("A", std::string(20, 'n')).Name("ZZ", "last").Name("AB", "\x88\xA4\x88\xA4\x88\xA4\x88\xA4\x88\xA4\x88\xA4\x88\xA4");
+  w.Name("A", std::string(20, 'n'))
+      .Name("ZZ", "last")
+      .Name("AB", "\x88\xA4\x88\xA4\x88\xA4\x88\xA4\x88\xA4\x88\xA4\x88\xA4");
   EXPECT_EQ(Parse(w.Bytes()), 1);
   EXPECT_EQ(std::string(gNameDefaults[0]), std::string(12, 'n'));
   EXPECT_STREQ(gNameDefaults[701], "last");
-  EXPECT_EQ(std::string(gNameDefaults[27]), std::string("\x88\xA4\x88\xA4\x88\xA4\x88\xA4\x88\xA4\x88\xA4"));
+  EXPECT_EQ(std::string(gNameDefaults[27]),
+            std::string("\x88\xA4\x88\xA4\x88\xA4\x88\xA4\x88\xA4\x88\xA4"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Vars, IniSyntaxErrorTest,
-    ::testing::Values(SyntaxErrorCase{"IntWithoutBracket", "#A[5=7"}, SyntaxErrorCase{"IntValueUnreadable", "#A[5]=x"},
-                      SyntaxErrorCase{"IntIndexUnreadable", "#A[x]=1"},
-                      SyntaxErrorCase{"StringWithoutQuote", "#S[1]=abc"},
-                      SyntaxErrorCase{"StringOpen", "#S[1]=\"abc"},
-                      SyntaxErrorCase{"NameLowerCase", "#NAME.a=\"x\""},
-                      SyntaxErrorCase{"NameDigit", "#NAME.A1=\"x\""},
-                      SyntaxErrorCase{"NameThreeLetters", "#NAME.ABC=\"x\""},
-                      SyntaxErrorCase{"NameWithoutQuote", "#NAME.AB=x"}),
-    SyntaxCaseName);
+INSTANTIATE_TEST_SUITE_P(Vars, IniSyntaxErrorTest,
+                         ::testing::Values(SyntaxErrorCase{"IntWithoutBracket", "#A[5=7"},
+                                           SyntaxErrorCase{"IntValueUnreadable", "#A[5]=x"},
+                                           SyntaxErrorCase{"IntIndexUnreadable", "#A[x]=1"},
+                                           SyntaxErrorCase{"StringWithoutQuote", "#S[1]=abc"},
+                                           SyntaxErrorCase{"StringOpen", "#S[1]=\"abc"},
+                                           SyntaxErrorCase{"NameLowerCase", "#NAME.a=\"x\""},
+                                           SyntaxErrorCase{"NameDigit", "#NAME.A1=\"x\""},
+                                           SyntaxErrorCase{"NameThreeLetters", "#NAME.ABC=\"x\""},
+                                           SyntaxErrorCase{"NameWithoutQuote", "#NAME.AB=x"}),
+                         SyntaxCaseName);
 
 TEST_F(IniTest, DefaultsAgainFreeTheStringsStillHeld) {
   EXPECT_EQ(Parse("#S[9]=\"kept\""), 1);

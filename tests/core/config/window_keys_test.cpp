@@ -42,38 +42,52 @@ class IniWindowTest : public IniTest, public ::testing::WithParamInterface<Windo
 TEST_P(IniWindowTest, StoresTheSubKey) {
   EXPECT_EQ(Parse(std::string("#WINDOW.002.") + GetParam().text), 1) << GetParam().text;
   EXPECT_EQ(gMwConfig[2].*GetParam().field, GetParam().expected) << GetParam().text;
-  EXPECT_EQ(gMwConfig[1].*GetParam().field, MwConfig(gMwConfig[3]).*GetParam().field);  // others untouched
+  EXPECT_EQ(gMwConfig[1].*GetParam().field,
+            MwConfig(gMwConfig[3]).*GetParam().field);  // others untouched
 }
 
 INSTANTIATE_TEST_SUITE_P(
     SubKeys, IniWindowTest,
-    ::testing::Values(
-        WindowCase{"MOJI_SIZE=30", &MwConfig::mojiSize, 30}, WindowCase{"MOJI_REP=2,3", &MwConfig::mojiRepY, 3},
-        WindowCase{"MOJI_CNT=0,5", &MwConfig::mojiCntX, 1}, WindowCase{"MOJI_CNT=0,5", &MwConfig::mojiCntY, 5},
-        WindowCase{"MOJI_MIN=-2,0", &MwConfig::mojiMinY, 1}, WindowCase{"MOJI_MAX=30,4", &MwConfig::mojiMaxX, 30},
-        WindowCase{"MOJI_POS=1,-2,3,4", &MwConfig::mojiPosBottom, 0},
-        WindowCase{"MOJI_POS=1,-2,3,4", &MwConfig::mojiPosRight, 4},
-        WindowCase{"NAME_MOD=1", &MwConfig::nameMod, 1}, WindowCase{"NAME_CENTERING=2", &MwConfig::nameCentering, 2},
-        WindowCase{"NAME_POS=5,6", &MwConfig::namePosY, 6}, WindowCase{"NAME_MOJI_SIZE=20", &MwConfig::nameMojiSize, 20},
-        WindowCase{"NAME_MOJI_REP=2", &MwConfig::nameMojiRep, 2},
-        WindowCase{"NAME_MOJI_POS=-1,3", &MwConfig::nameMojiPosX, 0},
-        WindowCase{"NAME_MOJI_MIN=0", &MwConfig::nameMojiMin, 1},
-        WindowCase{"NAME_WAKU_DIR=1", &MwConfig::nameWakuDir, 1},
-        WindowCase{"NAME_WAKU_SETNO=64", &MwConfig::nameWakuSetNo, -1},
-        WindowCase{"NAME_WAKU_SETNO=12", &MwConfig::nameWakuSetNo, 12},
-        WindowCase{"KEYCUR_MOD=2:30,40", &MwConfig::keyCurMod, 2},
-        WindowCase{"KEYCUR_MOD=2:30,40", &MwConfig::keyCurY, 40}, WindowCase{"ANM_MOD=1", &MwConfig::anmMod, 1},
-        WindowCase{"ANM_TIME=20000", &MwConfig::anmTime, 500}, WindowCase{"ANM_TIME=10000", &MwConfig::anmTime, 10000},
-        WindowCase{"ANM_TIME=-1", &MwConfig::anmTime, 500}, WindowCase{"WAKU_SETNO=64", &MwConfig::wakuSetNo, 0},
-        WindowCase{"WAKU_SETNO=-5", &MwConfig::wakuSetNo, -1}, WindowCase{"WAKU_SETNO=9", &MwConfig::wakuSetNo, 9},
-        WindowCase{"WAKU_NO=8", &MwConfig::wakuNo, 0}, WindowCase{"WAKU_NO=-3", &MwConfig::wakuNo, -3},
-        WindowCase{"WAKU_MOD=1", &MwConfig::wakuMod, 1},
-        WindowCase{"NOVELBACK=1,2,3,4", &MwConfig::novelBackBottom, 4},
-        WindowCase{"ATTR=1,2,3,4,5", &MwConfig::attrFilter, 5}, WindowCase{"ATTR_MOD=2", &MwConfig::attrMod, 2},
-        WindowCase{"MOVE_USE=0", &MwConfig::moveUse, 0}, WindowCase{"CLEAR_USE=0", &MwConfig::clearUse, 0},
-        WindowCase{"MSGBK_USE=0", &MwConfig::msgBkUse, 0}, WindowCase{"MSGBK_BACKUP=0", &MwConfig::msgBkBackup, 0},
-        WindowCase{"MESSAGE_MOD=3", &MwConfig::messageMod, 3}, WindowCase{"SELCOM_USE=1", &MwConfig::selComUse, 1},
-        WindowCase{"R_COMMAND_MOD=1", &MwConfig::rCommandMod, 1}));
+    ::testing::Values(WindowCase{"MOJI_SIZE=30", &MwConfig::mojiSize, 30},
+                      WindowCase{"MOJI_REP=2,3", &MwConfig::mojiRepY, 3},
+                      WindowCase{"MOJI_CNT=0,5", &MwConfig::mojiCntX, 1},
+                      WindowCase{"MOJI_CNT=0,5", &MwConfig::mojiCntY, 5},
+                      WindowCase{"MOJI_MIN=-2,0", &MwConfig::mojiMinY, 1},
+                      WindowCase{"MOJI_MAX=30,4", &MwConfig::mojiMaxX, 30},
+                      WindowCase{"MOJI_POS=1,-2,3,4", &MwConfig::mojiPosBottom, 0},
+                      WindowCase{"MOJI_POS=1,-2,3,4", &MwConfig::mojiPosRight, 4},
+                      WindowCase{"NAME_MOD=1", &MwConfig::nameMod, 1},
+                      WindowCase{"NAME_CENTERING=2", &MwConfig::nameCentering, 2},
+                      WindowCase{"NAME_POS=5,6", &MwConfig::namePosY, 6},
+                      WindowCase{"NAME_MOJI_SIZE=20", &MwConfig::nameMojiSize, 20},
+                      WindowCase{"NAME_MOJI_REP=2", &MwConfig::nameMojiRep, 2},
+                      WindowCase{"NAME_MOJI_POS=-1,3", &MwConfig::nameMojiPosX, 0},
+                      WindowCase{"NAME_MOJI_MIN=0", &MwConfig::nameMojiMin, 1},
+                      WindowCase{"NAME_WAKU_DIR=1", &MwConfig::nameWakuDir, 1},
+                      WindowCase{"NAME_WAKU_SETNO=64", &MwConfig::nameWakuSetNo, -1},
+                      WindowCase{"NAME_WAKU_SETNO=12", &MwConfig::nameWakuSetNo, 12},
+                      WindowCase{"KEYCUR_MOD=2:30,40", &MwConfig::keyCurMod, 2},
+                      WindowCase{"KEYCUR_MOD=2:30,40", &MwConfig::keyCurY, 40},
+                      WindowCase{"ANM_MOD=1", &MwConfig::anmMod, 1},
+                      WindowCase{"ANM_TIME=20000", &MwConfig::anmTime, 500},
+                      WindowCase{"ANM_TIME=10000", &MwConfig::anmTime, 10000},
+                      WindowCase{"ANM_TIME=-1", &MwConfig::anmTime, 500},
+                      WindowCase{"WAKU_SETNO=64", &MwConfig::wakuSetNo, 0},
+                      WindowCase{"WAKU_SETNO=-5", &MwConfig::wakuSetNo, -1},
+                      WindowCase{"WAKU_SETNO=9", &MwConfig::wakuSetNo, 9},
+                      WindowCase{"WAKU_NO=8", &MwConfig::wakuNo, 0},
+                      WindowCase{"WAKU_NO=-3", &MwConfig::wakuNo, -3},
+                      WindowCase{"WAKU_MOD=1", &MwConfig::wakuMod, 1},
+                      WindowCase{"NOVELBACK=1,2,3,4", &MwConfig::novelBackBottom, 4},
+                      WindowCase{"ATTR=1,2,3,4,5", &MwConfig::attrFilter, 5},
+                      WindowCase{"ATTR_MOD=2", &MwConfig::attrMod, 2},
+                      WindowCase{"MOVE_USE=0", &MwConfig::moveUse, 0},
+                      WindowCase{"CLEAR_USE=0", &MwConfig::clearUse, 0},
+                      WindowCase{"MSGBK_USE=0", &MwConfig::msgBkUse, 0},
+                      WindowCase{"MSGBK_BACKUP=0", &MwConfig::msgBkBackup, 0},
+                      WindowCase{"MESSAGE_MOD=3", &MwConfig::messageMod, 3},
+                      WindowCase{"SELCOM_USE=1", &MwConfig::selComUse, 1},
+                      WindowCase{"R_COMMAND_MOD=1", &MwConfig::rCommandMod, 1}));
 
 struct PosCase {
   int32_t mode;
@@ -94,8 +108,8 @@ TEST_P(IniWindowPosTest, ModeChoosesTheEdges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, IniWindowPosTest,
-                         ::testing::Values(PosCase{0, 0, 0}, PosCase{1, 1, 0}, PosCase{2, 0, 1}, PosCase{3, 1, 1},
-                                           PosCase{7, 1, 1}, PosCase{-1, 1, 1}));
+                         ::testing::Values(PosCase{0, 0, 0}, PosCase{1, 1, 0}, PosCase{2, 0, 1},
+                                           PosCase{3, 1, 1}, PosCase{7, 1, 1}, PosCase{-1, 1, 1}));
 
 TEST_F(IniTest, WindowFaceFillsItsSlot) {
   EXPECT_EQ(Parse("#WINDOW.004.FACE.3=1,2,3,4,0#WINDOW.004.FACE.5=9"), 1);
@@ -117,7 +131,9 @@ TEST_F(IniTest, KeyCurWithoutItsPositionShowsTheNoticeEvenOutsideDebugMode) {
   EXPECT_EQ(Parse("#WINDOW.000.KEYCUR_MOD=2#SEEN_MENU=2"), 0);
   EXPECT_EQ(gSeenMenu, 1);
   ASSERT_EQ(BoxCount(), 1);
-  EXPECT_EQ(BoxCaption(0), "\x8F" "C\x90\xB3\x8Cx\x8D\x90");  // 修正警告
+  EXPECT_EQ(BoxCaption(0),
+            "\x8F"
+            "C\x90\xB3\x8Cx\x8D\x90");  // 修正警告
   EXPECT_NE(BoxText(0).find("WINDOW.000.KEYCUR_MOD=0:0,0"), std::string::npos);
   EXPECT_EQ(BoxText(0).rfind("Gameexe.ini \x82\xCC", 0), 0u);
 }
@@ -149,9 +165,10 @@ INSTANTIATE_TEST_SUITE_P(
     SyntaxCaseName);
 
 TEST_F(IniTest, WindowSharedSettings) {
-  EXPECT_EQ(Parse("#WINDOW_ATTR=1,2,3,4,5#WINDOW_MOVE_USE=0#WINDOW_MSGBK_BACKUP=0#WINDOW_BOX_HIT_MODE=2"
-                  "#WINDOW_MOVE_MODE=0#WINDOW_OTHER=1#WINDOW_CLEAR_USE=0"),
-            1);
+  EXPECT_EQ(
+      Parse("#WINDOW_ATTR=1,2,3,4,5#WINDOW_MOVE_USE=0#WINDOW_MSGBK_BACKUP=0#WINDOW_BOX_HIT_MODE=2"
+            "#WINDOW_MOVE_MODE=0#WINDOW_OTHER=1#WINDOW_CLEAR_USE=0"),
+      1);
   EXPECT_EQ(gIniWindowAttr[0], 1);
   EXPECT_EQ(gIniWindowAttr[4], 5);
   EXPECT_EQ(gIniWindowMoveUse, 0);

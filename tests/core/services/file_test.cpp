@@ -21,12 +21,16 @@ TEST_F(FileTest, MakePathJoinsTheParts) {
     const char* expected;  // null: nothing written
   };
   const Case cases[] = {
-      {"a.g00", 5, 13, "C:\\GAME\\DATA5\\G00\\a.g00"}, {"a.g00", 5, -1, "C:\\GAME\\DATA5\\a.g00"},
-      {"a.g00", -1, 13, "G00\\a.g00"},                 {"a.g00", -1, -1, "a.g00"},
-      {nullptr, 5, 13, "C:\\GAME\\DATA5\\G00"},         {nullptr, 0, -1, "C:\\GAME"},
-      {nullptr, -1, 13, "G00"},                        {nullptr, -1, -1, nullptr},
-      {"x", 0, 2, "C:\\GAME\\\\x"},                    // an empty folder name: two backslashes
-      {"x", 9, -1, ""},                                 // indexes outside the tables are refused
+      {"a.g00", 5, 13, "C:\\GAME\\DATA5\\G00\\a.g00"},
+      {"a.g00", 5, -1, "C:\\GAME\\DATA5\\a.g00"},
+      {"a.g00", -1, 13, "G00\\a.g00"},
+      {"a.g00", -1, -1, "a.g00"},
+      {nullptr, 5, 13, "C:\\GAME\\DATA5\\G00"},
+      {nullptr, 0, -1, "C:\\GAME"},
+      {nullptr, -1, 13, "G00"},
+      {nullptr, -1, -1, nullptr},
+      {"x", 0, 2, "C:\\GAME\\\\x"},  // an empty folder name: two backslashes
+      {"x", 9, -1, ""},              // indexes outside the tables are refused
       {"x", 0, 33, ""},
   };
   for (const Case& c : cases) {
@@ -110,13 +114,14 @@ TEST_F(FileTest, ReadPartRoundsToFourKilobytes) {
     int32_t offset, length, expected;
   };
   const Case cases[] = {
-      {100, 1000, 3996}, {0, 4096, 8192}, {0, 1, 4096}, {9000, 500, 1000}, {0, -1, 10000},
-      {20000, 10, 0},    // past the end: nothing to read
+      {100, 1000, 3996}, {0, 4096, 8192}, {0, 1, 4096},
+      {9000, 500, 1000}, {0, -1, 10000},  {20000, 10, 0},  // past the end: nothing to read
   };
   for (const Case& c : cases) {
     MemHandle h = nullptr;
     char* p = nullptr;
-    ASSERT_EQ(FileReadPart("part.bin", &h, &p, "PART", c.offset, c.length, 0, -1), c.expected) << c.offset;
+    ASSERT_EQ(FileReadPart("part.bin", &h, &p, "PART", c.offset, c.length, 0, -1), c.expected)
+        << c.offset;
     if (c.expected > 0) {
       EXPECT_EQ(std::string(p, static_cast<size_t>(c.expected)), data.substr(c.offset, c.expected));
     }
@@ -197,8 +202,11 @@ TEST_F(FileTest, Extensions) {
     const char* expected;
   };
   const SetCase cases[] = {
-      {"seen0001.txt", "org", "seen0001.org"}, {"noext", "org", "noext.org"}, {"a.b.c", nullptr, "a.b"},
-      {"plain", nullptr, "plain"},             {"x.", "y", "x.y"},
+      {"seen0001.txt", "org", "seen0001.org"},
+      {"noext", "org", "noext.org"},
+      {"a.b.c", nullptr, "a.b"},
+      {"plain", nullptr, "plain"},
+      {"x.", "y", "x.y"},
   };
   for (const SetCase& c : cases) {
     char buf[kFilePathSize];
@@ -279,7 +287,9 @@ TEST_F(FileTest, TimesAndDelete) {
     int32_t expected;
   };
   const TimeCase cases[] = {
-      {{2024, 1, 0, 5, 10, 0, 0, 0}, {2024, 1, 3, 5, 10, 0, 0, 0}, 0},  // the weekday does not count
+      {{2024, 1, 0, 5, 10, 0, 0, 0},
+       {2024, 1, 3, 5, 10, 0, 0, 0},
+       0},  // the weekday does not count
       {{2023, 12, 0, 31, 23, 59, 59, 999}, {2024, 1, 0, 1, 0, 0, 0, 0}, -1},
       {{2024, 1, 0, 1, 0, 0, 0, 1}, {2024, 1, 0, 1, 0, 0, 0, 0}, 1},
       {{2024, 2, 0, 1, 0, 0, 0, 0}, {2024, 1, 0, 30, 0, 0, 0, 0}, 1},

@@ -21,9 +21,11 @@ struct FmtCase {
 
 std::string Format(const FmtCase& c, int32_t capacity = 256) {
   std::vector<char> buf(static_cast<size_t>(capacity) + 8, '#');
-  int32_t n = FmtStringArgs(buf.data(), capacity, c.format, c.args.data(), static_cast<int32_t>(c.args.size()));
+  int32_t n = FmtStringArgs(buf.data(), capacity, c.format, c.args.data(),
+                            static_cast<int32_t>(c.args.size()));
   EXPECT_EQ(n, static_cast<int32_t>(std::strlen(buf.data()))) << c.format;
-  for (int32_t i = capacity; i < capacity + 8; ++i) EXPECT_EQ(buf[static_cast<size_t>(i)], '#') << "past capacity";
+  for (int32_t i = capacity; i < capacity + 8; ++i)
+    EXPECT_EQ(buf[static_cast<size_t>(i)], '#') << "past capacity";
   return std::string(buf.data());
 }
 
@@ -52,9 +54,9 @@ TEST(FmtString, NumbersWithFlagsAndWidths) {
       {"%!x", {I(0xAB)}, "\x82\x60\x82\x61"},
       {"%d", {I(0)}, "0"},
       {"%5.2d", {I(123)}, "??"},  // "." is skipped, the later width wins
-      {"%%d", {I(9)}, "9"},         // %% is no escape
+      {"%%d", {I(9)}, "9"},       // %% is no escape
       {"%D %X", {I(10), I(10)}, "10 A"},
-      {"%d", {}, "0"},             // a missing argument counts as 0
+      {"%d", {}, "0"},  // a missing argument counts as 0
   };
   for (const FmtCase& c : cases) EXPECT_EQ(Format(c), c.expected) << c.format;
 }
@@ -67,8 +69,10 @@ TEST(FmtString, CharactersStringsAndWidths) {
       {"%5s", {T("ab")}, "   ab"},
       {"%-5s|", {T("ab")}, "ab   |"},
       {"%2s", {T("abcd")}, "ab"},
-      {"%3s", {T("\x82\xa0\x82\xa2")}, "\x82\xa0\x82\xa2"},  // あい: may end one byte past the width
-      {"%4s", {T("\x82\xa0")}, "  \x82\xa0"},                // measured by display width
+      {"%3s",
+       {T("\x82\xa0\x82\xa2")},
+       "\x82\xa0\x82\xa2"},                    // あい: may end one byte past the width
+      {"%4s", {T("\x82\xa0")}, "  \x82\xa0"},  // measured by display width
       {"%s", {T(nullptr)}, ""},
       {"%3s|", {T(nullptr)}, "   |"},
       {"%s", {I(5)}, ""},  // a number where a text is wanted writes nothing
@@ -80,22 +84,25 @@ TEST(FmtString, CharactersStringsAndWidths) {
 
 TEST(FmtString, KanaSwitchesAndEscapes) {
   const FmtCase cases[] = {
-      {"@\xb6\xde", {}, "\x83\x4a\x81\x4a"},                    // ｶﾞ -> カ゛
-      {"#\xb1", {}, "\x82\xa0"},                                // ｱ -> あ
-      {"@\xb1&\xb1", {}, "\x83\x41\xb1"},                       // & returns to half-width
+      {"@\xb6\xde", {}, "\x83\x4a\x81\x4a"},  // ｶﾞ -> カ゛
+      {"#\xb1", {}, "\x82\xa0"},              // ｱ -> あ
+      {"@\xb1&\xb1", {}, "\x83\x41\xb1"},     // & returns to half-width
       {"\xb1", {}, "\xb1"},
       {"@\xa0", {}, "\x81\x40"},
-      {"@%s", {T("\xb1\xb2")}, "\x83\x41\x83\x43"},             // arguments follow the mode
-      {"#%3s|", {T("\xb1")}, " \x82\xa0|"},                     // kana count 2 in modes 1 and 2
+      {"@%s", {T("\xb1\xb2")}, "\x83\x41\x83\x43"},  // arguments follow the mode
+      {"#%3s|", {T("\xb1")}, " \x82\xa0|"},          // kana count 2 in modes 1 and 2
       {"^%d", {I(5)}, "%d"},
       {"^@\xb1", {}, "@\xb1"},
       {"^^", {}, "^"},
-      {"\x82\xa0%d", {I(1)}, "\x82\xa0" "1"},
-      {"\x81@\xb1", {}, "\x81@\xb1"},                           // a second byte is never a switch
-      {"\xfe\x41x", {}, "\xfe\x41x"},                           // 0xFE leads two bytes here
-      {"abc^", {}, "abc"},                                      // format ends after "^"
-      {"ab%5", {I(1)}, "ab"},                                   // format ends inside a conversion
-      {"ab\x82", {}, "ab"},                                     // a lone lead byte before the NUL
+      {"\x82\xa0%d",
+       {I(1)},
+       "\x82\xa0"
+       "1"},
+      {"\x81@\xb1", {}, "\x81@\xb1"},  // a second byte is never a switch
+      {"\xfe\x41x", {}, "\xfe\x41x"},  // 0xFE leads two bytes here
+      {"abc^", {}, "abc"},             // format ends after "^"
+      {"ab%5", {I(1)}, "ab"},          // format ends inside a conversion
+      {"ab\x82", {}, "ab"},            // a lone lead byte before the NUL
   };
   for (const FmtCase& c : cases) EXPECT_EQ(Format(c), c.expected) << c.format;
 }
@@ -116,7 +123,8 @@ TEST(FmtString, StopsAtTheCapacityOnAWholeCharacter) {
       {"xyz", {}, 1, ""},
       {"%20s", {T("a")}, 8, "       "},
   };
-  for (const CapCase& c : cases) EXPECT_EQ(Format({c.format, c.args, ""}, c.capacity), c.expected) << c.format;
+  for (const CapCase& c : cases)
+    EXPECT_EQ(Format({c.format, c.args, ""}, c.capacity), c.expected) << c.format;
   char one = '#';
   EXPECT_EQ(FmtStringArgs(&one, 0, "abc", nullptr, 0), 0);
   EXPECT_EQ(one, '#');

@@ -63,8 +63,9 @@ TEST(LzCompress, WritesTheExactStream) {
   };
   for (const Case& c : cases) {
     Bytes out = Compress(c.input);
-    Bytes expected = Cat(Header(static_cast<uint32_t>(8 + c.stream.size()), static_cast<uint32_t>(c.input.size())),
-                         c.stream);
+    Bytes expected = Cat(
+        Header(static_cast<uint32_t>(8 + c.stream.size()), static_cast<uint32_t>(c.input.size())),
+        c.stream);
     EXPECT_EQ(out, expected) << c.input.size();
   }
 }
@@ -74,11 +75,21 @@ Bytes MakeData(int kind, size_t size) {
   Bytes b(size);
   for (size_t i = 0; i < size; ++i) {
     switch (kind) {
-      case 0: b[i] = static_cast<uint8_t>(rng()); break;                         // incompressible
-      case 1: b[i] = 0; break;                                                    // zeros
-      case 2: b[i] = static_cast<uint8_t>("the quick brown fox "[i % 20]); break;  // repeats
-      case 3: b[i] = (rng() % 16 == 0) ? static_cast<uint8_t>(rng()) : 0; break;  // mostly zero
-      default: b[i] = static_cast<uint8_t>((i * i) >> 7); break;
+      case 0:
+        b[i] = static_cast<uint8_t>(rng());
+        break;  // incompressible
+      case 1:
+        b[i] = 0;
+        break;  // zeros
+      case 2:
+        b[i] = static_cast<uint8_t>("the quick brown fox "[i % 20]);
+        break;  // repeats
+      case 3:
+        b[i] = (rng() % 16 == 0) ? static_cast<uint8_t>(rng()) : 0;
+        break;  // mostly zero
+      default:
+        b[i] = static_cast<uint8_t>((i * i) >> 7);
+        break;
     }
   }
   return b;
@@ -92,7 +103,8 @@ TEST(LzCompress, RoundTrips) {
       Bytes in = MakeData(kind, size);
       Bytes packed = Compress(in);
       EXPECT_EQ(Decompress(packed), in) << "kind " << kind << " size " << size;
-      int32_t packedField = static_cast<int32_t>(packed[0] | packed[1] << 8 | packed[2] << 16 | packed[3] << 24);
+      int32_t packedField =
+          static_cast<int32_t>(packed[0] | packed[1] << 8 | packed[2] << 16 | packed[3] << 24);
       EXPECT_EQ(packedField, static_cast<int32_t>(packed.size()));
     }
   }
@@ -104,13 +116,14 @@ TEST(LzCompress, CancelsAndShowsProgress) {
     int32_t filled = 0;
     int32_t empty = 0;
   } painted;
-  LzProgressBar bar{&painted, 7, 200, 20,
-                    [](void* owner, int32_t id, int32_t, int32_t, int32_t, int32_t, uint32_t colour) {
-                      auto* p = static_cast<Painted*>(owner);
-                      EXPECT_EQ(id, 7);
-                      ++p->fills;
-                      (colour == kLzBarEmpty ? p->empty : p->filled) += 1;
-                    }};
+  LzProgressBar bar{
+      &painted, 7, 200, 20,
+      [](void* owner, int32_t id, int32_t, int32_t, int32_t, int32_t, uint32_t colour) {
+        auto* p = static_cast<Painted*>(owner);
+        EXPECT_EQ(id, 7);
+        ++p->fills;
+        (colour == kLzBarEmpty ? p->empty : p->filled) += 1;
+      }};
   Bytes in = MakeData(0, 200000);
   MemHandle h = nullptr;
   EXPECT_GT(LzCompress(in.data(), static_cast<int32_t>(in.size()), &h, &bar, nullptr), 0);
@@ -133,7 +146,8 @@ TEST(LzDrawProgress, PaintsBlocks) {
     bool operator==(const Fill&) const = default;
   };
   static std::vector<Fill> fills;
-  LzProgressBar bar{nullptr, 1, 100, 20, [](void*, int32_t, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t c) {
+  LzProgressBar bar{nullptr, 1, 100, 20,
+                    [](void*, int32_t, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t c) {
                       fills.push_back({x1, y1, x2, y2, c});
                     }};
   fills.clear();
@@ -141,7 +155,8 @@ TEST(LzDrawProgress, PaintsBlocks) {
   EXPECT_EQ(fills, (std::vector<Fill>{{1, 2, 99, 18, kLzBarEmpty}}));
   fills.clear();
   LzDrawProgress(&bar, 50, 100, 0);  // 48 pixels in blocks of 16
-  EXPECT_EQ(fills, (std::vector<Fill>{{1, 2, 15, 18, kLzBarFilled}, {17, 2, 31, 18, kLzBarFilled},
+  EXPECT_EQ(fills, (std::vector<Fill>{{1, 2, 15, 18, kLzBarFilled},
+                                      {17, 2, 31, 18, kLzBarFilled},
                                       {33, 2, 47, 18, kLzBarFilled}}));
   fills.clear();
   LzDrawProgress(&bar, 55, 100, 0);  // 53 pixels: three blocks and a part
@@ -178,9 +193,9 @@ TEST(LzDecompress, HandWrittenStreams) {
 TEST(LzDecompress, RefusesHeadersOutsideTheSource) {
   const Bytes images[] = {
       {},
-      {1, 2, 3, 4, 5, 6, 7},         // shorter than the header
-      Header(8, 0),                  // unpacked size 0
-      Cat(Header(0, 0xFFFFFFFFu), {0xFF, 1}),  // negative
+      {1, 2, 3, 4, 5, 6, 7},                            // shorter than the header
+      Header(8, 0),                                     // unpacked size 0
+      Cat(Header(0, 0xFFFFFFFFu), {0xFF, 1}),           // negative
       Cat(Header(0, 0x7FFFFFFFu), {0x00, 0x10, 0x00}),  // more than the stream could produce
       Cat(Header(0, 100), {0x01, 'a', 0x1F, 0x00}),     // 3 stream bytes cannot make 100
   };
@@ -209,16 +224,20 @@ TEST(LzDecompressPixels, TurnsLiteralsIntoOpaquePixels) {
   MemHandle block = nullptr;
   void* pixels = nullptr;
   ASSERT_TRUE(MemAlloc(&block, &pixels, 16, "PIXELS"));
-  EXPECT_EQ(LzDecompressPixels(image.data(), static_cast<int32_t>(image.size()), &block, &pixels, 16), 16);
+  EXPECT_EQ(
+      LzDecompressPixels(image.data(), static_cast<int32_t>(image.size()), &block, &pixels, 16),
+      16);
   EXPECT_EQ(static_cast<uint8_t*>(pixels)[15], 255);
-  EXPECT_EQ(LzDecompressPixels(image.data(), static_cast<int32_t>(image.size()), &block, &pixels, 12), 0);
+  EXPECT_EQ(
+      LzDecompressPixels(image.data(), static_cast<int32_t>(image.size()), &block, &pixels, 12), 0);
   MemFree(&block, &pixels);
 
   // An unpacked size that is no multiple of 4 stops before a partial pixel.
   Bytes odd = Cat(Header(0, 6), {0x03, 1, 2, 3, 4, 5, 6});
   h = nullptr;
   ASSERT_EQ(LzDecompressPixels(odd.data(), static_cast<int32_t>(odd.size()), &h, &data, 0), 6);
-  EXPECT_EQ((Bytes(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + 6)), (Bytes{1, 2, 3, 255, 0, 0}));
+  EXPECT_EQ((Bytes(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + 6)),
+            (Bytes{1, 2, 3, 255, 0, 0}));
   MemOsFree(h);
 
   // Zero size, null source, and a copy before the start.
@@ -249,7 +268,8 @@ namespace {
 
 // A plain decoder written from the format table, one byte at a time, for comparison.
 Bytes ReferenceDecode(const Bytes& image, bool pixels) {
-  uint32_t unpacked = image[4] | image[5] << 8 | image[6] << 16 | static_cast<uint32_t>(image[7]) << 24;
+  uint32_t unpacked =
+      image[4] | image[5] << 8 | image[6] << 16 | static_cast<uint32_t>(image[7]) << 24;
   Bytes out;
   size_t ip = 8;
   while (out.size() < unpacked && ip < image.size()) {
@@ -292,13 +312,16 @@ TEST(LzDecode, AgreesWithAPlainDecoderOnRandomStreams) {
       stream.push_back(flags);
       for (int bit = 0; bit < 8; ++bit) {
         if (flags >> bit & 1) {
-          for (int k = 0; k < (pixels ? 3 : 1); ++k) stream.push_back(static_cast<uint8_t>(rng() % 4));
+          for (int k = 0; k < (pixels ? 3 : 1); ++k)
+            stream.push_back(static_cast<uint8_t>(rng() % 4));
           produced += 1;
           continue;
         }
         // Mostly valid distances, short ones often; now and then one past the start.
-        uint32_t dist = rng() % 10 == 0 ? static_cast<uint32_t>(produced + 1 + rng() % 3)
-                                        : 1 + static_cast<uint32_t>(rng() % std::min<size_t>(produced, rng() % 2 ? 8 : 4095));
+        uint32_t dist = rng() % 10 == 0
+                            ? static_cast<uint32_t>(produced + 1 + rng() % 3)
+                            : 1 + static_cast<uint32_t>(
+                                      rng() % std::min<size_t>(produced, rng() % 2 ? 8 : 4095));
         uint32_t w = (std::min<uint32_t>(dist, 4095) << 4) | (rng() & 15);
         stream.push_back(static_cast<uint8_t>(w));
         stream.push_back(static_cast<uint8_t>(w >> 8));
@@ -309,12 +332,15 @@ TEST(LzDecode, AgreesWithAPlainDecoderOnRandomStreams) {
     Bytes image = Cat(Header(0, unpacked), stream);
     if (rng() % 4 == 0) image.resize(8 + rng() % (stream.size() + 1));  // truncated
     Bytes got(unpacked + 64, 0xEE);
-    int32_t n = pixels ? LzDecodePixels(image.data(), static_cast<int32_t>(image.size()), got.data(), static_cast<int32_t>(unpacked))
-                       : LzDecodeBytes(image.data(), static_cast<int32_t>(image.size()), got.data(), static_cast<int32_t>(unpacked));
+    int32_t n = pixels ? LzDecodePixels(image.data(), static_cast<int32_t>(image.size()),
+                                        got.data(), static_cast<int32_t>(unpacked))
+                       : LzDecodeBytes(image.data(), static_cast<int32_t>(image.size()), got.data(),
+                                       static_cast<int32_t>(unpacked));
     Bytes expected = ReferenceDecode(image, pixels);
     ASSERT_EQ(n, static_cast<int32_t>(expected.size())) << "round " << round;
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), got.begin())) << "round " << round;
-    for (size_t i = unpacked; i < got.size(); ++i) ASSERT_EQ(got[i], 0xEE) << "wrote past the capacity";
+    for (size_t i = unpacked; i < got.size(); ++i)
+      ASSERT_EQ(got[i], 0xEE) << "wrote past the capacity";
   }
 }
 

@@ -47,7 +47,7 @@ TEST_F(TmrTest, SpanZeroCountsAsOne) {
 TEST_F(TmrTest, OneShotEnds) {
   TimedCounter c;
   TmrInit(&c, 100, 1, 253, 100, 255, 0, 0, kTmrClockGame);  // 1 ms a unit
-  EXPECT_EQ(After(&c, 3), kTmrFinished);  // passes the target
+  EXPECT_EQ(After(&c, 3), kTmrFinished);                    // passes the target
   EXPECT_EQ(c.current, 255);
   TmrInit(&c, 100, 1, 253, 100, 255, 0, 0, kTmrClockGame);
   EXPECT_EQ(After(&c, 2), kTmrMoved);  // lands on it
@@ -137,22 +137,29 @@ TEST(MathLerpTime, InterpolatesAndClamps) {
     int32_t start, now, duration, from, to, expected;
   };
   const Case cases[] = {
-      {1000, 1500, 1000, 0, 255, 127}, {1000, 2000, 1000, 0, 255, 255}, {1000, 900, 1000, 0, 255, 255},
-      {1000, 1250, 1000, 255, 0, 192}, {0, 5, 0, 3, 9, 9},               {1000, 1000, 1000, 7, 7, 7},
+      {1000, 1500, 1000, 0, 255, 127},
+      {1000, 2000, 1000, 0, 255, 255},
+      {1000, 900, 1000, 0, 255, 255},
+      {1000, 1250, 1000, 255, 0, 192},
+      {0, 5, 0, 3, 9, 9},
+      {1000, 1000, 1000, 7, 7, 7},
       {INT32_MAX, INT32_MIN, 4, 0, 8, 2},  // the start wraps
       // Ranges wider than int32: the difference and the product wrap in 32 bits.
-      {0, 500, 1000, INT32_MIN, INT32_MAX, -2143188682}, {0, 500, 1000, INT32_MAX, INT32_MIN, 2143188681},
+      {0, 500, 1000, INT32_MIN, INT32_MAX, -2143188682},
+      {0, 500, 1000, INT32_MAX, INT32_MIN, 2143188681},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(MathLerpTime(c.start, c.now, c.duration, c.from, c.to), c.expected) << c.start << " " << c.now;
+    EXPECT_EQ(MathLerpTime(c.start, c.now, c.duration, c.from, c.to), c.expected)
+        << c.start << " " << c.now;
 }
 
 TEST(MathSin, UsesTheTable) {
   struct Case {
     int32_t degrees, expected;
   };
-  const Case cases[] = {{0, 0},          {30, 16256},  {90, 32640},  {88, 32640}, {150, 16256}, {180, 0},
-                        {210, -16256},   {270, -32640}, {360, 0},    {361, 128 * 4}, {450, 32640}, {720, 0}};
+  const Case cases[] = {{0, 0},       {30, 16256},    {90, 32640},   {88, 32640},
+                        {150, 16256}, {180, 0},       {210, -16256}, {270, -32640},
+                        {360, 0},     {361, 128 * 4}, {450, 32640},  {720, 0}};
   for (const Case& c : cases) EXPECT_EQ(MathSin(c.degrees), c.expected) << c.degrees;
   for (int32_t a : {-1, -90, -360, -100000, INT32_MIN, INT32_MAX}) {
     int32_t v = MathSin(a);
@@ -170,9 +177,10 @@ TEST(MathRect, NormalizeClipAndUnion) {
   struct NormCase {
     Rect in, out;
   };
-  const NormCase norm[] = {
-      {{-1, -1, -1, -1}, {0, 0, 639, 479}}, {{700, -5, 10, 20}, {10, 0, 639, 20}}, {{5, 6, 7, 8}, {5, 6, 7, 8}},
-      {{-1, -1, -1, 0}, {0, 0, -1, 0}}};  // wholly outside: not detected
+  const NormCase norm[] = {{{-1, -1, -1, -1}, {0, 0, 639, 479}},
+                           {{700, -5, 10, 20}, {10, 0, 639, 20}},
+                           {{5, 6, 7, 8}, {5, 6, 7, 8}},
+                           {{-1, -1, -1, 0}, {0, 0, -1, 0}}};  // wholly outside: not detected
   for (const NormCase& c : norm) {
     Rect r = c.in;
     MathRectNormalize(640, 480, &r.x1, &r.y1, &r.x2, &r.y2);
@@ -191,7 +199,8 @@ TEST(MathRect, NormalizeClipAndUnion) {
   };
   for (const ClipCase& c : clip) {
     Rect r = c.in;
-    EXPECT_EQ(MathRectClip(c.clip.x1, c.clip.y1, c.clip.x2, c.clip.y2, &r.x1, &r.y1, &r.x2, &r.y2), c.result);
+    EXPECT_EQ(MathRectClip(c.clip.x1, c.clip.y1, c.clip.x2, c.clip.y2, &r.x1, &r.y1, &r.x2, &r.y2),
+              c.result);
     EXPECT_EQ(r, c.out);
   }
   Rect u{-1, -1, -1, -1};
@@ -226,15 +235,11 @@ TEST(MathClipLine, ClipsToTheRectangle) {
     Rect out;
   };
   const Case cases[] = {
-      {{-10, 5, 10, 5}, 1, {0, 5, 10, 5}},
-      {{-10, -10, -1, 50}, 0, {-10, -10, -1, 50}},
-      {{-10, 50, 110, 50}, 1, {0, 50, 100, 50}},
-      {{20, 30, 40, 50}, 1, {20, 30, 40, 50}},
-      {{-10, -10, 10, 10}, 1, {0, 0, 10, 10}},
-      {{50, -20, 50, 120}, 1, {50, 0, 50, 100}},
+      {{-10, 5, 10, 5}, 1, {0, 5, 10, 5}},         {{-10, -10, -1, 50}, 0, {-10, -10, -1, 50}},
+      {{-10, 50, 110, 50}, 1, {0, 50, 100, 50}},   {{20, 30, 40, 50}, 1, {20, 30, 40, 50}},
+      {{-10, -10, 10, 10}, 1, {0, 0, 10, 10}},     {{50, -20, 50, 120}, 1, {50, 0, 50, 100}},
       {{-50, 40, 40, -50}, 0, {-50, 40, 40, -50}},  // passes outside the corner
-      {{10, 10, 10, 10}, 1, {10, 10, 10, 10}},
-      {{200, 200, 300, 300}, 0, {200, 200, 300, 300}},
+      {{10, 10, 10, 10}, 1, {10, 10, 10, 10}},     {{200, 200, 300, 300}, 0, {200, 200, 300, 300}},
   };
   for (const Case& c : cases) {
     Rect r = c.in;

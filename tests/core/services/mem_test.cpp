@@ -12,9 +12,14 @@
 namespace {
 
 // Box texts (Shift-JIS) as the manager shows them.
-const std::string kNotFreed = "\x8a\x4a\x95\xfa\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1\x81\x42";  // 開放されていません。
-const std::string kNotInit = "\x8f\x89\x8a\xfa\x89\xbb\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1\x81\x42";  // 初期化されていません。
-const std::string kAllocFailed = "\x83\x81\x83\x82\x83\x8a\x82\xcc\x8a\x6d\x95\xdb\x82\xc9\x8e\xb8\x94\x73\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81\x42";  // メモリの確保に失敗しました。
+const std::string kNotFreed =
+    "\x8a\x4a\x95\xfa\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1\x81\x42";  // 開放されていません。
+const std::string kNotInit =
+    "\x8f\x89\x8a\xfa\x89\xbb\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1\x81"
+    "\x42";  // 初期化されていません。
+const std::string kAllocFailed =
+    "\x83\x81\x83\x82\x83\x8a\x82\xcc\x8a\x6d\x95\xdb\x82\xc9\x8e\xb8\x94\x73\x82\xb5\x82\xdc\x82"
+    "\xb5\x82\xbd\x81\x42";  // メモリの確保に失敗しました。
 
 using MemTest = CoreFileTest;
 
@@ -63,7 +68,8 @@ TEST_F(MemTest, AllocIntoAnOccupiedPairWarnsAndKeepsTheOldBlock) {
   void* oldData = p;
   ASSERT_TRUE(MemAlloc(&h, &p, 20, "NEW_TAG"));
   ASSERT_EQ(CoreBoxCount(), 1);
-  EXPECT_EQ(CoreBox(0), "MEM_ERR|OLD_TAG\n\n" + kNotFreed + "\n\n\x82\xdc\x82\xbd\x82\xcd\nNEW_TAG\n" + kNotInit);
+  EXPECT_EQ(CoreBox(0), "MEM_ERR|OLD_TAG\n\n" + kNotFreed +
+                            "\n\n\x82\xdc\x82\xbd\x82\xcd\nNEW_TAG\n" + kNotInit);
   EXPECT_EQ(gMemBlockCount, 2);  // the old one stays registered and counted
   MemFree(&h, &p);
   MemFree(&old, &oldData);
@@ -113,7 +119,9 @@ TEST_F(MemTest, UnregisteredBlocksAreRefused) {
   EXPECT_EQ(CoreBoxCount(), 1);
   EXPECT_NE(CoreBox(0).find("MEM_ERR|"), std::string::npos);
   MemCheckUpdate(stray, 4, "UPD");  // "%s\n\n再登録できません。"
-  EXPECT_EQ(CoreBox(1), "MEM_ERR|UPD\n\n\x8d\xc4\x93\x6f\x98\x5e\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1\x81\x42");
+  EXPECT_EQ(
+      CoreBox(1),
+      "MEM_ERR|UPD\n\n\x8d\xc4\x93\x6f\x98\x5e\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1\x81\x42");
   MemCheckAdd(stray, 8, "PLAIN");  // a decoder's block registered by its caller
   MemCheckUpdate(stray, -1, "RENAMED");
   EXPECT_STREQ(gMemCheckTable.records[0].tag, "RENAMED");
@@ -149,12 +157,14 @@ TEST_F(MemTest, WarnsOnceAt64MbAndDumps) {
   ASSERT_TRUE(MemAlloc(&small, &sp, 1024, "CLR_TABLE_ADR"));
   MemHandle big = nullptr;
   void* bp = nullptr;
-  ASSERT_TRUE(MemAlloc(&big, &bp, static_cast<int32_t>(kMemWarnPeak - kMemBaseAllowance - 1024), "BIG"));
+  ASSERT_TRUE(
+      MemAlloc(&big, &bp, static_cast<int32_t>(kMemWarnPeak - kMemBaseAllowance - 1024), "BIG"));
   ASSERT_EQ(CoreBoxCount(), 1);
   EXPECT_EQ(CoreBox(0).substr(0, 7), "\x8c\x78\x8d\x90|\x8a\x6d");  // 警告|確...
   std::string dump = GetHost("DEBUG/medp32Mb.txt");
-  std::string expected = "MEMORY_DUMP\r\n\r\n00000 CLR_TABLE_ADR" + std::string(46, ' ') + "1024\r\n00001 BIG" +
-                         std::string(56, ' ') + std::to_string(kMemWarnPeak - kMemBaseAllowance - 1024) + "\r\n";
+  std::string expected = "MEMORY_DUMP\r\n\r\n00000 CLR_TABLE_ADR" + std::string(46, ' ') +
+                         "1024\r\n00001 BIG" + std::string(56, ' ') +
+                         std::to_string(kMemWarnPeak - kMemBaseAllowance - 1024) + "\r\n";
   EXPECT_EQ(dump, expected);
   MemFree(&big, &bp);
   ASSERT_TRUE(MemAlloc(&big, &bp, static_cast<int32_t>(kMemWarnPeak), "BIG"));
@@ -171,7 +181,8 @@ TEST_F(MemTest, DumpPadsTagsTo59Characters) {
   ASSERT_TRUE(MemAlloc(&a, &pa, 1, tag58.c_str()));
   ASSERT_TRUE(MemAlloc(&b, &pb, 2, tag59.c_str()));
   MemDump("dump.txt", 0, 15);
-  EXPECT_EQ(GetHost("DEBUG/dump.txt"), "MEMORY_DUMP\r\n\r\n00000 " + tag58 + " 1\r\n00001 " + tag59 + " 2\r\n");
+  EXPECT_EQ(GetHost("DEBUG/dump.txt"),
+            "MEMORY_DUMP\r\n\r\n00000 " + tag58 + " 1\r\n00001 " + tag59 + " 2\r\n");
   MemDump("nowhere.txt", 0, 5);  // the TEMP folder does not exist: nothing written
   EXPECT_FALSE(HostExists("TEMP"));
   MemFree(&a, &pa);

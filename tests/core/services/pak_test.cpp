@@ -90,12 +90,14 @@ TEST_F(PakTest, ReadsEntriesOfTheNamedArchive) {
 }
 
 TEST_F(PakTest, ReadPartStaysInsideTheEntry) {
-  PutArchive("data.pak", SupportPakArchive({{"a.bin", B("0123456789")}, {"b.bin", B("NEXT-ENTRY")}}));
+  PutArchive("data.pak",
+             SupportPakArchive({{"a.bin", B("0123456789")}, {"b.bin", B("NEXT-ENTRY")}}));
   struct Case {
     int32_t offset, length;
     const char* expected;
   };
-  const Case cases[] = {{2, 3, "234"}, {4, -1, "456789"}, {8, 100, "89"}, {10, 5, ""}, {11, 1, nullptr}, {-1, 2, nullptr}};
+  const Case cases[] = {{2, 3, "234"}, {4, -1, "456789"}, {8, 100, "89"},
+                        {10, 5, ""},   {11, 1, nullptr},  {-1, 2, nullptr}};
   for (const Case& c : cases) {
     MemHandle h = nullptr;
     char* p = nullptr;
@@ -132,7 +134,7 @@ TEST_F(PakTest, RefusesHostileDirectories) {
   const Case cases[] = {
       {"count larger than the file", 0, 1000},
       {"negative count", 0, 0x80000000u},
-      {"entry a past the end", 28, 0x10000},     // a's size
+      {"entry a past the end", 28, 0x10000},  // a's size
       {"entry a at a negative offset", 32, 0xFFFFFFF0u},
       {"entry a at a huge offset", 32, 0x7FFFFFF0u},
   };
@@ -226,7 +228,8 @@ TEST(PackDecompress, RefusesBadHeaders) {
 TEST(PackDecompress, RoundTripsTheWritersBlocks) {
   std::vector<Bytes> inputs = {B("a"), B("abababababababababababab"), Bytes(5000, 7), {}};
   Bytes mixed(9000);
-  for (size_t i = 0; i < mixed.size(); ++i) mixed[i] = static_cast<uint8_t>((i % 300) < 150 ? i * 7 : i / 64);
+  for (size_t i = 0; i < mixed.size(); ++i)
+    mixed[i] = static_cast<uint8_t>((i % 300) < 150 ? i * 7 : i / 64);
   inputs.push_back(mixed);
   for (const Bytes& in : inputs) {
     for (bool literals : {false, true}) {

@@ -23,13 +23,14 @@ struct CompareCase {
 
 TEST(StrCompare, OrdersTwoByteBeforeOneByteAndBytesUnsigned) {
   const CompareCase cases[] = {
-      {A_, "a", -1},  {"a", A_, 1},    {"ab", "abc", -2}, {"abc", "ab", 2},     {"B", "a", -1},
-      {"", "", 0},    {"abc", "abc", 0}, {A_ I_, A_ A_, 1}, {A_ "a", A_ "b", -1}, {"\xa1", "a", 1},
-      {nullptr, "a", -1}, {nullptr, nullptr, -1}, {"a", nullptr, 1}, {"\x82", "\x82", 0},
-      {"1", "A", -1}, {"\xe0\x40", "\x9f\x40", 1},
+      {A_, "a", -1},        {"a", A_, 1},        {"ab", "abc", -2},  {"abc", "ab", 2},
+      {"B", "a", -1},       {"", "", 0},         {"abc", "abc", 0},  {A_ I_, A_ A_, 1},
+      {A_ "a", A_ "b", -1}, {"\xa1", "a", 1},    {nullptr, "a", -1}, {nullptr, nullptr, -1},
+      {"a", nullptr, 1},    {"\x82", "\x82", 0}, {"1", "A", -1},     {"\xe0\x40", "\x9f\x40", 1},
   };
   for (const CompareCase& c : cases)
-    EXPECT_EQ(StrCompare(c.a, c.b), c.expected) << (c.a ? c.a : "null") << " / " << (c.b ? c.b : "null");
+    EXPECT_EQ(StrCompare(c.a, c.b), c.expected)
+        << (c.a ? c.a : "null") << " / " << (c.b ? c.b : "null");
 }
 
 TEST(StrCompareN, AgreesForNBytes) {
@@ -62,8 +63,9 @@ struct LimitCase {
 
 TEST(StrCopyLimit, NeverSplitsATwoByteCharacter) {
   const LimitCase cases[] = {
-      {"a" A_ I_, 4, "a" A_, 4}, {"ab" A_, 4, "ab", 3}, {"abc", 4, "abc", 4}, {"abc", 5, "abc", 4}, {"abcd", 4, "abc", 4},
-      {A_, 2, "", 1},            {A_, 3, A_, 3},        {"", 5, "", 1},       {"x", 1, "", 1},
+      {"a" A_ I_, 4, "a" A_, 4}, {"ab" A_, 4, "ab", 3}, {"abc", 4, "abc", 4}, {"abc", 5, "abc", 4},
+      {"abcd", 4, "abc", 4},     {A_, 2, "", 1},        {A_, 3, A_, 3},       {"", 5, "", 1},
+      {"x", 1, "", 1},
   };
   for (const LimitCase& c : cases) {
     char buf[16];
@@ -115,11 +117,20 @@ TEST(StrAlloc, DuplicatesAndConcatenatesIntoTaggedBlocks) {
 }
 
 TEST(StrChangeCase, ChangesOnlyLatinLettersOfOneByteCharacters) {
-  char text[] = "aZ" "\x83\x61" "q";  // the second byte of a two-byte character is a letter
+  char text[] =
+      "aZ"
+      "\x83\x61"
+      "q";  // the second byte of a two-byte character is a letter
   StrChangeCase(text, 1);
-  EXPECT_STREQ(text, "AZ" "\x83\x61" "Q");
+  EXPECT_STREQ(text,
+               "AZ"
+               "\x83\x61"
+               "Q");
   StrChangeCase(text, 0);
-  EXPECT_STREQ(text, "az" "\x83\x61" "q");
+  EXPECT_STREQ(text,
+               "az"
+               "\x83\x61"
+               "q");
   StrChangeCase(nullptr, 1);
 }
 
@@ -131,9 +142,9 @@ TEST(StrCopyToken, CopiesUpToTheDelimiter) {
   EXPECT_STREQ(next, "def");
   std::memset(buf, '#', sizeof buf);
   EXPECT_EQ(StrCopyToken("abc\"def", &next, buf, 3, '"'), 1);
-  EXPECT_EQ(buf[3], '#');  // nothing past the capacity
+  EXPECT_EQ(buf[3], '#');                                  // nothing past the capacity
   EXPECT_EQ(StrCopyToken("abc", &next, buf, 16, '"'), 1);  // no delimiter
-  EXPECT_EQ(StrCopyToken("abc", nullptr, buf, 16, 0), 0);   // NUL as delimiter: the whole text
+  EXPECT_EQ(StrCopyToken("abc", nullptr, buf, 16, 0), 0);  // NUL as delimiter: the whole text
   EXPECT_STREQ(buf, "abc");
   // A two-byte character never matches, not even by its second byte.
   EXPECT_EQ(StrCopyToken(SO_ "\\x", &next, buf, 16, '\\'), 0);
@@ -153,10 +164,18 @@ struct IntCase {
 
 TEST(StrParseInt, ParsesTheConfigurationSyntax) {
   const IntCase cases[] = {
-      {"  -12,x", 0, -12, 5}, {"+-+7", 0, -7, 4},   {"x", 1, 0, -1},     {"12-3", 0, 12, 2},
-      {"- 5", 1, 0, -1},      {"--5", 0, 5, 3},      {"", 1, 0, -1},      {"0", 0, 0, 1},
-      {"4294967295", 0, -1, 10}, {"99999999999", 0, static_cast<int32_t>(99999999999ull & 0xFFFFFFFF), 11},
-      {"\t7 ", 0, 7, 2},      {A_, 1, 0, -1},
+      {"  -12,x", 0, -12, 5},
+      {"+-+7", 0, -7, 4},
+      {"x", 1, 0, -1},
+      {"12-3", 0, 12, 2},
+      {"- 5", 1, 0, -1},
+      {"--5", 0, 5, 3},
+      {"", 1, 0, -1},
+      {"0", 0, 0, 1},
+      {"4294967295", 0, -1, 10},
+      {"99999999999", 0, static_cast<int32_t>(99999999999ull & 0xFFFFFFFF), 11},
+      {"\t7 ", 0, 7, 2},
+      {A_, 1, 0, -1},
   };
   for (const IntCase& c : cases) {
     int32_t v = 123;
@@ -225,12 +244,14 @@ void ExpectConversions(WidthConversion convert, const WidthCase (&cases)[N]) {
 TEST(StrToFullWidth, ConvertsLettersSymbolsAndKana) {
   const WidthCase cases[] = {
       // ｶﾞｷﾞ ﾊﾟA(1) -> ガギ　パＡ(１)
-      {"\xb6\xde\xb7\xde \xca\xdf" "A(1)", "\x83\x4b\x83\x4d\x81\x40\x83\x70\x82\x60(\x82\x50)"},
+      {"\xb6\xde\xb7\xde \xca\xdf"
+       "A(1)",
+       "\x83\x4b\x83\x4d\x81\x40\x83\x70\x82\x60(\x82\x50)"},
       {"\xb3\xde", "\x83\x94"},                  // ｳﾞ -> ヴ
       {"\xca\xde\xce\xdf", "\x83\x6f\x83\x7c"},  // ﾊﾞﾎﾟ -> バポ
       {"\xb1\xde", "\x83\x41\x81\x4a"},          // ｱﾞ has no voiced form: ア゛
       {"az~\\", "\x82\x81\x82\x9a\x81\x60\x81\x8f"},
-      {"&()=^|`", "&()=^|`"},                    // not converted
+      {"&()=^|`", "&()=^|`"},  // not converted
       {A_ "\xa0\xfe", A_ "\xa0\xfe"},
       {"", ""},
   };
@@ -243,9 +264,9 @@ TEST(StrToFullWidth, ConvertsLettersSymbolsAndKana) {
 
 TEST(StrToHalfWidth, ConvertsKanaWithVoicedMarks) {
   const WidthCase cases[] = {
-      {"\x83\x79\x83\x93", "\xcd\xdf\xdd"},                  // ペン -> ﾍﾟﾝ
-      {"\x83\x4b\x83\x94", "\xb6\xde\xb3\xde"},              // ガヴ -> ｶﾞｳﾞ
-      {"\x83\x40\x83\x62\x83\x92", "\xa7\xaf\xa6"},          // ァッヲ -> ｧｯｦ
+      {"\x83\x79\x83\x93", "\xcd\xdf\xdd"},                      // ペン -> ﾍﾟﾝ
+      {"\x83\x4b\x83\x94", "\xb6\xde\xb3\xde"},                  // ガヴ -> ｶﾞｳﾞ
+      {"\x83\x40\x83\x62\x83\x92", "\xa7\xaf\xa6"},              // ァッヲ -> ｧｯｦ
       {"\x83\x8e\x83\x95\x83\x96", "\x83\x8e\x83\x95\x83\x96"},  // ヮヵヶ unchanged
       {"\x82\x60\x82\x81\x82\x50\x81\x40\x81\x42\x81\x5b", "Aa1 \xa1\xb0"},
       {"\x81\x79\x81\x8f", "[\\"},
@@ -259,8 +280,8 @@ TEST(StrIsKinsokuChar, KnowsTheCharactersThatMayNotBeginALine) {
   const int32_t fullNo[] = {0x82A0, 0x8340 + 1, 0x0021, 0x8780};
   for (int32_t c : fullYes) EXPECT_EQ(StrIsKinsokuChar(c, 0), 1) << std::hex << c;
   for (int32_t c : fullNo) EXPECT_EQ(StrIsKinsokuChar(c, 0), 0) << std::hex << c;
-  const int32_t halfYes[] = {'!', '"', '\'', ')', ',', '.', ':', ';', '>', '?', ']', '}', 0xA1, 0xA3,
-                             0xA5, 0xA7, 0xB0, 0xDE, 0xDF};
+  const int32_t halfYes[] = {'!', '"', '\'', ')',  ',',  '.',  ':',  ';',  '>', '?',
+                             ']', '}', 0xA1, 0xA3, 0xA5, 0xA7, 0xB0, 0xDE, 0xDF};
   const int32_t halfNo[] = {'a', '(', 0xA2, 0xA6, 0xB1, 0, 0x141};
   for (int32_t c : halfYes) EXPECT_EQ(StrIsKinsokuChar(c, 1), 1) << std::hex << c;
   for (int32_t c : halfNo) EXPECT_EQ(StrIsKinsokuChar(c, 1), 0) << std::hex << c;

@@ -94,13 +94,13 @@ TEST_F(TraceTest, RingKeepsTheLast256) {
 }
 
 TEST_F(TraceTest, RotatesOldLogsOnTheFirstWrite) {
-  for (const char* name : {"DB0101_000000.txt", "DB0102_000000.txt", "DB0103_000000.txt", "DB0104_000000.txt",
-                           "DB0105_000000.txt", "notes.txt"})
+  for (const char* name : {"DB0101_000000.txt", "DB0102_000000.txt", "DB0103_000000.txt",
+                           "DB0104_000000.txt", "DB0105_000000.txt", "notes.txt"})
     PutHost(std::string("_DebugMessageLog/") + name, "old");
   gDebugLogCount = 3;
   DbgMessage("first", nullptr, 0);
-  EXPECT_EQ(LogFiles(), (std::set<std::string>{"DB0104_000000.txt", "DB0105_000000.txt", "DB0102_030405.txt",
-                                                "notes.txt"}));
+  EXPECT_EQ(LogFiles(), (std::set<std::string>{"DB0104_000000.txt", "DB0105_000000.txt",
+                                               "DB0102_030405.txt", "notes.txt"}));
   PutHost("_DebugMessageLog/DB0106_000000.txt", "old");
   DbgMessage("second", nullptr, 0);  // once per run
   EXPECT_TRUE(HostExists("_DebugMessageLog/DB0106_000000.txt"));

@@ -6,7 +6,8 @@
 
 namespace {
 
-// Clears the record log, then invalidates one rectangle of a dirty window through a list of its own.
+// Clears the record log, then invalidates one rectangle of a dirty window through a list of its
+// own.
 void InvalidateOne(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   PlatRecordsClear();
   DirtyRectList list;
@@ -82,8 +83,8 @@ struct InvalidateCase {
 };
 
 void PrintTo(const InvalidateCase& c, std::ostream* os) {
-  *os << "mode " << c.sizeMode << " rect " << c.rect.x1 << "," << c.rect.y1 << "," << c.rect.x2 << ","
-      << c.rect.y2;
+  *os << "mode " << c.sizeMode << " rect " << c.rect.x1 << "," << c.rect.y1 << "," << c.rect.x2
+      << "," << c.rect.y2;
 }
 
 class Invalidate : public WinFixture, public ::testing::WithParamInterface<InvalidateCase> {};
@@ -149,8 +150,8 @@ struct PaintCase {
 };
 
 void PrintTo(const PaintCase& c, std::ostream* os) {
-  *os << "mode " << c.sizeMode << " shake " << c.shakeX << "," << c.shakeY << " zoom " << c.zoom << " at "
-      << c.zoomX << "," << c.zoomY;
+  *os << "mode " << c.sizeMode << " shake " << c.shakeX << "," << c.shakeY << " zoom " << c.zoom
+      << " at " << c.zoomX << "," << c.zoomY;
 }
 
 class Paint : public WinFixture, public ::testing::WithParamInterface<PaintCase> {};
@@ -183,18 +184,17 @@ TEST_P(Paint, OneCallForTheWholePicture) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, Paint,
-    ::testing::Values(
-        PaintCase{1, 0, 0, 0, 0, 0, {0, 0, 0, 0, 640, 480, 0, 0, 640, 480}},
-        PaintCase{1, 4, -2, 0, 0, 0, {0, 0, 0, 0, 640, 480, 4, -2, 640, 480}},
-        PaintCase{0, 4, -2, 0, 0, 0, {0, 0, 0, 0, 640, 480, 4, -2, 640, 480}},
-        PaintCase{2, 0, 0, 0, 0, 0, {0, 1, 0, 0, 640, 480, 0, 0, 320, 240}},
-        PaintCase{2, 4, -2, 0, 0, 0, {0, 1, 0, 0, 640, 480, 2, -1, 320, 240}},
-        PaintCase{6, 4, -2, 0, 0, 0, {0, 1, 0, 0, 640, 480, 3, -1, 480, 360}},
-        PaintCase{4, 0, 0, 0, 0, 0, {0, 1, 0, 0, 640, 480, 0, 0, 1024, 768}},
-        PaintCase{1, 0, 0, 128, 320, 240, {0, 1, 161, 121, 318, 239, 0, 0, 640, 480}},
-        PaintCase{2, 4, -2, 255, 10, 20, {0, 1, 10, 20, 1, 1, 2, -1, 320, 240}},
-        // A zoom centred off the screen is ignored; the shake still applies.
-        PaintCase{1, 4, -2, 128, 700, 240, {0, 0, 0, 0, 640, 480, 4, -2, 640, 480}}));
+    ::testing::Values(PaintCase{1, 0, 0, 0, 0, 0, {0, 0, 0, 0, 640, 480, 0, 0, 640, 480}},
+                      PaintCase{1, 4, -2, 0, 0, 0, {0, 0, 0, 0, 640, 480, 4, -2, 640, 480}},
+                      PaintCase{0, 4, -2, 0, 0, 0, {0, 0, 0, 0, 640, 480, 4, -2, 640, 480}},
+                      PaintCase{2, 0, 0, 0, 0, 0, {0, 1, 0, 0, 640, 480, 0, 0, 320, 240}},
+                      PaintCase{2, 4, -2, 0, 0, 0, {0, 1, 0, 0, 640, 480, 2, -1, 320, 240}},
+                      PaintCase{6, 4, -2, 0, 0, 0, {0, 1, 0, 0, 640, 480, 3, -1, 480, 360}},
+                      PaintCase{4, 0, 0, 0, 0, 0, {0, 1, 0, 0, 640, 480, 0, 0, 1024, 768}},
+                      PaintCase{1, 0, 0, 128, 320, 240, {0, 1, 161, 121, 318, 239, 0, 0, 640, 480}},
+                      PaintCase{2, 4, -2, 255, 10, 20, {0, 1, 10, 20, 1, 1, 2, -1, 320, 240}},
+                      // A zoom centred off the screen is ignored; the shake still applies.
+                      PaintCase{1, 4, -2, 128, 700, 240, {0, 0, 0, 0, 640, 480, 4, -2, 640, 480}}));
 
 // The screen image in the window, pixel by pixel.
 class PaintPixels : public WinFixture {

@@ -84,7 +84,9 @@ struct LogicalCase {
   int32_t record;
 };
 
-void PrintTo(const LogicalCase& c, std::ostream* os) { *os << "vk " << c.vk << " record " << c.record; }
+void PrintTo(const LogicalCase& c, std::ostream* os) {
+  *os << "vk " << c.vk << " record " << c.record;
+}
 
 class LogicalKeys : public Keys, public ::testing::WithParamInterface<LogicalCase> {};
 
@@ -101,13 +103,14 @@ TEST_P(LogicalKeys, EachKeyFeedsItsRecord) {
 INSTANTIATE_TEST_SUITE_P(
     Table, LogicalKeys,
     ::testing::Values(LogicalCase{PlatVkUp, kKeyUp}, LogicalCase{PlatVkNumpad0 + 8, kKeyUp},
-                      LogicalCase{PlatVkRight, kKeyRight}, LogicalCase{PlatVkNumpad0 + 6, kKeyRight},
-                      LogicalCase{PlatVkDown, kKeyDown}, LogicalCase{PlatVkNumpad0 + 2, kKeyDown},
-                      LogicalCase{PlatVkLeft, kKeyLeft}, LogicalCase{PlatVkNumpad0 + 4, kKeyLeft},
+                      LogicalCase{PlatVkRight, kKeyRight},
+                      LogicalCase{PlatVkNumpad0 + 6, kKeyRight}, LogicalCase{PlatVkDown, kKeyDown},
+                      LogicalCase{PlatVkNumpad0 + 2, kKeyDown}, LogicalCase{PlatVkLeft, kKeyLeft},
+                      LogicalCase{PlatVkNumpad0 + 4, kKeyLeft},
                       LogicalCase{PlatVkEscape, kKeyCancel}, LogicalCase{'Z', kKeyCancel},
-                      LogicalCase{PlatVkBackspace, kKeyCancel}, LogicalCase{PlatVkEnter, kKeyDecide},
-                      LogicalCase{'X', kKeyDecide}, LogicalCase{PlatVkSpace, kKeySpace},
-                      LogicalCase{PlatVkPageUp, kKeyPageUp},
+                      LogicalCase{PlatVkBackspace, kKeyCancel},
+                      LogicalCase{PlatVkEnter, kKeyDecide}, LogicalCase{'X', kKeyDecide},
+                      LogicalCase{PlatVkSpace, kKeySpace}, LogicalCase{PlatVkPageUp, kKeyPageUp},
                       LogicalCase{PlatVkPageDown, kKeyPageDown}));
 
 TEST_F(Keys, LeftButtonDecidesOnlyInsideTheGame) {

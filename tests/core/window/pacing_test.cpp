@@ -12,8 +12,8 @@ struct TimingCase {
 };
 
 void PrintTo(const TimingCase& c, std::ostream* os) {
-  *os << c.elapsed << " ms started " << c.started << " slow " << c.slowDown << " speed " << c.speedUp
-      << " skip " << c.skip;
+  *os << c.elapsed << " ms started " << c.started << " slow " << c.slowDown << " speed "
+      << c.speedUp << " skip " << c.skip;
 }
 
 class Timing : public ::testing::TestWithParam<TimingCase> {};
@@ -45,14 +45,14 @@ TEST_P(Timing, ClockAdvances) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Timing,
     ::testing::Values(TimingCase{16, 1, 0, 0, 0, 16, 16}, TimingCase{400, 1, 0, 0, 0, 400, 250},
-                      TimingCase{16, 0, 0, 0, 0, 16, 0},    // first frame: no game time
-                      TimingCase{40, 1, 0, 2, 0, 40, 160},  // Insert: fourfold
+                      TimingCase{16, 0, 0, 0, 0, 16, 0},      // first frame: no game time
+                      TimingCase{40, 1, 0, 2, 0, 40, 160},    // Insert: fourfold
                       TimingCase{100, 1, 0, 3, 0, 100, 800},  // cap shifted too
                       TimingCase{200, 1, 0, 3, 0, 200, 1600},
-                      TimingCase{40, 1, 2, 0, 0, 40, 10},   // Home: quarter
-                      TimingCase{4, 1, 3, 0, 0, 4, 1},      // End: 4 >> 3 raised to 1
-                      TimingCase{40, 1, -1, 0, 0, 40, 0},   // Home and End: stopped
-                      TimingCase{40, 1, 0, 0, 50, 40, 0},   // skip larger than the frame
+                      TimingCase{40, 1, 2, 0, 0, 40, 10},  // Home: quarter
+                      TimingCase{4, 1, 3, 0, 0, 4, 1},     // End: 4 >> 3 raised to 1
+                      TimingCase{40, 1, -1, 0, 0, 40, 0},  // Home and End: stopped
+                      TimingCase{40, 1, 0, 0, 50, 40, 0},  // skip larger than the frame
                       TimingCase{40, 1, 0, 0, 15, 40, 25}));
 
 TEST(Timing, ClocksWrapAtTheirLimit) {
@@ -73,7 +73,9 @@ struct LoadCase {
   int32_t load, work, frame;
 };
 
-void PrintTo(const LoadCase& c, std::ostream* os) { *os << "load " << c.load << " work " << c.work; }
+void PrintTo(const LoadCase& c, std::ostream* os) {
+  *os << "load " << c.load << " work " << c.work;
+}
 
 class CpuLoad : public WinFixture, public ::testing::WithParamInterface<LoadCase> {};
 
@@ -103,9 +105,12 @@ TEST_F(WinFixture, DebugSpeedKeysSetTheShifts) {
     int32_t keys[2];
     int32_t slow, speed;
   };
-  const Case cases[] = {{{PlatVkHome, 0}, 2, 0},          {{PlatVkHome, PlatVkEnd}, -1, 0},
-                        {{PlatVkEnd, 0}, 3, 0},           {{PlatVkInsert, 0}, 0, 2},
-                        {{PlatVkInsert, PlatVkDelete}, 0, 3}, {{PlatVkDelete, 0}, 0, 1},
+  const Case cases[] = {{{PlatVkHome, 0}, 2, 0},
+                        {{PlatVkHome, PlatVkEnd}, -1, 0},
+                        {{PlatVkEnd, 0}, 3, 0},
+                        {{PlatVkInsert, 0}, 0, 2},
+                        {{PlatVkInsert, PlatVkDelete}, 0, 3},
+                        {{PlatVkDelete, 0}, 0, 1},
                         {{PlatVkHome, PlatVkInsert}, 2, 2}};
   for (const Case& c : cases) {
     for (int32_t k : c.keys)

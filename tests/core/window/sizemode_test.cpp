@@ -39,15 +39,13 @@ TEST_P(SizeMode, PlacementOfEachMode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, SizeMode,
-    ::testing::Values(ModeCase{1024, 768, 0, 0, 640, 480, 0, 1},
-                      ModeCase{1024, 768, 1, 1, 640, 480, 0, 0},
-                      ModeCase{1024, 768, 2, 2, 320, 240, 1, 0},
-                      // 1280 x 960 does not fit a 1024 x 768 desktop: a 640 x 480 window.
-                      ModeCase{1024, 768, 3, 1, 640, 480, 0, 0},
-                      ModeCase{1920, 1080, 3, 3, 1280, 960, 1, 0},
-                      ModeCase{1024, 768, 4, 4, 1024, 768, 1, 0},
-                      ModeCase{1024, 768, 6, 6, 480, 360, 1, 0},
-                      ModeCase{1024, 768, 9, 9, 640, 480, 0, 0}));
+    ::testing::Values(
+        ModeCase{1024, 768, 0, 0, 640, 480, 0, 1}, ModeCase{1024, 768, 1, 1, 640, 480, 0, 0},
+        ModeCase{1024, 768, 2, 2, 320, 240, 1, 0},
+        // 1280 x 960 does not fit a 1024 x 768 desktop: a 640 x 480 window.
+        ModeCase{1024, 768, 3, 1, 640, 480, 0, 0}, ModeCase{1920, 1080, 3, 3, 1280, 960, 1, 0},
+        ModeCase{1024, 768, 4, 4, 1024, 768, 1, 0}, ModeCase{1024, 768, 6, 6, 480, 360, 1, 0},
+        ModeCase{1024, 768, 9, 9, 640, 480, 0, 0}));
 
 TEST_F(WinFixture, ToolSizeHasNoClientHeightAndPausesLonger) {
   Open();

@@ -258,14 +258,14 @@ TEST_P(Caption, MarkersInDebugMode) {
 }
 
 #define DEBUG_MARK "\x81\x40\x81\x40\x81\xa1\xc3\xde\xca\xde\xaf\xb8\xde"  // 　　■ﾃﾞﾊﾞｯｸﾞ
-#define STEP_MARK "\x81\x40\x81\xa1\xdc\xdd\xbd\xc3\xaf\xcc\xdf"          // 　■ﾜﾝｽﾃｯﾌﾟ
-INSTANTIATE_TEST_SUITE_P(
-    Flags, Caption,
-    ::testing::Values(CaptionCase{1, 0, 0, "GAME T"}, CaptionCase{0, 0, 0, "GAME"},
-                      CaptionCase{1, 1, 0, "GAME T" DEBUG_MARK},
-                      CaptionCase{0, 0, 1, "GAME\x81\x40" STEP_MARK},
-                      CaptionCase{1, 1, 1, "GAME T" DEBUG_MARK STEP_MARK},
-                      CaptionCase{0, 1, 1, "GAME" DEBUG_MARK STEP_MARK}));
+#define STEP_MARK "\x81\x40\x81\xa1\xdc\xdd\xbd\xc3\xaf\xcc\xdf"  // 　■ﾜﾝｽﾃｯﾌﾟ
+INSTANTIATE_TEST_SUITE_P(Flags, Caption,
+                         ::testing::Values(CaptionCase{1, 0, 0, "GAME T"},
+                                           CaptionCase{0, 0, 0, "GAME"},
+                                           CaptionCase{1, 1, 0, "GAME T" DEBUG_MARK},
+                                           CaptionCase{0, 0, 1, "GAME\x81\x40" STEP_MARK},
+                                           CaptionCase{1, 1, 1, "GAME T" DEBUG_MARK STEP_MARK},
+                                           CaptionCase{0, 1, 1, "GAME" DEBUG_MARK STEP_MARK}));
 
 TEST_F(WinFixture, CaptionHasNoMarkersOutsideDebugMode) {
   Open();
