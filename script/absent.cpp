@@ -32,5 +32,6 @@ void SaveLoadSlot(int32_t, int32_t, int32_t) { ProcPop(); }
 void SaveReturnToScene(int32_t) { ProcPop(); }
 
 void ScriptCmdSystem(ScriptContext*, ScriptState*) { gCmdUnhandled = 1; }
+void ScriptCmdSystemSave(ScriptContext*, ScriptState*) { gCmdUnhandled = 1; }
 void ScriptCmdString(ScriptContext*, ScriptState*) { gCmdUnhandled = 1; }
 void ScriptCmdIntBlock(ScriptContext*, ScriptState*) { gCmdUnhandled = 1; }

@@ -31,5 +31,8 @@ void SaveLoadSlot(int32_t slot, int32_t confirm, int32_t quiet);
 void SaveReturnToScene(int32_t scene);
 
 void ScriptCmdSystem(ScriptContext* context, ScriptState* state);
+// The save-slot queries, save and load commands and save points of module 4 (opcodes 1400-1420
+// and 3000-3503), which the module-4 handler hands on.
+void ScriptCmdSystemSave(ScriptContext* context, ScriptState* state);
 void ScriptCmdString(ScriptContext* context, ScriptState* state);
 void ScriptCmdIntBlock(ScriptContext* context, ScriptState* state);
