@@ -21,7 +21,7 @@ void WinOnCommand(int32_t id) {
     case kCmdWindow480:
       WinSetSizeMode(6);
       break;
-    case 40061:
+    case kCmdClose:
       PlatPostMessage(gMainWnd, PlatMsgKind::Close, 0);
       break;
     default:

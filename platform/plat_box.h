@@ -1,5 +1,5 @@
 // Modal message boxes: a text and a caption (Shift-JIS), a button set and an icon. The results
-// keep the numbers the original's boxes returned, since callers compare against them.
+// keep fixed numbers (OK 1, Cancel 2, Yes 6, No 7), since callers compare against them.
 #pragma once
 
 #include <cstdint>

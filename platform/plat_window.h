@@ -136,8 +136,8 @@ PlatBackend PlatWindowBackendInUse();
 // ---------------------------------------------------------------------------------------------
 // Windows.
 
-// Style bits (the numbers the original used; the size calculations only look at caption, child
-// and visible).
+// Style bits (fixed numbers stored settings and callers rely on; the size calculations only look
+// at caption, child and visible).
 constexpr uint32_t PlatStylePopup = 0x80000000u;
 constexpr uint32_t PlatStyleChild = 0x40000000u;
 constexpr uint32_t PlatStyleVisible = 0x10000000u;

@@ -231,12 +231,13 @@ namespace {
 // window's bracket.
 int32_t TakeCommandSavePoints(ScriptContext* context, ScriptState* state, int32_t* headerLength) {
   const uint8_t* after = state->codePtr + kCmdHeaderSize;
-  if (gCmdType == 1 && gCmdModule == 10 && gCmdOpcode == 100) {
-    SaveSetPoint(context, state, context->window, 4);
+  if (gCmdType == kCmdFunction && gCmdModule == kModString && gCmdOpcode == kOpPrint) {
+    SaveSetPoint(context, state, context->window, kSavePointPrint);
     return !MwSyncShowHide(1);
   }
-  if (gCmdType == 0 && gCmdModule == 2 &&
-      (gCmdOpcode == 0 || gCmdOpcode == 1 || gCmdOpcode == 10 || gCmdOpcode == 11)) {
+  if (gCmdType == kCmdControl && gCmdModule == kModChoice &&
+      (gCmdOpcode == kOpChoice || gCmdOpcode == kOpChoiceCursor || gCmdOpcode == kOpChoiceCancel ||
+       gCmdOpcode == kOpChoiceCursorCancel)) {
     if (CodeByte(after) == '(') {
       ScriptArg window{};
       const uint8_t* next;
@@ -244,16 +245,17 @@ int32_t TakeCommandSavePoints(ScriptContext* context, ScriptState* state, int32_
       state->choiceWindow = window.value;
       *headerLength = static_cast<int32_t>(next - state->codePtr);
     } else {
-      state->choiceWindow =
-          gCmdOpcode == 0 || gCmdOpcode == 10 ? gIniDefaultSelWindow : context->window;
+      state->choiceWindow = gCmdOpcode == kOpChoice || gCmdOpcode == kOpChoiceCancel
+                                ? gIniDefaultSelWindow
+                                : context->window;
     }
-    SaveSetPoint(context, state, state->choiceWindow, 2);
+    SaveSetPoint(context, state, state->choiceWindow, kSavePointChoice);
     return 1;
   }
-  if (gCmdType == 0 && gCmdModule == 3 &&
-      (gCmdOpcode == 15 || gCmdOpcode == 17 || gCmdOpcode == 205 || gCmdOpcode == 206 ||
-       gCmdOpcode == 210)) {
-    SaveSetPoint(context, state, state->choiceWindow, 5);
+  if (gCmdType == kCmdControl && gCmdModule == kModMessage &&
+      (gCmdOpcode == kOpPauseWait || gCmdOpcode == kOpPauseOrPageWait ||
+       gCmdOpcode == kOpPauseWaitB || gCmdOpcode == kOpPauseWaitC || gCmdOpcode == kOpPageWait)) {
+    SaveSetPoint(context, state, state->choiceWindow, kSavePointWait);
     return !MwSyncShowHide(1);
   }
   return 1;
@@ -263,44 +265,38 @@ void ScriptCmdEmpty(ScriptContext*, ScriptState*) { gCmdUnhandled = 1; }
 
 ScriptCmdHandler FunctionHandler(int32_t module) {
   switch (module) {
-    case 4:
+    case kModSystem:
       return ScriptCmdSystem;
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-      return ScriptCmdEmpty;
-    case 10:
+    case kModString:
       return ScriptCmdString;
-    case 11:
+    case kModIntBlock:
       return ScriptCmdIntBlock;
-    case 20:
+    case kModBgm:
       return BgmExecCommand;
-    case 21:
+    case kModPcm:
       return PcmExecCommand;
-    case 22:
+    case kModSe:
       return SeExecCommand;
-    case 23:
+    case kModKoe:
       return KoeExecCommand;
-    case 26:
+    case kModMovie:
       return MovExecCommand;
-    case 30:
+    case kModGrpStack:
       return GrpCmdStack;
-    case 31:
+    case kModGrpRefresh:
       return GrpCmdRefresh;
-    case 33:
+    case kModGrp:
       return GrpCmdGrp;
-    case 34:
+    case kModSpdt:
       return SpdtCmd;
-    case 120:
+    case kModPart:
       return PartCmd;
-    case 254:
+    case kModDbgNop:
       return DbgExecNopCommand;
-    case 255:
+    case kModDbg:
       return DbgExecCommand;
     default:
-      return nullptr;
+      return module >= kModEmptyFirst && module <= kModEmptyLast ? ScriptCmdEmpty : nullptr;
   }
 }
 
@@ -352,15 +348,15 @@ void ScriptExecCommand(ScriptContext* context, ScriptState* state) {
   int32_t headerLength = kCmdHeaderSize;
   if (!TakeCommandSavePoints(context, state, &headerLength)) return;
   state->codePtr = p + headerLength;
-  if (gCmdType == 0) {
+  if (gCmdType == kCmdControl) {
     switch (gCmdModule) {
-      case 1:
+      case kModFlow:
         ScriptCmdFlow(context, state);
         return;
-      case 2:
+      case kModChoice:
         SelCommand(context, state);
         return;
-      case 3:
+      case kModMessage:
         MwCommand(context, state);
         return;
       default:
@@ -368,15 +364,15 @@ void ScriptExecCommand(ScriptContext* context, ScriptState* state) {
         return;
     }
   }
-  if (gCmdType != 1) {
+  if (gCmdType != kCmdFunction) {
     gCmdUnhandled = 1;
     return;
   }
-  if (gCmdModule >= 20 && gCmdModule <= 120) {
+  if (gCmdModule >= kModBgm && gCmdModule <= kModPart) {
     gMsgClickState = 0;
     gMsgTextState = 1;
   }
-  if (gCmdModule >= 60 && gCmdModule <= 85) {
+  if (gCmdModule >= kModObjFirst && gCmdModule <= kModObjLast) {
     CallObjectHandler(context, state, gCmdModule);
     return;
   }

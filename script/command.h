@@ -10,6 +10,48 @@
 constexpr int32_t kCmdHeaderSize = 8;
 constexpr int32_t kCmdArgCount = 80;
 
+// Command types: control commands (modules 1-3) and function commands (modules 4-255), each
+// with a number space of its own.
+constexpr int32_t kCmdControl = 0;
+constexpr int32_t kCmdFunction = 1;
+
+// Control modules.
+constexpr int32_t kModFlow = 1;
+constexpr int32_t kModChoice = 2;
+constexpr int32_t kModMessage = 3;
+// Function modules.
+constexpr int32_t kModSystem = 4;
+constexpr int32_t kModEmptyFirst = 5;  // 5-9 know no opcode
+constexpr int32_t kModEmptyLast = 9;
+constexpr int32_t kModString = 10;
+constexpr int32_t kModIntBlock = 11;
+constexpr int32_t kModBgm = 20;
+constexpr int32_t kModPcm = 21;
+constexpr int32_t kModSe = 22;
+constexpr int32_t kModKoe = 23;
+constexpr int32_t kModMovie = 26;
+constexpr int32_t kModGrpStack = 30;
+constexpr int32_t kModGrpRefresh = 31;
+constexpr int32_t kModGrp = 33;
+constexpr int32_t kModSpdt = 34;
+constexpr int32_t kModObjFirst = 60;  // 60-85: object deletion, animation and attributes
+constexpr int32_t kModObjLast = 85;
+constexpr int32_t kModPart = 120;
+constexpr int32_t kModDbgNop = 254;
+constexpr int32_t kModDbg = 255;
+
+// Opcodes the dispatcher looks at before the handler runs.
+constexpr int32_t kOpPrint = 100;              // string module: PRINT
+constexpr int32_t kOpChoice = 0;               // choice module: sized to the items
+constexpr int32_t kOpChoiceCursor = 1;         // configured size with the choice cursor
+constexpr int32_t kOpChoiceCancel = 10;        // as 0, the cancel key allowed
+constexpr int32_t kOpChoiceCursorCancel = 11;  // as 1, the cancel key allowed
+constexpr int32_t kOpPauseWait = 15;           // message module: one pause wait, three opcodes
+constexpr int32_t kOpPauseWaitB = 205;
+constexpr int32_t kOpPauseWaitC = 206;
+constexpr int32_t kOpPauseOrPageWait = 17;  // a pause or a page wait as R_COMMAND_MOD says
+constexpr int32_t kOpPageWait = 210;
+
 // One parsed argument.
 struct ScriptArg {
   int32_t value;

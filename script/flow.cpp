@@ -114,7 +114,7 @@ void FlowJump(ScriptContext* context, ScriptState* state) {
   }
   ScriptSetEntry(context, state, scene, entry);
   ScriptSetCodePtr(context, state);
-  SaveSetPoint(context, state, -1, 6);
+  SaveSetPoint(context, state, -1, kSavePointScene);
 }
 
 void FlowFarcall(ScriptContext* context, ScriptState* state) {
@@ -128,7 +128,7 @@ void FlowFarcall(ScriptContext* context, ScriptState* state) {
     return;
   }
   CallJump(context, state, kCallKindFarcall, scene, SeenGetEntry(context, state, entry));
-  SaveSetPoint(context, state, -1, 6);
+  SaveSetPoint(context, state, -1, kSavePointScene);
 }
 
 void FlowFarreturn(ScriptContext* context, ScriptState* state) {

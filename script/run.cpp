@@ -50,7 +50,7 @@ void ApplyLineBreak(int32_t w) {
 // A unit of text: a save point of type 3, then the character unless a window transition is
 // pending (then it is printed after the transition).
 void PrintUnit(ScriptContext* context, ScriptState* state, int32_t singleByte) {
-  SaveSetPoint(context, state, context->window, 3);
+  SaveSetPoint(context, state, context->window, kSavePointText);
   if (!MwSyncShowHide(1)) MsgPrintChar(context, state, singleByte);
 }
 
@@ -64,7 +64,7 @@ void SpeakerUnit(ScriptContext* context, ScriptState* state, int32_t w) {
       s.afterName = 1;
       return;
     }
-    SaveSetPoint(context, state, w, 3);
+    SaveSetPoint(context, state, w, kSavePointText);
     if (!MwSyncShowHide(1)) {
       MsgPrintChar(context, state, StrIsLead(static_cast<uint8_t>(s.name[s.readPos])) ? 0 : 1);
       gMsgNoWait = 1;
@@ -72,7 +72,7 @@ void SpeakerUnit(ScriptContext* context, ScriptState* state, int32_t w) {
     return;
   }
   if (win.nameMod == 1 && !gMsgVoiceOnly) {
-    SaveSetPoint(context, state, w, 3);
+    SaveSetPoint(context, state, w, kSavePointText);
     if (win.wakuSetNo != -1) {
       MwAllocNameWin(w, s.name);
       MwDrawName(w, s.name, 0);
@@ -113,7 +113,7 @@ void ReadFlagMarker(ScriptContext* context, ScriptState* state) {
 int32_t CodeStatement(ScriptContext* context, ScriptState* state) {
   const uint8_t b = CodeByte(state->codePtr);
   if (StrIsLead(b)) {
-    SaveSetPoint(context, state, context->window, 3);
+    SaveSetPoint(context, state, context->window, kSavePointText);
     if (!state->quoteMode && (MsgSetSpeaker(context, state) || MsgPutNameVar(context, state)))
       return 1;
     if (!MwSyncShowHide(1)) MsgPrintChar(context, state, 0);
@@ -125,7 +125,7 @@ int32_t CodeStatement(ScriptContext* context, ScriptState* state) {
     return 1;
   }
   if (b == '"') {
-    SaveSetPoint(context, state, context->window, 3);
+    SaveSetPoint(context, state, context->window, kSavePointText);
     state->quoteMode ^= 1;
     state->codePtr += 1;
     return 1;

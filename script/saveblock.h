@@ -15,6 +15,16 @@ constexpr int32_t kCallStackSize = 256;
 constexpr int32_t kCodeSampleSize = 32;
 constexpr int32_t kScriptTimerCount = 256;
 
+// Save-point types: what took the point (stored with the snapshot). 2 to 6 are taken
+// automatically and may be switched off.
+constexpr int32_t kSavePointCommand = 0;   // the SAVEPOINT command
+constexpr int32_t kSavePointDataSave = 1;  // a DATASAVE command, before it writes its slot
+constexpr int32_t kSavePointChoice = 2;
+constexpr int32_t kSavePointText = 3;
+constexpr int32_t kSavePointPrint = 4;
+constexpr int32_t kSavePointWait = 5;   // the click and page waits of the message module
+constexpr int32_t kSavePointScene = 6;  // a scene change
+
 // One frame of the CALL stack: 14 int32.
 struct CallFrame {
   int32_t scene;

@@ -94,16 +94,14 @@ bool TextWaitEndsByItself() {
 // Draws a picture onto another with a brightness; the compositor clips to the destination.
 void DrawBright(void* dst, int32_t dstWidth, int32_t dstHeight, const void* src, int32_t srcWidth,
                 int32_t srcHeight, int32_t brightness) {
-  BltParams p;
-  p.dst = dst;
-  p.dstWidth = dstWidth;
-  p.dstHeight = dstHeight;
-  p.src = src;
-  p.srcWidth = srcWidth;
-  p.srcHeight = srcHeight;
-  p.brightness = brightness;
-  p.opacity = 255;
-  BltCompose(p);
+  BltCompose(BltParams{.dst = dst,
+                       .dstWidth = dstWidth,
+                       .dstHeight = dstHeight,
+                       .src = src,
+                       .srcWidth = srcWidth,
+                       .srcHeight = srcHeight,
+                       .brightness = brightness,
+                       .opacity = 255});
 }
 
 // The painted buffer is always of the screen's size.

@@ -169,8 +169,7 @@ int32_t FileCreateDirs(const char* path) {
   PlatPathKind kind = PlatPathGetKind(path);
   if (kind != PlatPathKind::Missing) return kind == PlatPathKind::Folder ? 1 : 0;
   // Every component before a backslash is a folder; the last one is a file name when it holds a
-  // ".", else a folder too. (The original stopped at the first "." anywhere, so folders below
-  // a dotted folder name were never made.)
+  // ".", else a folder too; a "." inside a folder's name does not stop the making.
   char part[kFilePathSize];
   int32_t length = static_cast<int32_t>(std::strlen(path));
   if (length >= kFilePathSize) return 0;

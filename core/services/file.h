@@ -56,7 +56,7 @@ int32_t FileCompareExt(const char* path, const char* ext);
 // name must have room for the extension (the caller's buffer, capacity bytes).
 void FileSetExt(char* name, const char* ext, int32_t capacity = kFilePathSize);
 // Returns 1 when the folders it had to make are there afterwards (all of the path, or only the
-// folders before a last part holding a "."), 0 otherwise; the original reported nothing.
+// folders before a last part holding a "."), 0 otherwise.
 int32_t FileCreateDirs(const char* path);
 int32_t FileCompareTime(const SysDateTime* a, const SysDateTime* b);
 // File times as milliseconds since 1970-01-01 00:00 UTC.

@@ -1,7 +1,7 @@
 // The system's formatter: %d %x %s %c with the flags ! $ - 0 and a width, "^" escapes the next
 // format byte, "@" "#" "&" switch half-width katakana to full-width katakana, hiragana and back.
-// Unlike the original it writes at most `capacity` bytes (NUL included), never splitting a
-// two-byte character, and takes typed arguments.
+// It writes at most `capacity` bytes (NUL included), never splitting a two-byte character, and
+// takes typed arguments.
 #pragma once
 #include <cstddef>
 #include <cstdint>

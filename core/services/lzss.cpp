@@ -1,5 +1,5 @@
-// The LZSS codec. The compressor keeps the original's exact search-tree discipline (the output
-// depends on it: among equal match lengths the first node met wins); the decoders take the size
+// The LZSS codec. The compressor keeps one exact search-tree discipline (stored files depend on
+// its output: among equal match lengths the first node met wins); the decoders take the size
 // of their source and the room of their destination and never step outside either.
 #include "core/services/lzss.h"
 

@@ -116,7 +116,7 @@ void TmrInit(TimedCounter* c, int32_t span, int32_t step, int32_t current, int32
   c->end2 = end2;
   c->lastClock = TmrGetClock(clockKind);
   c->remainder = 0;
-  // A span of 0 counts as 1 (the original divided by it).
+  // A span of 0 counts as 1, so nothing divides by zero.
   uint32_t units = span == 0 ? 1u : static_cast<uint32_t>(span);
   c->maxUnits = static_cast<int32_t>(std::max(units / 4, 1u));
   uint32_t perUnit = static_cast<uint32_t>(durationMs) * 256u / units;

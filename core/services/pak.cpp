@@ -147,7 +147,7 @@ int32_t PakReadPart(const char* archive, const char* name, MemHandle* handle, vo
   char upper[kFilePathSize];
   const PakEntry* e = PakLookup(archive, name, base, upper);
   if (!e || offset < 0 || offset > e->size || length < -1) return 0;
-  // The part ends with the entry (the original read on to the end of the archive).
+  // The part ends with the entry, never reaching into the next one.
   int32_t rest = e->size - offset;
   int32_t want = length == -1 ? rest : std::min(length, rest);
   if (int64_t{e->offset} + offset > INT32_MAX) return 0;

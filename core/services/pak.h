@@ -34,7 +34,7 @@ void PakInit();
 void PakOpen(const char* archive, int32_t base, int32_t kind);
 void PakClose();
 int32_t PakFind(const PakEntry* entries, const char* upperName, int32_t count);
-// Only the entry's bytes are returned (the original could return bytes past the entry).
+// Only the entry's bytes are returned.
 int32_t PakReadFile(const char* archive, const char* name, MemHandle* handle, void** data,
                     int32_t base, int32_t kind);
 int32_t PakReadPart(const char* archive, const char* name, MemHandle* handle, void** data,

@@ -24,6 +24,7 @@ int32_t gClientHeight = kDispHeight;
 namespace {
 
 constexpr int32_t kImageBytes = kDispWidth * kDispHeight * 4;
+constexpr int32_t kRectBytes = sizeof(DirtyRect);
 
 // The shake values last shown.
 struct ShownShake {
@@ -66,13 +67,13 @@ void DispRectListFree(DirtyRectList* list) {
 
 int32_t DispRectListAdd(DirtyRectList* list, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   if (!list->handle) {
-    if (!MemAlloc(&list->handle, &list->items, kDispRectStep * 16, "REDISPRECT"))
+    if (!MemAlloc(&list->handle, &list->items, kDispRectStep * kRectBytes, "REDISPRECT"))
       return list->count;
     list->capacity = kDispRectStep;
   } else if (list->count >= list->capacity) {
     // The capacity grows only once the block did, so a failed growth drops the rectangle.
     int32_t grown = list->capacity + kDispRectStep;
-    if (!MemReAlloc(&list->handle, &list->items, grown * 16)) return list->count;
+    if (!MemReAlloc(&list->handle, &list->items, grown * kRectBytes)) return list->count;
     list->capacity = grown;
   }
   list->items[list->count] = DirtyRect{x1, y1, x2, y2};

@@ -24,6 +24,7 @@ constexpr int32_t kCmdWindow640 = 40024;
 constexpr int32_t kCmdWindow320 = 40025;
 constexpr int32_t kCmdToolSize = 40026;
 constexpr int32_t kCmdWindow480 = 40148;
+constexpr int32_t kCmdClose = 40061;  // closes the main window; no menu holds it
 
 void WinSetSizeMode(int32_t mode);
 void WinChooseSizeMode();

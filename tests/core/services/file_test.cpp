@@ -131,7 +131,7 @@ TEST_F(FileTest, ReadPartRoundsToFourKilobytes) {
   char* p = nullptr;
   EXPECT_EQ(FileReadPart("part.bin", &h, &p, "PART", -5, 10, 0, -1), -1);
   EXPECT_EQ(FileReadPart("missing.bin", &h, &p, "PART", 0, 10, 0, -1), -1);
-  // The caller's block: the rounding never writes past it (the original wrote up to 4 KB more).
+  // The caller's block: the rounding never writes past it.
   ASSERT_TRUE(MemAlloc(&h, &p, 300, "CALLER"));
   EXPECT_EQ(FileReadPart("part.bin", &h, &p, "PART", 0, 300, 0, -1), 300);
   EXPECT_EQ(static_cast<uint8_t>(p[299]), 299 & 255);
@@ -165,7 +165,7 @@ TEST_F(FileTest, WritesAndReportsShortWrites) {
   EXPECT_EQ(FileWrite(nullptr, "a", 1, 0, -1), 0);
   EXPECT_EQ(FileWrite("NOFOLDER\\a.txt", "a", 1, 0, -1), 0);
   EXPECT_EQ(FileWriteAt("w.txt", "a", -7, 1, 0, -1), 0);
-  // A full disk: fewer bytes stored than asked is a failure (the original reported success).
+  // A full disk: fewer bytes stored than asked is a failure.
   PlatFileSetWriteLimit(3);
   EXPECT_EQ(FileWrite("full.txt", "abcdef", 6, 0, -1), 0);
   EXPECT_EQ(FileAppendText("more", "full.txt", 0, -1, 0), 0);

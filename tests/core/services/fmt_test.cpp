@@ -1,5 +1,4 @@
-// The formatter: every conversion and flag, the kana switches, the escape, and the capacity that
-// the original lacked.
+// The formatter: every conversion and flag, the kana switches, the escape, and the capacity.
 #include <gtest/gtest.h>
 
 #include <cstring>
