@@ -31,11 +31,6 @@ void WinOnCommand(int32_t id) {
 }
 
 void WinUpdateMenuChecks() {}
-int32_t RegWriteDword(const char*, const char*, uint32_t) { return 0; }
-void SysImeEnable() {}
-void SysImeDisable() {}
 void SysStartupConfig() {}
 void SysFirstFrame() {}
 void SysShutdown() {}
-void SysLoadSystemFile() {}
-void SysSaveSystemFile() {}

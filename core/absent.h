@@ -9,16 +9,8 @@
 void WinOnCommand(int32_t id);
 void WinUpdateMenuChecks();
 
-// Registry and input method.
-int32_t RegWriteDword(const char* keyPath, const char* valueName, uint32_t value);
-void SysImeEnable();
-void SysImeDisable();
-
 // Start-up configuration (Gameexe.ini, folders, devices): nothing is configured.
 void SysStartupConfig();
 // First frame, system initialisation and shut-down: nothing to initialise or release.
 void SysFirstFrame();
 void SysShutdown();
-// Settings file: nothing is read or written.
-void SysLoadSystemFile();
-void SysSaveSystemFile();

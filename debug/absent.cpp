@@ -1,7 +1,5 @@
 #include "debug/absent.h"
 
-int32_t gDbgDebugFlag;
-int32_t gDbgStepMode;
 int32_t gDbgStepKey;
 
 int32_t DbgIsCursorOverWindow() { return 0; }
@@ -35,3 +33,4 @@ void DbgExecNopCommand(ScriptContext*, ScriptState*) {
   if (gCmdOpcode != 0) gCmdUnhandled = 1;
 }
 void DbgExecCommand(ScriptContext*, ScriptState*) { gCmdUnhandled = 1; }
+void DbgSaveLayouts() {}

@@ -3,11 +3,11 @@
 #pragma once
 #include <cstdint>
 
+#include "core/config/settings.h"
 #include "platform/plat_window.h"
 
-extern int32_t gDbgDebugFlag;  // F2 debug display
-extern int32_t gDbgStepMode;   // F3 single step
-extern int32_t gDbgStepKey;    // the step key released this frame
+// gDbgDebugFlag (F2 debug display) and gDbgStepMode (F3 single step) live in the settings file.
+extern int32_t gDbgStepKey;  // the step key released this frame
 
 int32_t DbgIsCursorOverWindow();
 void DbgRefreshWindows(int32_t force);
@@ -40,3 +40,5 @@ void DbgCallStackClearRow(int32_t frame, int32_t select);
 void DbgCallStackClearFrom(int32_t frame, int32_t select);
 void DbgExecNopCommand(ScriptContext* context, ScriptState* state);
 void DbgExecCommand(ScriptContext* context, ScriptState* state);
+// The debug windows' layouts stay in the settings record as they are.
+void DbgSaveLayouts();

@@ -17,9 +17,6 @@ int32_t gMsgNoWait;
 int32_t gMsgSkipMode;
 int32_t gMsgSkipping;
 int32_t gMsgVoiceOnly;
-int32_t gMsgAutoMode;
-int32_t gMsgAutoCharTime;
-int32_t gMsgAutoMinTime;
 int32_t gMsgInstantText;
 int32_t gMsgCharsSinceWait;
 int32_t gMsgAutoPhase;
@@ -167,6 +164,10 @@ void SelCommand(ScriptContext*, ScriptState*) { gCmdUnhandled = 1; }
 void MwCommand(ScriptContext*, ScriptState*) { gCmdUnhandled = 1; }
 
 int32_t gMsgSpeed = 2;
+char gFontFace[32];
+char gFontUserFace[32];
+int32_t gFontShadow, gFontUserShadow, gFontQuality, gFontUserQuality, gFontBold;
+void FontSetDialogTitle(const char*) {}
 void FontInit() {}
 void FontRelease() {}
 void CurOnSetCursor() {}

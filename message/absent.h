@@ -5,6 +5,7 @@
 // the text a script produced.
 #pragma once
 #include <cstdint>
+#include "core/config/settings.h"
 #include "script/saveblock.h"
 
 struct ScriptState;
@@ -37,9 +38,7 @@ extern int32_t gMsgNoWait;
 extern int32_t gMsgSkipMode;
 extern int32_t gMsgSkipping;
 extern int32_t gMsgVoiceOnly;
-extern int32_t gMsgAutoMode;
-extern int32_t gMsgAutoCharTime;
-extern int32_t gMsgAutoMinTime;
+// gMsgAutoMode, gMsgAutoCharTime and gMsgAutoMinTime live in the settings file.
 extern int32_t gMsgInstantText;
 extern int32_t gMsgCharsSinceWait;
 extern int32_t gMsgAutoPhase;
@@ -106,6 +105,11 @@ void MwCommand(ScriptContext* context, ScriptState* state);
 // The window's font and pointer services, and the text-input boxes: no font is made, the arrow
 // is the pointer, no box exists.
 extern int32_t gMsgSpeed;  // 0..6
+// The font in use and the player's choice of it (face, shadow, quality 0..2, bold).
+extern char gFontFace[32];
+extern char gFontUserFace[32];
+extern int32_t gFontShadow, gFontUserShadow, gFontQuality, gFontUserQuality, gFontBold;
+void FontSetDialogTitle(const char* title);
 void FontInit();
 void FontRelease();
 void CurOnSetCursor();

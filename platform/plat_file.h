@@ -65,6 +65,9 @@ PlatPathKind PlatPathGetKind(const char* path);
 
 bool PlatFileRemove(const char* path);                  // files only
 bool PlatFileRename(const char* from, const char* to);  // false when "to" exists
+// Renames a file over another in one step: "to" holds either its old or the new contents,
+// whatever happens. False when "from" is missing or either name is refused.
+bool PlatFileReplace(const char* from, const char* to);
 bool PlatFolderMake(const char* path);  // false when it exists or its parent is missing
 
 // File times as milliseconds since 1970-01-01 00:00 UTC (PlatTimeToLocal turns them into local

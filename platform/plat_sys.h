@@ -87,6 +87,11 @@ void PlatGetLocalTime(PlatLocalTime* out);
 void PlatTimeToLocal(int64_t unixMs, PlatLocalTime* out);
 
 // ---------------------------------------------------------------------------------------------
+// One line on the error stream, "marrowline: " and the text (Shift-JIS, shown as UTF-8): what
+// failed and where, for failures the player would otherwise not see.
+void PlatErrorLine(const char* sjis);
+
+// ---------------------------------------------------------------------------------------------
 // Process priority: how hard the game may take the processor.
 enum class PlatPriority : int32_t { Normal = 0, High = 1 };
 // Best effort on desktop (an unprivileged process cannot raise itself; that is not an error).

@@ -56,8 +56,9 @@ PlatFile OpenPath(const char* name, int32_t base, int32_t kind, PlatOpenMode mod
 }
 
 // Reads up to length bytes at the current position in 512 KB chunks with a 1 ms sleep after each
-// full chunk; returns the bytes read, -1 on a read error.
-int64_t ReadChunks(PlatFile file, uint8_t* out, int64_t length) {
+// full chunk and, for a whole-file read (sleepAfterRest), after the rest too; returns the bytes
+// read, -1 on a read error.
+int64_t ReadChunks(PlatFile file, uint8_t* out, int64_t length, bool sleepAfterRest = false) {
   int64_t total = 0;
   while (length - total >= kFileChunk) {
     int32_t got = PlatFileRead(file, out + total, kFileChunk);
@@ -70,6 +71,7 @@ int64_t ReadChunks(PlatFile file, uint8_t* out, int64_t length) {
     int32_t got = PlatFileRead(file, out + total, static_cast<int32_t>(length - total));
     if (got < 0) return -1;
     total += got;
+    if (sleepAfterRest) PlatSleepMs(1);
   }
   return total;
 }
@@ -316,7 +318,7 @@ int32_t FileRead(const char* name, MemHandle* handle, void** data, const char* t
   }
   bool allocated = false;
   int64_t room = TakeDestination(handle, data, tag, size, &allocated);
-  int64_t got = room == size ? ReadChunks(file, static_cast<uint8_t*>(*data), size) : -1;
+  int64_t got = room == size ? ReadChunks(file, static_cast<uint8_t*>(*data), size, true) : -1;
   PlatFileClose(file);
   if (got != size) return Fail(handle, data, allocated);
   return static_cast<int32_t>(got);
@@ -368,6 +370,25 @@ int32_t FileWrite(const char* name, const void* data, int32_t length, int32_t ba
   bool ok = WriteAt(file, data, 0, PlatSeekFrom::Current, length);
   PlatFileClose(file);
   return ok ? 1 : 0;
+}
+
+int32_t FileWriteReplace(const char* name, const void* data, int32_t length, int32_t base,
+                         int32_t kind) {
+  char path[kFilePathSize];
+  char temp[kFilePathSize];
+  if (!name || !FileMakePath(name, base, kind, path)) return 0;
+  if (StrSize(path) + 4 > kFilePathSize) return 0;
+  StrCopy(temp, path);
+  StrCopy(temp + StrSize(path) - 1, "_new");
+  if (!FileWrite(temp, data, length, -1, -1)) {
+    PlatFileRemove(temp);
+    return 0;
+  }
+  if (!PlatFileReplace(temp, path)) {
+    PlatFileRemove(temp);
+    return 0;
+  }
+  return 1;
 }
 
 int32_t FileWriteAt(const char* name, const void* data, int32_t offset, int32_t length,

@@ -86,6 +86,11 @@ int32_t FileReadHandle(FileHandle file, MemHandle* handle, void** data, const ch
                        int32_t offset, int32_t length);
 // 1 when every byte was written, 0 otherwise (also a short write).
 int32_t FileWrite(const char* name, const void* data, int32_t length, int32_t base, int32_t kind);
+// Writes the whole file under a temporary name and then puts it in place of the old one in one
+// step: 1 when the new file is in place; 0 when any write failed, and then the old file is as it
+// was and no temporary file is left.
+int32_t FileWriteReplace(const char* name, const void* data, int32_t length, int32_t base,
+                         int32_t kind);
 int32_t FileWriteAt(const char* name, const void* data, int32_t offset, int32_t length,
                     int32_t base, int32_t kind);
 int32_t FileWriteHandle(FileHandle file, const void* data, int32_t position, int32_t length);

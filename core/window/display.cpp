@@ -5,6 +5,7 @@
 
 #include "core/absent.h"
 #include "core/services/math.h"
+#include "core/window/env.h"
 #include "core/window/sizemode.h"
 #include "core/window/startup.h"
 #include "core/window/window.h"

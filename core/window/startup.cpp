@@ -5,6 +5,7 @@
 #include "core/absent.h"
 #include "core/services/fmt.h"
 #include "core/services/mem.h"
+#include "core/window/env.h"
 #include "core/window/keys.h"
 #include "core/window/pacing.h"
 #include "core/window/sizemode.h"

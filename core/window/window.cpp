@@ -7,6 +7,7 @@
 #include "core/config/system.h"
 #include "core/services/pak.h"
 #include "core/window/display.h"
+#include "core/window/env.h"
 #include "core/window/keys.h"
 #include "core/window/pacing.h"
 #include "core/window/sizemode.h"

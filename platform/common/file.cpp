@@ -250,6 +250,16 @@ bool PlatFileRename(const char* from, const char* to) {
   return rename(src.host.c_str(), dst.host.c_str()) == 0;
 }
 
+bool PlatFileReplace(const char* from, const char* to) {
+  PathHost src, dst;
+  if (!PathToHost(from, &src) || !PathToHost(to, &dst)) return false;
+  if (src.atMountRoot || dst.atMountRoot || src.readOnly || dst.readOnly) return false;
+  struct stat st;
+  if (lstat(src.host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (lstat(dst.host.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
+  return rename(src.host.c_str(), dst.host.c_str()) == 0;
+}
+
 bool PlatFolderMake(const char* path) {
   PathHost host;
   if (!PathToHost(path, &host) || host.atMountRoot || host.readOnly) return false;

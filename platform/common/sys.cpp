@@ -1,4 +1,5 @@
 // Process facts and the backend choice; the clock calls go to the backend in use.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -167,4 +168,9 @@ void SysLocalFromMs(int64_t ms, PlatLocalTime* out) {
   out->minute = static_cast<int32_t>(rest / 60000 % 60);
   out->second = static_cast<int32_t>(rest / 1000 % 60);
   out->ms = static_cast<int32_t>(rest % 1000);
+}
+
+void PlatErrorLine(const char* sjis) {
+  std::string line = "marrowline: " + TextSjisToUtf8Lossy(sjis ? sjis : "") + "\n";
+  std::fputs(line.c_str(), stderr);
 }

@@ -7,6 +7,7 @@
 #include "core/services/file.h"
 #include "core/services/mem.h"
 #include "platform/headless/file_host.h"
+#include "platform/plat_sys.h"
 #include "tests/core/services/core_fixture.h"
 
 namespace {
@@ -170,6 +171,42 @@ TEST_F(FileTest, WritesAndReportsShortWrites) {
   EXPECT_EQ(FileWrite("full.txt", "abcdef", 6, 0, -1), 0);
   EXPECT_EQ(FileAppendText("more", "full.txt", 0, -1, 0), 0);
   PlatFileSetWriteLimit(-1);
+}
+
+// A whole-file read pauses 1 ms after each full chunk and after the rest; a part read pauses only
+// after full chunks. On the headless clock the pauses are what moves time on while a script
+// loads many files in one frame.
+TEST_F(FileTest, WholeReadsPauseAfterTheRest) {
+  PutHost("small.bin", std::string(100, 'x'));
+  PutHost("big.bin", std::string(kFileChunk + 10, 'y'));
+  struct Case {
+    const char* name;
+    bool part;
+    uint32_t pause;
+  } cases[] = {{"small.bin", false, 1}, {"big.bin", false, 2}, {"small.bin", true, 0}};
+  for (const Case& c : cases) {
+    MemHandle h = nullptr;
+    char* p = nullptr;
+    uint32_t before = PlatTickMs();
+    int32_t got = c.part ? FileReadPart(c.name, &h, &p, "T", 0, -1, 0, -1)
+                         : FileRead(c.name, &h, &p, "T", 0, -1);
+    EXPECT_GT(got, 0);
+    EXPECT_EQ(PlatTickMs() - before, c.pause) << c.name << (c.part ? " part" : "");
+    MemFree(&h, &p);
+  }
+}
+
+// Replacing a file leaves the old one whole when a write fails, and no temporary file.
+TEST_F(FileTest, WriteReplaceKeepsTheOldFileOnFailure) {
+  PutHost("r.bin", "old");
+  EXPECT_EQ(FileWriteReplace("r.bin", "newer", 5, 0, -1), 1);
+  EXPECT_EQ(GetHost("r.bin"), "newer");
+  PlatFileSetWriteLimit(2);
+  EXPECT_EQ(FileWriteReplace("r.bin", "longer", 6, 0, -1), 0);
+  PlatFileSetWriteLimit(-1);
+  EXPECT_EQ(GetHost("r.bin"), "newer");
+  EXPECT_FALSE(HostExists("r.bin_new"));
+  EXPECT_EQ(FileWriteReplace("NOFOLDER\\r.bin", "x", 1, 0, -1), 0);
 }
 
 TEST_F(FileTest, WritesOnAnOpenHandle) {

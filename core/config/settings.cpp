@@ -1,0 +1,101 @@
+#include "core/config/settings.h"
+
+#include "core/services/file.h"
+#include "core/services/fmt.h"
+#include "core/window/env.h"
+#include "core/window/startup.h"
+#include "core/window/window.h"
+#include "debug/absent.h"
+#include "platform/plat_sys.h"
+#include "platform/plat_window.h"
+
+SysSaveBlock gSysSave;
+
+namespace {
+
+bool InRange(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
+
+void Keep(int32_t* field, int32_t before, int32_t lo, int32_t hi) {
+  if (!InRange(*field, lo, hi)) *field = before;
+}
+
+// A restored character field always ends inside its bytes.
+void Terminate(char* text, int32_t size) {
+  text[size - 1] = '\0';
+  char copy[kFilePathSize];
+  StrCopyLimit(copy, text, size);
+  StrCopyLimit(text, copy, size);
+}
+
+// Fields of the restored block that lie outside their range take the start-up value again.
+void CheckRestored(SysSaveBlock* s, const SysSaveBlock& before) {
+  for (int32_t i = 0; i < kSndVolumeSlots; ++i) Keep(&s->volumes[i], before.volumes[i], 0, 255);
+  for (int32_t i = 0; i < 4; ++i) Keep(&s->mwUserAttr[i], before.mwUserAttr[i], 0, 255);
+  Keep(&s->mwUserWakuNo, before.mwUserWakuNo, 0, 0x7FFFFFFF);
+  Keep(&s->koeDuckVolume, before.koeDuckVolume, 0, 255);
+  Keep(&s->koeMode, before.koeMode, 0, 2);
+  Keep(&s->msgAutoMinTime, before.msgAutoMinTime, 0, 0x7FFFFFFF);
+  Keep(&s->msgAutoCharTime, before.msgAutoCharTime, 0, 0x7FFFFFFF);
+  int32_t* switches[] = {&s->koeDuckEnabled, &s->curMonoCursor, &s->mwNoAnim,     &s->saveConfirm,
+                         &s->bgmMode,        &s->bgmEnabled,    &s->pcmEnabled,   &s->seEnabled,
+                         &s->msgAutoMode,    &s->dbgRedrawMask, &s->dbgDebugFlag, &s->dbgStepMode,
+                         &s->dbgAllHidden};
+  const int32_t* old[] = {&before.koeDuckEnabled, &before.curMonoCursor, &before.mwNoAnim,
+                          &before.saveConfirm,    &before.bgmMode,       &before.bgmEnabled,
+                          &before.pcmEnabled,     &before.seEnabled,     &before.msgAutoMode,
+                          &before.dbgRedrawMask,  &before.dbgDebugFlag,  &before.dbgStepMode,
+                          &before.dbgAllHidden};
+  for (size_t i = 0; i < sizeof switches / sizeof switches[0]; ++i)
+    Keep(switches[i], *old[i], 0, 1);
+  for (uint8_t& on : s->koeCharEnabled) on = on ? 1 : 0;
+  Terminate(s->dbgOrgFolder, sizeof s->dbgOrgFolder);
+  Terminate(s->dbgEditorPath, sizeof s->dbgEditorPath);
+  Terminate(s->tag, sizeof s->tag);
+}
+
+}  // namespace
+
+void SysSystemFileName(char* out, int32_t size) { FmtString(out, size, "%s.sav", gBaseName); }
+
+int32_t SysSaveSystemFile() {
+  char name[kFilePathSize];
+  SysSystemFileName(name, sizeof name);
+  gSysSave.size = kSysSaveSize;
+  gSysSave.version = kSysSaveVersion;
+  SysGetLocalDateTime(&gSysSave.written);
+  MemFill(gSysSave.tag, kSysSaveTagSize, 0);
+  StrCopy(gSysSave.tag, kSysSaveTag);
+  SysEnvStore(&gSysSave.env);
+  if (gMainWnd && PlatWindowExists(gMainWnd)) {
+    PlatRect r{};
+    PlatWindowGetRect(gMainWnd, &r);
+    gSysSave.windowLeft = r.left;
+    gSysSave.windowTop = r.top;
+  }
+  DbgSaveLayouts();
+  if (FileWriteReplace(name, &gSysSave, kSysSaveSize, kFileBaseSave, kFileKindSaveData)) return 1;
+  char line[kFilePathSize + 64];
+  FmtString(line, sizeof line, "cannot write the settings file %s\\SAVEDATA\\%s",
+            gBaseDirs[kFileBaseSave], name);
+  PlatErrorLine(line);
+  return 0;
+}
+
+void SysLoadSystemFile() {
+  char name[kFilePathSize];
+  SysSystemFileName(name, sizeof name);
+  MemHandle handle = nullptr;
+  uint8_t* data = nullptr;
+  int32_t size = FileRead(name, &handle, &data, "LOAD", kFileBaseSave, kFileKindSaveData);
+  if (size >= kSysSaveSize) {
+    const SysSaveBlock* file = reinterpret_cast<const SysSaveBlock*>(data);
+    if (file->size == kSysSaveSize &&
+        StrCompareN(file->tag, kSysSaveTag, sizeof kSysSaveTag) == 0) {
+      const SysSaveBlock before = gSysSave;
+      MemCopy(&gSysSave, data, kSysSaveSize);
+      CheckRestored(&gSysSave, before);
+      SysEnvApply(&gSysSave.env);
+    }
+  }
+  if (handle) MemFree(&handle, &data);
+}

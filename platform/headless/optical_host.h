@@ -1,0 +1,8 @@
+// What the headless runner or a test sets on the optical drives. Game code does not use this.
+#pragma once
+
+#include <cstdint>
+
+// The number of audio tracks the disc in drive letter holds (0 forgets it).
+void PlatCdSetAudioTracks(char letter, int32_t count);
+void PlatCdClearAudioTracks();
