@@ -177,18 +177,29 @@ void BM_fade(benchmark::State& state) {
 
 void BM_filter_chain(benchmark::State& state) {
   Frame dst = Noise(kW, kH, 12, true);
-  EffFilterParams p;
-  p.dst = dst.px.data(), p.width = kW, p.height = kH, p.x2 = kW - 1, p.y2 = kH - 1;
-  p.mono = 100, p.nega = 50, p.colorR = 200, p.colorG = 100, p.colorB = 50, p.colorLevel = 80;
-  p.toneR = 40, p.toneG = -30, p.toneB = 20, p.light = -60, p.alpha = 128;
+  const EffFilterParams p = {
+      .area = {.dst = dst.px.data(), .width = kW, .height = kH, .x2 = kW - 1, .y2 = kH - 1},
+      .steps = {.mono = 100,
+                .nega = 50,
+                .tintR = 200,
+                .tintG = 100,
+                .tintB = 50,
+                .tintLevel = 80,
+                .toneR = 40,
+                .toneG = -30,
+                .toneB = 20,
+                .brightness = -60},
+      .alpha = 128};
   Measure(state, kPixels, [&] { EffFilterRect(p); });
 }
 
 void BM_fill(benchmark::State& state) {
   Frame dst(kW, kH);
-  EffPaintParams p;
-  p.dst = dst.px.data(), p.width = kW, p.height = kH, p.x2 = kW - 1, p.y2 = kH - 1;
-  p.red = 10, p.green = 20, p.blue = 30;
+  const EffPaintParams p = {
+      .area = {.dst = dst.px.data(), .width = kW, .height = kH, .x2 = kW - 1, .y2 = kH - 1},
+      .red = 10,
+      .green = 20,
+      .blue = 30};
   Measure(state, kPixels, [&] { EffPaintRect(p); });
 }
 

@@ -37,6 +37,14 @@ void BltPrepareChain(BltColorChain* chain, int32_t mono, int32_t nega, int32_t t
   }
 }
 
+bool BltPrepareSteps(BltColorChain* chain, const BltColorSteps& steps, bool negateTones) {
+  int32_t tone[3] = {steps.toneR, steps.toneG, steps.toneB};
+  const bool any = BltFoldTones(tone, steps.brightness, negateTones);
+  BltPrepareChain(chain, steps.mono, steps.nega, steps.tintR, steps.tintG, steps.tintB,
+                  steps.tintLevel, tone);
+  return any;
+}
+
 BltMaskLimits BltLimitMask(int32_t shiftField, int32_t levelField) {
   BltMaskLimits m;
   m.shift = std::min<int32_t>(shiftField & 0xFF, 8);

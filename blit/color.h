@@ -18,6 +18,21 @@ struct BltColorChain {
   int32_t toneTarget[3];      // 255 or 0
 };
 
+// The colour-effect settings as a caller gives them; low bytes count where noted. The defaults
+// switch every step off.
+struct BltColorSteps {
+  int32_t mono = 0;   // low byte; grey strength, 255 full grey
+  int32_t nega = 0;   // low byte; negative strength
+  int32_t tintR = 0;  // low bytes
+  int32_t tintG = 0;
+  int32_t tintB = 0;
+  int32_t tintLevel = 0;  // low byte; 0 off, 255 the tint colour replaces the colour
+  int32_t toneR = 0;      // -255..255
+  int32_t toneG = 0;
+  int32_t toneB = 0;
+  int32_t brightness = 0;  // -255..255, folded into the tones
+};
+
 // Clamps the three tones (red, green, blue) and the brightness to -255..255 and folds the
 // brightness into the tones; with negate (subtract mode, paint mode 2) the results are negated.
 // Returns true when any folded tone is non-zero.
@@ -28,6 +43,10 @@ bool BltFoldTones(int32_t tone[3], int32_t brightness, bool negate);
 // whole chain may run on a colour and change only what is switched on.
 void BltPrepareChain(BltColorChain* chain, int32_t mono, int32_t nega, int32_t tintR, int32_t tintG,
                      int32_t tintB, int32_t tintLevel, const int32_t foldedTone[3]);
+
+// Folds the tones of the settings (negated with negateTones) and fills the chain from them.
+// Returns true when any folded tone is non-zero.
+bool BltPrepareSteps(BltColorChain* chain, const BltColorSteps& steps, bool negateTones);
 
 // Grey of a pixel from its blue, green and red bytes.
 inline int32_t BltGrey(const uint8_t* px) {

@@ -14,7 +14,7 @@ namespace {
 
 // Effect bits of a loop member; the member index is 4 x (effect bits - 1) + form, so the fifteen
 // non-empty effect sets in four forms give sixty members.
-constexpr uint32_t kEffMono = 1, kEffNega = 2, kEffColor = 4, kEffTone = 8;
+constexpr uint32_t kEffMono = 1, kEffNega = 2, kEffTint = 4, kEffTone = 8;
 constexpr uint32_t kEffFormMask = 1, kEffFormAlpha = 2;
 
 using EffLoopFn = void (*)();
@@ -33,7 +33,7 @@ inline void EffFilterPixel(const EffFilterState& st, int32_t* const* B, int32_t*
     if (v == 0) return;
   }
   int32_t x[3];
-  BltChainApply<(Set & kEffMono) != 0, (Set & kEffNega) != 0, (Set & kEffColor) != 0,
+  BltChainApply<(Set & kEffMono) != 0, (Set & kEffNega) != 0, (Set & kEffTint) != 0,
                 (Set & kEffTone) != 0>(st.chain, p, x);
   if constexpr (Mask || Alpha) {
     const int32_t* row = Mask ? B[v] : st.alphaRow;
@@ -49,7 +49,7 @@ inline void EffFilterPixel(const EffFilterState& st, int32_t* const* B, int32_t*
 template <uint32_t Set, uint32_t Form>
 void EffFilterRectQuads(const EffFilterState& st, int32_t* const* B, int32_t* const* L) {
   constexpr bool Mask = Form & kEffFormMask, Alpha = Form & kEffFormAlpha;
-  constexpr bool M = Set & kEffMono, G = Set & kEffNega, C = Set & kEffColor, N = Set & kEffTone;
+  constexpr bool M = Set & kEffMono, G = Set & kEffNega, C = Set & kEffTint, N = Set & kEffTone;
   const BltQuadChain chain = BltQuadChainOf(st.chain);
   const __m128i zero = _mm_setzero_si128();
   const __m128i alpha = _mm_set1_epi32(st.alpha);
@@ -138,24 +138,21 @@ const std::array<EffLoopFn, 60> gEffFilterLineLoops =
 // The checks and preparations that rectangles and lines share, up to the clip. Returns false when
 // the call draws nothing.
 bool EffFilterLimits(const EffFilterParams& p) {
-  if (!EffMaskSetup(&gEffFilterState.mask, p.mask, p.maskShift, p.maskOffset, p.maskWidth,
-                    p.maskHeight, p.maskOriginX, p.maskOriginY, p.maskInvert))
-    return false;
-  return p.dst != nullptr;
+  if (!EffMaskSetup(&gEffFilterState.mask, p.area)) return false;
+  return p.area.dst != nullptr;
 }
 
 // Effect rows, tones and the form; returns the member index, or -1 when there is no effect or the
 // mode is not 0.
 int32_t EffFilterPrepare(const EffFilterParams& p, int32_t firstX, int32_t firstY) {
   EffFilterState& st = gEffFilterState;
-  int32_t tone[3] = {p.toneR, p.toneG, p.toneB};
-  const bool anyTone = BltFoldTones(tone, p.light, false);
-  BltPrepareChain(&st.chain, p.mono, p.nega, p.colorR, p.colorG, p.colorB, p.colorLevel, tone);
+  const bool anyTone = BltPrepareSteps(&st.chain, p.steps, false);
   st.alpha = p.alpha & 0xFF;
   st.alphaRow = gBlendTable[st.alpha];
   EffMaskPhase(&st.mask, firstX, firstY);
-  const uint32_t set = ((p.mono & 0xFF) ? kEffMono : 0) | ((p.nega & 0xFF) ? kEffNega : 0) |
-                       ((p.colorLevel & 0xFF) ? kEffColor : 0) | (anyTone ? kEffTone : 0);
+  const BltColorSteps& e = p.steps;
+  const uint32_t set = ((e.mono & 0xFF) ? kEffMono : 0) | ((e.nega & 0xFF) ? kEffNega : 0) |
+                       ((e.tintLevel & 0xFF) ? kEffTint : 0) | (anyTone ? kEffTone : 0);
   if (set == 0 || p.mode != 0) return -1;
   const uint32_t form = (st.mask.data ? kEffFormMask : 0) | (st.alpha != 255 ? kEffFormAlpha : 0);
   return int32_t((set - 1) * 4 + form);
@@ -165,14 +162,14 @@ int32_t EffFilterPrepare(const EffFilterParams& p, int32_t firstX, int32_t first
 
 void EffFilterRect(EffFilterParams p) {
   EffFilterState& st = gEffFilterState;
-  if (!EffFilterLimits(p) || !EffClipRectOf(p, &st.rect)) return;
+  if (!EffFilterLimits(p) || !EffClipRect(p.area, &st.rect)) return;
   const int32_t member = EffFilterPrepare(p, st.rect.x1, st.rect.y1);
   if (member >= 0) gEffFilterRectLoops[member]();
 }
 
 void EffFilterLine(EffFilterParams p) {
   EffFilterState& st = gEffFilterState;
-  if (!EffFilterLimits(p) || !EffClipLineOf(p, &st.line)) return;
+  if (!EffFilterLimits(p) || !EffClipLine(p.area, &st.line)) return;
   const int32_t member = EffFilterPrepare(p, st.line.x1, st.line.y1);
   if (member >= 0) gEffFilterLineLoops[member]();
 }

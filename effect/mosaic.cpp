@@ -97,23 +97,21 @@ void EffMosaic(void* dst, int32_t dstWidth, int32_t dstHeight, int32_t dx, int32
   if (w < 1 || h < 1) return;
 
   if ((level & 0xFF) == 0) {
-    BltParams p;
-    p.dst = dst;
-    p.dstWidth = dstWidth;
-    p.dstHeight = dstHeight;
-    p.src = src;
-    p.srcWidth = srcWidth;
-    p.srcHeight = srcHeight;
-    p.srcX = int32_t(s1x);
-    p.srcY = int32_t(s1y);
-    p.x = int32_t(d1x);
-    p.y = int32_t(d1y);
-    p.clipX0 = int32_t(d1x);
-    p.clipY0 = int32_t(d1y);
-    p.clipX1 = int32_t(d2x);
-    p.clipY1 = int32_t(d2y);
-    p.opacity = alpha;
-    BltCompose(p);
+    BltCompose({.dst = dst,
+                .dstWidth = dstWidth,
+                .dstHeight = dstHeight,
+                .src = src,
+                .srcWidth = srcWidth,
+                .srcHeight = srcHeight,
+                .srcX = int32_t(s1x),
+                .srcY = int32_t(s1y),
+                .x = int32_t(d1x),
+                .y = int32_t(d1y),
+                .clipX0 = int32_t(d1x),
+                .clipY0 = int32_t(d1y),
+                .clipX1 = int32_t(d2x),
+                .clipY1 = int32_t(d2y),
+                .opacity = alpha});
     return;
   }
 

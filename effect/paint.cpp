@@ -17,10 +17,8 @@ using EffPaintFn = void (*)();
 // The final colour: the chain steps that are on, applied once to the given colour.
 void EffPaintColor(const EffPaintParams& p) {
   EffPaintState& st = gEffPaintState;
-  int32_t tone[3] = {p.toneR, p.toneG, p.toneB};
-  BltFoldTones(tone, p.brightness, p.mode == 2);
   BltColorChain chain;
-  BltPrepareChain(&chain, p.mono, p.nega, p.tintR, p.tintG, p.tintB, p.tintLevel, tone);
+  BltPrepareSteps(&chain, p.steps, p.mode == 2);
   // Every step that is off is the identity (its row is B[255] or its tone 0), so the whole chain
   // runs once on the colour.
   const uint8_t in[3] = {uint8_t(p.blue), uint8_t(p.green), uint8_t(p.red)};
@@ -88,11 +86,8 @@ const std::array<EffPaintFn, 4> gEffPaintLineLoops = {&EffPaintLineLoop<0>, &Eff
 
 // The checks every shape makes before its clip; false when nothing is drawn.
 bool EffPaintLimits(const EffPaintParams& p) {
-  if (!EffMaskSetup(&gEffPaintState.pattern, p.pattern, p.patternShift, p.patternBias,
-                    p.patternWidth, p.patternHeight, p.patternOriginX, p.patternOriginY,
-                    p.patternInvert))
-    return false;
-  return p.dst != nullptr && (p.alpha & 0xFF) != 0;
+  if (!EffMaskSetup(&gEffPaintState.pattern, p.area)) return false;
+  return p.area.dst != nullptr && (p.alpha & 0xFF) != 0;
 }
 
 // Colour, alpha and pattern phases for the first pixel; returns the form.
@@ -109,13 +104,13 @@ uint32_t EffPaintPrepare(const EffPaintParams& p, int32_t firstX, int32_t firstY
 
 void EffPaintRect(EffPaintParams p) {
   EffPaintState& st = gEffPaintState;
-  if (!EffPaintLimits(p) || !EffClipRectOf(p, &st.rect)) return;
+  if (!EffPaintLimits(p) || !EffClipRect(p.area, &st.rect)) return;
   gEffPaintRectLoops[EffPaintPrepare(p, st.rect.x1, st.rect.y1)]();
 }
 
 void EffPaintLine(EffPaintParams p) {
   EffPaintState& st = gEffPaintState;
-  if (!EffPaintLimits(p) || !EffClipLineOf(p, &st.line)) return;
+  if (!EffPaintLimits(p) || !EffClipLine(p.area, &st.line)) return;
   gEffPaintLineLoops[EffPaintPrepare(p, st.line.x1, st.line.y1)]();
 }
 

@@ -4,45 +4,18 @@
 #pragma once
 #include <cstdint>
 
+#include "blit/color.h"
 #include "effect/walk.h"
 
 // The argument record. The defaults are "whole picture, solid black, no effect".
 struct EffPaintParams {
-  void* dst = nullptr;  // null draws nothing
-  int32_t width = 0;
-  int32_t height = 0;
-  int32_t x1 = 0;  // rectangle corners, line end points (drawing order) or box corners
-  int32_t y1 = 0;
-  int32_t x2 = 0;
-  int32_t y2 = 0;
+  EffArea area;     // the picture, the rectangle, line or box, the clip and the pattern (its mask)
   int32_t red = 0;  // low bytes
   int32_t green = 0;
   int32_t blue = 0;
-  int32_t clipX1 = -1;  // inclusive; all four -1 = the whole picture
-  int32_t clipY1 = -1;
-  int32_t clipX2 = -1;
-  int32_t clipY2 = -1;
-  int32_t bottomUp = 0;
-  const uint8_t* pattern = nullptr;
-  int32_t patternShift = 0;  // low byte, at most 8
-  int32_t patternBias = 0;   // clamped to -(255 << shift)..255; 255 ignores the pattern
-  int32_t patternWidth = 0;  // a pattern of width or height below 1 counts as absent
-  int32_t patternHeight = 0;
-  int32_t patternOriginX = 0;
-  int32_t patternOriginY = 0;
-  int32_t patternInvert = 0;
-  int32_t mono = 0;
-  int32_t nega = 0;
-  int32_t tintR = 0;
-  int32_t tintG = 0;
-  int32_t tintB = 0;
-  int32_t tintLevel = 0;
-  int32_t toneR = 0;  // -255..255
-  int32_t toneG = 0;
-  int32_t toneB = 0;
-  int32_t brightness = 0;  // -255..255, folded into the tones
-  int32_t alpha = 255;     // low byte; 0 draws nothing
-  int32_t mode = 0;        // 2 negates the folded tones
+  BltColorSteps steps;  // run once on the colour
+  int32_t alpha = 255;  // low byte; 0 draws nothing
+  int32_t mode = 0;     // 2 negates the folded tones
 };
 
 // The prepared state of one call.

@@ -171,24 +171,22 @@ void EffStretch(void* dst, int32_t dstWidth, int32_t dstHeight, int32_t dx1, int
   const int64_t fw = c2x - c1x + 1, fh = c2y - c1y + 1;
 
   if (sw == fw && sh == fh) {
-    BltCopyParams c;
-    c.dst = dst;
-    c.dstWidth = dstWidth;
-    c.dstHeight = dstHeight;
-    c.src = src;
-    c.srcWidth = srcWidth;
-    c.srcHeight = srcHeight;
-    c.srcX = int32_t(s1x);
-    c.srcY = int32_t(s1y);
-    c.useSrcAlpha = useSrcAlpha;
-    c.x = int32_t(c1x);
-    c.y = int32_t(c1y);
-    c.clipX0 = int32_t(c1x);
-    c.clipY0 = int32_t(c1y);
-    c.clipX1 = int32_t(c2x);
-    c.clipY1 = int32_t(c2y);
-    c.opacity = alpha;
-    BltCopy(c);
+    BltCopy({.dst = dst,
+             .dstWidth = dstWidth,
+             .dstHeight = dstHeight,
+             .src = src,
+             .srcWidth = srcWidth,
+             .srcHeight = srcHeight,
+             .srcX = int32_t(s1x),
+             .srcY = int32_t(s1y),
+             .useSrcAlpha = useSrcAlpha,
+             .x = int32_t(c1x),
+             .y = int32_t(c1y),
+             .clipX0 = int32_t(c1x),
+             .clipY0 = int32_t(c1y),
+             .clipX1 = int32_t(c2x),
+             .clipY1 = int32_t(c2y),
+             .opacity = alpha});
     return;
   }
 

@@ -6,21 +6,20 @@
 
 #include "core/services/math.h"
 
-bool EffMaskSetup(EffMaskTile* tile, const uint8_t* mask, int32_t shift, int32_t offset,
-                  int32_t width, int32_t height, int32_t originX, int32_t originY, int32_t invert) {
-  const BltMaskLimits lim = BltLimitMask(shift, offset);
-  if (width < 1 || height < 1) mask = nullptr;
+bool EffMaskSetup(EffMaskTile* tile, const EffArea& area) {
+  const BltMaskLimits lim = BltLimitMask(area.maskShift, area.maskLevel);
+  const uint8_t* mask = area.maskWidth < 1 || area.maskHeight < 1 ? nullptr : area.mask;
   tile->data = nullptr;
   tile->col0 = tile->row0 = 0;
   if (!mask) return true;
   if (lim.level == lim.lowEnd) return false;
   if (lim.level == 255) return true;  // every mask value counts fully: the mask is ignored
   tile->data = mask;
-  tile->width = width;
-  tile->height = height;
-  tile->originX = originX;
-  tile->originY = originY;
-  BltPrepareMaskValues(tile->value, invert, lim.shift, lim.level);
+  tile->width = area.maskWidth;
+  tile->height = area.maskHeight;
+  tile->originX = area.maskOriginX;
+  tile->originY = area.maskOriginY;
+  BltPrepareMaskValues(tile->value, area.maskInvert, lim.shift, lim.level);
   return true;
 }
 
@@ -47,9 +46,10 @@ ptrdiff_t EffPixelOffset(int32_t width, int32_t height, int32_t bottomUp, int32_
 
 }  // namespace
 
-bool EffClipRect(uint8_t* pixels, int32_t width, int32_t height, int32_t bottomUp, int32_t x1,
-                 int32_t y1, int32_t x2, int32_t y2, int32_t clipX1, int32_t clipY1, int32_t clipX2,
-                 int32_t clipY2, EffRectWalk* walk) {
+bool EffClipRect(const EffArea& area, EffRectWalk* walk) {
+  const int32_t width = area.width, height = area.height, bottomUp = area.bottomUp;
+  int32_t x1 = area.x1, y1 = area.y1, x2 = area.x2, y2 = area.y2;
+  int32_t clipX1 = area.clipX1, clipY1 = area.clipY1, clipX2 = area.clipX2, clipY2 = area.clipY2;
   if (!EffNormalClip(width, height, &clipX1, &clipY1, &clipX2, &clipY2)) return false;
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
@@ -58,7 +58,7 @@ bool EffClipRect(uint8_t* pixels, int32_t width, int32_t height, int32_t bottomU
   x2 = std::min(x2, clipX2);
   y2 = std::min(y2, clipY2);
   if (x1 > x2 || y1 > y2) return false;
-  walk->first = pixels + EffPixelOffset(width, height, bottomUp, x1, y1);
+  walk->first = static_cast<uint8_t*>(area.dst) + EffPixelOffset(width, height, bottomUp, x1, y1);
   walk->cols = x2 - x1 + 1;
   walk->rows = y2 - y1 + 1;
   walk->rowStep = ptrdiff_t(bottomUp ? -width : width) * 4;
@@ -67,9 +67,10 @@ bool EffClipRect(uint8_t* pixels, int32_t width, int32_t height, int32_t bottomU
   return true;
 }
 
-bool EffClipLine(uint8_t* pixels, int32_t width, int32_t height, int32_t bottomUp, int32_t x1,
-                 int32_t y1, int32_t x2, int32_t y2, int32_t clipX1, int32_t clipY1, int32_t clipX2,
-                 int32_t clipY2, EffLineWalk* walk) {
+bool EffClipLine(const EffArea& area, EffLineWalk* walk) {
+  const int32_t width = area.width, height = area.height, bottomUp = area.bottomUp;
+  int32_t x1 = area.x1, y1 = area.y1, x2 = area.x2, y2 = area.y2;
+  int32_t clipX1 = area.clipX1, clipY1 = area.clipY1, clipX2 = area.clipX2, clipY2 = area.clipY2;
   if (!EffNormalClip(width, height, &clipX1, &clipY1, &clipX2, &clipY2)) return false;
   if (!MathClipLine(&x1, &y1, &x2, &y2, clipX1, clipY1, clipX2, clipY2)) return false;
   // Both end points must lie in the clip rectangle; the walk between them then stays inside too.
@@ -77,7 +78,7 @@ bool EffClipLine(uint8_t* pixels, int32_t width, int32_t height, int32_t bottomU
     return x >= clipX1 && x <= clipX2 && y >= clipY1 && y <= clipY2;
   };
   if (!inside(x1, y1) || !inside(x2, y2)) return false;
-  walk->first = pixels + EffPixelOffset(width, height, bottomUp, x1, y1);
+  walk->first = static_cast<uint8_t*>(area.dst) + EffPixelOffset(width, height, bottomUp, x1, y1);
   walk->dx = std::abs(x2 - x1);
   walk->dy = std::abs(y2 - y1);
   walk->sx = x2 >= x1 ? 1 : -1;

@@ -1,13 +1,39 @@
-// What the effect and one-colour primitives share: the tiled 8-bit mask (pattern) with its limits
-// and phases, the clipped walk over a rectangle, the clipped walk along a line (single pixel,
-// horizontal, vertical and the general error-stepped shape) and the edge order of a box outline
-// that never visits a pixel twice. Offsets into a picture are kept as integers and a pointer is
-// formed only for a pixel that is visited.
+// What the effect and one-colour primitives share: the picture, shape, clip and mask block of
+// their argument records, the tiled 8-bit mask (pattern) with its limits and phases, the clipped
+// walk over a rectangle, the clipped walk along a line (single pixel, horizontal, vertical and the
+// general error-stepped shape) and the edge order of a box outline that never visits a pixel twice.
+// Offsets into a picture are kept as integers and a pointer is formed only for a pixel that is
+// visited.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
 #include "blit/color.h"
+
+// The picture, the shape, the clip and the mask of one filter or paint call: the block both
+// argument records begin with. The defaults are "whole picture, no mask".
+struct EffArea {
+  void* dst = nullptr;  // null draws nothing
+  int32_t width = 0;    // pixels per row; a row is exactly width x 4 bytes
+  int32_t height = 0;
+  int32_t x1 = 0;  // rectangle corners (any order), line end points (drawing order) or box corners
+  int32_t y1 = 0;
+  int32_t x2 = 0;
+  int32_t y2 = 0;
+  int32_t clipX1 = -1;  // inclusive; all four -1 = the whole picture
+  int32_t clipY1 = -1;
+  int32_t clipX2 = -1;
+  int32_t clipY2 = -1;
+  int32_t bottomUp = 0;           // non-zero: logical row y is stored at row height - 1 - y
+  const uint8_t* mask = nullptr;  // 8-bit mask tiled over the picture; null for none
+  int32_t maskShift = 0;          // low byte, above 8 counts as 8
+  int32_t maskLevel = 0;          // clamped to -(255 << shift)..255; 255 ignores the mask
+  int32_t maskWidth = 0;          // a mask of width or height below 1 counts as absent
+  int32_t maskHeight = 0;
+  int32_t maskOriginX = 0;  // picture point (logical rows) where mask pixel (0, 0) is tiled
+  int32_t maskOriginY = 0;
+  int32_t maskInvert = 0;
+};
 
 // A tiled mask as one call uses it.
 struct EffMaskTile {
@@ -21,11 +47,10 @@ struct EffMaskTile {
   uint8_t value[256];  // each mask byte after invert, shift and offset
 };
 
-// Limits the shift and offset and decides whether the mask counts. A mask of width or height below
-// 1 counts as absent. Returns false when a mask is given at the low end of its offset, where no
-// pixel can be drawn.
-bool EffMaskSetup(EffMaskTile* tile, const uint8_t* mask, int32_t shift, int32_t offset,
-                  int32_t width, int32_t height, int32_t originX, int32_t originY, int32_t invert);
+// Limits the area's mask shift and level and decides whether the mask counts. A mask of width or
+// height below 1 counts as absent. Returns false when a mask is given at the low end of its level,
+// where no pixel can be drawn.
+bool EffMaskSetup(EffMaskTile* tile, const EffArea& area);
 // Sets the phases for the first pixel at logical (x, y).
 void EffMaskPhase(EffMaskTile* tile, int32_t x, int32_t y);
 
@@ -39,11 +64,10 @@ struct EffRectWalk {
   int32_t y1;
 };
 
-// Normalises the clip, orders the rectangle and intersects the two. A clip rectangle that lies off
-// the picture normalises to an inverted one and leaves nothing. Returns false when nothing is left.
-bool EffClipRect(uint8_t* pixels, int32_t width, int32_t height, int32_t bottomUp, int32_t x1,
-                 int32_t y1, int32_t x2, int32_t y2, int32_t clipX1, int32_t clipY1, int32_t clipX2,
-                 int32_t clipY2, EffRectWalk* walk);
+// Normalises the area's clip, orders its rectangle and intersects the two. A clip rectangle that
+// lies off the picture normalises to an inverted one and leaves nothing. Returns false when nothing
+// is left.
+bool EffClipRect(const EffArea& area, EffRectWalk* walk);
 
 // A clipped line, drawn from its first end point towards its second.
 struct EffLineWalk {
@@ -58,24 +82,9 @@ struct EffLineWalk {
   int32_t y1;
 };
 
-// Normalises the clip and clips the segment to it; the end points keep their drawing order.
+// Normalises the area's clip and clips its segment to it; the end points keep their drawing order.
 // Returns false when nothing of the segment is left.
-bool EffClipLine(uint8_t* pixels, int32_t width, int32_t height, int32_t bottomUp, int32_t x1,
-                 int32_t y1, int32_t x2, int32_t y2, int32_t clipX1, int32_t clipY1, int32_t clipX2,
-                 int32_t clipY2, EffLineWalk* walk);
-
-// The shape calls' argument records (filter, paint) name the picture, the corners and the clip
-// alike; these clip one of them as a rectangle or as a line.
-template <class Shape>
-inline bool EffClipRectOf(const Shape& p, EffRectWalk* walk) {
-  return EffClipRect(static_cast<uint8_t*>(p.dst), p.width, p.height, p.bottomUp, p.x1, p.y1, p.x2,
-                     p.y2, p.clipX1, p.clipY1, p.clipX2, p.clipY2, walk);
-}
-template <class Shape>
-inline bool EffClipLineOf(const Shape& p, EffLineWalk* walk) {
-  return EffClipLine(static_cast<uint8_t*>(p.dst), p.width, p.height, p.bottomUp, p.x1, p.y1, p.x2,
-                     p.y2, p.clipX1, p.clipY1, p.clipX2, p.clipY2, walk);
-}
+bool EffClipLine(const EffArea& area, EffLineWalk* walk);
 
 // Calls fn(pixel, mask byte) for every pixel of the rectangle, rows in logical order.
 template <bool Mask, class Fn>
@@ -204,12 +213,13 @@ inline void EffBoxEdges(int32_t x1, int32_t y1, int32_t x2, int32_t y2, LineFn&&
 // A box outline of a shape call: drawLine gets the call's record with each edge's end points.
 template <class Shape, class DrawLine>
 inline void EffBoxOf(const Shape& p, DrawLine&& drawLine) {
-  EffBoxEdges(p.x1, p.y1, p.x2, p.y2, [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  const EffArea& a = p.area;
+  EffBoxEdges(a.x1, a.y1, a.x2, a.y2, [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     Shape edge = p;
-    edge.x1 = x1;
-    edge.y1 = y1;
-    edge.x2 = x2;
-    edge.y2 = y2;
+    edge.area.x1 = x1;
+    edge.area.y1 = y1;
+    edge.area.x2 = x2;
+    edge.area.y2 = y2;
     drawLine(edge);
   });
 }

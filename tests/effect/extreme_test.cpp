@@ -31,17 +31,18 @@ TEST(EffExtremes, CoordinatesAtTheEndsOfTheRange) {
       BltSwapRect(dst.Data(), 4, 4, a, b, src.Data(), 4, 4, a, b, b, a);
 
       EffFilterParams f;
-      f.dst = dst.Data(), f.width = 4, f.height = 4, f.nega = 255;
-      f.x1 = a, f.y1 = b, f.x2 = b, f.y2 = a;
-      f.mask = mask, f.maskWidth = 2, f.maskHeight = 1, f.maskOriginX = a, f.maskOriginY = b;
+      f.area.dst = dst.Data(), f.area.width = 4, f.area.height = 4, f.steps.nega = 255;
+      f.area.x1 = a, f.area.y1 = b, f.area.x2 = b, f.area.y2 = a;
+      f.area.mask = mask, f.area.maskWidth = 2, f.area.maskHeight = 1, f.area.maskOriginX = a,
+      f.area.maskOriginY = b;
       EffFilterRect(f);
       EffFilterLine(f);
       EffFilterBox(f);
 
       EffPaintParams q;
-      q.dst = dst.Data(), q.width = 4, q.height = 4;
-      q.x1 = a, q.y1 = b, q.x2 = b, q.y2 = a;
-      q.pattern = mask, q.patternWidth = 2, q.patternHeight = 1, q.patternOriginX = b;
+      q.area.dst = dst.Data(), q.area.width = 4, q.area.height = 4;
+      q.area.x1 = a, q.area.y1 = b, q.area.x2 = b, q.area.y2 = a;
+      q.area.mask = mask, q.area.maskWidth = 2, q.area.maskHeight = 1, q.area.maskOriginX = b;
       EffPaintRect(q);
       EffPaintLine(q);
       EffPaintBox(q);

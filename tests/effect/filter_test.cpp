@@ -13,83 +13,90 @@ using ref::Uniform;
 
 // The reference filter of the pixel at logical (x, y).
 void RefFilterAt(const EffFilterParams& p, Picture& pic, int32_t x, int32_t y) {
-  const int32_t shift = std::min(p.maskShift & 0xFF, 8);
-  const int32_t level = std::clamp(p.maskOffset, -(255 << shift), 255);
-  const bool maskOn = p.mask && p.maskWidth >= 1 && p.maskHeight >= 1 && level != 255;
-  const ref::Chain ch = ref::MakeChain(p.mono, p.nega, p.colorR, p.colorG, p.colorB, p.colorLevel,
-                                       p.toneR, p.toneG, p.toneB, p.light, false);
+  const int32_t shift = std::min(p.area.maskShift & 0xFF, 8);
+  const int32_t level = std::clamp(p.area.maskLevel, -(255 << shift), 255);
+  const bool maskOn =
+      p.area.mask && p.area.maskWidth >= 1 && p.area.maskHeight >= 1 && level != 255;
+  const ref::Chain ch = ref::MakeChain(p.steps.mono, p.steps.nega, p.steps.tintR, p.steps.tintG,
+                                       p.steps.tintB, p.steps.tintLevel, p.steps.toneR,
+                                       p.steps.toneG, p.steps.toneB, p.steps.brightness, false);
   int32_t mv = 255;
   if (maskOn)
-    mv = ref::MaskValue(p.mask[ref::Mod(int64_t(y) - p.maskOriginY, p.maskHeight) * p.maskWidth +
-                               ref::Mod(int64_t(x) - p.maskOriginX, p.maskWidth)],
-                        p.maskInvert != 0, shift, level);
-  const int32_t row = p.bottomUp ? pic.h - 1 - y : y;
+    mv = ref::MaskValue(
+        p.area
+            .mask[ref::Mod(int64_t(y) - p.area.maskOriginY, p.area.maskHeight) * p.area.maskWidth +
+                  ref::Mod(int64_t(x) - p.area.maskOriginX, p.area.maskWidth)],
+        p.area.maskInvert != 0, shift, level);
+  const int32_t row = p.area.bottomUp ? pic.h - 1 - y : y;
   ref::FilterPixel(ch, p.alpha & 0xFF, maskOn, mv, pic.At(x, row));
 }
 
 // Whether the call draws at all, by the rules that do not depend on the geometry.
 bool RefFilterDraws(const EffFilterParams& p) {
-  const int32_t shift = std::min(p.maskShift & 0xFF, 8);
-  const bool maskGiven = p.mask && p.maskWidth >= 1 && p.maskHeight >= 1;
-  if (!p.dst || p.mode != 0) return false;
-  if (maskGiven && std::clamp(p.maskOffset, -(255 << shift), 255) == -(255 << shift)) return false;
-  const ref::Chain ch = ref::MakeChain(p.mono, p.nega, p.colorR, p.colorG, p.colorB, p.colorLevel,
-                                       p.toneR, p.toneG, p.toneB, p.light, false);
+  const int32_t shift = std::min(p.area.maskShift & 0xFF, 8);
+  const bool maskGiven = p.area.mask && p.area.maskWidth >= 1 && p.area.maskHeight >= 1;
+  if (!p.area.dst || p.mode != 0) return false;
+  if (maskGiven && std::clamp(p.area.maskLevel, -(255 << shift), 255) == -(255 << shift))
+    return false;
+  const ref::Chain ch = ref::MakeChain(p.steps.mono, p.steps.nega, p.steps.tintR, p.steps.tintG,
+                                       p.steps.tintB, p.steps.tintLevel, p.steps.toneR,
+                                       p.steps.toneG, p.steps.toneB, p.steps.brightness, false);
   return ref::AnyEffect(ch);
 }
 
 void RefFilterRect(const EffFilterParams& p, Picture& pic) {
   if (!RefFilterDraws(p)) return;
-  for (const auto& [x, y] : ref::RectCallPixels(p, pic.w, pic.h)) RefFilterAt(p, pic, x, y);
+  for (const auto& [x, y] : ref::RectCallPixels(p.area, pic.w, pic.h)) RefFilterAt(p, pic, x, y);
 }
 
 // The reference line: the clip as the system clips segments, then the rule's pixel order.
 void RefFilterLine(const EffFilterParams& p, Picture& pic) {
   if (!RefFilterDraws(p)) return;
-  for (const auto& [x, y] : ref::LineCallPixels(p, pic.w, pic.h)) RefFilterAt(p, pic, x, y);
+  for (const auto& [x, y] : ref::LineCallPixels(p.area, pic.w, pic.h)) RefFilterAt(p, pic, x, y);
 }
 
 EffFilterParams RandomFilter(std::mt19937& rng, std::vector<uint8_t>& mask, int32_t w, int32_t h) {
   EffFilterParams p;
   const int32_t high = 256 * Uniform(rng, -1, 1);
-  p.x1 = Uniform(rng, -5, w + 4);
-  p.y1 = Uniform(rng, -5, h + 4);
-  p.x2 = Uniform(rng, -5, w + 4);
-  p.y2 = Uniform(rng, -5, h + 4);
+  p.area.x1 = Uniform(rng, -5, w + 4);
+  p.area.y1 = Uniform(rng, -5, h + 4);
+  p.area.x2 = Uniform(rng, -5, w + 4);
+  p.area.y2 = Uniform(rng, -5, h + 4);
   if (rng() % 3) {
-    p.clipX1 = Uniform(rng, -5, w + 4);
-    p.clipY1 = Uniform(rng, -5, h + 4);
-    p.clipX2 = Uniform(rng, -5, w + 4);
-    p.clipY2 = Uniform(rng, -5, h + 4);
+    p.area.clipX1 = Uniform(rng, -5, w + 4);
+    p.area.clipY1 = Uniform(rng, -5, h + 4);
+    p.area.clipX2 = Uniform(rng, -5, w + 4);
+    p.area.clipY2 = Uniform(rng, -5, h + 4);
   }
-  p.bottomUp = rng() % 3 == 0;
+  p.area.bottomUp = rng() % 3 == 0;
   const uint32_t set = rng() % 16;
-  p.mono = (set & 1) ? Uniform(rng, 1, 255) + high : high;
-  p.nega = (set & 2) ? Uniform(rng, 1, 255) + high : high;
-  p.colorR = Uniform(rng, 0, 255);
-  p.colorG = Uniform(rng, 0, 255);
-  p.colorB = Uniform(rng, 0, 255);
-  p.colorLevel = (set & 4) ? Uniform(rng, 1, 255) + high : high;
+  p.steps.mono = (set & 1) ? Uniform(rng, 1, 255) + high : high;
+  p.steps.nega = (set & 2) ? Uniform(rng, 1, 255) + high : high;
+  p.steps.tintR = Uniform(rng, 0, 255);
+  p.steps.tintG = Uniform(rng, 0, 255);
+  p.steps.tintB = Uniform(rng, 0, 255);
+  p.steps.tintLevel = (set & 4) ? Uniform(rng, 1, 255) + high : high;
   if (set & 8) {
-    p.toneR = Uniform(rng, -300, 300) * int32_t(rng() % 2);
-    p.toneG = Uniform(rng, -300, 300) * int32_t(rng() % 2);
-    p.toneB = Uniform(rng, -300, 300) * int32_t(rng() % 2);
-    p.light = Uniform(rng, -300, 300) * int32_t(rng() % 2);
+    p.steps.toneR = Uniform(rng, -300, 300) * int32_t(rng() % 2);
+    p.steps.toneG = Uniform(rng, -300, 300) * int32_t(rng() % 2);
+    p.steps.toneB = Uniform(rng, -300, 300) * int32_t(rng() % 2);
+    p.steps.brightness = Uniform(rng, -300, 300) * int32_t(rng() % 2);
   }
   p.alpha = rng() % 2 ? 255 : Uniform(rng, 0, 300);
   p.mode = rng() % 10 ? 0 : Uniform(rng, 1, 3);
   if (rng() % 2) {
-    p.maskWidth = Uniform(rng, rng() % 10 ? 1 : 0, 6);
-    p.maskHeight = Uniform(rng, 1, 6);
-    mask.assign(size_t(std::max(p.maskWidth, 1)) * p.maskHeight, 0);
+    p.area.maskWidth = Uniform(rng, rng() % 10 ? 1 : 0, 6);
+    p.area.maskHeight = Uniform(rng, 1, 6);
+    mask.assign(size_t(std::max(p.area.maskWidth, 1)) * p.area.maskHeight, 0);
     ref::FillEdgy(rng, mask.data(), mask.size());
-    p.mask = mask.data();
-    p.maskShift = Uniform(rng, 0, 10);
-    const BltMaskLimits lim = BltLimitMask(p.maskShift, 0);
-    p.maskOffset = rng() % 8 ? Uniform(rng, lim.lowEnd + 1, 254) : (rng() % 2 ? 255 : lim.lowEnd);
-    p.maskOriginX = Uniform(rng, -9, 9);
-    p.maskOriginY = Uniform(rng, -9, 9);
-    p.maskInvert = rng() % 2;
+    p.area.mask = mask.data();
+    p.area.maskShift = Uniform(rng, 0, 10);
+    const BltMaskLimits lim = BltLimitMask(p.area.maskShift, 0);
+    p.area.maskLevel =
+        rng() % 8 ? Uniform(rng, lim.lowEnd + 1, 254) : (rng() % 2 ? 255 : lim.lowEnd);
+    p.area.maskOriginX = Uniform(rng, -9, 9);
+    p.area.maskOriginY = Uniform(rng, -9, 9);
+    p.area.maskInvert = rng() % 2;
   }
   return p;
 }
@@ -102,16 +109,16 @@ void FilterDifferential(uint32_t seed, Real real, Ref reference) {
     Picture pic(Uniform(rng, 1, 14), Uniform(rng, 1, 14));
     ref::FillEdgy(rng, pic.Data(), pic.px.size());
     EffFilterParams p = RandomFilter(rng, mask, pic.w, pic.h);
-    p.dst = pic.Data();
-    p.width = pic.w;
-    p.height = pic.h;
+    p.area.dst = pic.Data();
+    p.area.width = pic.w;
+    p.area.height = pic.h;
     Picture want = pic;
     real(p);
     reference(p, want);
-    ASSERT_EQ(pic.px, want.px) << "rep " << rep << " rect " << p.x1 << "," << p.y1 << "," << p.x2
-                               << "," << p.y2 << " clip " << p.clipX1 << "," << p.clipY1 << ","
-                               << p.clipX2 << "," << p.clipY2 << " alpha " << p.alpha << " mask "
-                               << (p.mask != nullptr);
+    ASSERT_EQ(pic.px, want.px) << "rep " << rep << " rect " << p.area.x1 << "," << p.area.y1 << ","
+                               << p.area.x2 << "," << p.area.y2 << " clip " << p.area.clipX1 << ","
+                               << p.area.clipY1 << "," << p.area.clipX2 << "," << p.area.clipY2
+                               << " alpha " << p.alpha << " mask " << (p.area.mask != nullptr);
   }
 }
 
@@ -131,9 +138,9 @@ Picture Coded(int32_t w, int32_t h) {
 
 EffFilterParams On(Picture& pic) {
   EffFilterParams p;
-  p.dst = pic.Data();
-  p.width = pic.w;
-  p.height = pic.h;
+  p.area.dst = pic.Data();
+  p.area.width = pic.w;
+  p.area.height = pic.h;
   return p;
 }
 
@@ -157,10 +164,10 @@ TEST(EffFilter, SingleStepExamples) {
     Picture pic(1, 1);
     pic.px = {c.in[0], c.in[1], c.in[2], 99};
     EffFilterParams p = On(pic);
-    p.mono = c.mono, p.nega = c.nega, p.colorLevel = c.level, p.colorR = 10, p.colorG = 20,
-    p.colorB = 30;
-    p.toneR = p.toneG = p.toneB = c.tone;
-    p.light = c.light;
+    p.steps.mono = c.mono, p.steps.nega = c.nega, p.steps.tintLevel = c.level, p.steps.tintR = 10,
+    p.steps.tintG = 20, p.steps.tintB = 30;
+    p.steps.toneR = p.steps.toneG = p.steps.toneB = c.tone;
+    p.steps.brightness = c.light;
     p.alpha = c.alpha;
     EffFilterRect(p);
     EXPECT_EQ(pic.px, (std::vector<uint8_t>{c.want[0], c.want[1], c.want[2], 99})) << c.what;
@@ -175,19 +182,20 @@ TEST(EffFilter, NothingToDo) {
   } cases[5];
   cases[0].what = "no effect";
   cases[1].what = "mode 2";
-  cases[1].p.nega = 255, cases[1].p.mode = 2;
+  cases[1].p.steps.nega = 255, cases[1].p.mode = 2;
   cases[2].what = "mask at its low end";
-  cases[2].p.nega = 255, cases[2].p.mask = mask.data(), cases[2].p.maskWidth = 2,
-  cases[2].p.maskHeight = 1;
-  cases[2].p.maskShift = 20, cases[2].p.maskOffset = -65280;
+  cases[2].p.steps.nega = 255, cases[2].p.area.mask = mask.data(), cases[2].p.area.maskWidth = 2,
+  cases[2].p.area.maskHeight = 1;
+  cases[2].p.area.maskShift = 20, cases[2].p.area.maskLevel = -65280;
   cases[3].what = "clip off the picture";
-  cases[3].p.nega = 255, cases[3].p.clipX1 = 9, cases[3].p.clipY1 = 0, cases[3].p.clipX2 = 12,
-  cases[3].p.clipY2 = 3;
+  cases[3].p.steps.nega = 255, cases[3].p.area.clipX1 = 9, cases[3].p.area.clipY1 = 0,
+  cases[3].p.area.clipX2 = 12, cases[3].p.area.clipY2 = 3;
   cases[4].what = "light 0 with tones 0";
   for (Case& c : cases) {
     Picture pic = Coded(6, 4);
     const Picture before = pic;
-    c.p.dst = pic.Data(), c.p.width = 6, c.p.height = 4, c.p.x2 = 5, c.p.y2 = 3;
+    c.p.area.dst = pic.Data(), c.p.area.width = 6, c.p.area.height = 4, c.p.area.x2 = 5,
+    c.p.area.y2 = 3;
     EffFilterRect(c.p);
     EXPECT_EQ(pic.px, before.px) << c.what;
     EffFilterLine(c.p);
@@ -196,9 +204,9 @@ TEST(EffFilter, NothingToDo) {
   // A mask with offset 255 is ignored: the whole rectangle is filtered.
   Picture pic = Coded(6, 4), plain = Coded(6, 4);
   EffFilterParams p = On(pic), q = On(plain);
-  p.nega = q.nega = 255;
-  p.x2 = q.x2 = 5, p.y2 = q.y2 = 3;
-  p.mask = mask.data(), p.maskWidth = 2, p.maskHeight = 1, p.maskOffset = 255;
+  p.steps.nega = q.steps.nega = 255;
+  p.area.x2 = q.area.x2 = 5, p.area.y2 = q.area.y2 = 3;
+  p.area.mask = mask.data(), p.area.maskWidth = 2, p.area.maskHeight = 1, p.area.maskLevel = 255;
   EffFilterRect(p);
   EffFilterRect(q);
   EXPECT_EQ(pic.px, plain.px);
@@ -231,8 +239,8 @@ TEST(EffFilter, LinePixelOrder) {
     Picture pic = Coded(8, 8);
     const Picture before = pic;
     EffFilterParams p = On(pic);
-    p.nega = 255;
-    p.x1 = c.x1, p.y1 = c.y1, p.x2 = c.x2, p.y2 = c.y2;
+    p.steps.nega = 255;
+    p.area.x1 = c.x1, p.area.y1 = c.y1, p.area.x2 = c.x2, p.area.y2 = c.y2;
     EffFilterLine(p);
     Pixels want = c.want;
     std::sort(want.begin(), want.end(), [](auto a, auto b) {
@@ -250,12 +258,12 @@ TEST(EffFilter, VerticalLineWalksTheMaskBothWays) {
       Picture pic = Coded(3, 8);
       const Picture before = pic;
       EffFilterParams p = On(pic);
-      p.nega = 255;
-      p.bottomUp = bottomUp;
-      p.mask = mask, p.maskWidth = 1, p.maskHeight = 4;
-      p.x1 = p.x2 = 1;
-      p.y1 = upward ? 6 : 1;
-      p.y2 = upward ? 1 : 6;
+      p.steps.nega = 255;
+      p.area.bottomUp = bottomUp;
+      p.area.mask = mask, p.area.maskWidth = 1, p.area.maskHeight = 4;
+      p.area.x1 = p.area.x2 = 1;
+      p.area.y1 = upward ? 6 : 1;
+      p.area.y2 = upward ? 1 : 6;
       EffFilterLine(p);
       // Logical rows with even numbers get mask value 255, odd ones 0.
       for (int32_t y = 0; y < 8; ++y) {
@@ -278,8 +286,8 @@ TEST(EffFilter, BoxVisitsEachOutlinePixelOnce) {
     Picture pic = Coded(8, 8);
     const Picture before = pic;
     EffFilterParams p = On(pic);
-    p.nega = 255;
-    p.x1 = c.x1, p.y1 = c.y1, p.x2 = c.x2, p.y2 = c.y2;
+    p.steps.nega = 255;
+    p.area.x1 = c.x1, p.area.y1 = c.y1, p.area.x2 = c.x2, p.area.y2 = c.y2;
     EffFilterBox(p);
     EXPECT_EQ(Changed(pic, before).size(), c.outline)
         << c.x1 << "," << c.y1 << "," << c.x2 << "," << c.y2;
@@ -296,13 +304,13 @@ TEST(EffFilter, LinesStayInsideThePicture) {
   for (int rep = 0; rep < 4000; ++rep) {
     Picture pic(Uniform(rng, 1, 9), Uniform(rng, 1, 9));
     EffFilterParams p = On(pic);
-    p.nega = 255;
-    p.bottomUp = rng() % 2;
-    p.x1 = Uniform(rng, -40, 40), p.y1 = Uniform(rng, -40, 40), p.x2 = Uniform(rng, -40, 40),
-    p.y2 = Uniform(rng, -40, 40);
+    p.steps.nega = 255;
+    p.area.bottomUp = rng() % 2;
+    p.area.x1 = Uniform(rng, -40, 40), p.area.y1 = Uniform(rng, -40, 40),
+    p.area.x2 = Uniform(rng, -40, 40), p.area.y2 = Uniform(rng, -40, 40);
     if (rng() % 4) {
-      p.clipX1 = Uniform(rng, -20, 20), p.clipY1 = Uniform(rng, -20, 20);
-      p.clipX2 = Uniform(rng, -20, 20), p.clipY2 = Uniform(rng, -20, 20);
+      p.area.clipX1 = Uniform(rng, -20, 20), p.area.clipY1 = Uniform(rng, -20, 20);
+      p.area.clipX2 = Uniform(rng, -20, 20), p.area.clipY2 = Uniform(rng, -20, 20);
     }
     EffFilterLine(p);
     EffFilterBox(p);

@@ -13,8 +13,9 @@ using ref::Uniform;
 
 // The paint colour from the rules (bytes blue, green, red).
 void RefPaintColor(const EffPaintParams& p, uint8_t out[3]) {
-  const ref::Chain ch = ref::MakeChain(p.mono, p.nega, p.tintR, p.tintG, p.tintB, p.tintLevel,
-                                       p.toneR, p.toneG, p.toneB, p.brightness, p.mode == 2);
+  const ref::Chain ch = ref::MakeChain(
+      p.steps.mono, p.steps.nega, p.steps.tintR, p.steps.tintG, p.steps.tintB, p.steps.tintLevel,
+      p.steps.toneR, p.steps.toneG, p.steps.toneB, p.steps.brightness, p.mode == 2);
   const uint8_t in[3] = {uint8_t(p.blue), uint8_t(p.green), uint8_t(p.red)};
   int32_t x[3];
   ref::Apply(ch, in, x);
@@ -22,19 +23,21 @@ void RefPaintColor(const EffPaintParams& p, uint8_t out[3]) {
 }
 
 void RefPaintAt(const EffPaintParams& p, Picture& pic, int32_t x, int32_t y) {
-  const int32_t shift = std::min(p.patternShift & 0xFF, 8);
-  const int32_t bias = std::clamp(p.patternBias, -(255 << shift), 255);
-  const bool patternOn = p.pattern && p.patternWidth >= 1 && p.patternHeight >= 1 && bias != 255;
+  const int32_t shift = std::min(p.area.maskShift & 0xFF, 8);
+  const int32_t bias = std::clamp(p.area.maskLevel, -(255 << shift), 255);
+  const bool patternOn =
+      p.area.mask && p.area.maskWidth >= 1 && p.area.maskHeight >= 1 && bias != 255;
   const int32_t alpha = p.alpha & 0xFF;
   uint8_t c[3];
   RefPaintColor(p, c);
-  uint8_t* d = pic.At(x, p.bottomUp ? pic.h - 1 - y : y);
+  uint8_t* d = pic.At(x, p.area.bottomUp ? pic.h - 1 - y : y);
   int32_t v = alpha;
   if (patternOn) {
     const int32_t m =
-        p.pattern[ref::Mod(int64_t(y) - p.patternOriginY, p.patternHeight) * p.patternWidth +
-                  ref::Mod(int64_t(x) - p.patternOriginX, p.patternWidth)];
-    const int32_t mv = ref::MaskValue(m, p.patternInvert != 0, shift, bias);
+        p.area
+            .mask[ref::Mod(int64_t(y) - p.area.maskOriginY, p.area.maskHeight) * p.area.maskWidth +
+                  ref::Mod(int64_t(x) - p.area.maskOriginX, p.area.maskWidth)];
+    const int32_t mv = ref::MaskValue(m, p.area.maskInvert != 0, shift, bias);
     if (mv == 0) return;
     v = ref::Level(mv, alpha);
     if (v == 0) return;
@@ -47,55 +50,57 @@ void RefPaintAt(const EffPaintParams& p, Picture& pic, int32_t x, int32_t y) {
 }
 
 bool RefPaintDraws(const EffPaintParams& p) {
-  const int32_t shift = std::min(p.patternShift & 0xFF, 8);
-  const bool given = p.pattern && p.patternWidth >= 1 && p.patternHeight >= 1;
-  if (given && std::clamp(p.patternBias, -(255 << shift), 255) == -(255 << shift)) return false;
-  return p.dst && (p.alpha & 0xFF) != 0;
+  const int32_t shift = std::min(p.area.maskShift & 0xFF, 8);
+  const bool given = p.area.mask && p.area.maskWidth >= 1 && p.area.maskHeight >= 1;
+  if (given && std::clamp(p.area.maskLevel, -(255 << shift), 255) == -(255 << shift)) return false;
+  return p.area.dst && (p.alpha & 0xFF) != 0;
 }
 
 void RefPaintRect(const EffPaintParams& p, Picture& pic) {
   if (!RefPaintDraws(p)) return;
-  for (const auto& [x, y] : ref::RectCallPixels(p, pic.w, pic.h)) RefPaintAt(p, pic, x, y);
+  for (const auto& [x, y] : ref::RectCallPixels(p.area, pic.w, pic.h)) RefPaintAt(p, pic, x, y);
 }
 
 void RefPaintLine(const EffPaintParams& p, Picture& pic) {
   if (!RefPaintDraws(p)) return;
-  for (const auto& [x, y] : ref::LineCallPixels(p, pic.w, pic.h)) RefPaintAt(p, pic, x, y);
+  for (const auto& [x, y] : ref::LineCallPixels(p.area, pic.w, pic.h)) RefPaintAt(p, pic, x, y);
 }
 
 EffPaintParams RandomPaint(std::mt19937& rng, std::vector<uint8_t>& pattern, int32_t w, int32_t h) {
   EffPaintParams p;
-  p.x1 = Uniform(rng, -5, w + 4), p.y1 = Uniform(rng, -5, h + 4);
-  p.x2 = Uniform(rng, -5, w + 4), p.y2 = Uniform(rng, -5, h + 4);
+  p.area.x1 = Uniform(rng, -5, w + 4), p.area.y1 = Uniform(rng, -5, h + 4);
+  p.area.x2 = Uniform(rng, -5, w + 4), p.area.y2 = Uniform(rng, -5, h + 4);
   p.red = Uniform(rng, 0, 600), p.green = Uniform(rng, 0, 255), p.blue = Uniform(rng, 0, 255);
   if (rng() % 3) {
-    p.clipX1 = Uniform(rng, -5, w + 4), p.clipY1 = Uniform(rng, -5, h + 4);
-    p.clipX2 = Uniform(rng, -5, w + 4), p.clipY2 = Uniform(rng, -5, h + 4);
+    p.area.clipX1 = Uniform(rng, -5, w + 4), p.area.clipY1 = Uniform(rng, -5, h + 4);
+    p.area.clipX2 = Uniform(rng, -5, w + 4), p.area.clipY2 = Uniform(rng, -5, h + 4);
   }
-  p.bottomUp = rng() % 3 == 0;
+  p.area.bottomUp = rng() % 3 == 0;
   if (rng() % 2) {
-    p.mono = Uniform(rng, 0, 300) * int32_t(rng() % 2);
-    p.nega = Uniform(rng, 0, 300) * int32_t(rng() % 2);
-    p.tintR = Uniform(rng, 0, 255), p.tintG = Uniform(rng, 0, 255), p.tintB = Uniform(rng, 0, 255);
-    p.tintLevel = Uniform(rng, 0, 300) * int32_t(rng() % 2);
-    p.toneR = Uniform(rng, -300, 300) * int32_t(rng() % 2);
-    p.toneG = Uniform(rng, -300, 300) * int32_t(rng() % 2);
-    p.toneB = Uniform(rng, -300, 300) * int32_t(rng() % 2);
-    p.brightness = Uniform(rng, -300, 300) * int32_t(rng() % 2);
+    p.steps.mono = Uniform(rng, 0, 300) * int32_t(rng() % 2);
+    p.steps.nega = Uniform(rng, 0, 300) * int32_t(rng() % 2);
+    p.steps.tintR = Uniform(rng, 0, 255), p.steps.tintG = Uniform(rng, 0, 255),
+    p.steps.tintB = Uniform(rng, 0, 255);
+    p.steps.tintLevel = Uniform(rng, 0, 300) * int32_t(rng() % 2);
+    p.steps.toneR = Uniform(rng, -300, 300) * int32_t(rng() % 2);
+    p.steps.toneG = Uniform(rng, -300, 300) * int32_t(rng() % 2);
+    p.steps.toneB = Uniform(rng, -300, 300) * int32_t(rng() % 2);
+    p.steps.brightness = Uniform(rng, -300, 300) * int32_t(rng() % 2);
     p.mode = Uniform(rng, 0, 3);
   }
   p.alpha = rng() % 2 ? 255 : Uniform(rng, 0, 300);
   if (rng() % 2) {
-    p.patternWidth = Uniform(rng, rng() % 10 ? 1 : 0, 6);
-    p.patternHeight = Uniform(rng, 1, 6);
-    pattern.assign(size_t(std::max(p.patternWidth, 1)) * p.patternHeight, 0);
+    p.area.maskWidth = Uniform(rng, rng() % 10 ? 1 : 0, 6);
+    p.area.maskHeight = Uniform(rng, 1, 6);
+    pattern.assign(size_t(std::max(p.area.maskWidth, 1)) * p.area.maskHeight, 0);
     ref::FillEdgy(rng, pattern.data(), pattern.size());
-    p.pattern = pattern.data();
-    p.patternShift = Uniform(rng, 0, 10);
-    const BltMaskLimits lim = BltLimitMask(p.patternShift, 0);
-    p.patternBias = rng() % 8 ? Uniform(rng, lim.lowEnd + 1, 254) : (rng() % 2 ? 255 : lim.lowEnd);
-    p.patternOriginX = Uniform(rng, -9, 9), p.patternOriginY = Uniform(rng, -9, 9);
-    p.patternInvert = rng() % 2;
+    p.area.mask = pattern.data();
+    p.area.maskShift = Uniform(rng, 0, 10);
+    const BltMaskLimits lim = BltLimitMask(p.area.maskShift, 0);
+    p.area.maskLevel =
+        rng() % 8 ? Uniform(rng, lim.lowEnd + 1, 254) : (rng() % 2 ? 255 : lim.lowEnd);
+    p.area.maskOriginX = Uniform(rng, -9, 9), p.area.maskOriginY = Uniform(rng, -9, 9);
+    p.area.maskInvert = rng() % 2;
   }
   return p;
 }
@@ -108,12 +113,12 @@ void PaintDifferential(uint32_t seed, Real real, Ref reference) {
     Picture pic(Uniform(rng, 1, 14), Uniform(rng, 1, 14));
     ref::FillEdgy(rng, pic.Data(), pic.px.size());
     EffPaintParams p = RandomPaint(rng, pattern, pic.w, pic.h);
-    p.dst = pic.Data(), p.width = pic.w, p.height = pic.h;
+    p.area.dst = pic.Data(), p.area.width = pic.w, p.area.height = pic.h;
     Picture want = pic;
     real(p);
     reference(p, want);
     ASSERT_EQ(pic.px, want.px) << "rep " << rep << " alpha " << p.alpha << " pattern "
-                               << (p.pattern != nullptr);
+                               << (p.area.mask != nullptr);
   }
 }
 
@@ -146,12 +151,12 @@ TEST(EffPaint, ColourExamples) {
   for (const Case& c : cases) {
     Picture pic(1, 1);
     EffPaintParams p;
-    p.dst = pic.Data(), p.width = p.height = 1;
+    p.area.dst = pic.Data(), p.area.width = p.area.height = 1;
     p.red = 200, p.green = 20, p.blue = 30;
-    p.mono = c.mono, p.nega = c.nega, p.tintLevel = c.tintLevel, p.tintR = 1, p.tintG = 2,
-    p.tintB = 3;
-    p.toneR = p.toneG = p.toneB = c.tone;
-    p.brightness = c.bright;
+    p.steps.mono = c.mono, p.steps.nega = c.nega, p.steps.tintLevel = c.tintLevel,
+    p.steps.tintR = 1, p.steps.tintG = 2, p.steps.tintB = 3;
+    p.steps.toneR = p.steps.toneG = p.steps.toneB = c.tone;
+    p.steps.brightness = c.bright;
     p.mode = c.mode;
     EffPaintRect(p);
     EXPECT_EQ(pic.px, (std::vector<uint8_t>{c.want[0], c.want[1], c.want[2], 255})) << c.what;
@@ -163,13 +168,13 @@ TEST(EffPaint, FormsAndAlphaByte) {
   pic.px = {0, 0, 0, 7, 0, 0, 0, 7, 0, 0, 0, 7};
   const uint8_t pattern[3] = {255, 128, 0};
   EffPaintParams p;
-  p.dst = pic.Data(), p.width = 3, p.height = 1, p.x2 = 2;
+  p.area.dst = pic.Data(), p.area.width = 3, p.area.height = 1, p.area.x2 = 2;
   p.red = p.green = p.blue = 255;
-  p.pattern = pattern, p.patternWidth = 3, p.patternHeight = 1;
+  p.area.mask = pattern, p.area.maskWidth = 3, p.area.maskHeight = 1;
   EffPaintRect(p);
   EXPECT_EQ(pic.px, (std::vector<uint8_t>{255, 255, 255, 255, 128, 128, 128, 7, 0, 0, 0, 7}))
       << "full pattern level stores the whole word, partial levels only the colour";
-  p.pattern = nullptr;
+  p.area.mask = nullptr;
   p.alpha = 128;
   pic.px.assign(12, 0);
   pic.px[3] = 9;
@@ -185,8 +190,8 @@ TEST(EffPaint, FormsAndAlphaByte) {
 TEST(EffPaint, BlendedBoxBlendsEachPixelOnce) {
   Picture pic(5, 5);
   EffPaintParams p;
-  p.dst = pic.Data(), p.width = p.height = 5;
-  p.x1 = p.y1 = 1, p.x2 = p.y2 = 3;
+  p.area.dst = pic.Data(), p.area.width = p.area.height = 5;
+  p.area.x1 = p.area.y1 = 1, p.area.x2 = p.area.y2 = 3;
   p.red = p.green = p.blue = 255;
   p.alpha = 128;
   EffPaintBox(p);
@@ -206,9 +211,9 @@ TEST(EffPaint, StaysInsideThePicture) {
   for (int rep = 0; rep < 4000; ++rep) {
     Picture pic(Uniform(rng, 1, 9), Uniform(rng, 1, 9));
     EffPaintParams p = RandomPaint(rng, pattern, pic.w, pic.h);
-    p.dst = pic.Data(), p.width = pic.w, p.height = pic.h;
-    p.x1 = Uniform(rng, -40, 40), p.y1 = Uniform(rng, -40, 40), p.x2 = Uniform(rng, -40, 40),
-    p.y2 = Uniform(rng, -40, 40);
+    p.area.dst = pic.Data(), p.area.width = pic.w, p.area.height = pic.h;
+    p.area.x1 = Uniform(rng, -40, 40), p.area.y1 = Uniform(rng, -40, 40),
+    p.area.x2 = Uniform(rng, -40, 40), p.area.y2 = Uniform(rng, -40, 40);
     EffPaintRect(p);
     EffPaintLine(p);
     EffPaintBox(p);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/services/math.h"
+#include "effect/walk.h"
 #include "tests/blit/reference.h"
 
 namespace ref {
@@ -53,10 +54,9 @@ inline std::vector<std::pair<int32_t, int32_t>> LinePixels(int32_t x1, int32_t y
   return out;
 }
 
-// The logical pixels a rectangle call visits inside its clip, rows in order. The filter's and the
-// paint's argument records name the picture size, the corners and the clip alike.
-template <class Shape>
-std::vector<std::pair<int32_t, int32_t>> RectCallPixels(const Shape& p, int32_t w, int32_t h) {
+// The logical pixels a rectangle call visits inside its clip, rows in order.
+inline std::vector<std::pair<int32_t, int32_t>> RectCallPixels(const EffArea& p, int32_t w,
+                                                               int32_t h) {
   std::vector<std::pair<int32_t, int32_t>> out;
   const Rect clip = ClipRect(w, h, p.clipX1, p.clipY1, p.clipX2, p.clipY2);
   for (int32_t y = std::min(p.y1, p.y2); y <= std::max(p.y1, p.y2); ++y)
@@ -66,8 +66,8 @@ std::vector<std::pair<int32_t, int32_t>> RectCallPixels(const Shape& p, int32_t 
 }
 
 // The pixels a line call visits: the clip as the system clips segments, then the drawing order.
-template <class Shape>
-std::vector<std::pair<int32_t, int32_t>> LineCallPixels(const Shape& p, int32_t w, int32_t h) {
+inline std::vector<std::pair<int32_t, int32_t>> LineCallPixels(const EffArea& p, int32_t w,
+                                                               int32_t h) {
   const Rect clip = ClipRect(w, h, p.clipX1, p.clipY1, p.clipX2, p.clipY2);
   if (clip.x0 > clip.x1 || clip.y0 > clip.y1) return {};
   int32_t x1 = p.x1, y1 = p.y1, x2 = p.x2, y2 = p.y2;
