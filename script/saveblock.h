@@ -1,12 +1,13 @@
 // The one contiguous block of all savable game state. A save point copies it whole and save
 // files store it byte for byte, so every member sits at a fixed offset. The interpreter's own
-// members are typed here; the members of the graphics layer, the message windows and sound are
-// reserved byte ranges that their owners give typed views.
+// members and the sound records are typed here; the members of the graphics layer and the
+// message windows are reserved byte ranges that their owners give typed views.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include "core/services/math.h"
 #include "script/proc.h"
+#include "sound/saved.h"
 
 constexpr int32_t kVarBankSize = 2000;  // integers per bank
 constexpr int32_t kVarStrCount = 2000;  // S variables
@@ -103,8 +104,14 @@ struct SaveBlock {
   uint8_t messageA[249344 - 247996];  // text-input boxes
   int32_t grpKeepCount;
   int32_t reserved1;
-  uint8_t soundA[270984 - 249352];  // sound requests, CD-DA pause
-  uint8_t movResume[40];
+  SndRequestSet bgmRequests;
+  int32_t bgmOnCd;  // 0 BGM from a file, 1 from CD-DA
+  CdPausedRequest cdPaused;
+  int32_t reserved2;
+  SndRequestSet pcmRequests[kPcmLineCount];
+  SndRequestSet seRequests;
+  SndRequestSet koeRequests;
+  MovResume movResume;
   uint8_t mwState[303536 - 271024];
   uint8_t grpStack[348592 - 303536];
   int32_t grpStackCount;
@@ -129,7 +136,12 @@ static_assert(offsetof(SaveBlock, procStack) == 60392);
 static_assert(offsetof(SaveBlock, context) == 62572);
 static_assert(offsetof(SaveBlock, graphicsA) == 76964);
 static_assert(offsetof(SaveBlock, grpKeepCount) == 249344);
-static_assert(offsetof(SaveBlock, soundA) == 249352);
+static_assert(offsetof(SaveBlock, bgmRequests) == 249352);
+static_assert(offsetof(SaveBlock, bgmOnCd) == 250488);
+static_assert(offsetof(SaveBlock, cdPaused) == 250492);
+static_assert(offsetof(SaveBlock, pcmRequests) == 250536);
+static_assert(offsetof(SaveBlock, seRequests) == 268712);
+static_assert(offsetof(SaveBlock, koeRequests) == 269848);
 static_assert(offsetof(SaveBlock, movResume) == 270984);
 static_assert(offsetof(SaveBlock, mwState) == 271024);
 static_assert(offsetof(SaveBlock, grpStack) == 303536);

@@ -112,12 +112,7 @@ void DrawBankOnScreen(const GrpBank& bank, int32_t brightness) {
 
 // A looping movie remembered with the saved game starts again after the fade-in.
 void ResumeMovie() {
-  struct {
-    char name[20];
-    int32_t loop, x1, y1, x2, y2;
-  } movie;
-  static_assert(sizeof movie == sizeof gSaveBlock.movResume);
-  std::memcpy(&movie, gSaveBlock.movResume, sizeof movie);
+  MovResume movie = gSaveBlock.movResume;
   movie.name[sizeof movie.name - 1] = '\0';
   if (movie.loop == 1 && movie.name[0] != '\0')
     MovPlay(movie.name, movie.x1, movie.y1, movie.x2, movie.y2, 1);
