@@ -9,6 +9,7 @@
 #include "script/code.h"
 #include "script/expr.h"
 #include "script/flow.h"
+#include "script/savepoint.h"
 #include "script/var.h"
 #include "sound/absent.h"
 

@@ -9,6 +9,7 @@
 #include "script/code.h"
 #include "script/command.h"
 #include "script/expr.h"
+#include "script/savepoint.h"
 #include "script/seen.h"
 #include "script/texts.h"
 

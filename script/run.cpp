@@ -14,6 +14,8 @@
 #include "script/command.h"
 #include "script/expr.h"
 #include "script/proc.h"
+#include "script/readflag.h"
+#include "script/savepoint.h"
 #include "script/seen.h"
 #include "script/texts.h"
 

@@ -9,6 +9,7 @@
 #include "script/proc.h"
 #include "sound/saved.h"
 
+constexpr int32_t kSaveBlockSize = 379576;
 constexpr int32_t kVarBankSize = 2000;  // integers per bank
 constexpr int32_t kVarStrCount = 2000;  // S variables
 constexpr int32_t kVarStrPackSize = 12128;
@@ -152,7 +153,7 @@ static_assert(offsetof(SaveBlock, scriptCounters) == 350656);
 static_assert(offsetof(SaveBlock, play) == 379328);
 static_assert(offsetof(SaveBlock, cgAutoMark) == 379548);
 static_assert(offsetof(SaveBlock, lastBgName) == 379552);
-static_assert(sizeof(SaveBlock) == 379576);
+static_assert(sizeof(SaveBlock) == kSaveBlockSize);
 
 extern SaveBlock gSaveBlock;
 
@@ -165,3 +166,29 @@ inline PlaySettings& gPlaySettings = gSaveBlock.play;
 inline int32_t& gGrpRefreshMode = gSaveBlock.play.graphicDispMode;
 inline int32_t& gGrpStackCount = gSaveBlock.grpStackCount;
 inline int32_t& gMsgTextRead = gSaveBlock.msgTextRead;
+inline int32_t& gAutoSavePoints = gSaveBlock.autoSavePoints;
+inline int32_t& gCgAutoMark = gSaveBlock.cgAutoMark;
+inline char* const gLastBgName = gSaveBlock.lastBgName;
+
+// Offsets inside the members other subsystems own, for the fields the system's start-up,
+// initialisation and save code reach (their owners type these ranges).
+constexpr size_t kSaveBgmRequests = 249352;   // SndRequestSet, 1136 bytes
+constexpr size_t kSaveBgmOnCd = 250488;       // int32
+constexpr size_t kSavePausedCdName = 250492;  // char[20]
+constexpr size_t kSavePcmRequests = 250536;   // 16 SndRequestSet
+constexpr size_t kSaveSeRequests = 268712;
+constexpr size_t kSaveKoeRequests = 269848;
+constexpr size_t kSaveMwState = 271024;  // 64 MwState of 508 bytes
+constexpr size_t kSndRequestSetSize = 1136;
+constexpr size_t kMwStateSize = 508;
+constexpr size_t kMwStateKeepFlag = 132;  // int32 inside an MwState
+constexpr int32_t kPcmLineCount = 16;
+
+struct SndRequestSet;
+inline uint8_t* SaveBlockAt(size_t offset) {
+  return reinterpret_cast<uint8_t*>(&gSaveBlock) + offset;
+}
+inline SndRequestSet* SaveBlockRequests(size_t offset) {
+  return reinterpret_cast<SndRequestSet*>(SaveBlockAt(offset));
+}
+inline SndRequestSet* SaveBlockSeRequests() { return SaveBlockRequests(kSaveSeRequests); }

@@ -136,6 +136,10 @@ int32_t SeenGetPath(int32_t scene, char* path) {
   return 2;
 }
 
+const SeenPackEntry* SeenGetPackEntry(int32_t scene) {
+  return scene >= 0 && scene < kSeenCount ? PackEntry(scene) : nullptr;
+}
+
 int32_t SeenLoad(ScriptContext* context, ScriptState* state, int32_t scene, int32_t testOnly) {
   char path[kFilePathSize];
   const int32_t where = SeenGetPath(scene, path);

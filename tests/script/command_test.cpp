@@ -127,9 +127,9 @@ TEST_F(CommandTest, AChoiceWindowInBracketsIsReadAndSkipped) {
     gScriptContext.window = 9;
     Run();
     EXPECT_EQ(gScriptState.choiceWindow, c.window) << c.command;
-    ASSERT_EQ(gSaveAbsentCount, 1) << c.command;
-    EXPECT_EQ(gSaveAbsentLog[0].type, 2);
-    EXPECT_EQ(gSaveAbsentLog[0].window, c.window);
+    ASSERT_EQ(gMwAbsentMarkCount, 1) << c.command;
+    EXPECT_EQ(gMwAbsentMarks[0], c.window);
+    EXPECT_EQ(gSnapshot.pointType, 2);
   }
 }
 
@@ -148,10 +148,10 @@ TEST_F(CommandTest, PrintAndTheClickWaitsRetryWhileAWindowTransitionIsPending) {
     Run();
     // The stand-in modules know no opcode: the command ran this time.
     EXPECT_TRUE(Reported(kTxtUnhandled)) << command;
-    ASSERT_EQ(gSaveAbsentCount, 2) << command;
+    ASSERT_EQ(gMwAbsentMarkCount, 2) << command;
     const bool print = command[4] == '1';
-    EXPECT_EQ(gSaveAbsentLog[1].type, print ? 4 : 5) << command;
-    EXPECT_EQ(gSaveAbsentLog[1].window, print ? 0 : 6) << command;
+    EXPECT_EQ(gSnapshot.pointType, print ? 4 : 5) << command;
+    EXPECT_EQ(gMwAbsentMarks[1], print ? 0 : 6) << command;
   }
 }
 

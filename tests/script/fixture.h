@@ -19,6 +19,8 @@
 #include "script/command.h"
 #include "script/proc.h"
 #include "script/run.h"
+#include "script/save_texts.h"
+#include "script/savepoint.h"
 #include "script/seen.h"
 #include "script/var.h"
 #include "script/wait.h"
@@ -39,7 +41,8 @@ class ScriptTest : public ::testing::Test {
     ProcReset();
     VarInitAll();
     MsgAbsentReset();
-    gSaveAbsentCount = 0;
+    gAutoSavePoints = 1;
+    gSnapshotValid = 0;
     gStopScript = 0;
     gScriptHaltBoxShown = 1;  // no modal box in tests
     gWaitTimes = WaitTimes{};

@@ -129,6 +129,7 @@ TEST_F(FlowTest, AReturnOntoADummyFrameGoesToWhereTheDummyWasPushed) {
 }
 
 TEST_F(FlowTest, TheCallStackOverflowsAfter256FramesButStillJumps) {
+  gAutoSavePoints = 0;  // 257 text save points would push the report out of the ring
   // 257 nested calls, each printing one letter on the way back.
   Load(
       "#Z00:\nset A[0] = 0\ngosub @s\ntext \"e\"\nend\ns:\nset A[0] += 1\ngoto_if (A[0] > 256) "
