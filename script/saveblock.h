@@ -170,25 +170,7 @@ inline int32_t& gAutoSavePoints = gSaveBlock.autoSavePoints;
 inline int32_t& gCgAutoMark = gSaveBlock.cgAutoMark;
 inline char* const gLastBgName = gSaveBlock.lastBgName;
 
-// Offsets inside the members other subsystems own, for the fields the system's start-up,
-// initialisation and save code reach (their owners type these ranges).
-constexpr size_t kSaveBgmRequests = 249352;   // SndRequestSet, 1136 bytes
-constexpr size_t kSaveBgmOnCd = 250488;       // int32
-constexpr size_t kSavePausedCdName = 250492;  // char[20]
-constexpr size_t kSavePcmRequests = 250536;   // 16 SndRequestSet
-constexpr size_t kSaveSeRequests = 268712;
-constexpr size_t kSaveKoeRequests = 269848;
-constexpr size_t kSaveMwState = 271024;  // 64 MwState of 508 bytes
-constexpr size_t kSndRequestSetSize = 1136;
+// The message windows' saved states, for the field the save points reach (their owner types
+// this range).
 constexpr size_t kMwStateSize = 508;
 constexpr size_t kMwStateKeepFlag = 132;  // int32 inside an MwState
-constexpr int32_t kPcmLineCount = 16;
-
-struct SndRequestSet;
-inline uint8_t* SaveBlockAt(size_t offset) {
-  return reinterpret_cast<uint8_t*>(&gSaveBlock) + offset;
-}
-inline SndRequestSet* SaveBlockRequests(size_t offset) {
-  return reinterpret_cast<SndRequestSet*>(SaveBlockAt(offset));
-}
-inline SndRequestSet* SaveBlockSeRequests() { return SaveBlockRequests(kSaveSeRequests); }

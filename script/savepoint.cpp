@@ -41,16 +41,17 @@ bool KindAllows(const ScriptState* state, int32_t type) {
   return switchOn ? word != 2 : word == 1;
 }
 
+uint8_t* KeepFlagAt(int32_t window) {
+  return gSaveBlock.mwState + kMwStateSize * window + kMwStateKeepFlag;
+}
+
 int32_t KeepFlag(int32_t window) {
   int32_t v;
-  MemCopy(&v, SaveBlockAt(kSaveMwState + kMwStateSize * window + kMwStateKeepFlag), 4);
+  MemCopy(&v, KeepFlagAt(window), 4);
   return v;
 }
 
-void ClearKeepFlag(int32_t window) {
-  const int32_t zero = 0;
-  MemCopy(SaveBlockAt(kSaveMwState + kMwStateSize * window + kMwStateKeepFlag), &zero, 4);
-}
+void ClearKeepFlag(int32_t window) { MemFill(KeepFlagAt(window), 4, 0); }
 
 // The error line of the kinds the script asked for; automatic kinds are refused silently.
 void ReportRefusal(int32_t type, const char* detail) {

@@ -75,28 +75,23 @@ bool ProcArgsValid(int32_t code, const int32_t* args) {
   return true;
 }
 
-int32_t RequestInt(size_t at) {
-  int32_t v;
-  MemCopy(&v, SaveBlockAt(at), 4);
-  return v;
-}
-
-// A fixed text field of a request, terminated within its size.
-void RequestText(size_t at, int32_t size, char* out) {
-  MemCopy(out, SaveBlockAt(at), size);
-  out[size - 1] = '\0';
+// A request's text field, terminated within its size.
+template <size_t N>
+void RequestText(const char (&field)[N], char* out) {
+  MemCopy(out, field, N);
+  out[N - 1] = '\0';
 }
 
 void RestartLoopingSound() {
-  char name[20];
-  RequestText(kSaveBgmRequests + kSndRequestNameAt, sizeof name, name);
-  if (name[0] && RequestInt(kSaveBgmRequests + kSndRequestOnceAt) == 0) BgmPlay(name, 0, 0, -1, 0);
+  const SndRequest& bgm = gSaveBlock.bgmRequests.current;
+  char name[kSndNameSize];
+  RequestText(bgm.name, name);
+  if (name[0] && bgm.playCount == 0) BgmPlay(name, 0, 0, -1, 0);
   for (int32_t line = 0; line < kPcmLineCount; ++line) {
-    const size_t set = kSavePcmRequests + kSndRequestSetSize * line;
-    char file[kFilePathSize];
-    RequestText(set + kSndRequestFileAt, sizeof file, file);
-    if (file[0] && RequestInt(set + kSndRequestOnceAt) == 0)
-      PcmPlay(line, file, 0, 0, RequestInt(set + kSndRequestExtraAt));
+    const SndRequest& pcm = gSaveBlock.pcmRequests[line].current;
+    char file[kSndFileNameSize];
+    RequestText(pcm.fileName, file);
+    if (file[0] && pcm.playCount == 0) PcmPlay(line, file, 0, 0, pcm.extra);
   }
 }
 

@@ -111,6 +111,5 @@ void KoeSyncInit() {}
 void KoeSyncLoad() {}
 void KoeSyncFree() {}
 int32_t KoeSyncCheckFile(char*) { return 1; }
-void WaveClear(void*) {}
 void BgmPlay(const char*, int32_t, int32_t, int32_t, int32_t) {}
 void PcmPlay(int32_t, const char*, int32_t, int32_t, int32_t) {}

@@ -79,7 +79,7 @@ void MovExecCommand(ScriptContext* context, ScriptState* state);
 
 // What the system's start-up, initialisation, release and loading call. Without a device nothing
 // is loaded or played; the CD-DA part finds audio tracks in the platform's optical drives.
-struct SndRequestSet;  // 1136 bytes inside the saved game block
+#include "sound/saved.h"
 extern int32_t gBgmDuckVolume;
 extern int32_t gKoeNowNumber;
 extern int32_t gSeNowNumbers[16];
@@ -102,6 +102,5 @@ void KoeSyncInit();
 void KoeSyncLoad();
 void KoeSyncFree();
 int32_t KoeSyncCheckFile(char* outName);
-void WaveClear(void* wave);
 void BgmPlay(const char* name, int32_t once, int32_t fadeIn, int32_t start, int32_t crossFade);
 void PcmPlay(int32_t line, const char* fileName, int32_t a, int32_t b, int32_t extra);

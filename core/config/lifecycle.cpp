@@ -100,15 +100,12 @@ void InitTimers() {
 }
 
 void InitSoundRequests() {
-  SndInitRequestSet(SaveBlockRequests(kSaveBgmRequests));
-  const int32_t off = 0;
-  MemCopy(SaveBlockAt(kSaveBgmOnCd), &off, 4);
-  *SaveBlockAt(kSavePausedCdName) = '\0';
-  for (int32_t line = 0; line < kPcmLineCount; ++line)
-    SndInitRequestSet(SaveBlockRequests(kSavePcmRequests + kSndRequestSetSize * line));
-  WaveClear(nullptr);
-  SndInitRequestSet(SaveBlockRequests(kSaveKoeRequests));
-  MemFill(gSaveBlock.movResume, sizeof gSaveBlock.movResume, 0);
+  SndInitRequestSet(&gSaveBlock.bgmRequests);
+  gSaveBlock.bgmOnCd = 0;
+  gSaveBlock.cdPaused.name[0] = '\0';
+  for (SndRequestSet& line : gSaveBlock.pcmRequests) SndInitRequestSet(&line);
+  SndInitRequestSet(&gSaveBlock.koeRequests);
+  gSaveBlock.movResume = MovResume{};
 }
 
 }  // namespace

@@ -467,7 +467,7 @@ void SysStartupConfig() {
   InitPlayerSettings();
 
   SeLoadAll();
-  SndInitRequestSet(SaveBlockSeRequests());
+  SndInitRequestSet(&gSaveBlock.seRequests);
   KoeSyncInit();
   KoeSyncLoad();
   CgInitTable();
