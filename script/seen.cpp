@@ -262,11 +262,9 @@ void ScriptInitContext(ScriptContext* context, ScriptState* state) {
   context->window = 0;
   context->line = 0;
   state->halted = 0;
-  state->scene = MemBlock{nullptr, nullptr};
-  state->codePtr = nullptr;
+  // A scene or pending text still held is freed, not dropped.
+  ScriptFreeContext(context, state);
   state->quoteMode = 0;
-  state->pending = MemBlock{nullptr, nullptr};
-  state->pendingRead = nullptr;
 }
 
 void ScriptFreeContext(ScriptContext* context, ScriptState* state) {

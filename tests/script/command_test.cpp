@@ -93,6 +93,16 @@ TEST_F(ArgTest, NoReaderWritesPastTheEightyRecords) {
   EXPECT_EQ(gCmdArgs[79].value, 79);
 }
 
+TEST_F(ArgTest, ARecordOfTheCallersOwnTakesOneArgument) {
+  SetCode("(1, 2, 3)");
+  ScriptArg local[2] = {};
+  local[1].value = 77;  // the record behind it is not the reader's to fill
+  const uint8_t* next;
+  ExprReadArgs(Begin(), &next, "$$$", &local[0]);
+  EXPECT_EQ(local[0].value, 1);
+  EXPECT_EQ(local[1].value, 77);
+}
+
 TEST_F(ArgTest, TestArgsTellArgumentKindsApart) {
   struct Case {
     const char* tokens;
