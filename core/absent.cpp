@@ -31,3 +31,6 @@ void WinOnCommand(int32_t id) {
 }
 
 void WinUpdateMenuChecks() {}
+void SysStartupConfig() {}
+void SysFirstFrame() {}
+void SysShutdown() {}

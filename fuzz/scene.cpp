@@ -4,13 +4,16 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/config/system.h"
+#include "core/config/vars.h"
 #include "core/services/mem.h"
+#include "message/absent.h"
 #include "script/command.h"
 #include "script/flow.h"
 #include "script/proc.h"
 #include "script/run.h"
 #include "script/seen.h"
-#include "tests/support/script_state.h"
+#include "script/var.h"
 
 namespace {
 
@@ -20,7 +23,15 @@ uint32_t gReads;
 uint32_t FuzzTick() { return gReads++ == 0 ? 0u : 1000u; }
 
 void Reset() {
-  SupportScriptReset(0);
+  IniSystemDefaults();
+  IniVarsDefaults();
+  gDebugMode = 0;
+  std::memset(&gSaveBlock, 0, sizeof gSaveBlock);
+  gScriptState = ScriptState{};
+  ScriptInitContext(&gScriptContext, &gScriptState);
+  ProcReset();
+  VarInitAll();
+  MsgAbsentReset();
   gScriptTick = FuzzTick;
 }
 
@@ -60,6 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       RunFrom(offset);
     }
   }  // a refused image was freed by the loader
-  SupportScriptRelease();
+  ScriptFreeContext(&gScriptContext, &gScriptState);
+  VarFreeStrings();
   return 0;
 }

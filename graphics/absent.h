@@ -53,6 +53,38 @@ void GrpSlideProc();
 void GrpShakeProc();
 void ObjAnmWaitProc(int32_t a0, int32_t a1);
 void SpdtWaitProc(int32_t a0);
+
+// The switches and services the system commands reach: the full-redraw request, the click-area
+// map (none is loaded: a load finds no file but turns the area switch on) and the CG table
+// (none is loaded unless a caller stands one in). Calls that do nothing else are written to a
+// call record, so a caller can see what was asked.
+extern int32_t gFullRedraw;
+extern int32_t gAreaSwitch;  // hit testing on
+void AreaFree();
+int32_t AreaLoad(const char* name);
+
+struct CgEntry {
+  char name[32];      // upper case, NUL-terminated
+  int32_t flagIndex;  // of the seen flag in bank Z
+};
+static_assert(sizeof(CgEntry) == 36);
+struct CgTable {
+  const CgEntry* entries;  // null: no table
+  int32_t held;            // entries the table block holds
+  int32_t count;           // entry count of the table file's header
+};
+extern CgTable gCgTable;
+int32_t CgGetCount();
+int32_t CgCountSeen();
+int32_t CgGetSeenPercent();
+int32_t CgFindIndex(const char* name, int32_t* index);
+int32_t CgIsSeen(const char* name, int32_t* value);
+int32_t CgMarkSeen(const char* name, int32_t value);
+void CgSetAll(int32_t value);
+
+constexpr int32_t kGrpAbsentCallsSize = 1024;
+extern char gGrpAbsentCalls[kGrpAbsentCallsSize];  // "Name(a) Name(b) ..."
+
 // Module handlers: no opcode is known.
 void GrpCmdStack(ScriptContext* context, ScriptState* state);
 void GrpCmdRefresh(ScriptContext* context, ScriptState* state);
@@ -62,43 +94,3 @@ void PartCmd(ScriptContext* context, ScriptState* state);
 void ObjCmdDelete(ScriptContext* context, ScriptState* state, int32_t variant);
 void ObjCmdAnm(ScriptContext* context, ScriptState* state, int32_t variant);
 void ObjCmdAttr(ScriptContext* context, ScriptState* state, int32_t variant);
-
-// What the system's start-up, initialisation, release and loading call: nothing is allocated or
-// reloaded; no bank is pushed.
-void DispMapAlloc();
-void DispMapFree();
-void CgInitTable();
-void CgLoadTable();
-void CgFreeTable();
-// 0 missing, 1 present, 2 not set; the name copied out when missing.
-int32_t CgCheckFile(char* outName);
-int32_t MaskCheckFile(int32_t n, char* outName);
-void ObjInitAll();
-void ObjFreeAll();
-void AnmClearSlots();
-void AnmFreeSlots();
-void AnmReloadSlots();
-void ImgCacheClear();
-void ImgCacheFree();
-void ImgCacheReload();
-void SpdtClearCache();
-void SpdtFreeCache();
-void SpdtReloadCache();
-void SpdtClearPlayers();
-void SpdtFreePlayers();
-void SpdtMarkRedraw();
-void AreaReset();
-void AreaFree();
-void AreaReload();
-void PartInitGroups();
-void PartFreeGroups();
-void GrpStkInit();
-void GrpStkReplay();
-void WipeInitWork();
-void WipeFreeWork();
-void BankInitTable();
-void BankFreeTable();
-void MaskInitBanks();
-void MaskFreeBanks();
-// 1 while a bank holds a pushed copy.
-int32_t BankAnyPushed();

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "core/services/fmt.h"
 #include "core/services/mem.h"
 #include "core/services/sjis.h"
 #include "script/code.h"
@@ -44,13 +45,15 @@ void MsgAbsentReset() {
   gMsgAbsentOutLength = 0;
   gMwAbsentTransition = 0;
   gMsgAbsentMenuCount = 0;
-  gMwAbsentMarkCount = 0;
   for (MwRunRecord& w : gMwRun) {
     w = MwRunRecord{};
     w.speaker.readPos = -1;
     w.wakuSetNo = -1;
     w.nameWakuSetNo = -1;
   }
+  for (MwAbsentProps& p : gMwAbsentProps) p = MwAbsentProps{};
+  gMsgAbsentCalls[0] = '\0';
+  for (char* answer : gOptAbsentAnswers) answer[0] = '\0';
 }
 
 namespace {
@@ -175,47 +178,138 @@ void CurOnSetCursor() {}
 int32_t EditUnderMouse() { return 0; }
 int32_t EditHasFocus() { return 0; }
 
-int32_t gMwHidden;
-int32_t gMsgHideRequest;
-void MsgInitEmoji() {}
-void MsgLoadEmoji() {}
-void MsgFreeEmoji() {}
-int32_t MsgCheckEmojiFile(int32_t, char*) { return 1; }
-int32_t CurCheckMouseFile(int32_t, char*) { return 1; }
-int32_t CurCheckKeyFile(int32_t, char*) { return 1; }
-int32_t BackCheckPanelFile(char*) { return 1; }
-int32_t WakuCheckFile(int32_t, int32_t, char*) { return 1; }
-int32_t WakuCheckBackFile(int32_t, int32_t, char*) { return 1; }
-void EditInitAll() {}
-void EditStoreAll() {}
-void EditDestroyAll() {}
-void BackInit() {}
-void BackFree() {}
-void BackLoadPanel() {}
-void BackFreePanel() {}
-void CurLoadMouse(int32_t) {}
-void CurSelectMouse(int32_t) {}
-void CurLoadKey(int32_t) {}
-void CurFreeKey(int32_t) {}
-void WakuClear(int32_t, int32_t) {}
-void WakuCheckFixedSize() {}
-void MwInit(int32_t) {}
-void MwRelease(int32_t) {}
-void MwInitCursorSprite(int32_t) {}
-void MwCalcAdvance(int32_t) {}
-void MwReloadFaces() {}
-int32_t MwIsShowTarget(int32_t) { return 0; }
-void MwSetClearMode(int32_t, int32_t) {}
-void MwClearAll(int32_t, int32_t) {}
-void MwHideAll(int32_t) {}
-void MwShowAll(int32_t) {}
-void MwOpen(int32_t) {}
-int32_t gMwAbsentMarks[kMwAbsentMarkMax];
-int32_t gMwAbsentMarkCount;
-void MwMarkSavepoint(int32_t window) {
-  if (gMwAbsentMarkCount < kMwAbsentMarkMax) gMwAbsentMarks[gMwAbsentMarkCount++] = window;
+MwAbsentProps gMwAbsentProps[kMwWindowCount];
+char gMsgAbsentCalls[kMsgAbsentCallsSize];
+char gOptAbsentAnswers[kOptNameRows][33];
+
+void MsgAbsentCall(const char* text) {
+  const int32_t used = StrSize(gMsgAbsentCalls) - 1;
+  FmtString(gMsgAbsentCalls + used, kMsgAbsentCallsSize - used, used == 0 ? "%s" : " %s", text);
 }
-int32_t MwAnyBlocksSave(int32_t) { return 0; }
-// Without the menu the popup is cancelled; a test may queue the slot it stands for.
-int32_t gSysComAbsentPick = -1;
-int32_t SysComPickSlot(int32_t) { return gSysComAbsentPick; }
+
+namespace {
+
+template <class... A>
+void Call(const char* format, A... args) {
+  char text[256];
+  FmtString(text, sizeof text, format, args...);
+  MsgAbsentCall(text);
+}
+
+MwAbsentProps* Props(int32_t n) {
+  return n >= 0 && n < kMwWindowCount ? &gMwAbsentProps[n] : nullptr;
+}
+
+struct OptNameRow {
+  char label[13];
+  char defaultName[33];
+  char newName[33];
+};
+OptNameRow gOptRows[kOptNameRows];
+
+}  // namespace
+
+void MwGetPlace(int32_t n, int32_t* mode, int32_t* x, int32_t* y) {
+  if (const MwAbsentProps* p = Props(n)) *mode = p->placeMode, *x = p->placeX, *y = p->placeY;
+}
+void MwPlace(int32_t n, int32_t mode, int32_t x, int32_t y) {
+  if (MwAbsentProps* p = Props(n)) p->placeMode = mode, p->placeX = x, p->placeY = y;
+}
+void MwPlaceAtPos(int32_t n) {
+  if (MwAbsentProps* p = Props(n)) MwPlace(n, p->posMode, p->posX, p->posY);
+}
+void MwGetPos(int32_t n, int32_t* mode, int32_t* x, int32_t* y) {
+  if (const MwAbsentProps* p = Props(n)) *mode = p->posMode, *x = p->posX, *y = p->posY;
+}
+void MwSetPos(int32_t n, int32_t mode, int32_t x, int32_t y) {
+  if (MwAbsentProps* p = Props(n)) p->posMode = mode, p->posX = x, p->posY = y;
+}
+void MwResetPos(int32_t n) {
+  if (Props(n)) Call("MwResetPos(%d)", n);
+}
+void MwLayout(int32_t n, int32_t applyPos) {
+  if (Props(n)) Call("MwLayout(%d,%d)", n, applyPos);
+}
+void MwGetWakuNo(int32_t n, int32_t* out) {
+  if (const MwAbsentProps* p = Props(n)) *out = p->wakuNo;
+}
+void MwSetWakuNo(int32_t n, int32_t v) {
+  if (MwAbsentProps* p = Props(n); p && v < 8) p->wakuNo = v;
+}
+int32_t MwGetWakuMod(int32_t n) { return Props(n) ? Props(n)->wakuMod : 0; }
+void MwSetWakuMod(int32_t n, int32_t v) {
+  if (MwAbsentProps* p = Props(n)) p->wakuMod = v;
+}
+void MwGetAttr(int32_t n, int32_t* r, int32_t* g, int32_t* b, int32_t* a, int32_t* filter) {
+  if (const MwAbsentProps* p = Props(n))
+    *r = p->attr[0], *g = p->attr[1], *b = p->attr[2], *a = p->attr[3], *filter = p->attr[4];
+}
+void MwSetAttr(int32_t n, int32_t r, int32_t g, int32_t b, int32_t a, int32_t filter) {
+  MwAbsentProps* p = Props(n);
+  if (p == nullptr) return;
+  const int32_t values[5] = {r & 0xFF, g & 0xFF, b & 0xFF, a & 0xFF, filter};
+  for (int32_t i = 0; i < 5; ++i) p->attr[i] = values[i];
+}
+int32_t MwGetAttrMod(int32_t n) { return Props(n) ? Props(n)->attrMod : 0; }
+void MwSetAttrMod(int32_t n, int32_t v) {
+  if (MwAbsentProps* p = Props(n)) p->attrMod = v;
+}
+void MwTouchAll() { Call("MwTouchAll"); }
+
+void BackInit() { Call("BackInit"); }
+void BackFree() { Call("BackFree"); }
+void CurSelectMouse(int32_t n) { Call("CurSelectMouse(%d)", n); }
+
+void OptSetNameRow(int32_t row, const char* label, const char* defaultName) {
+  if (row < 0 || row >= kOptNameRows) return;
+  OptNameRow& r = gOptRows[row];
+  StrCopyLimit(r.label, label != nullptr ? label : "", sizeof r.label);
+  StrCopyLimit(r.defaultName, defaultName != nullptr ? defaultName : "", sizeof r.defaultName);
+  StrCopyLimit(r.newName, r.defaultName, sizeof r.newName);
+}
+void OptNameDialog(int32_t rows, int32_t maxChars) {
+  Call("OptNameDialog(%d,%d)", rows, maxChars);
+  for (int32_t i = 0; i < rows && i < kOptNameRows; ++i) {
+    Call("row(%s,%s)", gOptRows[i].label, gOptRows[i].defaultName);
+    if (gOptAbsentAnswers[i][0] != '\0')
+      StrCopyLimit(gOptRows[i].newName, gOptAbsentAnswers[i], sizeof gOptRows[i].newName);
+  }
+}
+void OptGetNameRow(int32_t row, char* out, int32_t size) {
+  if (row < 0 || row >= kOptNameRows) return;
+  StrCopyLimit(out, gOptRows[row].newName, size);
+}
+
+void EditCreate(int32_t box, int32_t x, int32_t y, int32_t width, int32_t height, int32_t fontSize,
+                int32_t textR, int32_t textG, int32_t textB, int32_t backR, int32_t backG,
+                int32_t backB) {
+  Call("EditCreate(%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d)", box, x, y, width, height, fontSize, textR,
+       textG, textB, backR, backG, backB);
+}
+void EditDestroy(int32_t box, int32_t imeOffIfNone) {
+  Call("EditDestroy(%d,%d)", box, imeOffIfNone);
+}
+void EditDestroyAll() { Call("EditDestroyAll"); }
+void EditSetFocus(int32_t box) { Call("EditSetFocus(%d)", box); }
+void EditSetText(int32_t box, const char* text) {
+  Call("EditSetText(%d,%s)", box, text != nullptr ? text : "");
+}
+void EditGetText(int32_t, char* out, int32_t size) {
+  if (size > 0) out[0] = '\0';
+}
+
+int32_t MsgExpandText(MemHandle* handle, char** data, const char* text) {
+  return StrDupAlloc(handle, data, text != nullptr ? text : "", "QUV_FORMAT_STR_PRINT");
+}
+
+int32_t MsgFormatNumber(MemHandle* handle, char** data, int32_t value, int32_t zeroFill,
+                        int32_t digits, int32_t fullWidth) {
+  if (digits > 20) digits = 20;
+  // The format is made by formatting: "^" makes the next byte literal.
+  char format[16];
+  FmtString(format, sizeof format, digits > 0 ? "^%^$%s%s%d^d" : "^%^$%s%s^d", fullWidth ? "!" : "",
+            zeroFill && digits > 0 ? "0" : "", digits);
+  char text[64];
+  FmtString(text, sizeof text, format, value);
+  return StrDupAlloc(handle, data, text, "QUV_FORMNOM");
+}

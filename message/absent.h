@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include "core/config/settings.h"
+#include "core/services/mem.h"
 #include "script/saveblock.h"
 
 struct ScriptState;
@@ -117,53 +118,66 @@ int32_t EditUnderMouse();
 // 1 when the keyboard focus is on the control of a text-input box in use.
 int32_t EditHasFocus();
 
-// What the system's start-up, initialisation, release, save points and loading call: no window
-// exists, so none is shown, kept or blocks a save point; no picture or cursor is loaded.
-extern int32_t gMwHidden;
-extern int32_t gMsgHideRequest;
-void MsgInitEmoji();
-void MsgLoadEmoji();
-void MsgFreeEmoji();
-// 0 missing, 1 present, 2 not set; the name copied out when missing.
-int32_t MsgCheckEmojiFile(int32_t n, char* outName);
-int32_t CurCheckMouseFile(int32_t n, char* outName);
-int32_t CurCheckKeyFile(int32_t n, char* outName);
-int32_t BackCheckPanelFile(char* outName);
-int32_t WakuCheckFile(int32_t set, int32_t number, char* outName);
-int32_t WakuCheckBackFile(int32_t set, int32_t number, char* outName);
-void EditInitAll();
-void EditStoreAll();
-void EditDestroyAll();
+// What the system commands reach: the windows' placement, frame and background properties, the
+// player's frame and background choice, the backlog, the mouse cursor, the name-entry dialog, the
+// text-input boxes and the print expansion. Without window records a table keeps each window's
+// properties as they were last set; the backlog holds no page, no cursor is loaded, the dialog
+// shows nothing (a row's new name stays its default unless a caller answers for the player), no
+// box exists and print codes are not expanded. The player's own frame and background choice live
+// in the settings file. Every call that does nothing else is written to a
+// call record, so a caller can see what was asked.
+struct MwAbsentProps {
+  int32_t placeMode, placeX, placeY;  // current placement
+  int32_t posMode, posX, posY;        // requested position
+  int32_t wakuNo, wakuMod;
+  int32_t attr[5];  // red, green, blue, transparency, filter flag
+  int32_t attrMod;
+};
+extern MwAbsentProps gMwAbsentProps[kMwWindowCount];
+
+constexpr int32_t kMsgAbsentCallsSize = 4096;
+extern char gMsgAbsentCalls[kMsgAbsentCallsSize];  // "Name(a,b) Name(c) ..."
+void MsgAbsentCall(const char* text);
+
+void MwGetPlace(int32_t n, int32_t* mode, int32_t* x, int32_t* y);
+void MwPlace(int32_t n, int32_t mode, int32_t x, int32_t y);
+void MwPlaceAtPos(int32_t n);
+void MwGetPos(int32_t n, int32_t* mode, int32_t* x, int32_t* y);
+void MwSetPos(int32_t n, int32_t mode, int32_t x, int32_t y);
+void MwResetPos(int32_t n);
+void MwLayout(int32_t n, int32_t applyPos);
+void MwGetWakuNo(int32_t n, int32_t* out);
+void MwSetWakuNo(int32_t n, int32_t v);  // v of 8 or more is ignored
+int32_t MwGetWakuMod(int32_t n);
+void MwSetWakuMod(int32_t n, int32_t v);
+void MwGetAttr(int32_t n, int32_t* r, int32_t* g, int32_t* b, int32_t* a, int32_t* filter);
+// Keeps the low 8 bits of the four colour values.
+void MwSetAttr(int32_t n, int32_t r, int32_t g, int32_t b, int32_t a, int32_t filter);
+int32_t MwGetAttrMod(int32_t n);
+void MwSetAttrMod(int32_t n, int32_t v);
+void MwTouchAll();
+
 void BackInit();
 void BackFree();
-void BackLoadPanel();
-void BackFreePanel();
-void CurLoadMouse(int32_t n);
 void CurSelectMouse(int32_t n);
-void CurLoadKey(int32_t n);
-void CurFreeKey(int32_t n);
-void WakuClear(int32_t set, int32_t number);
-void WakuCheckFixedSize();
-void MwInit(int32_t window);
-void MwRelease(int32_t window);
-void MwInitCursorSprite(int32_t which);  // 0 the key-wait cursor, 1 the choice cursor
-void MwCalcAdvance(int32_t window);
-void MwReloadFaces();
-// 1 when the window is set to be shown.
-int32_t MwIsShowTarget(int32_t window);
-void MwSetClearMode(int32_t window, int32_t mode);
-void MwClearAll(int32_t a, int32_t b);
-void MwHideAll(int32_t a);
-void MwShowAll(int32_t a);
-void MwOpen(int32_t window);
-void MwMarkSavepoint(int32_t window);
-// The windows marked for a save point since the last reset, oldest first (kept for callers that
-// check them).
-constexpr int32_t kMwAbsentMarkMax = 64;
-extern int32_t gMwAbsentMarks[kMwAbsentMarkMax];
-extern int32_t gMwAbsentMarkCount;
-// 1 when a shown window keeps a save point from being taken (strict: choices).
-int32_t MwAnyBlocksSave(int32_t strict);
-// The system-command menu's slot popup: the slot chosen, -1 for cancel.
-int32_t SysComPickSlot(int32_t forLoad);
-extern int32_t gSysComAbsentPick;  // what the stand-in popup answers
+
+constexpr int32_t kOptNameRows = 16;
+// The player's answer per row of the name-entry dialog; an empty answer keeps the default.
+extern char gOptAbsentAnswers[kOptNameRows][33];
+void OptSetNameRow(int32_t row, const char* label, const char* defaultName);
+void OptNameDialog(int32_t rows, int32_t maxChars);
+void OptGetNameRow(int32_t row, char* out, int32_t size);
+
+void EditCreate(int32_t box, int32_t x, int32_t y, int32_t width, int32_t height, int32_t fontSize,
+                int32_t textR, int32_t textG, int32_t textB, int32_t backR, int32_t backG,
+                int32_t backB);
+void EditDestroy(int32_t box, int32_t imeOffIfNone);
+void EditDestroyAll();
+void EditSetFocus(int32_t box);
+void EditSetText(int32_t box, const char* text);
+void EditGetText(int32_t box, char* out, int32_t size);
+
+// New blocks "QUV_FORMAT_STR_PRINT" and "QUV_FORMNOM"; false when none could be made.
+int32_t MsgExpandText(MemHandle* handle, char** data, const char* text);
+int32_t MsgFormatNumber(MemHandle* handle, char** data, int32_t value, int32_t zeroFill,
+                        int32_t digits, int32_t fullWidth);

@@ -9,7 +9,10 @@
 #include "script/code.h"
 #include "script/expr.h"
 #include "script/flow.h"
-#include "script/savepoint.h"
+#include "script/intblock.h"
+#include "script/strings.h"
+#include "script/system.h"
+#include "script/texts.h"
 #include "script/var.h"
 #include "sound/absent.h"
 
@@ -74,13 +77,12 @@ int32_t ReadVarRef(const uint8_t* p, const uint8_t** next, int32_t wanted, int32
   return ExprReadIndex(q, next, *kind, index);
 }
 
-// Records a reader may fill from rec on: the rest of gCmdArgs, or one for a record of the
-// caller's own (a reader cannot know how many lie behind it).
+// Records of gCmdArgs a reader may still fill from rec on; a local record gets its signature.
 int32_t ArgRoom(const ScriptArg* rec) {
   const auto a = reinterpret_cast<uintptr_t>(rec);
   const auto b = reinterpret_cast<uintptr_t>(gCmdArgs);
   const auto e = reinterpret_cast<uintptr_t>(gCmdArgs + kCmdArgCount);
-  if (a < b || a > e) return 1;
+  if (a < b || a > e) return INT32_MAX;
   return static_cast<int32_t>((e - a) / sizeof(ScriptArg));
 }
 
@@ -251,6 +253,11 @@ int32_t TakeCommandSavePoints(ScriptContext* context, ScriptState* state, int32_
                                 ? gIniDefaultSelWindow
                                 : context->window;
     }
+    // A choice in no window would wait for an answer that can never come.
+    if (state->choiceWindow < 0 || state->choiceWindow >= kMwWindowCount) {
+      ScriptError(state, kTxtBadSelWindow);
+      return 0;
+    }
     SaveSetPoint(context, state, state->choiceWindow, kSavePointChoice);
     return 1;
   }
@@ -262,8 +269,6 @@ int32_t TakeCommandSavePoints(ScriptContext* context, ScriptState* state, int32_
   }
   return 1;
 }
-
-void ScriptCmdEmpty(ScriptContext*, ScriptState*) { gCmdUnhandled = 1; }
 
 ScriptCmdHandler FunctionHandler(int32_t module) {
   switch (module) {

@@ -9,7 +9,6 @@
 #include "script/code.h"
 #include "script/command.h"
 #include "script/expr.h"
-#include "script/savepoint.h"
 #include "script/seen.h"
 #include "script/texts.h"
 

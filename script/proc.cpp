@@ -17,9 +17,7 @@
 #include "script/absent.h"
 #include "script/names.h"
 #include "script/run.h"
-#include "script/save_texts.h"
 #include "script/saveblock.h"
-#include "script/saveslot.h"
 #include "script/texts.h"
 #include "script/wait.h"
 #include "sound/absent.h"
@@ -441,15 +439,9 @@ void RunProcess() {
       GrpComposeFrame(1);
       return;
     case ProcLoadSlot:
-      // A slot that cannot be loaded leaves the game as it was: the screen comes back.
-      if (SaveLoadSlot(gProc.args[0], 0, 0) != 1) {
-        DbgMessage(kTxtErrLoad, kTxtLoadFailed, 1);
-        ProcSet(ProcFadeIn, nullptr);
-      }
-      return;
+      return SaveLoadSlot(gProc.args[0], 0, 0);
     case ProcReturnScene:
-      SaveReturnToScene(gProc.args[0]);
-      return;
+      return SaveReturnToScene(gProc.args[0]);
     case ProcFadeIn:
       return ProcRunFadeIn();
     case ProcFadeOut:

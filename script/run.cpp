@@ -14,8 +14,6 @@
 #include "script/command.h"
 #include "script/expr.h"
 #include "script/proc.h"
-#include "script/readflag.h"
-#include "script/savepoint.h"
 #include "script/seen.h"
 #include "script/texts.h"
 

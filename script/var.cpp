@@ -149,7 +149,10 @@ void VarInitAll() {
     int32_t* bank = VarBank(kIniVarBankLetters[b] - 'A');
     MemCopy(bank, gIniVarInit[b], kVarBankSize * 4);
   }
-  for (int32_t i = 0; i < kVarStrCount; ++i) VarSetStr(i, IniStringGet(i));  // frees what S[i] held
+  for (int32_t i = 0; i < kVarStrCount; ++i) {
+    gVarS[i] = MemBlock{nullptr, nullptr};
+    VarSetStr(i, IniStringGet(i));
+  }
   gStore = 0;
 }
 

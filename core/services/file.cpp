@@ -149,6 +149,20 @@ int32_t FileHasNoExt(const char* name) {
   return StrFindChar(name, '.') < 0 ? 1 : 0;
 }
 
+int32_t FileIsPlainName(const char* name) {
+  if (!name) return 0;
+  for (const char* p = name; *p != '\0';) {
+    const uint8_t b = static_cast<uint8_t>(*p);
+    if (StrIsLead(b) && p[1] != '\0') {
+      p += 2;
+      continue;
+    }
+    if (b == '\\' || b == '/' || b == ':' || (b == '.' && p[1] == '.')) return 0;
+    ++p;
+  }
+  return 1;
+}
+
 int32_t FileCompareExt(const char* path, const char* ext) {
   int32_t dot = path ? StrFindChar(path, '.') : -1;
   if (dot < 0) return 2;

@@ -52,6 +52,10 @@ int32_t FileMakePath(const char* name, int32_t base, int32_t kind, char* out);
 int32_t FileExists(const char* name, int32_t base, int32_t kind);
 int32_t FileExistsOnDrive(int32_t drive, const char* path);
 int32_t FileHasNoExt(const char* name);
+// 1 when a name a script or a file gave may become part of a path: it holds no "\\", "/", ":" and
+// no "..", so it names a file inside the folder it is looked up in (trail bytes of two-byte
+// characters do not count). 0 otherwise, also for null.
+int32_t FileIsPlainName(const char* name);
 int32_t FileCompareExt(const char* path, const char* ext);
 // name must have room for the extension (the caller's buffer, capacity bytes).
 void FileSetExt(char* name, const char* ext, int32_t capacity = kFilePathSize);

@@ -209,5 +209,3 @@ void DispPaint() {
   }
   PlatPaintEnd(gMainWnd);
 }
-
-void DispForgetShownShake() { gShown = ShownShake{}; }

@@ -56,7 +56,7 @@ struct Shot {
 
 int32_t gFrames = 0;
 int32_t gStepMs = 16;
-int64_t gFramesDone = 0;  // 64 bits: an unbounded run passes 2^31 frames in hours
+int32_t gFramesDone = 0;
 bool gQuitPosted = false;
 int32_t gShotFailures = 0;
 std::vector<Shot> gShots;
@@ -362,9 +362,7 @@ bool PlatRunnerLoadInputFile(const char* hostPath, int32_t* badLine) {
   return PlatRunnerLoadInput(text.c_str(), badLine);
 }
 
-int64_t PlatRunnerFramesDone() { return gFramesDone; }
-
-void PlatRunnerSetFramesDone(int64_t frames) { gFramesDone = std::max<int64_t>(frames, 0); }
+int32_t PlatRunnerFramesDone() { return gFramesDone; }
 
 int32_t PlatRunnerShotFailures() {
   int32_t missed = 0;
@@ -373,7 +371,7 @@ int32_t PlatRunnerShotFailures() {
 }
 
 void PlatFrameEnd() {
-  const int64_t frame = gFramesDone++;
+  int32_t frame = gFramesDone++;
   bool due = false;
   for (const Shot& s : gShots) due = due || s.frame == frame;
   if (due) {

@@ -93,16 +93,6 @@ TEST_F(ArgTest, NoReaderWritesPastTheEightyRecords) {
   EXPECT_EQ(gCmdArgs[79].value, 79);
 }
 
-TEST_F(ArgTest, ARecordOfTheCallersOwnTakesOneArgument) {
-  SetCode("(1, 2, 3)");
-  ScriptArg local[2] = {};
-  local[1].value = 77;  // the record behind it is not the reader's to fill
-  const uint8_t* next;
-  ExprReadArgs(Begin(), &next, "$$$", &local[0]);
-  EXPECT_EQ(local[0].value, 1);
-  EXPECT_EQ(local[1].value, 77);
-}
-
 TEST_F(ArgTest, TestArgsTellArgumentKindsApart) {
   struct Case {
     const char* tokens;
@@ -137,31 +127,47 @@ TEST_F(CommandTest, AChoiceWindowInBracketsIsReadAndSkipped) {
     gScriptContext.window = 9;
     Run();
     EXPECT_EQ(gScriptState.choiceWindow, c.window) << c.command;
-    ASSERT_EQ(gMwAbsentMarkCount, 1) << c.command;
-    EXPECT_EQ(gMwAbsentMarks[0], c.window);
-    EXPECT_EQ(gSnapshot.pointType, 2);
+    ASSERT_EQ(gSaveAbsentCount, 1) << c.command;
+    EXPECT_EQ(gSaveAbsentLog[0].type, 2);
+    EXPECT_EQ(gSaveAbsentLog[0].window, c.window);
+  }
+}
+
+TEST_F(CommandTest, AChoiceInNoWindowHaltsTheScript) {
+  for (const char* command : {"cmd 0 2 0 0 (64)", "cmd 0 2 11 0 (-1)", "cmd 0 2 1 0 (99)"}) {
+    SetUp();
+    Load(std::string("#Z00:\n") + command + "\nend");
+    Run();
+    EXPECT_TRUE(Halted()) << command;
+    EXPECT_TRUE(Reported(kTxtBadSelWindow)) << command;
+    EXPECT_EQ(gSaveAbsentCount, 0) << command;
+    EXPECT_EQ(gProc.code, ProcScript) << command;  // no choice waits
   }
 }
 
 TEST_F(CommandTest, PrintAndTheClickWaitsRetryWhileAWindowTransitionIsPending) {
-  const char* commands[] = {"cmd 1 10 100 0", "cmd 0 3 15 0",  "cmd 0 3 17 0",
-                            "cmd 0 3 205 0",  "cmd 0 3 206 0", "cmd 0 3 210 0"};
+  const char* commands[] = {"cmd 1 10 100 1 (A[0])", "cmd 0 3 15 0",  "cmd 0 3 17 0",
+                            "cmd 0 3 205 0",         "cmd 0 3 206 0", "cmd 0 3 210 0"};
   for (const char* command : commands) {
     SetUp();
-    Load(std::string("#Z00:\n") + command + "\nend");
+    Load(std::string("#Z00:\n") + command + "\nsep\nend");
     gScriptState.choiceWindow = 6;
+    VarSet(0, 0, 7);
     gMwAbsentTransition = 1;
     Run();
     EXPECT_FALSE(Halted()) << command;
     EXPECT_EQ(gScriptContext.offset, 0) << command;  // not executed, header not passed
     gMwAbsentTransition = 0;
     Run();
-    // The stand-in modules know no opcode: the command ran this time.
-    EXPECT_TRUE(Reported(kTxtUnhandled)) << command;
-    ASSERT_EQ(gMwAbsentMarkCount, 2) << command;
+    // The command ran this time: PRINT printed its number, the window stand-in knows no opcode.
     const bool print = command[4] == '1';
-    EXPECT_EQ(gSnapshot.pointType, print ? 4 : 5) << command;
-    EXPECT_EQ(gMwAbsentMarks[1], print ? 0 : 6) << command;
+    if (print)
+      EXPECT_EQ(Printed(), "7");  // printed before the separator
+    else
+      EXPECT_TRUE(Reported(kTxtUnhandled)) << command;
+    ASSERT_GE(gSaveAbsentCount, 2) << command;  // the printed text takes more
+    EXPECT_EQ(gSaveAbsentLog[1].type, print ? 4 : 5) << command;
+    EXPECT_EQ(gSaveAbsentLog[1].window, print ? 0 : 6) << command;
   }
 }
 

@@ -19,21 +19,36 @@
 #include "script/command.h"
 #include "script/proc.h"
 #include "script/run.h"
-#include "script/save_texts.h"
-#include "script/savepoint.h"
 #include "script/seen.h"
 #include "script/var.h"
 #include "script/wait.h"
-#include "tests/support/script_state.h"
 #include "tools/lib/sceneasm.h"
 
 class ScriptTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SupportScriptReset(1);
+    IniSystemDefaults();
+    VarFreeStrings();
+    IniVarsDefaults();
+    gDebugMode = 1;
+    gDebugLogCount = 0;
+    ScriptFreeContext(&gScriptContext, &gScriptState);
+    std::memset(&gSaveBlock, 0, sizeof gSaveBlock);
+    gScriptState = ScriptState{};
+    ScriptInitContext(&gScriptContext, &gScriptState);
+    ProcReset();
+    VarInitAll();
+    MsgAbsentReset();
+    gSaveAbsentCount = 0;
+    gStopScript = 0;
+    gScriptHaltBoxShown = 1;  // no modal box in tests
+    gWaitTimes = WaitTimes{};
     ClearMessages();
   }
-  void TearDown() override { SupportScriptRelease(); }
+  void TearDown() override {
+    ScriptFreeContext(&gScriptContext, &gScriptState);
+    VarFreeStrings();
+  }
 
   static std::vector<uint8_t> Assemble(const std::string& source) {
     SceneAsmOutput out;

@@ -6,7 +6,7 @@
 
 #include "core/services/file.h"
 #include "core/services/mem.h"
-#include "platform/common/file_limit.h"
+#include "platform/headless/file_host.h"
 #include "platform/plat_sys.h"
 #include "tests/core/services/core_fixture.h"
 
@@ -261,6 +261,30 @@ TEST_F(FileTest, Extensions) {
   EXPECT_EQ(FileHasNoExt("a.c"), 0);
   EXPECT_EQ(FileHasNoExt("\x83\x2e"), 1);  // a "." as second byte does not count
   EXPECT_EQ(FileHasNoExt(nullptr), -1);
+}
+
+TEST_F(FileTest, PlainNames) {
+  struct Case {
+    const char* name;
+    int32_t plain;
+  };
+  const Case cases[] = {
+      {"MAP01", 1},
+      {"bg.g00", 1},
+      {"", 1},
+      {"a..b", 0},
+      {"..", 0},
+      {"a\\b", 0},
+      {"a/b", 0},
+      {"C:x", 0},
+      {"\x95\\x.g00", 1},  // 表: its trail byte is no
+                           // backslash
+      {"\x95\\\\x", 0},    // 表 and then a backslash
+      {"\x82", 1},         // a lone lead byte at the end
+      {nullptr, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FileIsPlainName(c.name), c.plain) << (c.name != nullptr ? c.name : "null");
 }
 
 TEST_F(FileTest, CreateDirs) {
