@@ -31,6 +31,3 @@ void WinOnCommand(int32_t id) {
 }
 
 void WinUpdateMenuChecks() {}
-void SysStartupConfig() {}
-void SysFirstFrame() {}
-void SysShutdown() {}

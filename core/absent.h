@@ -8,9 +8,3 @@
 // command act; every other id goes to the debug menu handler.
 void WinOnCommand(int32_t id);
 void WinUpdateMenuChecks();
-
-// Start-up configuration (Gameexe.ini, folders, devices): nothing is configured.
-void SysStartupConfig();
-// First frame, system initialisation and shut-down: nothing to initialise or release.
-void SysFirstFrame();
-void SysShutdown();

@@ -34,3 +34,8 @@ void DbgExecNopCommand(ScriptContext*, ScriptState*) {
 }
 void DbgExecCommand(ScriptContext*, ScriptState*) { gCmdUnhandled = 1; }
 void DbgSaveLayouts() {}
+void DbgFlagIniLoad() {}
+void DbgFlagIniFree() {}
+void DbgResetLayouts() {}
+void DbgReopenWindows() {}
+void DbgCloseAllWindows() {}

@@ -42,3 +42,9 @@ void DbgExecNopCommand(ScriptContext* context, ScriptState* state);
 void DbgExecCommand(ScriptContext* context, ScriptState* state);
 // The debug windows' layouts stay in the settings record as they are.
 void DbgSaveLayouts();
+// flag.ini, the layouts and the windows: nothing to load, reset, reopen or close.
+void DbgFlagIniLoad();
+void DbgFlagIniFree();
+void DbgResetLayouts();
+void DbgReopenWindows();
+void DbgCloseAllWindows();

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -15,10 +16,20 @@
 
 namespace {
 
+// A folder of this run's own, so runs side by side never share the archive; gone at the end.
+std::string gFolder;
+
+void RemoveFolder() {
+  std::error_code ec;
+  std::filesystem::remove_all(gFolder, ec);
+}
+
 bool Setup() {
-  auto dir = std::filesystem::temp_directory_path() / "marrowline_fuzz_pak";
-  std::filesystem::create_directories(dir);
-  PlatMount("C:\\GAME", dir.string().c_str(), PlatDriveType::Fixed);
+  std::string pattern = (std::filesystem::temp_directory_path() / "marrowline-fuzz-pak-XXXXXX");
+  if (!mkdtemp(pattern.data())) std::abort();
+  gFolder = pattern;
+  std::atexit(RemoveFolder);
+  PlatMount("C:\\GAME", gFolder.c_str(), PlatDriveType::Fixed);
   std::strcpy(gBaseDirs[5], "C:\\GAME");
   std::strcpy(gBaseName, "GAME");
   gMemTracking = 0;

@@ -4,16 +4,13 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/config/system.h"
-#include "core/config/vars.h"
 #include "core/services/mem.h"
-#include "message/absent.h"
 #include "script/command.h"
 #include "script/flow.h"
 #include "script/proc.h"
 #include "script/run.h"
 #include "script/seen.h"
-#include "script/var.h"
+#include "tests/support/script_state.h"
 
 namespace {
 
@@ -23,15 +20,7 @@ uint32_t gReads;
 uint32_t FuzzTick() { return gReads++ == 0 ? 0u : 1000u; }
 
 void Reset() {
-  IniSystemDefaults();
-  IniVarsDefaults();
-  gDebugMode = 0;
-  std::memset(&gSaveBlock, 0, sizeof gSaveBlock);
-  gScriptState = ScriptState{};
-  ScriptInitContext(&gScriptContext, &gScriptState);
-  ProcReset();
-  VarInitAll();
-  MsgAbsentReset();
+  SupportScriptReset(0);
   gScriptTick = FuzzTick;
 }
 
@@ -71,7 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       RunFrom(offset);
     }
   }  // a refused image was freed by the loader
-  ScriptFreeContext(&gScriptContext, &gScriptState);
-  VarFreeStrings();
+  SupportScriptRelease();
   return 0;
 }

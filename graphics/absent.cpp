@@ -69,6 +69,45 @@ void ObjCmdDelete(ScriptContext*, ScriptState*, int32_t) { gCmdUnhandled = 1; }
 void ObjCmdAnm(ScriptContext*, ScriptState*, int32_t) { gCmdUnhandled = 1; }
 void ObjCmdAttr(ScriptContext*, ScriptState*, int32_t) { gCmdUnhandled = 1; }
 
+void DispMapAlloc() {}
+void DispMapFree() {}
+void CgInitTable() {}
+void CgLoadTable() {}
+void CgFreeTable() {}
+int32_t CgCheckFile(char*) { return 1; }
+int32_t MaskCheckFile(int32_t, char*) { return 1; }
+void ObjInitAll() {}
+void ObjFreeAll() {}
+void AnmClearSlots() {}
+void AnmFreeSlots() {}
+void AnmReloadSlots() {}
+void ImgCacheClear() {}
+void ImgCacheFree() {}
+void ImgCacheReload() {}
+void SpdtClearCache() {}
+void SpdtFreeCache() {}
+void SpdtReloadCache() {}
+void SpdtClearPlayers() {}
+void SpdtFreePlayers() {}
+void SpdtMarkRedraw() {}
+void AreaReset() {}
+void AreaReload() {}
+void PartInitGroups() {}
+void PartFreeGroups() {}
+void GrpStkInit() {}
+void GrpStkReplay() {}
+void WipeInitWork() {}
+void WipeFreeWork() {}
+void BankInitTable() {}
+void BankFreeTable() {}
+void MaskInitBanks() {}
+void MaskFreeBanks() {}
+
+int32_t BankAnyPushed() {
+  for (const GrpBank& b : gBankTable)
+    if (b.pushed) return 1;
+  return 0;
+}
 int32_t gFullRedraw;
 int32_t gAreaSwitch;
 CgTable gCgTable;

@@ -60,7 +60,6 @@ void SpdtWaitProc(int32_t a0);
 // call record, so a caller can see what was asked.
 extern int32_t gFullRedraw;
 extern int32_t gAreaSwitch;  // hit testing on
-void AreaFree();
 int32_t AreaLoad(const char* name);
 
 struct CgEntry {
@@ -94,3 +93,43 @@ void PartCmd(ScriptContext* context, ScriptState* state);
 void ObjCmdDelete(ScriptContext* context, ScriptState* state, int32_t variant);
 void ObjCmdAnm(ScriptContext* context, ScriptState* state, int32_t variant);
 void ObjCmdAttr(ScriptContext* context, ScriptState* state, int32_t variant);
+
+// What the system's start-up, initialisation, release and loading call: nothing is allocated or
+// reloaded; no bank is pushed.
+void DispMapAlloc();
+void DispMapFree();
+void CgInitTable();
+void CgLoadTable();
+void CgFreeTable();
+// 0 missing, 1 present, 2 not set; the name copied out when missing.
+int32_t CgCheckFile(char* outName);
+int32_t MaskCheckFile(int32_t n, char* outName);
+void ObjInitAll();
+void ObjFreeAll();
+void AnmClearSlots();
+void AnmFreeSlots();
+void AnmReloadSlots();
+void ImgCacheClear();
+void ImgCacheFree();
+void ImgCacheReload();
+void SpdtClearCache();
+void SpdtFreeCache();
+void SpdtReloadCache();
+void SpdtClearPlayers();
+void SpdtFreePlayers();
+void SpdtMarkRedraw();
+void AreaReset();
+void AreaFree();
+void AreaReload();
+void PartInitGroups();
+void PartFreeGroups();
+void GrpStkInit();
+void GrpStkReplay();
+void WipeInitWork();
+void WipeFreeWork();
+void BankInitTable();
+void BankFreeTable();
+void MaskInitBanks();
+void MaskFreeBanks();
+// 1 while a bank holds a pushed copy.
+int32_t BankAnyPushed();

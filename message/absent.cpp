@@ -45,6 +45,7 @@ void MsgAbsentReset() {
   gMsgAbsentOutLength = 0;
   gMwAbsentTransition = 0;
   gMsgAbsentMenuCount = 0;
+  gMwAbsentMarkCount = 0;
   for (MwRunRecord& w : gMwRun) {
     w = MwRunRecord{};
     w.speaker.readPos = -1;
@@ -178,6 +179,46 @@ void CurOnSetCursor() {}
 int32_t EditUnderMouse() { return 0; }
 int32_t EditHasFocus() { return 0; }
 
+int32_t gMwHidden;
+int32_t gMsgHideRequest;
+void MsgInitEmoji() {}
+void MsgLoadEmoji() {}
+void MsgFreeEmoji() {}
+int32_t MsgCheckEmojiFile(int32_t, char*) { return 1; }
+int32_t CurCheckMouseFile(int32_t, char*) { return 1; }
+int32_t CurCheckKeyFile(int32_t, char*) { return 1; }
+int32_t BackCheckPanelFile(char*) { return 1; }
+int32_t WakuCheckFile(int32_t, int32_t, char*) { return 1; }
+int32_t WakuCheckBackFile(int32_t, int32_t, char*) { return 1; }
+void EditInitAll() {}
+void EditStoreAll() {}
+void BackLoadPanel() {}
+void BackFreePanel() {}
+void CurLoadMouse(int32_t) {}
+void CurLoadKey(int32_t) {}
+void CurFreeKey(int32_t) {}
+void WakuClear(int32_t, int32_t) {}
+void WakuCheckFixedSize() {}
+void MwInit(int32_t) {}
+void MwRelease(int32_t) {}
+void MwInitCursorSprite(int32_t) {}
+void MwCalcAdvance(int32_t) {}
+void MwReloadFaces() {}
+int32_t MwIsShowTarget(int32_t) { return 0; }
+void MwSetClearMode(int32_t, int32_t) {}
+void MwClearAll(int32_t, int32_t) {}
+void MwHideAll(int32_t) {}
+void MwShowAll(int32_t) {}
+void MwOpen(int32_t) {}
+int32_t gMwAbsentMarks[kMwAbsentMarkMax];
+int32_t gMwAbsentMarkCount;
+void MwMarkSavepoint(int32_t window) {
+  if (gMwAbsentMarkCount < kMwAbsentMarkMax) gMwAbsentMarks[gMwAbsentMarkCount++] = window;
+}
+int32_t MwAnyBlocksSave(int32_t) { return 0; }
+// Without the menu the popup is cancelled; a test may queue the slot it stands for.
+int32_t gSysComAbsentPick = -1;
+int32_t SysComPickSlot(int32_t) { return gSysComAbsentPick; }
 MwAbsentProps gMwAbsentProps[kMwWindowCount];
 char gMsgAbsentCalls[kMsgAbsentCallsSize];
 char gOptAbsentAnswers[kOptNameRows][33];

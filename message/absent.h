@@ -118,6 +118,52 @@ int32_t EditUnderMouse();
 // 1 when the keyboard focus is on the control of a text-input box in use.
 int32_t EditHasFocus();
 
+// What the system's start-up, initialisation, release, save points and loading call: no window
+// exists, so none is shown, kept or blocks a save point; no picture or cursor is loaded.
+extern int32_t gMwHidden;
+extern int32_t gMsgHideRequest;
+void MsgInitEmoji();
+void MsgLoadEmoji();
+void MsgFreeEmoji();
+// 0 missing, 1 present, 2 not set; the name copied out when missing.
+int32_t MsgCheckEmojiFile(int32_t n, char* outName);
+int32_t CurCheckMouseFile(int32_t n, char* outName);
+int32_t CurCheckKeyFile(int32_t n, char* outName);
+int32_t BackCheckPanelFile(char* outName);
+int32_t WakuCheckFile(int32_t set, int32_t number, char* outName);
+int32_t WakuCheckBackFile(int32_t set, int32_t number, char* outName);
+void EditInitAll();
+void EditStoreAll();
+void BackLoadPanel();
+void BackFreePanel();
+void CurLoadMouse(int32_t n);
+void CurLoadKey(int32_t n);
+void CurFreeKey(int32_t n);
+void WakuClear(int32_t set, int32_t number);
+void WakuCheckFixedSize();
+void MwInit(int32_t window);
+void MwRelease(int32_t window);
+void MwInitCursorSprite(int32_t which);  // 0 the key-wait cursor, 1 the choice cursor
+void MwCalcAdvance(int32_t window);
+void MwReloadFaces();
+// 1 when the window is set to be shown.
+int32_t MwIsShowTarget(int32_t window);
+void MwSetClearMode(int32_t window, int32_t mode);
+void MwClearAll(int32_t a, int32_t b);
+void MwHideAll(int32_t a);
+void MwShowAll(int32_t a);
+void MwOpen(int32_t window);
+void MwMarkSavepoint(int32_t window);
+// The windows marked for a save point since the last reset, oldest first (kept for callers that
+// check them).
+constexpr int32_t kMwAbsentMarkMax = 64;
+extern int32_t gMwAbsentMarks[kMwAbsentMarkMax];
+extern int32_t gMwAbsentMarkCount;
+// 1 when a shown window keeps a save point from being taken (strict: choices).
+int32_t MwAnyBlocksSave(int32_t strict);
+// The system-command menu's slot popup: the slot chosen, -1 for cancel.
+int32_t SysComPickSlot(int32_t forLoad);
+extern int32_t gSysComAbsentPick;  // what the stand-in popup answers
 // What the system commands reach: the windows' placement, frame and background properties, the
 // player's frame and background choice, the backlog, the mouse cursor, the name-entry dialog, the
 // text-input boxes and the print expansion. Without window records a table keeps each window's

@@ -36,6 +36,8 @@ bool PlatRunnerAddShot(int32_t frame, const char* hostPath);
 bool PlatRunnerLoadInput(const char* text, int32_t* badLine);
 bool PlatRunnerLoadInputFile(const char* hostPath, int32_t* badLine);
 // Frames ended so far.
-int32_t PlatRunnerFramesDone();
+int64_t PlatRunnerFramesDone();
+// Tests: counts on as though that many frames had ended.
+void PlatRunnerSetFramesDone(int64_t frames);
 // Shots that could not be written, and those whose frame has not ended (yet).
 int32_t PlatRunnerShotFailures();

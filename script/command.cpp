@@ -5,11 +5,11 @@
 #include "debug/absent.h"
 #include "graphics/absent.h"
 #include "message/absent.h"
-#include "script/absent.h"
 #include "script/code.h"
 #include "script/expr.h"
 #include "script/flow.h"
 #include "script/intblock.h"
+#include "script/savepoint.h"
 #include "script/strings.h"
 #include "script/system.h"
 #include "script/texts.h"
@@ -77,12 +77,13 @@ int32_t ReadVarRef(const uint8_t* p, const uint8_t** next, int32_t wanted, int32
   return ExprReadIndex(q, next, *kind, index);
 }
 
-// Records of gCmdArgs a reader may still fill from rec on; a local record gets its signature.
+// Records a reader may fill from rec on: the rest of gCmdArgs, or one for a record of the
+// caller's own (a reader cannot know how many lie behind it).
 int32_t ArgRoom(const ScriptArg* rec) {
   const auto a = reinterpret_cast<uintptr_t>(rec);
   const auto b = reinterpret_cast<uintptr_t>(gCmdArgs);
   const auto e = reinterpret_cast<uintptr_t>(gCmdArgs + kCmdArgCount);
-  if (a < b || a > e) return INT32_MAX;
+  if (a < b || a > e) return 1;
   return static_cast<int32_t>((e - a) / sizeof(ScriptArg));
 }
 

@@ -77,7 +77,8 @@ const char* ExprArgText(const ScriptArg* arg);
 
 // Reads the arguments of a signature ('$' 'N' '%' '&' 'S', '@' ends the fixed part) after an
 // opening byte into consecutive records from first; steps over the closing byte at the end.
-// Records past the end of gCmdArgs are never written: the reading stops there.
+// Records past the end of gCmdArgs are never written: the reading stops there. A record outside
+// gCmdArgs stands alone: only the signature's first argument is read into it.
 void ExprReadArgs(const uint8_t* p, const uint8_t** next, const char* signature, ScriptArg* first);
 // The same without the opening byte (the items of a variadic list).
 void ExprReadMoreArgs(const uint8_t* p, const uint8_t** next, const char* signature,

@@ -5,10 +5,10 @@
 #include "core/services/fmt.h"
 #include "core/services/trace.h"
 #include "debug/absent.h"
-#include "script/absent.h"
 #include "script/code.h"
 #include "script/command.h"
 #include "script/expr.h"
+#include "script/savepoint.h"
 #include "script/seen.h"
 #include "script/texts.h"
 

@@ -14,10 +14,11 @@
 #include "message/absent.h"
 #include "platform/plat_box.h"
 #include "platform/plat_window.h"
-#include "script/absent.h"
 #include "script/names.h"
 #include "script/run.h"
+#include "script/save_texts.h"
 #include "script/saveblock.h"
+#include "script/saveslot.h"
 #include "script/texts.h"
 #include "script/wait.h"
 #include "sound/absent.h"
@@ -439,9 +440,15 @@ void RunProcess() {
       GrpComposeFrame(1);
       return;
     case ProcLoadSlot:
-      return SaveLoadSlot(gProc.args[0], 0, 0);
+      // A slot that cannot be loaded leaves the game as it was: the screen comes back.
+      if (SaveLoadSlot(gProc.args[0], 0, 0) != 1) {
+        DbgMessage(kTxtErrLoad, kTxtLoadFailed, 1);
+        ProcSet(ProcFadeIn, nullptr);
+      }
+      return;
     case ProcReturnScene:
-      return SaveReturnToScene(gProc.args[0]);
+      SaveReturnToScene(gProc.args[0]);
+      return;
     case ProcFadeIn:
       return ProcRunFadeIn();
     case ProcFadeOut:

@@ -9,11 +9,12 @@
 #include "message/absent.h"
 #include "platform/plat_box.h"
 #include "platform/plat_sys.h"
-#include "script/absent.h"
 #include "script/code.h"
 #include "script/command.h"
 #include "script/expr.h"
 #include "script/proc.h"
+#include "script/readflag.h"
+#include "script/savepoint.h"
 #include "script/seen.h"
 #include "script/texts.h"
 

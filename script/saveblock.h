@@ -9,6 +9,7 @@
 #include "script/proc.h"
 #include "sound/saved.h"
 
+constexpr int32_t kSaveBlockSize = 379576;
 constexpr int32_t kVarBankSize = 2000;  // integers per bank
 constexpr int32_t kVarStrCount = 2000;  // S variables
 constexpr int32_t kVarStrPackSize = 12128;
@@ -152,7 +153,7 @@ static_assert(offsetof(SaveBlock, scriptCounters) == 350656);
 static_assert(offsetof(SaveBlock, play) == 379328);
 static_assert(offsetof(SaveBlock, cgAutoMark) == 379548);
 static_assert(offsetof(SaveBlock, lastBgName) == 379552);
-static_assert(sizeof(SaveBlock) == 379576);
+static_assert(sizeof(SaveBlock) == kSaveBlockSize);
 
 extern SaveBlock gSaveBlock;
 
@@ -165,3 +166,11 @@ inline PlaySettings& gPlaySettings = gSaveBlock.play;
 inline int32_t& gGrpRefreshMode = gSaveBlock.play.graphicDispMode;
 inline int32_t& gGrpStackCount = gSaveBlock.grpStackCount;
 inline int32_t& gMsgTextRead = gSaveBlock.msgTextRead;
+inline int32_t& gAutoSavePoints = gSaveBlock.autoSavePoints;
+inline int32_t& gCgAutoMark = gSaveBlock.cgAutoMark;
+inline char* const gLastBgName = gSaveBlock.lastBgName;
+
+// The message windows' saved states, for the field the save points reach (their owner types
+// this range).
+constexpr size_t kMwStateSize = 508;
+constexpr size_t kMwStateKeepFlag = 132;  // int32 inside an MwState

@@ -136,6 +136,10 @@ int32_t SeenGetPath(int32_t scene, char* path) {
   return 2;
 }
 
+const SeenPackEntry* SeenGetPackEntry(int32_t scene) {
+  return scene >= 0 && scene < kSeenCount ? PackEntry(scene) : nullptr;
+}
+
 int32_t SeenLoad(ScriptContext* context, ScriptState* state, int32_t scene, int32_t testOnly) {
   char path[kFilePathSize];
   const int32_t where = SeenGetPath(scene, path);
@@ -258,11 +262,9 @@ void ScriptInitContext(ScriptContext* context, ScriptState* state) {
   context->window = 0;
   context->line = 0;
   state->halted = 0;
-  state->scene = MemBlock{nullptr, nullptr};
-  state->codePtr = nullptr;
+  // A scene or pending text still held is freed, not dropped.
+  ScriptFreeContext(context, state);
   state->quoteMode = 0;
-  state->pending = MemBlock{nullptr, nullptr};
-  state->pendingRead = nullptr;
 }
 
 void ScriptFreeContext(ScriptContext* context, ScriptState* state) {

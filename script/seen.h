@@ -42,6 +42,8 @@ int32_t SeenLoadPackIndex();
 void SeenFreePackIndex();
 // -1 scene number outside 0..9999, 0 not found, 1 single file, 2 pack entry.
 int32_t SeenGetPath(int32_t scene, char* path);
+// The scene's entry in the pack index (null without an index or for a scene outside 0..9999).
+const SeenPackEntry* SeenGetPackEntry(int32_t scene);
 int32_t SeenLoad(ScriptContext* context, ScriptState* state, int32_t scene, int32_t testOnly);
 // Loads a scene image already in memory (the loader's checks and unscrambling), taking the block.
 int32_t SeenLoadImage(ScriptContext* context, ScriptState* state, int32_t scene, MemBlock image,

@@ -4,12 +4,13 @@
 #include "core/window/window.h"
 #include "message/absent.h"
 #include "platform/plat_window.h"
-#include "script/absent.h"
 #include "script/cmdargs.h"
 #include "script/flow.h"
 #include "script/names.h"
 #include "script/proc.h"
+#include "script/readflag.h"
 #include "script/saveblock.h"
+#include "script/savepoint.h"
 #include "script/seen.h"
 
 namespace {

@@ -149,10 +149,7 @@ void VarInitAll() {
     int32_t* bank = VarBank(kIniVarBankLetters[b] - 'A');
     MemCopy(bank, gIniVarInit[b], kVarBankSize * 4);
   }
-  for (int32_t i = 0; i < kVarStrCount; ++i) {
-    gVarS[i] = MemBlock{nullptr, nullptr};
-    VarSetStr(i, IniStringGet(i));
-  }
+  for (int32_t i = 0; i < kVarStrCount; ++i) VarSetStr(i, IniStringGet(i));  // frees what S[i] held
   gStore = 0;
 }
 

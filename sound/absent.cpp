@@ -1,5 +1,9 @@
 #include "sound/absent.h"
 
+#include "core/services/file.h"
+#include "platform/plat_file.h"
+#include "platform/plat_optical.h"
+
 int32_t gMovDevice = -1;
 std::atomic<int32_t> gMediaActive{0};
 std::atomic<int32_t> gCdStopRequest{0};
@@ -64,3 +68,48 @@ void PcmExecCommand(ScriptContext*, ScriptState*) { gCmdUnhandled = 1; }
 void SeExecCommand(ScriptContext*, ScriptState*) { gCmdUnhandled = 1; }
 void KoeExecCommand(ScriptContext*, ScriptState*) { gCmdUnhandled = 1; }
 void MovExecCommand(ScriptContext*, ScriptState*) { gCmdUnhandled = 1; }
+
+int32_t gBgmDuckVolume = 255;
+int32_t gKoeNowNumber = -1;
+int32_t gSeNowNumbers[16];
+int32_t gCdNeedMark = 1;
+int32_t gCdUseFoundDrive;
+
+namespace {
+char gCdMarkFile[260];
+}
+
+void CdSetMarkFile(const char* name) { StrCopyLimit(gCdMarkFile, name ? name : "", 260); }
+void CdSetVolumeMethod(int32_t) {}
+void CdSetVolumeFades(int32_t) {}
+
+int32_t CdCountAudioTracks(int32_t* drive) {
+  char mark[260];
+  StrCopyLimit(mark, gCdMarkFile, sizeof mark);
+  FileSetExt(mark, "env", sizeof mark);
+  for (int32_t d = 0; d < 26; ++d) {
+    const char letter = static_cast<char>('A' + d);
+    if (PlatDriveGetType(letter) != PlatDriveType::CdRom) continue;
+    if (gCdNeedMark && gCdMarkFile[0] && !FileExistsOnDrive(d, mark)) continue;
+    int32_t tracks = PlatCdAudioTracks(letter);
+    if (tracks > 0) {
+      if (drive) *drive = d;
+      return tracks;
+    }
+  }
+  if (drive) *drive = -1;
+  return 0;
+}
+
+void SeLoadAll() {}
+void SeStopAll() {}
+void SeFreeAll() {}
+int32_t SeCheckFile(int32_t, char*) { return 1; }
+void SndInitRequestSet(SndRequestSet*) {}
+void SndStopAll() {}
+void KoeSyncInit() {}
+void KoeSyncLoad() {}
+void KoeSyncFree() {}
+int32_t KoeSyncCheckFile(char*) { return 1; }
+void BgmPlay(const char*, int32_t, int32_t, int32_t, int32_t) {}
+void PcmPlay(int32_t, const char*, int32_t, int32_t, int32_t) {}

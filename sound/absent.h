@@ -76,3 +76,31 @@ void PcmExecCommand(ScriptContext* context, ScriptState* state);
 void SeExecCommand(ScriptContext* context, ScriptState* state);
 void KoeExecCommand(ScriptContext* context, ScriptState* state);
 void MovExecCommand(ScriptContext* context, ScriptState* state);
+
+// What the system's start-up, initialisation, release and loading call. Without a device nothing
+// is loaded or played; the CD-DA part finds audio tracks in the platform's optical drives.
+#include "sound/saved.h"
+extern int32_t gBgmDuckVolume;
+extern int32_t gKoeNowNumber;
+extern int32_t gSeNowNumbers[16];
+extern int32_t gCdNeedMark;       // the CD-DA drive must hold the disc-mark file
+extern int32_t gCdUseFoundDrive;  // later opens go straight to the drive found
+void CdSetMarkFile(const char* name);
+void CdSetVolumeMethod(int32_t method);
+void CdSetVolumeFades(int32_t flag);
+// Audio tracks of the first optical drive that has some (and the mark, when required); the drive
+// index 0..25 or -1.
+int32_t CdCountAudioTracks(int32_t* drive);
+void SeLoadAll();
+void SeStopAll();
+void SeFreeAll();
+// 0 missing, 1 present, 2 not set; the name copied out when missing.
+int32_t SeCheckFile(int32_t n, char* outName);
+void SndInitRequestSet(SndRequestSet* set);
+void SndStopAll();
+void KoeSyncInit();
+void KoeSyncLoad();
+void KoeSyncFree();
+int32_t KoeSyncCheckFile(char* outName);
+void BgmPlay(const char* name, int32_t once, int32_t fadeIn, int32_t start, int32_t crossFade);
+void PcmPlay(int32_t line, const char* fileName, int32_t a, int32_t b, int32_t extra);

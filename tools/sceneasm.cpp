@@ -2,7 +2,9 @@
 //   sceneasm -o Seen0001.txt scene.sasm
 //   sceneasm --pack SEEN.TXT a.sasm b.sasm ...   (each source names its scene with ".scene N")
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -12,11 +14,20 @@
 
 namespace {
 
+// The source's text; false, with the reason said, when it is no readable file.
 bool ReadFile(const char* path, std::string* text) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    std::fprintf(stderr, "sceneasm: %s is a folder, not a scene source\n", path);
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
   std::ostringstream s;
-  s << in.rdbuf();
+  if (in) s << in.rdbuf();
+  if (!in || in.bad()) {
+    std::fprintf(stderr, "sceneasm: cannot read %s\n", path);
+    return false;
+  }
   *text = s.str();
   return true;
 }
@@ -25,15 +36,15 @@ bool WriteFile(const char* path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()),
             static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
+  out.close();
+  if (out) return true;
+  std::fprintf(stderr, "sceneasm: cannot write %s\n", path);
+  return false;
 }
 
 bool Assemble(const char* path, SceneAsmOutput* out) {
   std::string text;
-  if (!ReadFile(path, &text)) {
-    std::fprintf(stderr, "sceneasm: cannot read %s\n", path);
-    return false;
-  }
+  if (!ReadFile(path, &text)) return false;
   if (!SceneAssemble(text, out)) {
     std::fprintf(stderr, "%s: %s\n", path, out->error.c_str());
     return false;
@@ -58,11 +69,16 @@ int main(int argc, char** argv) {
   }
   if (mode != "--pack") return Usage();
   std::vector<std::pair<int32_t, std::vector<uint8_t>>> scenes;
+  std::map<int32_t, const char*> given;  // scene number -> the source that gave it
   for (int i = 3; i < argc; ++i) {
     SceneAsmOutput out;
     if (!Assemble(argv[i], &out)) return 1;
     if (out.scene < 0 || out.scene > 9999) {
       std::fprintf(stderr, "%s: a pack needs \".scene N\" with N in 0..9999\n", argv[i]);
+      return 1;
+    }
+    if (const auto [it, fresh] = given.emplace(out.scene, argv[i]); !fresh) {
+      std::fprintf(stderr, "%s: scene %d is given by %s already\n", argv[i], out.scene, it->second);
       return 1;
     }
     scenes.emplace_back(out.scene, std::move(out.image));

@@ -147,7 +147,8 @@ void GroupStart(LzGroup* g) {
 
 // Copies n bytes from dist bytes back in the output, byte by byte in effect (a copy may overlap
 // its own output). With room to spare after the copy it moves whole 8-byte chunks, which may
-// write up to 7 bytes past n: those lie inside the output and are overwritten by what follows.
+// write up to 7 bytes past n: those lie inside the output and are overwritten by what follows,
+// or cleared when nothing follows.
 void CopyBack(uint8_t* out, int32_t op, int32_t dist, int32_t n, int32_t capacity) {
   uint8_t* d = out + op;
   const uint8_t* s = d - dist;
@@ -213,9 +214,10 @@ bool DecodeGroupFast(const uint8_t* in, int32_t* ipIo, uint8_t* out, int32_t* op
 
 // The stream reader of both variants. Bytes: a literal is one byte, a word copies (w & 15) + 2
 // bytes from w >> 4 back. Pixels: a literal is B, G, R made opaque, a word copies (w & 15) + 1
-// pixels from w >> 4 pixels back.
+// pixels from w >> 4 pixels back. Returns the bytes the items produced; the chunked copies may
+// have written past them.
 template <bool kPixels>
-int32_t Decode(const uint8_t* in, int32_t inSize, uint8_t* out, int32_t capacity) {
+int32_t DecodeItems(const uint8_t* in, int32_t inSize, uint8_t* out, int32_t capacity) {
   constexpr int32_t kUnit = kPixels ? 4 : 1;
   constexpr int32_t kMinLength = kPixels ? 1 : 2;
   int32_t ip = static_cast<int32_t>(sizeof(LzHeader));
@@ -255,6 +257,16 @@ int32_t Decode(const uint8_t* in, int32_t inSize, uint8_t* out, int32_t capacity
       op += n;
     }
   }
+  return op;
+}
+
+// Decodes, then clears from the last byte produced to the end: a stream that ends early (or a
+// copy that reaches before the start) leaves zeros, never the bytes a chunked copy wrote ahead.
+template <bool kPixels>
+int32_t Decode(const uint8_t* in, int32_t inSize, uint8_t* out, int32_t capacity) {
+  const int32_t op = DecodeItems<kPixels>(in, inSize, out, capacity);
+  const int32_t end = kPixels ? capacity / 4 * 4 : capacity;  // no partial pixel is written
+  if (end > op) std::memset(out + op, 0, static_cast<size_t>(end - op));
   return op;
 }
 

@@ -42,7 +42,8 @@ int32_t LzDecompress(const void* source, int32_t sourceSize, MemHandle* handle, 
 int32_t LzDecompressPixels(const void* source, int32_t sourceSize, MemHandle* handle, void** data,
                            int32_t capacity);
 // The decoding loops on plain buffers: decode the stream of an LZSS image (header included) into
-// destination, at most capacity bytes; returns the bytes written.
+// destination, at most capacity bytes; returns the bytes the stream produced. The rest of the
+// capacity is zero, however early the stream ends.
 int32_t LzDecodeBytes(const void* source, int32_t sourceSize, void* destination, int32_t capacity);
 int32_t LzDecodePixels(const void* source, int32_t sourceSize, void* destination, int32_t capacity);
 void LzDrawProgress(const LzProgressBar* bar, int32_t done, int32_t total, int32_t fill);

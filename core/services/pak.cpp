@@ -9,6 +9,7 @@
 #include "core/services/fmt.h"
 #include "core/services/sjis.h"
 #include "core/window/startup.h"
+#include "platform/plat_file.h"
 
 PakDir gPakDir;
 
@@ -42,6 +43,17 @@ void PakFreeDir() {
   MemFree(&gPakDir.handle, &gPakDir.entries);
   gPakDir.count = 0;
   gPakDir.archive[0] = 0;
+}
+
+// The archive's size in bytes; -1 when it cannot be opened.
+int64_t ArchiveSize(const char* archive, int32_t base, int32_t kind) {
+  char path[kFilePathSize];
+  if (!FileMakePath(archive, base, kind, path)) return -1;
+  const PlatFile file = PlatFileOpen(path, PlatOpenMode::Read);
+  if (file == kPlatFileNone) return -1;
+  const int64_t size = PlatFileSize(file);
+  PlatFileClose(file);
+  return size;
 }
 
 // Makes sure the named archive's directory is loaded (the base name's archive as the fallback);
@@ -106,7 +118,14 @@ void PakOpen(const char* archive, int32_t base, int32_t kind) {
     if (gPakDir.handle) MemFree(&gPakDir.handle, &gPakDir.entries);
     return;
   }
-  for (int32_t i = 0; i < count; ++i) gPakDir.entries[i].name[sizeof(PakEntry::name) - 1] = 0;
+  // An entry with a negative offset or size, or one whose data runs past the end of the file, is
+  // absent (its size is made -1, which the lookup refuses); the others stay usable.
+  const int64_t fileSize = ArchiveSize(archive, base, kind);
+  for (int32_t i = 0; i < count; ++i) {
+    PakEntry& e = gPakDir.entries[i];
+    e.name[sizeof(PakEntry::name) - 1] = 0;
+    if (e.offset < 0 || e.size < 0 || int64_t{e.offset} + e.size > fileSize) e.size = -1;
+  }
   gPakDir.count = count;
 }
 

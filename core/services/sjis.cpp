@@ -208,8 +208,10 @@ int32_t StrDupN(MemHandle* handle, char** data, const char* source, int32_t n, c
   // A count no block can hold (a script's, say) allocates nothing, and n + 1 never overflows.
   if (!source || n < 0 || n >= kMemMaxBlock) return 0;
   if (!MemAlloc(handle, data, n + 1, tag)) return 0;
-  // Bytes past the source's NUL stay zero: the source is never read beyond its end.
-  size_t take = std::min(static_cast<size_t>(n), std::strlen(source));
+  // The source is read up to its NUL or its n-th byte, whichever comes first (a run of code
+  // bytes has no NUL); bytes past the NUL stay zero.
+  const void* nul = std::memchr(source, 0, static_cast<size_t>(n));
+  const size_t take = nul ? static_cast<size_t>(static_cast<const char*>(nul) - source) : n;
   std::memcpy(*data, source, take);
   return n + 1;
 }

@@ -209,3 +209,5 @@ void DispPaint() {
   }
   PlatPaintEnd(gMainWnd);
 }
+
+void DispForgetShownShake() { gShown = ShownShake{}; }

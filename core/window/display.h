@@ -44,6 +44,8 @@ int32_t DispRectListAdd(DirtyRectList* list, int32_t x1, int32_t y1, int32_t x2,
 int32_t DispCheckRedraw(const DirtyRectList* list);
 void DispInvalidateRects(const DirtyRectList* list);
 void DispPaint();
+// Forgets the shake last shown, so the next paint redraws whatever the shake is then.
+void DispForgetShownShake();
 void DispSetScreenClip(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t whole);
 // value x numerator / denominator, multiplied first, in 64 bits so no product overflows (screen to
 // window sizes and back). A result beyond 32 bits (a far shake offset in a wide window) is held

@@ -4,6 +4,9 @@
 
 #include "blit/tables.h"
 #include "core/absent.h"
+#include "core/config/lifecycle.h"
+#include "core/config/settings.h"
+#include "core/config/setup.h"
 #include "core/config/system.h"
 #include "core/services/pak.h"
 #include "core/window/display.h"

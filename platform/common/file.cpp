@@ -7,14 +7,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "platform/common/file_limit.h"
 #include "platform/common/path_map.h"
 #include "platform/common/text.h"
-#include "platform/headless/file_host.h"
 #include "platform/plat_file.h"
 
 namespace {
@@ -64,15 +65,17 @@ bool IsFolder(const std::string& host) {
   return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Fills an entry; false when the host name has no Shift-JIS form that fits.
-bool MakeEntry(const std::string& folder, const std::string& hostName, PlatFindEntry* out) {
+// Fills an entry; false when the host name has no Shift-JIS form that fits or it is a link the
+// path mapping refuses.
+bool MakeEntry(const PathHost& folder, const std::string& hostName, PlatFindEntry* out) {
   std::string sjis;
   if (!TextUtf8ToSjis(hostName, &sjis) || sjis.empty() || sjis.size() >= sizeof out->name)
     return false;
   std::memcpy(out->name, sjis.data(), sjis.size());
   out->name[sjis.size()] = '\0';
   struct stat st;
-  std::string full = hostName == "." ? folder : folder + "/" + hostName;
+  std::string full = hostName == "." ? folder.host : folder.host + "/" + hostName;
+  if (!PathLinkInside(full, folder.root)) return false;
   if (stat(full.c_str(), &st) != 0) return false;
   out->isFolder = S_ISDIR(st.st_mode);
   out->size = out->isFolder ? 0 : static_cast<int64_t>(st.st_size);
@@ -112,8 +115,7 @@ std::vector<PlatFindEntry> Collect(const char* pattern) {
   std::sort(names.begin(), names.end());
   for (const std::string& name : names) {
     PlatFindEntry e{};
-    if (MakeEntry(folder.host, name, &e) && PlatWildcardMatch(mask.c_str(), e.name))
-      found.push_back(e);
+    if (MakeEntry(folder, name, &e) && PlatWildcardMatch(mask.c_str(), e.name)) found.push_back(e);
   }
   return found;
 }
@@ -237,17 +239,17 @@ bool PlatFileRename(const char* from, const char* to) {
   if (!PathToHost(from, &src) || !PathParse(to, false, &toParts) || !PathMap(toParts, &dst))
     return false;
   if (src.atMountRoot || dst.atMountRoot || src.readOnly || dst.readOnly) return false;
-  struct stat st;
-  if (lstat(src.host.c_str(), &st) != 0) return false;
+  std::string target = dst.host;
   if (dst.host == src.host) {
     // Only the letter case changes: the new name is taken as given.
     std::string name;
     if (!TextSjisToUtf8(toParts.parts.back(), &name)) return false;
-    std::string target = dst.host.substr(0, dst.host.rfind('/') + 1) + name;
-    return target == src.host || rename(src.host.c_str(), target.c_str()) == 0;
+    target = dst.host.substr(0, dst.host.rfind('/') + 1) + name;
+    struct stat st;
+    if (target == src.host) return lstat(src.host.c_str(), &st) == 0;
   }
-  if (lstat(dst.host.c_str(), &st) == 0) return false;  // the target exists
-  return rename(src.host.c_str(), dst.host.c_str()) == 0;
+  // One call that fails when the target exists, so a file made meanwhile is never replaced.
+  return renameat2(AT_FDCWD, src.host.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0;
 }
 
 bool PlatFileReplace(const char* from, const char* to) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -117,6 +118,20 @@ std::string FindEntry(const std::string& folder, const std::string& name) {
   return best.empty() ? name : best;
 }
 
+// The host path with every link resolved; empty when it cannot be (a link to nothing).
+std::string Resolved(const std::string& host) {
+  char* r = realpath(host.c_str(), nullptr);
+  if (!r) return {};
+  std::string path = r;
+  std::free(r);
+  return path;
+}
+
+bool Within(const std::string& path, const std::string& root) {
+  if (path.compare(0, root.size(), root) != 0) return false;
+  return path.size() == root.size() || root == "/" || path[root.size()] == '/';
+}
+
 // The length of the path as "X:\A\B" without the NUL.
 size_t JoinedLength(const PathParts& p) {
   size_t n = 3;
@@ -168,6 +183,7 @@ bool PathMap(const PathParts& path, PathHost* out) {
     found = *best;
   }
   out->host = found.host;
+  out->root = found.host;
   out->atMountRoot = path.parts.size() == found.folder.parts.size();
   out->atDriveRoot = path.parts.empty();
   out->readOnly = found.type == PlatDriveType::CdRom;
@@ -175,8 +191,18 @@ bool PathMap(const PathParts& path, PathHost* out) {
     std::string name;
     if (!TextSjisToUtf8(path.parts[i], &name) || name.empty()) return false;
     out->host += "/" + FindEntry(out->host, name);
+    // Opening, creating and making folders follow links: one leading out of the mount (or to
+    // nothing, where a write would create its target) refuses the whole path.
+    if (!PathLinkInside(out->host, out->root)) return false;
   }
   return true;
+}
+
+bool PathLinkInside(const std::string& host, const std::string& root) {
+  struct stat st;
+  if (lstat(host.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+  const std::string target = Resolved(host), inside = Resolved(root);
+  return !target.empty() && !inside.empty() && Within(target, inside);
 }
 
 bool PathToHost(const char* sjis, PathHost* out) {

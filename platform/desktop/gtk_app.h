@@ -5,3 +5,8 @@
 // Initialises GTK with gtk_init_check on the first call; true while GTK can be used (false when
 // no display could be opened, on every later call too).
 bool DtGtkReady();
+
+// On the thread that runs GTK's main context: handles the toolkit's next event (a posted game
+// message wakes it too), waiting at most ms for one. On any other thread, or without GTK, a
+// plain sleep of ms.
+void DtGtkWaitEvent(unsigned ms);

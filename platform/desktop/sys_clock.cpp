@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/common/sys_backend.h"
+#include "platform/desktop/gtk_app.h"
 
 namespace {
 
@@ -30,7 +31,15 @@ uint32_t DtClockNow() {
   return static_cast<uint32_t>(static_cast<uint64_t>(ms));
 }
 
-void DtClockSleep(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void DtClockSleep(uint32_t ms) {
+  // A zero sleep is the frame loop's "nothing to wait for": waiting for the next event, or at
+  // most a millisecond, keeps an idle window from taking a whole core.
+  if (ms == 0) {
+    DtGtkWaitEvent(1);
+    return;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 void DtTimeToLocal(int64_t unixMs, PlatLocalTime* out) {
   int64_t secs = unixMs >= 0 ? unixMs / 1000 : -((-unixMs + 999) / 1000);

@@ -56,7 +56,7 @@ struct Shot {
 
 int32_t gFrames = 0;
 int32_t gStepMs = 16;
-int32_t gFramesDone = 0;
+int64_t gFramesDone = 0;  // 64 bits: an unbounded run passes 2^31 frames in hours
 bool gQuitPosted = false;
 int32_t gShotFailures = 0;
 std::vector<Shot> gShots;
@@ -362,7 +362,9 @@ bool PlatRunnerLoadInputFile(const char* hostPath, int32_t* badLine) {
   return PlatRunnerLoadInput(text.c_str(), badLine);
 }
 
-int32_t PlatRunnerFramesDone() { return gFramesDone; }
+int64_t PlatRunnerFramesDone() { return gFramesDone; }
+
+void PlatRunnerSetFramesDone(int64_t frames) { gFramesDone = std::max<int64_t>(frames, 0); }
 
 int32_t PlatRunnerShotFailures() {
   int32_t missed = 0;
@@ -371,7 +373,7 @@ int32_t PlatRunnerShotFailures() {
 }
 
 void PlatFrameEnd() {
-  int32_t frame = gFramesDone++;
+  const int64_t frame = gFramesDone++;
   bool due = false;
   for (const Shot& s : gShots) due = due || s.frame == frame;
   if (due) {

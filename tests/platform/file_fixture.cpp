@@ -2,7 +2,7 @@
 
 #include <stdlib.h>
 
-#include "platform/headless/file_host.h"
+#include "platform/common/file_limit.h"
 #include "platform/plat_file.h"
 #include "platform/plat_sys.h"
 

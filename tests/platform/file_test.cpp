@@ -1,10 +1,11 @@
 // Open files, names and listings on the mounted folders.
 #include <chrono>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "platform/headless/file_host.h"
+#include "platform/common/file_limit.h"
 #include "platform/plat_file.h"
 #include "tests/platform/file_fixture.h"
 
@@ -211,6 +212,91 @@ TEST(PlatWildcard, MatchesAsWindowsDoes) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(PlatWildcardMatch(c.pattern, c.name), c.want) << c.pattern << " " << c.name;
+}
+
+// Symbolic links in a mounted folder: those whose target lies inside the mount are followed;
+// those leading out of it (or to nothing, where a write would create the target) refuse the
+// path for reads, writes, folder creation, renames and listings.
+TEST_F(PlatFileTest, LinksLeadingOutOfTheMountAreRefused) {
+  namespace fs = std::filesystem;
+  PutHost("game/data/x.txt", "inside");
+  fs::create_directory_symlink("data", Host("game/inlink"));
+  fs::create_symlink("data/x.txt", Host("game/infile"));
+  fs::create_directory_symlink("..", Host("game/data/up"));               // the mount itself
+  fs::create_directory_symlink("../game/data", Host("game/roundabout"));  // out and back in
+  fs::create_directory_symlink("../outside", Host("game/outlink"));
+  fs::create_directory_symlink(Host("outside"), Host("game/outabs"));
+  fs::create_symlink("../outside/secret.txt", Host("game/outfile"));
+  fs::create_symlink("../outside/new.txt", Host("game/dangling"));
+  fs::create_directory_symlink("../..", Host("game/data/up2"));
+
+  struct Case {
+    const char* path;
+    bool allowed;
+  };
+  const Case reads[] = {
+      {"C:\\GAME\\INLINK\\X.TXT", true},
+      {"C:\\GAME\\infile", true},
+      {"C:\\GAME\\data\\up\\data\\x.txt", true},
+      {"C:\\GAME\\roundabout\\x.txt", true},
+      {"C:\\GAME\\outlink\\secret.txt", false},
+      {"C:\\GAME\\OUTABS\\SECRET.TXT", false},
+      {"C:\\GAME\\outfile", false},
+      {"C:\\GAME\\data\\up2\\outside\\secret.txt", false},
+  };
+  for (const Case& c : reads) {
+    EXPECT_EQ(ReadAll(c.path), c.allowed ? "inside" : "<none>") << c.path;
+    EXPECT_EQ(PlatPathGetKind(c.path), c.allowed ? PlatPathKind::File : PlatPathKind::Missing)
+        << c.path;
+  }
+
+  const Case writes[] = {
+      {"C:\\GAME\\inlink\\w.txt", true},  {"C:\\GAME\\outlink\\w.txt", false},
+      {"C:\\GAME\\outabs\\w.txt", false}, {"C:\\GAME\\outfile", false},
+      {"C:\\GAME\\dangling", false},      {"C:\\GAME\\data\\up2\\outside\\w.txt", false},
+  };
+  for (const Case& c : writes) {
+    for (PlatOpenMode mode : {PlatOpenMode::Create, PlatOpenMode::Update}) {
+      PlatFile f = PlatFileOpen(c.path, mode);
+      EXPECT_EQ(f != kPlatFileNone, c.allowed) << c.path;
+      if (f != kPlatFileNone) PlatFileClose(f);
+    }
+  }
+  EXPECT_TRUE(HostExists("game/data/w.txt"));
+  EXPECT_EQ(GetHost("outside/secret.txt"), "secret");
+  EXPECT_FALSE(HostExists("outside/w.txt"));
+  EXPECT_FALSE(HostExists("outside/new.txt"));
+
+  EXPECT_TRUE(PlatFolderMake("C:\\GAME\\INLINK\\MADE"));
+  EXPECT_TRUE(fs::is_directory(Host("game/data/MADE")));
+  EXPECT_FALSE(PlatFolderMake("C:\\GAME\\OUTLINK\\MADE"));
+  EXPECT_FALSE(PlatFolderMake("C:\\GAME\\OUTABS\\MADE"));
+  EXPECT_FALSE(HostExists("outside/MADE"));
+
+  EXPECT_FALSE(PlatFileRename("C:\\GAME\\data\\w.txt", "C:\\GAME\\outlink\\w.txt"));
+  EXPECT_FALSE(PlatFileRename("C:\\GAME\\outfile", "C:\\GAME\\data\\taken.txt"));
+  EXPECT_FALSE(PlatFileRemove("C:\\GAME\\outlink\\secret.txt"));
+  EXPECT_EQ(GetHost("outside/secret.txt"), "secret");
+
+  // A listing names only what can be opened.
+  const std::vector<std::string> listed = List("C:\\GAME\\*");
+  const std::set<std::string> names(listed.begin(), listed.end());
+  for (const char* shown : {"inlink/", "infile", "roundabout/", "data/"})
+    EXPECT_TRUE(names.count(shown)) << shown;
+  for (const char* hidden : {"outlink/", "outabs/", "outfile", "dangling"})
+    EXPECT_FALSE(names.count(hidden)) << hidden;
+}
+
+// A mount whose own host folder is reached through a link is checked against where it leads.
+TEST_F(PlatFileTest, AMountReachedThroughALinkKeepsItsLinksInside) {
+  namespace fs = std::filesystem;
+  PutHost("game/data/x.txt", "inside");
+  fs::create_symlink("data/x.txt", Host("game/infile"));
+  fs::create_symlink("../outside/secret.txt", Host("game/outfile"));
+  fs::create_directory_symlink("game", Host("gamelink"));
+  ASSERT_TRUE(PlatMount("D:\\", Host("gamelink").c_str(), PlatDriveType::Fixed));
+  EXPECT_EQ(ReadAll("D:\\infile"), "inside");
+  EXPECT_EQ(ReadAll("D:\\outfile"), "<none>");
 }
 
 }  // namespace

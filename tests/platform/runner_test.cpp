@@ -130,6 +130,15 @@ TEST_F(RunnerTest, AnswersGoToTheMessageBoxes) {
   EXPECT_EQ(PlatBoxShow("q", "c", PlatBoxButtons::YesNo, PlatBoxIcon::Question), kPlatBoxNo);
 }
 
+TEST_F(RunnerTest, AnUnboundedRunCountsPastTwoToTheThirtyOneFrames) {
+  PlatRunnerSetFramesDone(INT32_MAX - 1);
+  PlatFrameEnd();
+  PlatFrameEnd();
+  PlatFrameEnd();
+  EXPECT_EQ(PlatRunnerFramesDone(), int64_t{INT32_MAX} + 2);
+  EXPECT_EQ(PlatRunnerShotFailures(), 0);
+}
+
 TEST_F(RunnerTest, TheClockStepsEachFrame) {
   PlatRunnerSetStep(40);
   uint32_t before = PlatTickMs();

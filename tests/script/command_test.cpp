@@ -93,6 +93,16 @@ TEST_F(ArgTest, NoReaderWritesPastTheEightyRecords) {
   EXPECT_EQ(gCmdArgs[79].value, 79);
 }
 
+TEST_F(ArgTest, ARecordOfTheCallersOwnTakesOneArgument) {
+  SetCode("(1, 2, 3)");
+  ScriptArg local[2] = {};
+  local[1].value = 77;  // the record behind it is not the reader's to fill
+  const uint8_t* next;
+  ExprReadArgs(Begin(), &next, "$$$", &local[0]);
+  EXPECT_EQ(local[0].value, 1);
+  EXPECT_EQ(local[1].value, 77);
+}
+
 TEST_F(ArgTest, TestArgsTellArgumentKindsApart) {
   struct Case {
     const char* tokens;
@@ -127,9 +137,9 @@ TEST_F(CommandTest, AChoiceWindowInBracketsIsReadAndSkipped) {
     gScriptContext.window = 9;
     Run();
     EXPECT_EQ(gScriptState.choiceWindow, c.window) << c.command;
-    ASSERT_EQ(gSaveAbsentCount, 1) << c.command;
-    EXPECT_EQ(gSaveAbsentLog[0].type, 2);
-    EXPECT_EQ(gSaveAbsentLog[0].window, c.window);
+    ASSERT_EQ(gMwAbsentMarkCount, 1) << c.command;
+    EXPECT_EQ(gMwAbsentMarks[0], c.window);
+    EXPECT_EQ(gSnapshot.pointType, 2);
   }
 }
 
@@ -140,7 +150,7 @@ TEST_F(CommandTest, AChoiceInNoWindowHaltsTheScript) {
     Run();
     EXPECT_TRUE(Halted()) << command;
     EXPECT_TRUE(Reported(kTxtBadSelWindow)) << command;
-    EXPECT_EQ(gSaveAbsentCount, 0) << command;
+    EXPECT_EQ(gMwAbsentMarkCount, 0) << command;   // no save point
     EXPECT_EQ(gProc.code, ProcScript) << command;  // no choice waits
   }
 }
@@ -165,9 +175,9 @@ TEST_F(CommandTest, PrintAndTheClickWaitsRetryWhileAWindowTransitionIsPending) {
       EXPECT_EQ(Printed(), "7");  // printed before the separator
     else
       EXPECT_TRUE(Reported(kTxtUnhandled)) << command;
-    ASSERT_GE(gSaveAbsentCount, 2) << command;  // the printed text takes more
-    EXPECT_EQ(gSaveAbsentLog[1].type, print ? 4 : 5) << command;
-    EXPECT_EQ(gSaveAbsentLog[1].window, print ? 0 : 6) << command;
+    ASSERT_GE(gMwAbsentMarkCount, 2) << command;  // the printed text takes more
+    if (!print) EXPECT_EQ(gSnapshot.pointType, 5) << command;
+    EXPECT_EQ(gMwAbsentMarks[1], print ? 0 : 6) << command;
   }
 }
 

@@ -14,41 +14,25 @@
 #include "core/window/pacing.h"
 #include "message/absent.h"
 #include "platform/plat_sys.h"
-#include "script/absent.h"
 #include "script/code.h"
 #include "script/command.h"
 #include "script/proc.h"
 #include "script/run.h"
+#include "script/save_texts.h"
+#include "script/savepoint.h"
 #include "script/seen.h"
 #include "script/var.h"
 #include "script/wait.h"
+#include "tests/support/script_state.h"
 #include "tools/lib/sceneasm.h"
 
 class ScriptTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    IniSystemDefaults();
-    VarFreeStrings();
-    IniVarsDefaults();
-    gDebugMode = 1;
-    gDebugLogCount = 0;
-    ScriptFreeContext(&gScriptContext, &gScriptState);
-    std::memset(&gSaveBlock, 0, sizeof gSaveBlock);
-    gScriptState = ScriptState{};
-    ScriptInitContext(&gScriptContext, &gScriptState);
-    ProcReset();
-    VarInitAll();
-    MsgAbsentReset();
-    gSaveAbsentCount = 0;
-    gStopScript = 0;
-    gScriptHaltBoxShown = 1;  // no modal box in tests
-    gWaitTimes = WaitTimes{};
+    SupportScriptReset(1);
     ClearMessages();
   }
-  void TearDown() override {
-    ScriptFreeContext(&gScriptContext, &gScriptState);
-    VarFreeStrings();
-  }
+  void TearDown() override { SupportScriptRelease(); }
 
   static std::vector<uint8_t> Assemble(const std::string& source) {
     SceneAsmOutput out;

@@ -41,6 +41,14 @@ TEST_F(FlowTest, JumpsWithinAScene) {
       {"goto_on (-3) @a @b @c\ntext \"x\"\na:\ntext \"a\"\nb:\ntext \"b\"\nc:\ntext \"c\"", "abc"},
       {"goto_case (2) (1) @a (2) @b () @c\na:\ntext \"a\"\nb:\ntext \"b\"\nc:\ntext \"c\"", "bc"},
       {"goto_case (5) (1) @a (2) @b () @c\na:\ntext \"a\"\nb:\ntext \"b\"\nc:\ntext \"c\"", "c"},
+      // Brackets nested in conditions, selectors and case values.
+      {"set A[0] = 1\ngoto_if ((A[0] < 3)) @a\ntext \"x\"\na:\ntext \"a\"", "a"},
+      {"goto_if (1 + (2) < 3) @a\ntext \"x\"\na:\ntext \"a\"", "xa"},
+      {"goto_unless ((A[(0)] == 0) && (A[1] == 0)) @a\ntext \"x\"\na:\ntext \"a\"", "xa"},
+      {"goto_on ((1) + (1)) @a @b @c\na:\ntext \"a\"\nb:\ntext \"b\"\nc:\ntext \"c\"", "c"},
+      {"goto_case ((2)) ((1)) @a ((1) + (1)) @b () @c\na:\ntext \"a\"\nb:\ntext \"b\"\nc:\ntext "
+       "\"c\"",
+       "bc"},
       // A later case is not evaluated once one matched: the unreadable one is never reached.
       {"goto_case (1) (1) @a (S[0]) @b () @c\na:\ntext \"a\"\nb:\ntext \"b\"\nc:\ntext \"c\"",
        "abc"},
@@ -129,6 +137,7 @@ TEST_F(FlowTest, AReturnOntoADummyFrameGoesToWhereTheDummyWasPushed) {
 }
 
 TEST_F(FlowTest, TheCallStackOverflowsAfter256FramesButStillJumps) {
+  gAutoSavePoints = 0;  // 257 text save points would push the report out of the ring
   // 257 nested calls, each printing one letter on the way back.
   Load(
       "#Z00:\nset A[0] = 0\ngosub @s\ntext \"e\"\nend\ns:\nset A[0] += 1\ngoto_if (A[0] > 256) "

@@ -4,6 +4,7 @@
 #include "graphics/absent.h"
 #include "platform/headless/box_host.h"
 #include "script/names.h"
+#include "script/readflag.h"
 #include "script/texts.h"
 #include "tests/script/fixture.h"
 
@@ -15,11 +16,9 @@ TEST_F(RunLoopTest, TextIsPrintedUnitByUnitWithATextSavePointEach) {
   Load("#Z00:\ntext \"Hi\u3042\"\nend");
   Run();
   EXPECT_EQ(Printed(), "Hi\x82\xa0");  // あ as one two-byte unit
-  ASSERT_EQ(gSaveAbsentCount, 3);
-  for (int32_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(gSaveAbsentLog[i].type, 3);
-    EXPECT_EQ(gSaveAbsentLog[i].window, 0);
-  }
+  ASSERT_EQ(gMwAbsentMarkCount, 3);
+  for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(gMwAbsentMarks[i], 0);
+  EXPECT_EQ(gSnapshot.pointType, 3);
 }
 
 TEST_F(RunLoopTest, TheQuitFlagStopsAfterOneStatementAndTheNextCallGoesOn) {
@@ -124,15 +123,16 @@ TEST_F(RunLoopTest, ReadFlagMarkersWithoutATableChangeNothing) {
 }
 
 TEST_F(RunLoopTest, AnUnreadMarkerStopsSkippingAndMarksItselfRead) {
-  gReadAbsentScene = 1;
-  gReadAbsentFlags[0] = 0;
+  ReadFlagEntry& flags = gReadFlags[1];
+  flags.bitCount = flags.byteCount = 1;
+  ASSERT_TRUE(MemAlloc(&flags.bits.handle, &flags.bits.data, 1, "QUV_READ_FLAG"));
   Load("#Z00:\nflag\ntext \"r\"\nend");
   gMsgSkipMode = 1;
   gMsgTextRead = 1;
   Run();
   EXPECT_EQ(gMsgSkipMode, 0);
   EXPECT_EQ(gMsgTextRead, 0);
-  EXPECT_EQ(gReadAbsentFlags[0], 1);
+  EXPECT_EQ(ReadTestFlag(1, 0), 1);
   // The same marker reached again finds it read.
   gScriptState.halted = 0;
   gScriptContext.offset = 0;
@@ -140,7 +140,7 @@ TEST_F(RunLoopTest, AnUnreadMarkerStopsSkippingAndMarksItselfRead) {
   Run();
   EXPECT_EQ(gMsgSkipMode, 1);
   EXPECT_EQ(gMsgTextRead, 1);
-  gReadAbsentScene = -1;
+  ReadFreeFlags();
 }
 
 TEST_F(RunLoopTest, APendingTransitionHoldsTheCharacterUntilItEnds) {

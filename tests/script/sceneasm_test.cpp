@@ -44,6 +44,13 @@ TEST(SceneAsmTest, StatementsBecomeTheirBytes) {
       {"set 1 op:0x0B 2 kind:0x90",
        {0x24, 0xFF, 1, 0, 0, 0, 0x5C, 0x0B, 0x24, 0xFF, 2, 0, 0, 0, 0x24, 0x90}},
       {"bytes 01 fe", {0x01, 0xFE}},
+      // A bracket inside a condition is a token: only the one that opened it ends the condition.
+      {"a:\ngoto_if ((A[0] < 3)) @a",
+       {0x23, 0, 1,    1,    0,    0,    0,    0, '(', '(', 0x24, 0x00, 0x5B, 0x24, 0xFF, 0, 0,
+        0,    0, 0x5D, 0x5C, 0x2B, 0x24, 0xFF, 3, 0,   0,   0,    ')',  ')',  0,    0,    0, 0}},
+      {"a:\ngoto_if (1 + (2) < 3) @a",
+       {0x23, 0, 1, 1, 0, 0,   0,    0,    '(',  0x24, 0xFF, 1, 0, 0, 0,   0x5C, 0x00, '(', 0x24,
+        0xFF, 2, 0, 0, 0, ')', 0x5C, 0x2B, 0x24, 0xFF, 3,    0, 0, 0, ')', 0,    0,    0,   0}},
       // Numbers are decimal unless written 0x...: a leading zero is no octal prefix.
       {"set 010 0x10 i32:-4",
        {0x24, 0xFF, 10, 0, 0, 0, 0x24, 0xFF, 16, 0, 0, 0, 0xFC, 0xFF, 0xFF, 0xFF}},
@@ -122,6 +129,7 @@ TEST(SceneAsmTest, FaultsAreRefusedWithTheirLine) {
       {"jump", "line 1: a scene and an optional entry expected"},
       {"goto_on (A[0]) @a x", "line 1: '@label' expected"},
       {"goto_case (A[0]) (1) x", "line 1: '@label' expected after a case"},
+      {"goto_if ((A[0] < 3) @a", "line 1: ')' missing"},
       {"quoted \"a\\nb\"", "line 1: a line feed or NUL in quoted text"},
       // A quote byte inside would end quote mode early.
       {"quoted \"a\\\"b\"", "line 1: a quote byte in quoted text"},

@@ -196,6 +196,7 @@ TEST_F(SeenTest, EntryPoints) {
 }
 
 TEST_F(SeenTest, JumpFarcallAndFarreturn) {
+  gIniSavePointSeenTop = 1;
   Write("TXT/Seen0001.txt",
         Assemble("#Z00:\ntext \"a\"\nfarcall 2 3\ntext \"c\"\njump 3\ntext \"x\""));
   Write("TXT/Seen0002.txt", Assemble("#Z00:\ntext \"x\"\n#Z03:\ntext \"b\"\nfarreturn"));
@@ -208,11 +209,8 @@ TEST_F(SeenTest, JumpFarcallAndFarreturn) {
   EXPECT_TRUE(Reported("FARCALL", "Seen0001 \x81\xa8 Seen0002(#Z03)"));
   EXPECT_TRUE(Reported("FARRETURN", "Seen0001 \x81\xa9 Seen0002"));
   EXPECT_TRUE(Reported("JUMP", "Seen0001 \x81\xa8 Seen0003"));
-  // A scene change asks for its save point with no window.
-  bool sceneChange = false;
-  for (int32_t i = 0; i < gSaveAbsentCount; ++i)
-    sceneChange = sceneChange || (gSaveAbsentLog[i].type == 6 && gSaveAbsentLog[i].window == -1);
-  EXPECT_TRUE(sceneChange);
+  // A scene change takes its save point (asked for here by the Gameexe.ini switch).
+  EXPECT_TRUE(Reported(kTxtSavePoint, kTxtPointScene));
 }
 
 TEST_F(SeenTest, AJumpToAMissingSceneHalts) {

@@ -14,6 +14,8 @@
 #include "script/arith.h"
 #include "script/flow.h"
 #include "script/names.h"
+#include "script/readflag.h"
+#include "script/savepoint.h"
 #include "script/texts.h"
 #include "tests/script/module_fixture.h"
 
@@ -27,8 +29,6 @@ class SystemTest : public ModuleTest {
     gGrpAbsentCalls[0] = '\0';
     gCgTable = CgTable{};
     gAreaSwitch = 0;
-    gSaveAbsentChoiceKeeps = 0;
-    gChoiceSnapshotPresent = 1;
     NameResetAll();
     gMwUserWakuNo = 0;
     for (int32_t i = 0; i < 5; ++i) gMwUserAttr[i] = 0;
@@ -514,12 +514,20 @@ TEST_F(SystemTest, WindowFramesAndBackgrounds) {
 TEST_F(SystemTest, BacklogReadFlagsAndQuitting) {
   RunLines(Cmd(300, 0));
   EXPECT_EQ(MsgCalls(), "BackFree BackInit");
-  gReadAbsentScene = 1;
+  // Scenes 1 and 9999 with 16 markers each.
+  for (int32_t scene : {1, 9999}) {
+    ReadFlagEntry& e = gReadFlags[scene];
+    ASSERT_TRUE(MemAlloc(&e.bits.handle, &e.bits.data, 2, "QUV_READ_FLAG"));
+    e.bitCount = 16;
+    e.byteCount = 2;
+  }
   RunLines(Cmd(310, 0));
-  EXPECT_EQ(ReadTestFlag(1, 63), 1);
+  EXPECT_EQ(ReadTestFlag(1, 0), 1);
+  EXPECT_EQ(ReadTestFlag(9999, 15), 1);
   RunLines(Cmd(311, 0));
-  EXPECT_EQ(ReadTestFlag(1, 0), 0);
-  gReadAbsentScene = -1;
+  EXPECT_EQ(ReadTestFlag(1, 15), 0);
+  EXPECT_EQ(ReadTestFlag(9999, 0), 0);
+  ReadFreeFlags();
   RunLines(Cmd(1200, 0) + "\nset A[0] = 1");
   EXPECT_EQ(gStopScript, 1);
   EXPECT_EQ(gProc.code, ProcYield);
@@ -579,8 +587,14 @@ TEST_F(SystemTest, TheSystemCommandMenu) {
 }
 
 TEST_F(SystemTest, TheChoiceSnapshot) {
+  // Kept now, whatever the switch says, from the last save point.
+  gSaveBlock.choiceSnapshotUse = 0;
+  gSnapshotValid = 1;
+  std::strcpy(gSnapshot.title, "at the point");
+  gChoiceSnapshotPresent = 0;
   RunLines(Cmd(1230, 0));
-  EXPECT_EQ(gSaveAbsentChoiceKeeps, 1);
+  EXPECT_EQ(gChoiceSnapshotPresent, 1);
+  EXPECT_STREQ(gChoiceSnapshot.title, "at the point");
   RunLines(Cmd(1231, 0));
   EXPECT_EQ(gChoiceSnapshotPresent, 0);
 }

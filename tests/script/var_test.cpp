@@ -121,4 +121,27 @@ TEST_F(VarTest, InitialValuesComeFromTheConfiguration) {
   EXPECT_EQ(gStore, 0);
 }
 
+// A restart or a loaded game initialises the interpreter again: what the last game held (its
+// scene, a pending text, the S variables) is freed, not dropped.
+TEST_F(VarTest, InitialisingAgainFreesWhatTheLastGameHeld) {
+  const auto live = [] {
+    int32_t n = 0;
+    for (int32_t i = 0; i < gMemCheckTable.capacity; ++i)
+      n += gMemCheckTable.records[i].handle != nullptr;
+    return n;
+  };
+  const int32_t before = live();
+  Load("set A[0] = 1\n");
+  ASSERT_TRUE(MemAlloc(&gScriptState.pending.handle, &gScriptState.pending.data, 8, "PENDING"));
+  VarSetStr(3, "held");
+  VarSetStr(kVarStrCount - 1, "held too");
+  ASSERT_EQ(live(), before + 4);
+  ScriptInitContext(&gScriptContext, &gScriptState);
+  VarInitAll();
+  ClearMessages();  // the reports' own texts
+  EXPECT_EQ(live(), before);
+  EXPECT_EQ(gScriptState.codeBase, nullptr);
+  EXPECT_EQ(VarStrText(3), nullptr);
+}
+
 }  // namespace

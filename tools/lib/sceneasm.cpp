@@ -208,8 +208,9 @@ constexpr OpWord kOps[] = {
 bool Tokens(Assembler& a, Cursor& c, char closer);
 
 // One token of an expression, condition or argument list. Returns false at the end or on a fault
-// (a.error set).
-bool Token(Assembler& a, Cursor& c, bool* done, char closer) {
+// (a.error set). depth counts the brackets opened since the closer was asked for: a ')' that
+// closes one of them is a token, not the closer.
+bool Token(Assembler& a, Cursor& c, bool* done, char closer, int32_t* depth) {
   *done = false;
   if (c.AtEnd()) {
     if (closer != 0) return a.Fail(std::string("'") + closer + "' missing");
@@ -218,12 +219,14 @@ bool Token(Assembler& a, Cursor& c, bool* done, char closer) {
   }
   const std::string& s = c.s;
   const char ch = s[c.i];
-  if (closer != 0 && ch == closer) {
+  if (closer != 0 && ch == closer && *depth == 0) {
     ++c.i;
     *done = true;
     return true;
   }
   if (ch == '(' || ch == ')' || ch == ',') {
+    if (ch == '(') ++*depth;
+    if (ch == ')' && *depth > 0) --*depth;
     a.Byte(static_cast<uint8_t>(ch));
     ++c.i;
     return true;
@@ -315,11 +318,13 @@ bool Token(Assembler& a, Cursor& c, bool* done, char closer) {
   return a.Fail(std::string("unexpected '") + ch + "'");
 }
 
-// Tokens up to the end of the line, or up to the closer (consumed, not emitted).
+// Tokens up to the end of the line, or up to the closer (consumed, not emitted) outside any
+// brackets opened on the way.
 bool Tokens(Assembler& a, Cursor& c, char closer) {
+  int32_t depth = 0;
   for (;;) {
     bool done;
-    if (!Token(a, c, &done, closer)) return false;
+    if (!Token(a, c, &done, closer, &depth)) return false;
     if (done) return true;
   }
 }
@@ -341,7 +346,8 @@ bool Offset(Assembler& a, Cursor& c, const char* fault) {
   if (c.i >= c.s.size() || (c.s[c.i] != '@' && c.s.compare(c.i, 4, "i32:") != 0))
     return a.Fail(fault);
   bool done;
-  return Token(a, c, &done, 0);
+  int32_t depth = 0;
+  return Token(a, c, &done, 0, &depth);
 }
 
 // Offset operands up to the end of the line; returns their count or -1.

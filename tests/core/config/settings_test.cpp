@@ -11,7 +11,7 @@
 #include "core/window/sizemode.h"
 #include "core/window/startup.h"
 #include "message/absent.h"
-#include "platform/headless/file_host.h"
+#include "platform/common/file_limit.h"
 #include "platform/headless/sys_host.h"
 #include "platform/plat_file.h"
 #include "sound/absent.h"

@@ -182,6 +182,10 @@ TEST(LzDecompress, HandWrittenStreams) {
       {Cat(Header(0, 4), {0x01, 'q', 0x1F, 0x00}), {'q', 'q', 'q', 'q'}},
       // A truncated stream leaves the rest zero.
       {Cat(Header(0, 4), {0x03, 'a', 'b'}), {'a', 'b', 0, 0}},
+      // Also after a copy moved in 8-byte chunks: ten literals and 3 bytes from 10 back.
+      {Cat(Header(0, 24),
+           {0xFF, 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 0x03, 'I', 'J', 0xA1, 0x00}),
+       Cat({'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'A', 'B', 'C'}, Bytes(11, 0))},
       // A copy from before the start ends the decoding; the rest stays zero.
       {Cat(Header(0, 4), {0x01, 'a', 0x20, 0x00, 0x01, 'x'}), {'a', 0, 0, 0}},
       // Distance 0 lies outside the format too.
@@ -366,6 +370,58 @@ TEST(WinPumpMessages, DispatchesAndKeepsTheQuit) {
   EXPECT_EQ(msg.value, 3);
   EXPECT_FALSE(PlatPeekMessage(&msg, true));
   PlatWindowShutdown();
+}
+
+// A pixel stream of literals and copies from 1, 2, 3, 8 and 20 pixels back of every length.
+Bytes PixelStream() {
+  Bytes stream;
+  uint8_t shade = 1;
+  for (uint32_t dist : {1u, 2u, 3u, 8u, 20u}) {
+    for (uint32_t length = 0; length < 16; length += 3) {
+      stream.push_back(0x0F);  // four literals, then four copies
+      for (int k = 0; k < 4; ++k) stream.insert(stream.end(), {shade++, shade, 7});
+      for (int k = 0; k < 4; ++k) {
+        const uint32_t w = dist << 4 | ((length + k) & 15);
+        stream.insert(stream.end(), {static_cast<uint8_t>(w), static_cast<uint8_t>(w >> 8)});
+      }
+    }
+  }
+  return stream;
+}
+
+// However early a stream ends, the destination holds what its items produced and zeros to the
+// end: none of the bytes a chunked copy wrote ahead of the last item is left behind.
+TEST(LzDecode, AStreamCutAtAnyPointLeavesZerosAfterWhatItProduced) {
+  Bytes data;
+  for (const char* run : {"a", "ab", "abcd", "xyz", "the quick brown fox "})
+    for (size_t i = 0; i < 120; ++i)
+      data.push_back(static_cast<uint8_t>(run[i % std::strlen(run)]));
+  const Bytes stream = PixelStream();
+  const struct {
+    bool pixels;
+    Bytes image;
+  } variants[] = {
+      {false, Compress(data)},
+      {true, Cat(Header(0, 4 * 600), stream)},
+  };
+  for (const auto& v : variants) {
+    const int32_t unpacked =
+        static_cast<int32_t>(v.image[4] | v.image[5] << 8 | v.image[6] << 16 | v.image[7] << 24);
+    for (size_t cut = 8; cut <= v.image.size(); ++cut) {
+      const Bytes image(v.image.begin(), v.image.begin() + static_cast<std::ptrdiff_t>(cut));
+      Bytes got(static_cast<size_t>(unpacked) + 16, 0xEE);
+      const int32_t size = static_cast<int32_t>(image.size());
+      const int32_t n = v.pixels ? LzDecodePixels(image.data(), size, got.data(), unpacked)
+                                 : LzDecodeBytes(image.data(), size, got.data(), unpacked);
+      const Bytes expected = ReferenceDecode(image, v.pixels);
+      ASSERT_EQ(n, static_cast<int32_t>(expected.size())) << "cut " << cut;
+      ASSERT_TRUE(std::equal(expected.begin(), expected.end(), got.begin())) << "cut " << cut;
+      for (int32_t i = n; i < unpacked; ++i)
+        ASSERT_EQ(got[static_cast<size_t>(i)], 0) << "cut " << cut << " byte " << i;
+      for (size_t i = static_cast<size_t>(unpacked); i < got.size(); ++i)
+        ASSERT_EQ(got[i], 0xEE) << "cut " << cut << " wrote past the capacity";
+    }
+  }
 }
 
 }  // namespace

@@ -130,13 +130,16 @@ TEST_F(PakTest, RefusesHostileDirectories) {
     const char* what;
     size_t at;
     uint32_t value;
+    bool directory;  // the whole directory is refused, not only entry a
   };
   const Case cases[] = {
-      {"count larger than the file", 0, 1000},
-      {"negative count", 0, 0x80000000u},
-      {"entry a past the end", 28, 0x10000},  // a's size
-      {"entry a at a negative offset", 32, 0xFFFFFFF0u},
-      {"entry a at a huge offset", 32, 0x7FFFFFF0u},
+      {"count larger than the file", 0, 1000, true},
+      {"negative count", 0, 0x80000000u, true},
+      {"entry a past the end", 28, 0x10000, false},  // a's size
+      {"entry a one byte past the end", 28, 9, false},
+      {"entry a of negative size", 28, 0xFFFFFFFFu, false},
+      {"entry a at a negative offset", 32, 0xFFFFFFF0u, false},
+      {"entry a at a huge offset", 32, 0x7FFFFFF0u, false},
   };
   for (const Case& c : cases) {
     Bytes bad = good;
@@ -144,7 +147,15 @@ TEST_F(PakTest, RefusesHostileDirectories) {
     PutArchive("bad.pak", bad);
     PakClose();
     EXPECT_EQ(Read("bad.pak", "a.bin"), "<0>") << c.what;
+    EXPECT_EQ(PakFileExists("bad.pak", "a.bin", 5, 13), 0) << c.what;
+    EXPECT_EQ(Read("bad.pak", "b.bin"), c.directory ? "<0>" : "efgh") << c.what;
   }
+  // Entry a growing to the end of the file (over b's data) still lies inside it.
+  Bytes whole = good;
+  SupportPutU32(&whole, 28, 8);
+  PutArchive("whole.pak", whole);
+  PakClose();
+  EXPECT_EQ(Read("whole.pak", "a.bin"), "abcdefgh");
   // A name without NUL: the 24th byte is forced to NUL, nothing is read past the entry.
   Bytes noNul = good;
   std::memset(noNul.data() + 4, 'A', 24);

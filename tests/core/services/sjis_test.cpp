@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "core/services/mem.h"
@@ -105,6 +106,12 @@ TEST(StrAlloc, DuplicatesAndConcatenatesIntoTaggedBlocks) {
   MemFree(&h, &p);
   EXPECT_EQ(StrDupN(&h, &p, "ab", 5, "T"), 6);  // never read past the source's end
   EXPECT_STREQ(p, "ab");
+  MemFree(&h, &p);
+  // A source without a NUL is read for its n bytes only: the byte after them is not readable.
+  const auto unterminated = std::make_unique<char[]>(3);
+  std::memcpy(unterminated.get(), "xyz", 3);
+  EXPECT_EQ(StrDupN(&h, &p, unterminated.get(), 3, "T"), 4);
+  EXPECT_STREQ(p, "xyz");
   MemFree(&h, &p);
   EXPECT_EQ(StrDupN(&h, &p, "ab", INT32_MAX, "T"), 0);  // n + 1 bytes cannot be asked for
   EXPECT_EQ(h, nullptr);

@@ -1,5 +1,6 @@
 // The screen image: update rectangles, their invalidation in window coordinates, and painting
 // unscaled, stretched, with shake and zoom.
+#include <array>
 #include <ostream>
 
 #include "tests/core/window/win_fixture.h"
@@ -25,18 +26,22 @@ void PaintWhole() {
   DispPaint();
 }
 
-TEST_F(WinFixture, UpdateListGrowsInStepsOf512) {
+// However many rectangles are added, each is kept in order with its own corners, and a freed
+// list starts empty again.
+TEST_F(WinFixture, UpdateListKeepsEveryRectangleInOrder) {
   DirtyRectList list;
   DispRectListInit(&list);
-  for (int32_t i = 0; i < 512; ++i) EXPECT_EQ(DispRectListAdd(&list, i, 0, i, 0), i + 1);
-  EXPECT_EQ(list.capacity, 512);
-  EXPECT_EQ(DispRectListAdd(&list, 7, 8, 9, 10), 513);
-  EXPECT_EQ(list.capacity, 1024);
-  EXPECT_EQ(list.items[511].x1, 511);
-  EXPECT_EQ(list.items[512].y2, 10);
-  DispRectListFree(&list);
-  EXPECT_EQ(list.handle, nullptr);
-  EXPECT_EQ(list.count, 0);
+  for (int32_t round = 0; round < 2; ++round) {
+    for (int32_t i = 0; i < 1500; ++i)
+      ASSERT_EQ(DispRectListAdd(&list, i, -i, i + 7, 2 * i), i + 1) << "round " << round;
+    ASSERT_EQ(list.count, 1500);
+    for (int32_t i = 0; i < list.count; ++i) {
+      const DirtyRect& r = list.items[i];
+      ASSERT_EQ((std::array{r.x1, r.y1, r.x2, r.y2}), (std::array{i, -i, i + 7, 2 * i})) << i;
+    }
+    DispRectListFree(&list);
+    EXPECT_EQ(list.count, 0);
+  }
 }
 
 struct ZoomCase {

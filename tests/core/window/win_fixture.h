@@ -17,6 +17,9 @@
 #include "platform/plat_window.h"
 #include "platform/plat_window_host.h"
 #include "script/saveblock.h"
+#include "tests/support/gameexe_writer.h"
+
+#include <memory>
 
 class WinFixture : public ::testing::Test {
  protected:
@@ -39,6 +42,8 @@ class WinFixture : public ::testing::Test {
     gShakeX = gShakeY = gShakeZoom = gShakeZoomX = gShakeZoomY = 0;
     gDbgDebugFlag = gDbgStepMode = 0;
     gCpuLoad = 0;
+    folder_ = std::make_unique<IniGameFolder>();
+    WriteGameexe();
   }
 
   void TearDown() override {
@@ -47,14 +52,18 @@ class WinFixture : public ::testing::Test {
       Pump();
     }
     PlatWindowShutdown();
+    folder_.reset();
     gMainWnd = 0;
     // The next start-up begins a new check table; this one's blocks are all released now.
     if (gMemCheckTable.handle) MemOsFree(gMemCheckTable.handle);
     gMemCheckTable = MemCheckTable{};
   }
 
-  // Starts the program up to the message loop: start-up, window, first placement applied.
+  // Starts the program up to the message loop: start-up, window, first placement applied. The
+  // settings a test gave the configuration go into the game folder's Gameexe.ini, which the
+  // start-up reads.
   void Open(const char* commandLine = "") {
+    WriteGameexe();
     SysStartup(commandLine);
     ASSERT_NE(WinCreateMainWindow(), 0);
     PlatWindowSetFocus(gMainWnd);
@@ -63,6 +72,18 @@ class WinFixture : public ::testing::Test {
       gPendingPlacement = 0;
     }
     Pump();
+  }
+
+  // The game folder's Gameexe.ini from the configuration a test has set.
+  void WriteGameexe() {
+    GameexeWriter ini;
+    ini.Int("#MEMORY", gDebugMode)
+        .Int("#DEBUG_GAMEEND_WARNING", gIniDebugGameEndWarning)
+        .Int("#ALT_ENTER_USE", gIniAltEnterUse)
+        .Int("#INIT_SCREENMODE", gIniInitScreenMode)
+        .Int("#SUBTITLE", gSubtitleOn)
+        .Text("#CAPTION", gCaption);
+    folder_->WriteGameexe(ini);
   }
 
   // Switches the size mode and applies the placement it asks for.
@@ -95,4 +116,6 @@ class WinFixture : public ::testing::Test {
     }
     return quit;
   }
+
+  std::unique_ptr<IniGameFolder> folder_;
 };

@@ -1,0 +1,254 @@
+#include "core/config/lifecycle.h"
+
+#include "core/absent.h"
+#include "core/config/ini.h"
+#include "core/config/reports.h"
+#include "core/config/settings.h"
+#include "core/config/setup.h"
+#include "core/config/texts.h"
+#include "core/services/trace.h"
+#include "core/window/display.h"
+#include "core/window/pacing.h"
+#include "core/window/sizemode.h"
+#include "core/window/window.h"
+#include "debug/absent.h"
+#include "graphics/absent.h"
+#include "message/absent.h"
+#include "platform/plat_window.h"
+#include "script/names.h"
+#include "script/proc.h"
+#include "script/readflag.h"
+#include "script/run.h"
+#include "script/saveblock.h"
+#include "script/savepoint.h"
+#include "script/seen.h"
+#include "script/var.h"
+#include "sound/absent.h"
+
+int32_t gSysInitDone;
+
+namespace {
+
+constexpr int32_t kCursorKeyCount = 32;
+constexpr int32_t kMouseCursors = 64;
+constexpr int32_t kWakuSets = 64;
+constexpr int32_t kWakuNumbers = 8;
+constexpr int32_t kTimerIdle = -99999;
+constexpr int32_t kTimerIdleMode = 255;
+
+void ThinRule() { DbgMessage(kTxtThinRule, kTxtThinRule, 0); }
+
+// Loads a scene at an entry and takes the scene-change save point; a scene that does not load
+// halts the script (the loader has reported why) and leaves the program running.
+void StartScene(int32_t scene, int32_t entry) {
+  if (!SeenLoad(&gScriptContext, &gScriptState, scene, 0)) {
+    gScriptState.halted = 1;
+    return;
+  }
+  ScriptSetEntry(&gScriptContext, &gScriptState, scene, entry);
+  ScriptSetCodePtr(&gScriptContext, &gScriptState);
+  SaveSetPoint(&gScriptContext, &gScriptState, -1, kSavePointScene);
+}
+
+void InitPlaySettings() {
+  PlaySettings& p = gPlaySettings;
+  p.mouseMove = gIniMouseMove;
+  p.mouseDisp = gIniMouseDisp;
+  p.syscomUse = gIniSysComUse;
+  for (int32_t i = 0; i < kSysComCount; ++i) p.syscomModes[i] = gSysComConfigs[i].mode;
+  p.graphicDispMode = gIniGraphicDispMode;
+  p.ctrlUse = gIniCtrlUse;
+  p.messageKeyWaitUse = gIniMessageKeyWaitUse;
+  p.messageKeyWaitTime = gIniMessageKeyWaitTime;
+  p.returnCursorDisp = gIniReturnCursorDisp;
+  p.wipeWindowClose = gIniWaipWindowClose;
+  p.grpcomWindowClose = gIniGrpComWindowClose;
+  p.selWindowClose = gIniSelWindowClose;
+  p.selWindowClear = gIniSelWindowClear;
+  p.selMouseSet = gIniSelMouseSet;
+  p.selFlushUse = gIniSelFlushUse;
+  p.selWaitUse = gIniSelWaitUse;
+  p.windowMoveUse = gIniWindowMoveUse;
+  p.windowClearUse = gIniWindowClearUse;
+  p.windowMsgbkUse = gIniWindowMsgBkUse;
+  p.windowMsgbkBackup = gIniWindowMsgBkBackup;
+  p.keywaitRCursor = gIniKeyWaitRCursor;
+  p.keywaitPCursor = gIniKeyWaitPCursor;
+  p.selCursor = gIniSelCursor;
+  p.mouseCursor = gIniMouseCursor;
+  gSaveBlock.textInstant = 0;
+  gSaveBlock.msgSkipLock = 0;
+  gMsgTextRead = 0;
+  gSaveBlock.grpKeepCount = -1;
+  gSaveBlock.directDisplay = 0;
+  gAutoSavePoints = 1;
+  gSaveBlock.choiceSnapshotUse = gIniInitSelPointUse;
+  gCgAutoMark = 1;
+  gLastBgName[0] = '\0';
+  StrCopyLimit(gSaveBlock.title, gIniSaveTitle, sizeof gSaveBlock.title);
+}
+
+void InitTimers() {
+  for (auto& family : gTimerRequests)
+    for (int32_t& r : family) r = 0;
+  for (auto& family : gCounterRequests)
+    for (int32_t& r : family) r = 0;
+  const int32_t clocks[2] = {kTmrClockFrame, kTmrClockGame};
+  for (int32_t f = 0; f < 2; ++f)
+    for (TimedCounter& c : gSaveBlock.scriptCounters[f])
+      TmrInit(&c, 0, 0, kTimerIdle, 0, kTimerIdle, kTimerIdle, kTimerIdleMode, clocks[f]);
+}
+
+void InitSoundRequests() {
+  SndInitRequestSet(&gSaveBlock.bgmRequests);
+  gSaveBlock.bgmOnCd = 0;
+  gSaveBlock.cdPaused.name[0] = '\0';
+  for (SndRequestSet& line : gSaveBlock.pcmRequests) SndInitRequestSet(&line);
+  SndInitRequestSet(&gSaveBlock.koeRequests);
+  gSaveBlock.movResume = MovResume{};
+}
+
+}  // namespace
+
+void DispResetShake() { gShakeZoom = gShakeZoomX = gShakeZoomY = gShakeX = gShakeY = 0; }
+
+void SysInit() {
+  ProcSetScreenBuffer(static_cast<uint8_t*>(gScreenImage.data));
+  gBackBuffer = static_cast<uint8_t*>(gScreenImage.data);
+  gDrawMode = 0;
+  gGrpFrameSwitch = 0;
+  DispResetShake();
+  DispForgetShownShake();
+
+  SysFindSeenPack();
+  SeenScanFiles();
+  SeenClearPackIndex();
+  SeenLoadPackIndex();
+  ReadInitFlags();
+  ReadLoadFlagFile();
+
+  gMwHidden = gBackView = gMsgHideRequest = gMsgClickState = gMsgSkipMode = 0;
+  gMsgTextState = 1;
+  gSnapshotValid = gChoiceSnapshotArmed = gChoiceSnapshotPresent = 0;
+  gBgmDuckVolume = 255;
+  gKoeActive = 0;
+  gMsgVoiceOnly = 0;
+  gKoeNowNumber = -1;
+  for (int32_t& n : gSeNowNumbers) n = -1;
+  gFrameSync = gSysComRequest = gDbgStepKey = 0;
+  if (gDbgStepMode) {
+    gDbgStepMode = 0;
+    WinUpdateCaption();
+  }
+
+  InitPlaySettings();
+  NameResetAll();
+  VarInitAll();
+  SaveReadGlobals();
+  ProcReset();
+  ScriptInitContext(&gScriptContext, &gScriptState);
+  gScriptHaltBoxShown = 0;
+
+  ObjInitAll();
+  AnmClearSlots();
+  ImgCacheClear();
+  SpdtClearCache();
+  SpdtClearPlayers();
+  AreaReset();
+  EditInitAll();
+  PartInitGroups();
+  InitTimers();
+  InitSoundRequests();
+
+  GrpStkInit();
+  BackInit();
+  WipeInitWork();
+  BankInitTable();
+  MaskInitBanks();
+  for (int32_t n = 0; n < kMouseCursors; ++n) CurLoadMouse(n);
+  for (int32_t set = 0; set < kWakuSets; ++set)
+    for (int32_t n = 0; n < kWakuNumbers; ++n) WakuClear(set, n);
+  WakuCheckFixedSize();
+  BackLoadPanel();
+  for (int32_t n = 0; n < kCursorKeyCount; ++n) CurLoadKey(n);
+  for (int32_t w = 0; w < kMwWindowCount; ++w) MwInit(w);
+  MwInitCursorSprite(0);
+  MwInitCursorSprite(1);
+  if (gDebugMode) DbgRefreshWindows(1);
+  DbgMessage(kTxtSysInit, nullptr, 0);
+  ThinRule();
+  gSysInitDone = 1;
+}
+
+void SysRelease() {
+  if (!gSysInitDone) return;
+  BackFree();
+  SaveWriteGlobals();
+  VarFreeStrings();
+  SeenFreePackIndex();
+  ReadSaveFlagFile();
+  ReadFreeFlags();
+  ScriptFreeContext(&gScriptContext, &gScriptState);
+  WipeFreeWork();
+  BankFreeTable();
+  MaskFreeBanks();
+  ObjFreeAll();
+  AnmFreeSlots();
+  ImgCacheFree();
+  SpdtFreeCache();
+  SpdtFreePlayers();
+  AreaFree();
+  EditDestroyAll();
+  PartFreeGroups();
+  for (int32_t w = 0; w < kMwWindowCount; ++w) MwRelease(w);
+  for (int32_t set = 0; set < kWakuSets; ++set)
+    for (int32_t n = 0; n < kWakuNumbers; ++n) WakuFree(set, n);
+  BackFreePanel();
+  for (int32_t n = 0; n < kCursorKeyCount; ++n) CurFreeKey(n);
+  DbgMessage(kTxtSysRelease, nullptr, 0);
+  gSysInitDone = 0;
+}
+
+void SysFirstFrame() {
+  if (gDebugMode) {
+    if (gSysSave.windowLeft != -1 && gSysSave.windowTop != -1 && gMainWnd) {
+      PlatRect r{};
+      PlatWindowGetRect(gMainWnd, &r);
+      PlatWindowSetPos(gMainWnd, gSysSave.windowLeft, gSysSave.windowTop, r.right - r.left,
+                       r.bottom - r.top, PlatZOrder::Keep, false);
+    }
+    gDbgAllHidden = 0;
+    DbgReopenWindows();
+    WinUpdateMenuChecks();
+  }
+  SysReportSetup();
+  SysReportMissingFiles();
+  SysInit();
+  WinSetMouseDisp(gPlaySettings.mouseDisp);
+  CurSelectMouse(gPlaySettings.mouseCursor);
+  StartScene(gSeenStart, 0);
+}
+
+void SysRestart(int32_t scene, int32_t entry, const char* text, const char* detail, int32_t alert) {
+  if (text) DbgMessage(text, detail, alert);
+  SndStopAll();
+  SysRelease();
+  SysInit();
+  StartScene(scene, entry);
+}
+
+void SysShutdown() {
+  SndStopAll();
+  DbgCloseAllWindows();
+  SysRelease();
+  DbgMessageFree();
+  MsgFreeEmoji();
+  KoeSyncFree();
+  CgFreeTable();
+  SeStopAll();
+  SeFreeAll();
+  DbgFlagIniFree();
+  IniFreeStrings();
+  DispMapFree();
+  gBackBuffer = static_cast<uint8_t*>(gScreenImage.data);
+}

@@ -1,0 +1,259 @@
+#include "script/readflag.h"
+
+#include "core/config/system.h"
+#include "core/services/file.h"
+#include "core/services/fmt.h"
+#include "platform/plat_file.h"
+#include "platform/plat_sys.h"
+#include "script/names.h"
+#include "script/var.h"
+
+ReadFlagEntry gReadFlags[kSeenCount];
+
+namespace {
+
+constexpr int32_t kSceneHeaderSize = 436;
+constexpr char kReadFileName[] = "read.sav";
+
+ReadFlagEntry* Scene(int32_t scene) {
+  return scene >= 0 && scene < kSeenCount && gReadFlags[scene].bits.data ? &gReadFlags[scene]
+                                                                         : nullptr;
+}
+
+uint8_t* Bits(ReadFlagEntry* e) { return static_cast<uint8_t*>(e->bits.data); }
+
+int32_t Le32(const uint8_t* p) {
+  return static_cast<int32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24);
+}
+
+// Where a scene's image lies: its file and, in the pack, its range; false when it has none.
+bool SceneRange(int32_t scene, char* path, int32_t* offset, int64_t* size) {
+  const int32_t where = SeenGetPath(scene, path);
+  if (where <= 0) return false;
+  if (where == 2) {
+    const SeenPackEntry* entry = SeenGetPackEntry(scene);
+    if (!entry || entry->offset < 0 || entry->size <= 0) return false;
+    *offset = entry->offset;
+    *size = entry->size;
+    return true;
+  }
+  PlatFile file = PlatFileOpen(path, PlatOpenMode::Read);
+  if (file == kPlatFileNone) return false;
+  *offset = 0;
+  *size = PlatFileSize(file);
+  PlatFileClose(file);
+  return *size > 0;
+}
+
+void ReportWriteFailure(const char* name) {
+  char line[kFilePathSize + 64];
+  FmtString(line, sizeof line, "cannot write %s\\SAVEDATA\\%s", gBaseDirs[kFileBaseSave], name);
+  PlatErrorLine(line);
+}
+
+}  // namespace
+
+int32_t ReadGetSceneTable(MemHandle* handle, void** pointer, int32_t scene) {
+  char path[kFilePathSize];
+  int32_t offset = 0;
+  int64_t size = 0;
+  if (!SceneRange(scene, path, &offset, &size) || size < kSceneHeaderSize) return 0;
+  MemHandle h = nullptr;
+  uint8_t* data = nullptr;
+  const int32_t length = handle ? static_cast<int32_t>(size) : kSceneHeaderSize;
+  int32_t got = FileReadPart(path, &h, &data, "SEEN_DATA", offset, length, -1, -1);
+  int32_t count = 0;
+  if (got >= length && Le32(data + 4) == kSeenVersion) {
+    const int32_t headerSize = Le32(data);
+    count = Le32(data + 8);
+    // A count the scene cannot hold behind its header is no count.
+    if (count < 0 || headerSize < kSceneHeaderSize || headerSize + int64_t{4} * count > size)
+      count = 0;
+    if (handle && count > 0) {
+      void* table = nullptr;
+      if (MemAlloc(handle, &table, count * 4, "QUV_READ_FLAG")) {
+        MemCopy(table, data + headerSize, count * 4);
+        if (pointer) *pointer = table;
+      }
+    }
+  }
+  if (h) MemFree(&h, &data);
+  return count;
+}
+
+void ReadInitFlags() {
+  for (int32_t s = 0; s < kSeenCount; ++s) {
+    ReadFlagEntry& e = gReadFlags[s];
+    e = ReadFlagEntry{};
+    e.bitCount = ReadGetSceneTable(nullptr, nullptr, s);
+    e.byteCount = static_cast<int32_t>((int64_t{e.bitCount} + 7) / 8);
+    if (e.byteCount > 0 && !MemAlloc(&e.bits.handle, &e.bits.data, e.byteCount, "QUV_READ_FLAG"))
+      e.byteCount = e.bitCount = 0;
+  }
+}
+
+void ReadFreeFlags() {
+  for (ReadFlagEntry& e : gReadFlags) {
+    MemFree(&e.bits.handle, &e.bits.data);
+    MemFree(&e.backup.handle, &e.backup.data);
+    MemFree(&e.lineTable.handle, &e.lineTable.data);
+    e.byteCount = 0;
+  }
+}
+
+int32_t ReadTestFlag(int32_t scene, int32_t n) {
+  ReadFlagEntry* e = Scene(scene);
+  if (!e || n < 0 || n >= e->bitCount) return 2;
+  return Bits(e)[n / 8] >> (n % 8) & 1;
+}
+
+void ReadSetFlag(int32_t scene, int32_t n) {
+  ReadFlagEntry* e = Scene(scene);
+  if (e && n >= 0 && n < e->bitCount) Bits(e)[n / 8] |= static_cast<uint8_t>(1 << (n % 8));
+}
+
+void ReadClearFlag(int32_t scene, int32_t n) {
+  ReadFlagEntry* e = Scene(scene);
+  if (e && n >= 0 && n < e->bitCount) Bits(e)[n / 8] &= static_cast<uint8_t>(~(1 << (n % 8)));
+}
+
+void ReadSetScene(int32_t scene) {
+  if (ReadFlagEntry* e = Scene(scene)) MemFill(Bits(e), e->byteCount, 255);
+}
+
+void ReadClearScene(int32_t scene) {
+  if (ReadFlagEntry* e = Scene(scene)) MemFill(Bits(e), e->byteCount, 0);
+}
+
+void ReadSetAll() {
+  for (int32_t s = 0; s < kSeenCount; ++s) ReadSetScene(s);
+}
+
+void ReadClearAll() {
+  for (int32_t s = 0; s < kSeenCount; ++s) ReadClearScene(s);
+}
+
+void ReadCountFlags() {
+  for (int32_t s = 0; s < kSeenCount; ++s) {
+    ReadFlagEntry& e = gReadFlags[s];
+    e.setCount = 0;
+    for (int32_t n = 0; n < e.bitCount; ++n) e.setCount += ReadTestFlag(s, n) == 1;
+  }
+}
+
+void ReadBackupFlags() {
+  for (int32_t s = 1; s < kSeenCount; ++s) {
+    ReadFlagEntry& e = gReadFlags[s];
+    MemFree(&e.backup.handle, &e.backup.data);
+    if (e.bits.data && MemAlloc(&e.backup.handle, &e.backup.data, e.byteCount, "QUV_READ_FLAG_"))
+      MemCopy(e.backup.data, e.bits.data, e.byteCount);
+  }
+}
+
+void ReadRestoreFlags() {
+  for (int32_t s = 1; s < kSeenCount; ++s) {
+    ReadFlagEntry& e = gReadFlags[s];
+    if (e.bits.data && e.backup.data) MemCopy(e.bits.data, e.backup.data, e.byteCount);
+  }
+}
+
+void ReadFreeBackup() {
+  for (int32_t s = 1; s < kSeenCount; ++s)
+    MemFree(&gReadFlags[s].backup.handle, &gReadFlags[s].backup.data);
+}
+
+void ReadLoadOffsets() {
+  for (int32_t s = 0; s < kSeenCount; ++s) {
+    ReadFlagEntry& e = gReadFlags[s];
+    MemFree(&e.lineTable.handle, &e.lineTable.data);
+    ReadGetSceneTable(&e.lineTable.handle, &e.lineTable.data, s);
+  }
+}
+
+void ReadFreeOffsets() {
+  for (ReadFlagEntry& e : gReadFlags) MemFree(&e.lineTable.handle, &e.lineTable.data);
+}
+
+int32_t ReadSaveFlagFile() {
+  int64_t total = 0;
+  for (const ReadFlagEntry& e : gReadFlags)
+    if (e.bits.data && e.byteCount > 0) total += e.byteCount + 4;
+  if (total == 0) return 1;
+  const int32_t size = static_cast<int32_t>(kReadRecordsAt + total);
+  MemHandle h = nullptr;
+  uint8_t* data = nullptr;
+  if (!MemAlloc(&h, &data, size, "QUV_READ_INI_HED")) return 0;
+  ReadFileHeader header{.headerSize = kReadHeaderSize, .version = kSeenVersion};
+  SysGetLocalDateTime(&header.written);
+  StrCopyLimit(header.caption, gCaption, sizeof header.caption);
+  MemCopy(data, &header, sizeof header);
+  int32_t* lengths = reinterpret_cast<int32_t*>(data + kReadHeaderSize);
+  uint8_t* out = data + kReadRecordsAt;
+  for (int32_t s = 0; s < kSeenCount; ++s) {
+    const ReadFlagEntry& e = gReadFlags[s];
+    if (!e.bits.data || e.byteCount <= 0) continue;
+    lengths[s] = e.byteCount;
+    MemCopy(out, &e.bitCount, 4);
+    MemCopy(out + 4, e.bits.data, e.byteCount);
+    out += 4 + e.byteCount;
+  }
+  const int32_t ok = FileWriteReplace(kReadFileName, data, size, kFileBaseSave, kFileKindSaveData);
+  MemFree(&h, &data);
+  if (!ok) ReportWriteFailure(kReadFileName);
+  return ok;
+}
+
+void ReadLoadFlagFile() {
+  MemHandle h = nullptr;
+  uint8_t* data = nullptr;
+  const int32_t size =
+      FileRead(kReadFileName, &h, &data, "QUV_READ_INI_LOAD", kFileBaseSave, kFileKindSaveData);
+  if (size >= kReadRecordsAt) {
+    ReadFileHeader header;
+    MemCopy(&header, data, sizeof header);
+    header.caption[sizeof header.caption - 1] = '\0';
+    if (header.headerSize == kReadHeaderSize && header.version == kSeenVersion &&
+        StrCompare(header.caption, gCaption) == 0) {
+      int64_t at = kReadRecordsAt;
+      for (int32_t s = 0; s < kSeenCount; ++s) {
+        const int32_t length = Le32(data + kReadHeaderSize + 4 * s);
+        if (length == 0) continue;
+        // A record the file cannot hold ends the reading.
+        if (length < 0 || at + 4 + length > size) break;
+        ReadFlagEntry& e = gReadFlags[s];
+        if (e.bits.data && Le32(data + at) == e.bitCount && length == e.byteCount)
+          MemCopy(e.bits.data, data + at + 4, length);
+        at += 4 + length;
+      }
+    }
+  }
+  if (h) MemFree(&h, &data);
+}
+
+int32_t SaveWriteGlobals() {
+  static uint8_t block[kGlobalsSize];
+  MemFill(block, kGlobalsSize, 0);
+  MemCopy(block, gVarG, sizeof gVarG);
+  MemCopy(block + sizeof gVarG, gVarZ, sizeof gVarZ);
+  MemCopy(block + kGlobalsNamesAt, gNameTable, sizeof gNameTable);
+  char name[kFilePathSize];
+  FmtString(name, sizeof name, "save%03d.sav", kGlobalsSlot);
+  const int32_t ok = FileWriteReplace(name, block, kGlobalsSize, kFileBaseSave, kFileKindSaveData);
+  if (!ok) ReportWriteFailure(name);
+  return ok;
+}
+
+void SaveReadGlobals() {
+  char name[kFilePathSize];
+  FmtString(name, sizeof name, "save%03d.sav", kGlobalsSlot);
+  MemHandle h = nullptr;
+  uint8_t* data = nullptr;
+  const int32_t size = FileRead(name, &h, &data, "QUV_G_TMP", kFileBaseSave, kFileKindSaveData);
+  if (size >= kGlobalsSize) {
+    MemCopy(gVarG, data, sizeof gVarG);
+    MemCopy(gVarZ, data + sizeof gVarG, sizeof gVarZ);
+    MemCopy(gNameTable, data + kGlobalsNamesAt, sizeof gNameTable);
+    for (auto& n : gNameTable) n[kNameSize - 1] = '\0';
+  }
+  if (h) MemFree(&h, &data);
+}

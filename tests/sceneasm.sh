@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The scene assembler's command line: what it refuses says so in one line on the error stream
+# and exits 1 without writing: a folder as the source, an output it cannot write, and two sources
+# of one scene in a pack. A good pack is written.
+set -u
+src=$1 build=$2
+asm=$build/sceneasm
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "sceneasm: $*"; exit 1; }
+
+printf '.scene 5\nset A[0] = 1\n' >"$work/five.sasm"
+printf '.scene 5\nset A[0] = 2\n' >"$work/five_again.sasm"
+printf '.scene 6\nset A[0] = 3\n' >"$work/six.sasm"
+mkdir "$work/folder"
+
+# refused OUT EXPECTED-TEXT ARGS...: exit 1, one line holding the text, OUT not written.
+refused() {
+  local out=$1 text=$2; shift 2
+  "$asm" "$@" 2>"$work/err"
+  local rc=$?
+  [ $rc -eq 1 ] || fail "$*: exit $rc"
+  [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q -- "$text" "$work/err" ||
+    fail "$*: said '$(cat "$work/err")', not '$text'"
+  [ ! -e "$out" ] || fail "$*: wrote $out"
+}
+refused "$work/a.txt" "$work/folder is a folder" -o "$work/a.txt" "$work/folder"
+refused "$work/b.txt" "cannot read $work/none.sasm" -o "$work/b.txt" "$work/none.sasm"
+refused "$work/no/such/c.txt" "cannot write $work/no/such/c.txt" -o "$work/no/such/c.txt" "$work/five.sasm"
+refused "$work/pack.txt" "scene 5 is given by $work/five.sasm already" \
+  --pack "$work/pack.txt" "$work/five.sasm" "$work/six.sasm" "$work/five_again.sasm"
+
+"$asm" --pack "$work/pack.txt" "$work/five.sasm" "$work/six.sasm" || fail "a good pack was refused"
+[ "$(stat -c %s "$work/pack.txt")" -gt 80000 ] || fail "the pack holds no scene"
+echo "sceneasm: ok"

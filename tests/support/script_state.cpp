@@ -1,0 +1,40 @@
+#include "tests/support/script_state.h"
+
+#include <cstring>
+
+#include "core/config/system.h"
+#include "core/config/vars.h"
+#include "message/absent.h"
+#include "platform/plat_sys.h"
+#include "script/proc.h"
+#include "script/run.h"
+#include "script/saveblock.h"
+#include "script/savepoint.h"
+#include "script/seen.h"
+#include "script/var.h"
+#include "script/wait.h"
+
+void SupportScriptRelease() {
+  ScriptFreeContext(&gScriptContext, &gScriptState);
+  VarFreeStrings();
+}
+
+void SupportScriptReset(int32_t debugMode) {
+  SupportScriptRelease();
+  IniSystemDefaults();
+  IniVarsDefaults();
+  gDebugMode = debugMode;
+  gDebugLogCount = 0;
+  std::memset(&gSaveBlock, 0, sizeof gSaveBlock);
+  gScriptState = ScriptState{};
+  ScriptInitContext(&gScriptContext, &gScriptState);
+  ProcReset();
+  VarInitAll();
+  MsgAbsentReset();
+  gAutoSavePoints = 1;
+  gSnapshotValid = 0;
+  gStopScript = 0;
+  gScriptHaltBoxShown = 1;
+  gWaitTimes = WaitTimes{};
+  gScriptTick = PlatTickMs;
+}

@@ -1,0 +1,11 @@
+// One reset of the interpreter's state for the interpreter tests and the scene fuzz target, so
+// every case starts as a freshly initialised system and nothing a case held outlives it.
+#pragma once
+#include <cstdint>
+
+// Frees what the last run held (the scene, the pending text, the S variables), then sets the
+// Gameexe.ini defaults, an empty save block, no scene, the script process, the initial
+// variables and cleared stand-ins. No debug log is written and no halt box is shown.
+void SupportScriptReset(int32_t debugMode);
+// Frees the scene, the pending text and the S variables.
+void SupportScriptRelease();
