@@ -1,0 +1,95 @@
+// A whole game folder for the start-up and lifecycle tests: a temporary host folder mounted as
+// "C:\GAME" with the program "C:\GAME\GAME.EXE", a Gameexe.ini the test writes, optional optical
+// drives (host folders mounted read-only on a drive letter, with a count of audio tracks), the
+// registry seeded from text, and the box log with queued answers.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "core/config/ini.h"
+#include "core/config/lifecycle.h"
+#include "core/config/settings.h"
+#include "core/config/setup.h"
+#include "core/services/file.h"
+#include "core/services/mem.h"
+#include "core/services/trace.h"
+#include "core/window/startup.h"
+#include "platform/headless/box_host.h"
+#include "platform/headless/optical_host.h"
+#include "platform/headless/registry_host.h"
+#include "platform/plat_file.h"
+#include "platform/plat_sys.h"
+#include "tests/support/gameexe_writer.h"
+
+class GameTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    root_ = std::filesystem::temp_directory_path() /
+            ("marrowline_game_" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(root_ / "game");
+    PlatUnmountAll();
+    ASSERT_TRUE(PlatMount("C:\\GAME", (root_ / "game").string().c_str(), PlatDriveType::Fixed));
+    PlatSetModulePath("C:\\GAME\\GAME.EXE");
+    PlatSetCurrentFolder("C:\\GAME");
+    for (auto& dir : gBaseDirs) std::strcpy(dir, "C:\\GAME");
+    std::strcpy(gBaseName, "GAME");
+    gCommandLine = "";
+    MemInit();
+    PlatRegClear();
+    PlatCdClearAudioTracks();
+    PlatBoxLogClear();
+    gSysSave = SysSaveBlock{};
+    gSysInitDone = 0;
+  }
+  void TearDown() override {
+    if (gSysInitDone) SysRelease();
+    IniFreeStrings();
+    DbgMessageFree();
+    PlatUnmountAll();
+    PlatRegClear();
+    PlatCdClearAudioTracks();
+    PlatBoxLogClear();
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+
+  std::filesystem::path Game(const std::string& rel) const { return root_ / "game" / rel; }
+  void Put(const std::string& rel, const std::string& bytes) const {
+    std::filesystem::create_directories(Game(rel).parent_path());
+    std::ofstream(Game(rel), std::ios::binary) << bytes;
+  }
+  std::string Get(const std::string& rel) const {
+    std::ifstream in(Game(rel), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  bool Exists(const std::string& rel) const { return std::filesystem::exists(Game(rel)); }
+  // Gameexe.ini with the test's keys after the caption "TEST".
+  void WriteIni(const GameexeWriter& w) const {
+    Put("GAMEEXE.INI", "#CAPTION=\"TEST\"\r\n" + w.Bytes());
+  }
+
+  // An optical drive: a host folder on drive letter with files (name, bytes) and audio tracks.
+  void Disc(char letter, std::initializer_list<const char*> files, int32_t tracks) {
+    auto dir = root_ / (std::string("disc_") + letter);
+    std::filesystem::create_directories(dir);
+    for (const char* f : files) std::ofstream(dir / f) << "x";
+    const char root[4] = {letter, ':', '\\', 0};
+    ASSERT_TRUE(PlatMount(root, dir.string().c_str(), PlatDriveType::CdRom));
+    PlatCdSetAudioTracks(letter, tracks);
+  }
+
+  static std::string Box(int32_t i) {
+    const PlatBoxRecord* r = PlatBoxLogGet(i);
+    return r ? std::string(r->caption) + "|" + r->text : std::string();
+  }
+
+  std::filesystem::path root_;
+};

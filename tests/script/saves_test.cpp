@@ -1,0 +1,386 @@
+// Save slots, the read-flag file and the global file through the system's lifecycle: a game
+// folder with a start scene, started as the window would start it.
+#include "core/window/pacing.h"
+#include "message/absent.h"
+#include "platform/common/file_limit.h"
+#include "script/command.h"
+#include "script/flow.h"
+#include "script/names.h"
+#include "script/readflag.h"
+#include "script/save_texts.h"
+#include "script/savecmd.h"
+#include "script/savepoint.h"
+#include "script/saveslot.h"
+#include "script/var.h"
+#include "tests/core/config/game_fixture.h"
+#include "tests/support/save_records.h"
+#include "tools/lib/sceneasm.h"
+
+namespace {
+
+namespace sb = save_block;
+
+class SavesTest : public GameTest {
+ public:
+  void SetUp() override {
+    GameTest::SetUp();
+    gDebugMode = 0;
+    gSysComAbsentPick = -1;
+  }
+  void TearDown() override {
+    PlatFileSetWriteLimit(-1);
+    GameTest::TearDown();
+  }
+  void Scene(int32_t n, const std::string& source) {
+    SceneAsmOutput out;
+    ASSERT_TRUE(SceneAssemble(source, &out)) << out.error;
+    char name[32];
+    std::snprintf(name, sizeof name, "TXT/SEEN%04d.TXT", n);
+    Put(name, std::string(out.image.begin(), out.image.end()));
+  }
+  // Start-up and first frame of a game whose scene 1 has three read-flag markers.
+  void Start(GameexeWriter w = GameexeWriter()) {
+    Scene(1, "#Z00:\nflag\ntext \"a\"\nflag\ntext \"b\"\nflag\nend\n");
+    w.FoldName("TXT", "TXT", 0, "SEEN.TXT").Int("#SEEN_START", 1).Int("#SAVEPOINT_SEENTOP", 1);
+    WriteIni(w);
+    SysStartupConfig();
+    SysFirstFrame();
+  }
+  std::string Slot(int32_t n) const {
+    char name[32];
+    std::snprintf(name, sizeof name, "SAVEDATA/save%03d.sav", n);
+    return Get(name);
+  }
+  void PutSlot(int32_t n, const std::string& bytes) const {
+    char name[32];
+    std::snprintf(name, sizeof name, "SAVEDATA/save%03d.sav", n);
+    Put(name, bytes);
+  }
+  // The block the running game would save now, as bytes.
+  static ByteImage LiveBlock() {
+    return ByteImage(std::string(reinterpret_cast<const char*>(&gSaveBlock), sizeof gSaveBlock));
+  }
+};
+
+TEST_F(SavesTest, TheFirstFrameRunsTheStartSceneFromASavePoint) {
+  Start();
+  EXPECT_EQ(gScriptContext.scene, 1);
+  EXPECT_FALSE(gScriptState.halted);
+  EXPECT_EQ(gSnapshotValid, 1);
+  EXPECT_EQ(gSnapshot.pointType, kSavePointScene);
+  EXPECT_EQ(gReadFlags[1].bitCount, 3);
+}
+
+TEST_F(SavesTest, AStartSceneThatDoesNotLoadHaltsTheScriptOnly) {
+  WriteIni(GameexeWriter().FoldName("TXT", "TXT", 0, "SEEN.TXT").Int("#SEEN_START", 5));
+  SysStartupConfig();
+  SysFirstFrame();
+  EXPECT_TRUE(gScriptState.halted);
+  EXPECT_EQ(gSnapshotValid, 0);
+  EXPECT_EQ(gSysInitDone, 1);
+}
+
+TEST_F(SavesTest, ReleaseWritesAndInitialisationReadsTheGlobalsAndFlags) {
+  Start();
+  gVarG[5] = 55;
+  gVarZ[1999] = -3;
+  NameSet(700, "\x83\x5c\x83\x74\x83\x67");
+  ReadSetFlag(1, 2);
+  for (int pass = 0; pass < 2; ++pass) SysRestart(1, 0, nullptr, nullptr, 0);
+  EXPECT_EQ(gVarG[5], 55);
+  EXPECT_EQ(gVarZ[1999], -3);
+  EXPECT_STREQ(NameGet(700), "\x83\x5c\x83\x74\x83\x67");
+  EXPECT_EQ(ReadTestFlag(1, 2), 1);
+  EXPECT_EQ(ReadTestFlag(1, 1), 0);
+  ByteImage globals(Get("SAVEDATA/save999.sav"));
+  ASSERT_EQ(globals.Size(), global_file::kSize);
+  EXPECT_EQ(globals.Get32(global_file::kG + 4 * 5), 55);
+  EXPECT_EQ(globals.Get32(global_file::kZ + 4 * 1999), -3);
+  EXPECT_EQ(globals.GetText(global_file::kNames + 700 * 33, 33), "\x83\x5c\x83\x74\x83\x67");
+  auto records = read_file::Parse(Get("SAVEDATA/read.sav"));
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].scene, 1);
+  EXPECT_EQ(records[0].bits, 3);
+  EXPECT_EQ(records[0].bytes, std::string("\x04", 1));
+}
+
+TEST_F(SavesTest, ShutDownBeforeTheFirstFrameLeavesTheGlobalFileAlone) {
+  Put("SAVEDATA/save999.sav", std::string(global_file::kSize, '\7'));
+  WriteIni(GameexeWriter());
+  SysStartupConfig();
+  SysShutdown();
+  EXPECT_EQ(Get("SAVEDATA/save999.sav"), std::string(global_file::kSize, '\7'));
+}
+
+TEST_F(SavesTest, ASlotComesBackWithEveryBankStringProcessFrameAndClock) {
+  Start(GameexeWriter().Text("#SAVE_TITLE", "T1"));
+  gSaveBlock.vars[0][0] = 11;
+  gSaveBlock.vars[5][1999] = -6;
+  VarSetStr(0, "first");
+  VarSetStr(1999, "\x82\xa0last");
+  ProcPush1(ProcWaitTime, 9);
+  ProcSet(ProcScript, nullptr);
+  gScriptContext.calls.count = 2;
+  gScriptContext.calls.frames[1] = CallFrame{.scene = 1, .offset = 3, .kind = kCallKindGosub};
+  gGameClock = 123456;
+  gFrameClock = -77;
+  SaveSetPoint(&gScriptContext, &gScriptState, -1, kSavePointCommand);
+  ASSERT_EQ(SaveWriteSlot(7, 0, 0), 1);
+  EXPECT_EQ(SaveScanSlots(), 7);
+  EXPECT_EQ(gSaveSlots[7].valid, 1);
+  EXPECT_STREQ(gSaveSlots[7].title, "T1");
+  ByteImage header(Slot(7).substr(0, save_slot::kHeaderSize));
+  EXPECT_EQ(header.Get32(0), 288);
+  EXPECT_EQ(header.GetText(save_slot::kCaption, 128), "TEST");
+  EXPECT_EQ(header.Get32(save_slot::kRawSize), 379576);
+  // The running game moves on, then the slot is loaded back.
+  gSaveBlock.vars[0][0] = 0;
+  VarSetStr(0, "changed");
+  VarSetStr(1999, nullptr);
+  gScriptContext.calls.count = 0;
+  gGameClock = 5;
+  ASSERT_EQ(SaveLoadSlot(7, 0, 0), 1);
+  EXPECT_EQ(gSaveBlock.vars[0][0], 11);
+  EXPECT_EQ(gSaveBlock.vars[5][1999], -6);
+  EXPECT_STREQ(VarStrText(0), "first");
+  EXPECT_STREQ(VarStrText(1999), "\x82\xa0last");
+  EXPECT_EQ(gProcStack.depth, 1);
+  EXPECT_EQ(gProcStack.codes[0], ProcWaitTime);
+  EXPECT_EQ(gProcStack.args[0][0], 9);
+  EXPECT_EQ(gProc.code, ProcFadeIn);
+  EXPECT_EQ(gScriptContext.calls.count, 2);
+  EXPECT_EQ(gScriptContext.calls.frames[1].offset, 3);
+  EXPECT_EQ(gGameClock, 123456);
+  EXPECT_EQ(gFrameClock, -77);
+  EXPECT_EQ(gClockStarted, 0);
+  EXPECT_EQ(gScriptContext.scene, 1);
+  EXPECT_FALSE(gScriptState.halted);
+  // Saving again right away stores the same game.
+  EXPECT_EQ(std::memcmp(&gSnapshot, &gSaveBlock, offsetof(SaveBlock, proc)), 0);
+}
+
+TEST_F(SavesTest, ASlotMadeByAnotherCopyLoads) {
+  Start();
+  ByteImage block = LiveBlock();
+  block.Put32(sb::Var(0, 7), 1234);
+  sb::PutStrings(&block, {"", "two"});
+  block.Put32(sb::kClocks, 999);
+  std::string file = save_slot::Make({.caption = "TEST", .title = "other"}, block.Bytes());
+  PutSlot(2, file);
+  ASSERT_EQ(SaveTestSlot(2), 1);
+  ASSERT_EQ(SaveLoadSlot(2, 0, 0), 1);
+  EXPECT_EQ(gSaveBlock.vars[0][7], 1234);
+  EXPECT_EQ(VarStrText(0), nullptr);
+  EXPECT_STREQ(VarStrText(1), "two");
+  EXPECT_EQ(gGameClock, 999);
+}
+
+TEST_F(SavesTest, DamagedSlotsAreRefusedAndTheGameGoesOn) {
+  Start();
+  const ByteImage good = LiveBlock();
+  auto with = [&](size_t at, int32_t v) {
+    ByteImage b = good;
+    b.Put32(at, v);
+    return b.Bytes();
+  };
+  const std::string block = good.Bytes();
+  const std::string whole = save_slot::Make({.caption = "TEST"}, block);
+  struct Case {
+    const char* what;
+    std::string file;
+  };
+  std::vector<Case> cases = {
+      {"header only", whole.substr(0, 288)},
+      {"cut in the container", whole.substr(0, whole.size() - 100)},
+      {"other caption", save_slot::Make({.caption = "OTHER"}, block)},
+      {"caption without NUL", save_slot::Make({.caption = std::string(128, 'T')}, block)},
+      {"other version", save_slot::Make({.version = 10001, .caption = "TEST"}, block)},
+      {"short block", save_slot::Make({.caption = "TEST"}, block.substr(0, 1000))},
+      {"container larger than the file",
+       ByteImage(whole).Put32(save_slot::kPackedSize, static_cast<int32_t>(whole.size())).Bytes()},
+      {"PROC depth 40", save_slot::Make({.caption = "TEST"}, with(sb::kProcStack, 40))},
+      {"CALL count 300", save_slot::Make({.caption = "TEST"}, with(sb::kCallCount, 300))},
+      {"window 64", save_slot::Make({.caption = "TEST"}, with(sb::kWindow, 64))},
+      {"scene 10000", save_slot::Make({.caption = "TEST"}, with(sb::kContext + sb::kScene, 10000))},
+      {"graphics stack 129", save_slot::Make({.caption = "TEST"}, with(sb::kGrpStackCount, 129))},
+      {"click wait into a bank that does not exist",
+       save_slot::Make({.caption = "TEST"},
+                       ByteImage(with(sb::kProc, ProcWaitClick)).Put32(sb::kProc + 4, 7).Bytes())},
+  };
+  for (const Case& c : cases) {
+    PutSlot(4, c.file);
+    gSaveBlock.vars[0][0] = 42;
+    const int32_t scene = gScriptContext.scene;
+    EXPECT_EQ(SaveLoadSlot(4, 0, 0), 0) << c.what;
+    EXPECT_EQ(gSaveBlock.vars[0][0], 42) << c.what;
+    EXPECT_EQ(gScriptContext.scene, scene) << c.what;
+    EXPECT_EQ(gSysInitDone, 1) << c.what;
+  }
+  EXPECT_EQ(SaveLoadSlot(99, 0, 0), 0);               // missing
+  EXPECT_EQ(SaveLoadSlot(kSaveChoiceSlot, 1, 0), 0);  // no choice kept yet
+}
+
+TEST_F(SavesTest, AWriteThatFailsHalfWayKeepsThePreviousSlot) {
+  Start();
+  ASSERT_EQ(SaveWriteSlot(1, 0, 0), 1);
+  const std::string before = Slot(1);
+  gSaveBlock.vars[0][0] = 99;
+  SaveSetPoint(&gScriptContext, &gScriptState, -1, kSavePointCommand);
+  PlatFileSetWriteLimit(500);
+  EXPECT_EQ(SaveWriteSlot(1, 0, 0), 0);
+  PlatFileSetWriteLimit(-1);
+  EXPECT_EQ(Slot(1), before);
+  EXPECT_EQ(SaveLoadSlot(1, 0, 0), 1);
+  EXPECT_EQ(gSaveBlock.vars[0][0], 0);
+}
+
+TEST_F(SavesTest, NothingIsWrittenWithoutASavePointOrWhenDeclined) {
+  Start(GameexeWriter().Text("#SAVEMESSAGE_MESS_STR", "over?"));
+  ASSERT_EQ(SaveWriteSlot(1, 0, 0), 1);
+  gSaveConfirm = 1;
+  PlatBoxQueueAnswer(kPlatBoxNo);
+  EXPECT_EQ(SaveWriteSlot(1, 0, 1), 0);
+  EXPECT_EQ(PlatBoxLogCount(), 1);
+  gSnapshotValid = 0;
+  EXPECT_EQ(SaveWriteSlot(2, 0, 0), 0);
+  EXPECT_FALSE(Exists("SAVEDATA/save002.sav"));
+  PlatBoxQueueAnswer(kPlatBoxNo);
+  EXPECT_EQ(SaveLoadSlot(1, 0, 1), 2);
+}
+
+TEST_F(SavesTest, TheNewestSlotWinsAndEqualTimesKeepTheLowerSlot) {
+  Start();
+  std::string block = LiveBlock().Bytes();
+  PutSlot(5, save_slot::Make({.time = {2001, 1, 0, 1, 0, 0, 0, 0}, .caption = "TEST"}, block));
+  PutSlot(3, save_slot::Make({.time = {2001, 1, 0, 1, 0, 0, 0, 0}, .caption = "TEST"}, block));
+  PutSlot(9, save_slot::Make({.time = {2000, 1, 0, 1, 0, 0, 0, 0}, .caption = "TEST"}, block));
+  PutSlot(100, save_slot::Make({.time = {2009, 1, 0, 1, 0, 0, 0, 0}, .caption = "TEST"}, block));
+  EXPECT_EQ(SaveScanSlots(), 3);
+  EXPECT_EQ(gSaveSlots[3].newest, 1);
+  EXPECT_EQ(gSaveSlots[5].newest, 0);
+}
+
+// The save group of the system command module, run on one command at a time.
+class SaveCommandTest : public SavesTest {
+ public:
+  // Runs "cmd 1 4 op 0 args" as the handler would be handed it.
+  void Command(int32_t op, const std::string& args = "") {
+    SceneAsmOutput out;
+    ASSERT_TRUE(
+        SceneAssemble("#Z00:\ncmd 1 4 " + std::to_string(op) + " 0 " + args + "\nend\n", &out))
+        << out.error;
+    MemBlock block{nullptr, nullptr};
+    ASSERT_TRUE(MemAllocCopy(&block.handle, &block.data, out.image.data(),
+                             static_cast<int32_t>(out.image.size()), "SEEN_DATA"));
+    SeenFree(&gScriptContext, &gScriptState);
+    ASSERT_TRUE(SeenLoadImage(&gScriptContext, &gScriptState, 2, block,
+                              static_cast<int32_t>(out.image.size())));
+    gScriptState.codePtr = gScriptState.codeBase + 8;
+    gCmdOpcode = op;
+    gCmdOverload = 0;
+    gCmdUnhandled = 0;
+    ScriptCmdSystemSave(&gScriptContext, &gScriptState);
+  }
+  void MakeSlot(int32_t slot) {
+    PutSlot(slot,
+            save_slot::Make(
+                {.time = {2024, 5, 3, 9, 13, 14, 15, 16}, .caption = "TEST", .title = "chapter"},
+                LiveBlock().Bytes()));
+  }
+};
+
+TEST_F(SaveCommandTest, SlotQueriesReadTheHeaderOfAValidSlotOnly) {
+  Start();
+  MakeSlot(5);
+  struct Case {
+    int32_t op;
+    int32_t slot;
+    int32_t store;
+  } cases[] = {{1400, 5, 2024}, {1401, 5, 5},  {1402, 5, 9},  {1403, 5, 3}, {1404, 5, 13},
+               {1405, 5, 14},   {1406, 5, 15}, {1407, 5, 16}, {1409, 5, 1}, {1409, 6, 0},
+               {1400, 150, 0},  {1400, 6, 0},  {1409, -1, 0}};
+  for (const Case& c : cases) {
+    gStore = 77;
+    Command(c.op, "(" + std::to_string(c.slot) + ")");
+    EXPECT_EQ(gStore, c.store) << c.op << " slot " << c.slot;
+  }
+  gSaveBlock.vars[0][0] = -1;
+  Command(1410, "(6, A[0], A[1], A[2], A[3])");
+  EXPECT_EQ(gStore, 0);
+  EXPECT_EQ(gSaveBlock.vars[0][0], -1);
+  Command(1413, "(5, A[0], A[1], A[2], A[3], A[4], A[5], A[6], A[7], S[4])");
+  EXPECT_EQ(gStore, 1);
+  EXPECT_EQ(gSaveBlock.vars[0][0], 2024);
+  EXPECT_EQ(gSaveBlock.vars[0][7], 16);
+  EXPECT_STREQ(VarStrText(4), "chapter");
+  Command(1411, "(5, B[0], B[1], B[2], B[3])");
+  EXPECT_EQ(gSaveBlock.vars[1][0], 13);
+  EXPECT_EQ(gSaveBlock.vars[1][3], 16);
+  Command(1420);
+  EXPECT_EQ(gStore, gSaveCount);
+}
+
+TEST_F(SaveCommandTest, SavingAsksOnlyWhenItShouldAndStoresWhatWasWritten) {
+  Start(GameexeWriter().Int("#SAVE_CNT", 10));
+  gSaveConfirm = 1;
+  MakeSlot(3);
+  gSysComAbsentPick = 3;
+  Command(3100);  // no question
+  EXPECT_EQ(gStore, 3);
+  EXPECT_EQ(PlatBoxLogCount(), 0);
+  PlatBoxQueueAnswer(kPlatBoxNo);
+  Command(3000);  // asks, declined: nothing written
+  EXPECT_EQ(PlatBoxLogCount(), 1);
+  EXPECT_EQ(gStore, -1);
+  gSysComAbsentPick = 12;  // beyond the save count
+  Command(3000);
+  EXPECT_EQ(gStore, -1);
+  gSysComAbsentPick = -1;
+  Command(3002);
+  EXPECT_EQ(gStore, -1);
+  // Without a save point nothing is written.
+  Command(3503);
+  Command(3006, "(4)");
+  EXPECT_FALSE(Exists("SAVEDATA/save004.sav"));
+  // A DATASAVE takes its save point even for a slot out of range.
+  Command(3004, "(-1)");
+  EXPECT_EQ(gSnapshotValid, 1);
+  EXPECT_EQ(gSnapshot.pointType, kSavePointDataSave);
+  Command(3005, "(4)");
+  EXPECT_TRUE(Exists("SAVEDATA/save004.sav"));
+  Command(3502);
+  EXPECT_EQ(gAutoSavePoints, 0);
+  Command(3501);
+  EXPECT_EQ(gAutoSavePoints, 1);
+  Command(3102);
+  EXPECT_EQ(gCmdUnhandled, 1);
+}
+
+TEST_F(SaveCommandTest, LoadCommandsStartTheLoadOrReportAFault) {
+  Start();
+  MakeSlot(2);
+  PutSlot(3, "junk");
+  gSaveConfirm = 1;
+  gSysComAbsentPick = -1;
+  gStore = 5;
+  Command(3001);
+  EXPECT_EQ(gStore, -1);
+  gSysComAbsentPick = 2;
+  PlatBoxQueueAnswer(kPlatBoxNo);
+  gStore = 5;
+  Command(3001);  // declined: the store is left alone
+  EXPECT_EQ(gStore, 5);
+  EXPECT_EQ(gProc.code, ProcScript);
+  Command(3101);
+  EXPECT_EQ(gStore, 2);
+  EXPECT_EQ(gProc.code, ProcFadeOut);
+  EXPECT_EQ(gProcStack.codes[gProcStack.depth - 1], ProcLoadSlot);
+  ProcReset();
+  gDebugMode = 1;
+  DbgMessageInit();
+  Command(3109, "(3)");
+  EXPECT_EQ(gProc.code, ProcScript);
+  EXPECT_EQ(gDbgMessages.count, 1);
+}
+
+}  // namespace
