@@ -3,6 +3,7 @@
 // an offset the input chooses).
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "core/services/mem.h"
 #include "script/command.h"

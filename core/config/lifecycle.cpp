@@ -22,6 +22,7 @@
 #include "script/saveblock.h"
 #include "script/savepoint.h"
 #include "script/seen.h"
+#include "script/timers.h"
 #include "script/var.h"
 #include "sound/absent.h"
 
@@ -33,8 +34,6 @@ constexpr int32_t kCursorKeyCount = 32;
 constexpr int32_t kMouseCursors = 64;
 constexpr int32_t kWakuSets = 64;
 constexpr int32_t kWakuNumbers = 8;
-constexpr int32_t kTimerIdle = -99999;
-constexpr int32_t kTimerIdleMode = 255;
 
 void ThinRule() { DbgMessage(kTxtThinRule, kTxtThinRule, 0); }
 
@@ -86,17 +85,6 @@ void InitPlaySettings() {
   gCgAutoMark = 1;
   gLastBgName[0] = '\0';
   StrCopyLimit(gSaveBlock.title, gIniSaveTitle, sizeof gSaveBlock.title);
-}
-
-void InitTimers() {
-  for (auto& family : gTimerRequests)
-    for (int32_t& r : family) r = 0;
-  for (auto& family : gCounterRequests)
-    for (int32_t& r : family) r = 0;
-  const int32_t clocks[2] = {kTmrClockFrame, kTmrClockGame};
-  for (int32_t f = 0; f < 2; ++f)
-    for (TimedCounter& c : gSaveBlock.scriptCounters[f])
-      TmrInit(&c, 0, 0, kTimerIdle, 0, kTimerIdle, kTimerIdle, kTimerIdleMode, clocks[f]);
 }
 
 void InitSoundRequests() {
@@ -157,7 +145,7 @@ void SysInit() {
   AreaReset();
   EditInitAll();
   PartInitGroups();
-  InitTimers();
+  ScriptInitTimers();
   InitSoundRequests();
 
   GrpStkInit();
