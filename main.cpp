@@ -73,16 +73,25 @@ std::string DefaultName(const char* argv0) {
   return name;
 }
 
-// Returns 0 to go on, else the exit code (1 after --help, 2 for a bad command line).
-int ParseOptions(int argc, char** argv, Options* opt) {
+// Returns 0 to go on, else the exit code (1 after --help, 2 for a bad command line, with what is
+// wrong in *error).
+int ParseOptions(int argc, char** argv, Options* opt, std::string* error) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    auto value = [&](const char** out) {
-      if (i + 1 >= argc) return false;
-      *out = argv[++i];
+    const char* v = nullptr;
+    // The option's value; false (with the error said) when the command line ends before it.
+    auto value = [&]() {
+      if (i + 1 >= argc) {
+        *error = a + " needs a value";
+        return false;
+      }
+      v = argv[++i];
       return true;
     };
-    const char* v = nullptr;
+    auto bad = [&](const char* what) {
+      *error = a + " " + v + ": " + what;
+      return 2;
+    };
     if (a == "--") {
       for (++i; i < argc; ++i) opt->gameArgs.push_back(argv[i]);
       break;
@@ -92,57 +101,84 @@ int ParseOptions(int argc, char** argv, Options* opt) {
     } else if (a == "--headless") {
       opt->headless = true;
     } else if (a == "--frames") {
-      if (!value(&v) || !ParseCount(v, &opt->frames)) return 2;
+      if (!value()) return 2;
+      if (!ParseCount(v, &opt->frames)) return bad("not a count of frames");
     } else if (a == "--step-ms") {
-      if (!value(&v) || !ParseCount(v, &opt->stepMs)) return 2;
+      if (!value()) return 2;
+      if (!ParseCount(v, &opt->stepMs)) return bad("not a count of milliseconds");
     } else if (a == "--screen") {
-      const char* x = value(&v) ? std::strchr(v, 'x') : nullptr;
+      if (!value()) return 2;
+      const char* x = std::strchr(v, 'x');
       if (!x || !ParseCount(std::string(v, x).c_str(), &opt->screenWidth) ||
           !ParseCount(x + 1, &opt->screenHeight) || opt->screenWidth < 1 || opt->screenHeight < 1 ||
           opt->screenWidth > 16384 || opt->screenHeight > 16384)
-        return 2;
+        return bad("not WIDTHxHEIGHT with each 1 to 16384");
     } else if (a == "--input") {
-      if (!value(&v)) return 2;
+      if (!value()) return 2;
       opt->input = v;
     } else if (a == "--shot") {
-      if (!value(&v)) return 2;
+      if (!value()) return 2;
       const char* colon = std::strchr(v, ':');
       int32_t frame = 0;
-      if (!colon || !ParseCount(std::string(v, colon).c_str(), &frame) || colon[1] == 0 ||
-          !PlatRunnerAddShot(frame, colon + 1))
-        return 2;
+      if (!colon || !ParseCount(std::string(v, colon).c_str(), &frame) || colon[1] == 0)
+        return bad("not FRAME:FILE.png");
+      if (!PlatRunnerAddShot(frame, colon + 1)) return bad("one shot too many");
     } else if (a == "--name") {
       // A file name only: no folder and no drive in it.
-      if (!value(&v) || *v == 0 || std::strpbrk(v, "\\/:")) return 2;
+      if (!value()) return 2;
+      if (*v == 0 || std::strpbrk(v, "\\/:")) return bad("not a file name");
       opt->name = v;
     } else if (a == "--window-test") {
-      if (!value(&v)) return 2;
+      if (!value()) return 2;
       opt->windowTest = v;
     } else if (a.size() > 1 && a[0] == '-') {
+      *error = "unknown option " + a;
       return 2;
     } else if (opt->gameDir.empty()) {
       opt->gameDir = a;
     } else {
+      *error = "a second game folder " + a + " (the game's own arguments follow --)";
       return 2;
     }
   }
-  return opt->gameDir.empty() && opt->windowTest.empty() ? 2 : 0;
+  if (opt->gameDir.empty() && opt->windowTest.empty()) {
+    *error = "no game folder given";
+    return 2;
+  }
+  return 0;
+}
+
+// Without a display the run is headless: say so, and why, since no window will show.
+void ReportHeadless(const Options& opt, bool displayFailed) {
+  if (opt.headless) return;
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  const bool named = (x && *x) || (w && *w);
+  const char* until = opt.frames > 0 ? "" : " until the game ends (--frames N ends it sooner)";
+  if (named || displayFailed)
+    std::fprintf(stderr, "marrowline: the display %s cannot be opened; running headless%s\n",
+                 x && *x ? x : (w && *w ? w : ""), until);
+  else
+    std::fprintf(stderr, "marrowline: no display (DISPLAY is not set); running headless%s\n",
+                 until);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   Options opt;
-  if (int rc = ParseOptions(argc, argv, &opt)) {
-    if (rc == 2) std::fputs(kUsage, stderr);
+  std::string error;
+  if (int rc = ParseOptions(argc, argv, &opt, &error)) {
+    if (rc == 2)
+      std::fprintf(stderr, "marrowline: %s (marrowline --help lists the options)\n", error.c_str());
     return rc == 1 ? 0 : 2;
   }
   PlatBackend backend = PlatInit(opt.headless);
-  if (!PlatWindowStartup(backend)) {
-    // A display was named but cannot be opened: no display found after all.
-    std::fputs("marrowline: the display cannot be opened; running without a window\n", stderr);
-    PlatWindowStartup(PlatBackend::Headless);
-  }
+  const bool displayFailed = !PlatWindowStartup(backend);
+  // A display was named but cannot be opened: no display found after all.
+  if (displayFailed) PlatWindowStartup(PlatBackend::Headless);
+  if (PlatWindowBackendInUse() == PlatBackend::Headless && opt.windowTest.empty())
+    ReportHeadless(opt, displayFailed);
   if (opt.screenWidth > 0 && PlatWindowBackendInUse() == PlatBackend::Headless)
     PlatHostSetScreen(opt.screenWidth, opt.screenHeight);
   if (!opt.windowTest.empty()) {
@@ -177,11 +213,24 @@ int main(int argc, char** argv) {
   PlatRunnerSetStep(opt.stepMs);
   if (!opt.input.empty()) {
     int32_t bad = 0;
-    if (!PlatRunnerLoadInputFile(opt.input.c_str(), &bad)) {
-      if (bad > 0)
-        std::fprintf(stderr, "marrowline: %s:%d: not an input event\n", opt.input.c_str(), bad);
-      else
-        std::fprintf(stderr, "marrowline: cannot read %s\n", opt.input.c_str());
+    PlatInputFault fault;
+    if (!PlatRunnerLoadInputFile(opt.input.c_str(), &bad, &fault)) {
+      const char* file = opt.input.c_str();
+      switch (fault) {
+        case PlatInputFault::BadLine:
+          std::fprintf(stderr, "marrowline: %s:%d: not an input event (see docs/headless.md)\n",
+                       file, bad);
+          break;
+        case PlatInputFault::NulByte:
+          std::fprintf(stderr, "marrowline: %s:%d: a NUL byte; an input file is text\n", file, bad);
+          break;
+        case PlatInputFault::TooLarge:
+          std::fprintf(stderr, "marrowline: %s is larger than 16 MB\n", file);
+          break;
+        default:
+          std::fprintf(stderr, "marrowline: cannot read %s\n", file);
+          break;
+      }
       return 2;
     }
   }

@@ -34,7 +34,16 @@ void PlatRunnerSetStep(int32_t ms);
 bool PlatRunnerAddShot(int32_t frame, const char* hostPath);
 // Adds the events of an input script; false on the first bad line (its number in *badLine).
 bool PlatRunnerLoadInput(const char* text, int32_t* badLine);
-bool PlatRunnerLoadInputFile(const char* hostPath, int32_t* badLine);
+// What is wrong with an input file that was refused.
+enum class PlatInputFault : int32_t {
+  None = 0,
+  Unreadable = 1,  // missing, a folder, or a read error
+  TooLarge = 2,    // over 16 MB
+  NulByte = 3,     // a NUL byte (on *badLine): no text file
+  BadLine = 4,     // *badLine is no input event
+};
+bool PlatRunnerLoadInputFile(const char* hostPath, int32_t* badLine,
+                             PlatInputFault* fault = nullptr);
 // Frames ended so far.
 int64_t PlatRunnerFramesDone();
 // Tests: counts on as though that many frames had ended.

@@ -96,6 +96,15 @@ void SeenScanFiles() {
   if (gSeenInProgramFolder) ScanFolder(gBaseDirs[kFileBaseProgram], 2);
 }
 
+int32_t SeenAnyFound() {
+  for (const uint8_t where : gSeenWhere)
+    if (where != 0) return 1;
+  if (FoldMode() == 0) return 0;
+  char path[kFilePathSize];
+  PackPath(path);
+  return PlatPathGetKind(path) == PlatPathKind::File ? 1 : 0;
+}
+
 void SeenClearPackIndex() { gSeenPackIndex = MemBlock{nullptr, nullptr}; }
 
 int32_t SeenLoadPackIndex() {

@@ -37,6 +37,8 @@ extern SysDateTime gSeenFileTime;       // last-write time of the last loaded sc
 
 void SeenScanFiles();
 void SeenMarkFile(const char* name, int32_t isFolder, int32_t mark);
+// 1 when the scan found a single scene file or the scene pack file exists, else 0.
+int32_t SeenAnyFound();
 void SeenClearPackIndex();
 int32_t SeenLoadPackIndex();
 void SeenFreePackIndex();

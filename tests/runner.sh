@@ -37,19 +37,38 @@ for answer in no yes; do
   fi
 done
 
-# Refused: a missing folder, an unknown option, a bad shot, a bad input line.
+# Refused, each with one line that names what is wrong: a missing folder, an unknown option, a bad
+# value, a bad input line, an input file holding a NUL byte.
 expect_refused() {
-  timeout 60 "$prog" "$@" </dev/null >/dev/null 2>&1
-  [ $? -eq 2 ] || fail "not refused: $*"
+  local text=$1; shift
+  timeout 60 "$prog" "$@" </dev/null >/dev/null 2>"$work/refused"
+  local rc=$?
+  [ $rc -eq 2 ] || fail "not refused (exit $rc): $*"
+  [ "$(wc -l <"$work/refused")" -eq 1 ] && grep -qF -- "$text" "$work/refused" ||
+    fail "$*: said '$(cat "$work/refused")', not '$text'"
 }
-expect_refused --headless --frames 1 "$work/missing"
-expect_refused --headless --bogus "$work/game"
-expect_refused --headless --shot nope "$work/game"
-expect_refused --headless --name 'SUB\GAME.EXE' "$work/game"
-expect_refused --headless --screen 640 "$work/game"
-expect_refused --headless --screen 0x480 "$work/game"
+expect_refused "$work/missing is not a folder" --headless --frames 1 "$work/missing"
+expect_refused "unknown option --bogus" --headless --bogus "$work/game"
+expect_refused "--shot nope: not FRAME:FILE.png" --headless --shot nope "$work/game"
+expect_refused "--name SUB\GAME.EXE: not a file name" --headless --name 'SUB\GAME.EXE' "$work/game"
+expect_refused "--screen 640: not WIDTHxHEIGHT" --headless --screen 640 "$work/game"
+expect_refused "--screen 0x480: not WIDTHxHEIGHT" --headless --screen 0x480 "$work/game"
+expect_refused "--frames needs a value" --headless "$work/game" --frames
+expect_refused "a second game folder" --headless "$work/game" "$work/game"
+expect_refused "no game folder given" --headless
 printf '0 fly away\n' >"$work/bad.txt"
-expect_refused --headless --frames 1 --input "$work/bad.txt" "$work/game"
+expect_refused "bad.txt:1: not an input event" --headless --frames 1 --input "$work/bad.txt" "$work/game"
+printf '0 key down 13\n0 key\0 up 13\n' >"$work/nul.txt"
+expect_refused "nul.txt:2: a NUL byte" --headless --frames 1 --input "$work/nul.txt" "$work/game"
+
+# A folder without Gameexe.ini and scenes runs, and says what it lacks.
+grep -q "no Gameexe.ini in the game folder" "$work/log" || fail "no word of the missing Gameexe.ini"
+grep -q "no scene file" "$work/log" || fail "no word of the missing scenes"
+# Without a display the run says it is headless.
+env -u DISPLAY -u WAYLAND_DISPLAY timeout 60 "$prog" --frames 1 "$work/game" </dev/null \
+  >/dev/null 2>"$work/nodisplay" || fail "run without a display"
+grep -q "no display (DISPLAY is not set); running headless" "$work/nodisplay" ||
+  fail "no word of the headless run: $(cat "$work/nodisplay")"
 
 # A screen of 640 x 480 for the screen saver, whose window covers the whole screen.
 timeout 60 "$prog" --headless --screen 640x480 --name GAME.SCR --frames 3 --shot 2:"$work/saver.png" \

@@ -269,6 +269,13 @@ void DecideBgmChoice() {
   }
 }
 
+// One line on the error stream; the format takes one text.
+void ReportMissing(const char* format, const char* what) {
+  char line[kFilePathSize + 128];
+  FmtString(line, sizeof line, format, what);
+  PlatErrorLine(line);
+}
+
 void MakeSaveFolder() {
   if (!gIniSaveUse || gSetupInfo.saveFolderPresent) return;
   char path[kFilePathSize];
@@ -412,6 +419,10 @@ void SysStartupConfig() {
   gMwUserWakuNo = 0;
   IniSetDefaults(gCommandLine);
   IniLoad(gMainWnd, "gameexe.ini");
+  // A newcomer's first question is whether the folder was read at all: say what is missing.
+  if (FileExists("gameexe.ini", kFileBaseProgram, -1) != 1)
+    ReportMissing("no Gameexe.ini in the game folder %s: the built-in settings are used",
+                  gBaseDirs[kFileBaseProgram]);
   DbgFlagIniLoad();
   gMemTracking = gDebugMode ? 1 : 0;
 
@@ -463,6 +474,10 @@ void SysStartupConfig() {
 
   SysFindSeenPack();
   SeenScanFiles();
+  if (!SeenAnyFound())
+    ReportMissing(
+        "no scene file (the pack %s or a SeenNNNN.txt) in the game folder: nothing to play",
+        gFoldNames[kFoldTxt].pack);
   MakeSaveFolder();
   InitPlayerSettings();
 

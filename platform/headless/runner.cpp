@@ -346,7 +346,10 @@ bool PlatRunnerLoadInput(const char* text, int32_t* badLine) {
   return true;
 }
 
-bool PlatRunnerLoadInputFile(const char* hostPath, int32_t* badLine) {
+bool PlatRunnerLoadInputFile(const char* hostPath, int32_t* badLine, PlatInputFault* fault) {
+  PlatInputFault local;
+  if (!fault) fault = &local;
+  *fault = PlatInputFault::Unreadable;
   if (badLine) *badLine = 0;
   std::FILE* f = hostPath ? std::fopen(hostPath, "rb") : nullptr;
   if (!f) return false;
@@ -356,10 +359,23 @@ bool PlatRunnerLoadInputFile(const char* hostPath, int32_t* badLine) {
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 &&
          text.size() + n <= static_cast<size_t>(kInputFileMax))
     text.append(buf, n);
-  bool whole = n == 0 && !std::ferror(f);
+  const bool error = std::ferror(f) != 0;
   std::fclose(f);
-  if (!whole || text.find('\0') != std::string::npos) return false;
-  return PlatRunnerLoadInput(text.c_str(), badLine);
+  if (error) return false;
+  if (n > 0) {
+    *fault = PlatInputFault::TooLarge;
+    return false;
+  }
+  if (const size_t nul = text.find('\0'); nul != std::string::npos) {
+    *fault = PlatInputFault::NulByte;
+    if (badLine)
+      *badLine = 1 + static_cast<int32_t>(std::count(
+                         text.begin(), text.begin() + static_cast<std::ptrdiff_t>(nul), '\n'));
+    return false;
+  }
+  const bool ok = PlatRunnerLoadInput(text.c_str(), badLine);
+  *fault = ok ? PlatInputFault::None : PlatInputFault::BadLine;
+  return ok;
 }
 
 int64_t PlatRunnerFramesDone() { return gFramesDone; }

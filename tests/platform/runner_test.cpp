@@ -214,17 +214,42 @@ TEST_F(RunnerTest, ShotBeforeAnyWindowIsBlackAndAnUnwritablePathCounts) {
   EXPECT_EQ(PlatRunnerShotFailures(), 1);
 }
 
-TEST_F(RunnerTest, InputFileIsReadWholeAndANonFileRefused) {
-  std::string path = TempPng("runner_input.txt");
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  std::fputs("0 key down 32\n0 key up 32\n", f);
-  std::fclose(f);
-  int32_t bad = -1;
-  EXPECT_TRUE(PlatRunnerLoadInputFile(path.c_str(), &bad));
-  EXPECT_EQ(bad, 0);
-  EXPECT_FALSE(PlatRunnerLoadInputFile("/nonexistent-folder/in.txt", &bad));
-  EXPECT_EQ(bad, 0);
+TEST_F(RunnerTest, InputFilesAreReadWholeAndARefusalSaysWhy) {
+  struct Case {
+    std::string content;  // written to the file; "<none>" writes nothing
+    PlatInputFault fault;
+    int32_t badLine;
+  };
+  const Case cases[] = {
+      {"0 key down 32\n0 key up 32\n", PlatInputFault::None, 0},
+      {"0 key down 32\n# a comment\n0 fly\n", PlatInputFault::BadLine, 3},
+      {std::string("0 key down 32\n0 key up 3\0"
+                   "2\n",
+                   26),
+       PlatInputFault::NulByte, 2},
+      {"<none>", PlatInputFault::Unreadable, 0},
+  };
+  for (const Case& c : cases) {
+    const std::string path = TempPng("runner_input.txt");
+    std::remove(path.c_str());
+    if (c.content != "<none>") {
+      std::FILE* f = std::fopen(path.c_str(), "wb");
+      ASSERT_NE(f, nullptr);
+      std::fwrite(c.content.data(), 1, c.content.size(), f);
+      std::fclose(f);
+    }
+    PlatRunnerReset();
+    int32_t bad = -1;
+    PlatInputFault fault = PlatInputFault::None;
+    EXPECT_EQ(PlatRunnerLoadInputFile(path.c_str(), &bad, &fault), c.fault == PlatInputFault::None)
+        << c.content;
+    EXPECT_EQ(fault, c.fault) << c.content;
+    EXPECT_EQ(bad, c.badLine) << c.content;
+  }
+  // A folder is no input file.
+  PlatInputFault fault = PlatInputFault::None;
+  EXPECT_FALSE(PlatRunnerLoadInputFile(::testing::TempDir().c_str(), nullptr, &fault));
+  EXPECT_EQ(fault, PlatInputFault::Unreadable);
 }
 
 TEST(PngTest, WrittenPictureReadsBackAndGarbageIsRefused) {
