@@ -5,10 +5,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/window/startup.h"
+#include "platform/headless/optical_host.h"
+#include "platform/headless/registry_host.h"
 #include "platform/plat_file.h"
+#include "platform/plat_optical.h"
 #include "platform/plat_runner.h"
 #include "platform/plat_sys.h"
 #include "platform/plat_text.h"
@@ -34,6 +38,9 @@ const char kUsage[] =
     "  --screen WxH         headless: the screen's size (1920x1080)\n"
     "  --name NAME          the program's file name as the game sees it\n"
     "                       (default: this program's name upper-cased, e.g. MARROWLINE.EXE)\n"
+    "  --registry FILE      headless: the registry's keys and values (see docs/headless.md)\n"
+    "  --cdrom L:DIR        headless: DIR as the disc in optical drive L (repeatable)\n"
+    "  --cdrom-tracks L:N   headless: the disc in drive L holds N audio tracks\n"
     "  --window-test FILE.png\n"
     "                       paint a test pattern in a window, compare what the display shows\n"
     "                       with it and write that screenshot; exit 0 when they match\n"
@@ -50,7 +57,20 @@ struct Options {
   std::string gameDir;
   std::string windowTest;
   std::vector<std::string> gameArgs;
+  std::string registry;
+  std::vector<std::pair<char, std::string>> discs;
+  std::vector<std::pair<char, int32_t>> tracks;
 };
+
+// "L:REST" with a drive letter other than the game's own C; the letter upper-cased.
+bool ParseDrive(const char* text, char* letter, std::string* rest) {
+  char c = text[0];
+  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  if (c < 'A' || c > 'Z' || c == 'C' || text[1] != ':' || text[2] == 0) return false;
+  *letter = c;
+  *rest = text + 2;
+  return true;
+}
 
 bool ParseCount(const char* text, int32_t* out) {
   char* end = nullptr;
@@ -128,6 +148,20 @@ int ParseOptions(int argc, char** argv, Options* opt, std::string* error) {
       if (!value()) return 2;
       if (*v == 0 || std::strpbrk(v, "\\/:")) return bad("not a file name");
       opt->name = v;
+    } else if (a == "--registry") {
+      if (!value(&v)) return 2;
+      opt->registry = v;
+    } else if (a == "--cdrom") {
+      char letter = 0;
+      std::string dir;
+      if (!value(&v) || !ParseDrive(v, &letter, &dir)) return 2;
+      opt->discs.emplace_back(letter, dir);
+    } else if (a == "--cdrom-tracks") {
+      char letter = 0;
+      std::string count;
+      int32_t n = 0;
+      if (!value(&v) || !ParseDrive(v, &letter, &count) || !ParseCount(count.c_str(), &n)) return 2;
+      opt->tracks.emplace_back(letter, n);
     } else if (a == "--window-test") {
       if (!value()) return 2;
       opt->windowTest = v;
@@ -189,6 +223,28 @@ int main(int argc, char** argv) {
   if (!PlatMount(kGameFolder, opt.gameDir.c_str(), PlatDriveType::Fixed)) {
     std::fprintf(stderr, "marrowline: %s is not a folder\n", opt.gameDir.c_str());
     return 2;
+  }
+  if (PlatWindowBackendInUse() == PlatBackend::Desktop) PlatMountOpticalDiscs();
+  for (const auto& [letter, dir] : opt.discs) {
+    const char root[4] = {letter, ':', '\\', 0};
+    if (!PlatMount(root, dir.c_str(), PlatDriveType::CdRom)) {
+      std::fprintf(stderr,
+                   "marrowline: %s cannot be drive %c: (not a folder, or the drive is taken)\n",
+                   dir.c_str(), letter);
+      return 2;
+    }
+  }
+  for (const auto& [letter, count] : opt.tracks) PlatCdSetAudioTracks(letter, count);
+  if (!opt.registry.empty()) {
+    int32_t bad = 0;
+    if (!PlatRegLoadFile(opt.registry.c_str(), &bad)) {
+      if (bad > 0)
+        std::fprintf(stderr, "marrowline: %s:%d: not a registry line\n", opt.registry.c_str(), bad);
+      else
+        std::fprintf(stderr, "marrowline: cannot read the registry file %s\n",
+                     opt.registry.c_str());
+      return 2;
+    }
   }
   char name[kPlatPathSize];
   std::string utf8Name = opt.name.empty() ? DefaultName(argv[0]) : opt.name;

@@ -1,0 +1,166 @@
+// Saving and loading a slot of a full saved-game block against memcpy of the block, and the
+// start-up of a game folder with a full Gameexe.ini up to its first frame. Ends with
+// "ratio NAME/memcpy VALUE" lines (throughput against memcpy of the 379,576-byte block) and the
+// start-up's time in milliseconds.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/config/lifecycle.h"
+#include "core/config/settings.h"
+#include "core/config/setup.h"
+#include "core/services/file.h"
+#include "core/services/mem.h"
+#include "core/window/startup.h"
+#include "platform/plat_file.h"
+#include "platform/plat_sys.h"
+#include "script/savepoint.h"
+#include "script/saveslot.h"
+#include "script/var.h"
+#include "tests/support/gameexe_writer.h"
+#include "tools/lib/sceneasm.h"
+
+namespace {
+
+std::filesystem::path gRoot;
+
+void Write(const std::string& rel, const std::string& bytes) {
+  std::filesystem::create_directories((gRoot / rel).parent_path());
+  std::ofstream(gRoot / rel, std::ios::binary) << bytes;
+}
+
+// A Gameexe.ini with every list full: 128 music tracks of each kind, 32 sound effects, the 32
+// system-command items, 64 windows, the variables' initial values and the names.
+std::string FullGameexe() {
+  GameexeWriter w;
+  w.Text("#CAPTION", "BENCH").Int("#SEEN_START", 1).FoldName("TXT", "TXT", 0, "SEEN.TXT");
+  for (int32_t i = 0; i < 128; ++i) {
+    const std::string n = "T" + std::to_string(i);
+    w.DsTrack(0, 100000, 0, n, n).CdTrack({2, 0, 0, 0}, {3, 0, 0, 0}, {2, 0, 0, 0}, n);
+  }
+  for (int32_t i = 0; i < 32; ++i) {
+    w.Text("#SE." + std::to_string(1000 + i).substr(1), "SE" + std::to_string(i));
+    w.SysCom(i, 'U', "ITEM");
+  }
+  for (int32_t i = 0; i < 64; ++i) w.WindowPos(i, 0, 10 * i, 20);
+  for (int32_t i = 0; i < 2000; i += 7) w.Var('A', "", i, i).VarString(i, "TEXT");
+  return w.Bytes();
+}
+
+void SetUpGame() {
+  if (!gRoot.empty()) return;
+  gRoot = std::filesystem::temp_directory_path() / "marrowline_bench_saves";
+  std::filesystem::remove_all(gRoot);
+  Write("GAMEEXE.INI", FullGameexe());
+  SceneAsmOutput scene;
+  std::string source = "#Z00:\n";
+  for (int32_t i = 0; i < 200; ++i) source += "flag\ntext \"line\"\n";
+  SceneAssemble(source + "end\n", &scene);
+  Write("TXT/SEEN0001.TXT", std::string(scene.image.begin(), scene.image.end()));
+  for (int32_t i = 0; i < 128; ++i) Write("BGM/T" + std::to_string(i) + ".mp3", "");
+  PlatUnmountAll();
+  PlatMount("C:\\GAME", gRoot.string().c_str(), PlatDriveType::Fixed);
+  PlatSetModulePath("C:\\GAME\\BENCH.EXE");
+  PlatSetCurrentFolder("C:\\GAME");
+  for (auto& dir : gBaseDirs) std::strcpy(dir, "C:\\GAME");
+  std::strcpy(gBaseName, "BENCH");
+  MemInit();
+}
+
+// Every member of the block holds data, as in a game played for a while; the counts and the
+// position stay those of a loadable game.
+void FillBlock() {
+  uint32_t x = 12345;
+  auto next = [&] { return x = x * 1103515245u + 12345u; };
+  for (auto& bank : gSaveBlock.vars)
+    for (int32_t& v : bank) v = static_cast<int32_t>(next() >> 20);
+  for (int32_t i = 0; i < kVarStrCount; i += 3) VarSetStr(i, "SOME TEXT OF A GAME");
+  uint8_t* tail = reinterpret_cast<uint8_t*>(&gSaveBlock) + offsetof(SaveBlock, graphicsA);
+  const size_t tailSize = offsetof(SaveBlock, grpStackCount) - offsetof(SaveBlock, graphicsA);
+  for (size_t i = 0; i < tailSize; ++i)
+    tail[i] = (next() >> 28) == 0 ? static_cast<uint8_t>(next() >> 24) : 0;
+  gSaveBlock.grpStackCount = 100;
+  SaveSetPoint(&gScriptContext, &gScriptState, -1, kSavePointCommand);
+}
+
+void BM_Memcpy(benchmark::State& state) {
+  std::vector<uint8_t> copy(sizeof(SaveBlock));
+  const void* source = &gSaveBlock;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(source);
+    std::memcpy(copy.data(), source, copy.size());
+    benchmark::DoNotOptimize(copy.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * copy.size()));
+}
+
+void BM_SaveSlot(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(SaveWriteSlot(1, 0, 0));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * sizeof(SaveBlock)));
+}
+
+void BM_LoadSlot(benchmark::State& state) {
+  SaveWriteSlot(2, 0, 0);
+  for (auto _ : state) benchmark::DoNotOptimize(SaveLoadSlot(2, 0, 0));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * sizeof(SaveBlock)));
+}
+
+void BM_StartUp(benchmark::State& state) {
+  for (auto _ : state) {
+    SysShutdown();
+    SysStartupConfig();
+    SysFirstFrame();
+  }
+}
+
+BENCHMARK(BM_Memcpy)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveSlot)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadSlot)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (r.aggregate_name != "median") continue;
+      auto it = r.counters.find("bytes_per_second");
+      if (it != r.counters.end()) rate[r.run_name.function_name] = it->second;
+      ms[r.run_name.function_name] =
+          r.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(r.time_unit);
+    }
+  }
+  std::map<std::string, double> rate;
+  std::map<std::string, double> ms;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  SetUpGame();
+  SysStartupConfig();
+  SysFirstFrame();
+  FillBlock();
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double copy = reporter.rate["BM_Memcpy"];
+  if (copy > 0) {
+    std::printf("ratio save_slot/memcpy %.4f\n", reporter.rate["BM_SaveSlot"] / copy);
+    std::printf("ratio load_slot/memcpy %.4f\n", reporter.rate["BM_LoadSlot"] / copy);
+  }
+  std::printf("ms save_slot %.2f\n", reporter.ms["BM_SaveSlot"]);
+  std::printf("ms load_slot %.2f\n", reporter.ms["BM_LoadSlot"]);
+  std::printf("ms startup_first_frame %.2f\n", reporter.ms["BM_StartUp"]);
+  SysShutdown();
+  PlatUnmountAll();
+  std::filesystem::remove_all(gRoot);
+  return 0;
+}

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# A game folder made with the scene assembler runs from start to end headless: Gameexe.ini is
+# read, the start scene runs (it sets a global variable and passes a read-flag marker), and the
+# end of the run leaves the global file, the read-flag file and the settings file in SAVEDATA.
+# The registry and optical-drive options are taken, and a bad registry file is refused.
+set -u
+src=$1 build=$2
+prog=$build/marrowline
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "lifecycle: $*"; exit 1; }
+
+mkdir -p "$work/game/TXT" "$work/disc"
+printf '#CAPTION="E2E"\r\n#SEEN_START=1\r\n#FOLDNAME.TXT="TXT"=0:"SEEN.TXT"\r\n' >"$work/game/Gameexe.ini"
+printf '#Z00:\nset G[0] = 7\nflag\ntext "a"\nend\n' >"$work/scene.sasm"
+"$build/sceneasm" -o "$work/game/TXT/SEEN0001.TXT" "$work/scene.sasm" || fail "sceneasm"
+touch "$work/disc/DISKMARK.env"
+printf '[Software\\ZYV\\PRODUCT]\nDAT_EXIST="1"\n' >"$work/registry.txt"
+
+timeout 120 "$prog" --headless --frames 10 --registry "$work/registry.txt" --cdrom "Q:$work/disc" \
+  --cdrom-tracks Q:3 "$work/game" </dev/null >"$work/log" 2>&1
+rc=$?
+[ $rc -eq 0 ] || { cat "$work/log"; fail "exit code $rc"; }
+save=$work/game/SAVEDATA
+[ "$(stat -c %s "$save/save999.sav" 2>/dev/null)" = 39168 ] || fail "no global file"
+[ "$(od -An -tu4 -N4 "$save/save999.sav" | tr -d ' ')" = 7 ] || fail "G[0] is not 7"
+[ -s "$save/read.sav" ] || fail "no read-flag file"
+[ "$(stat -c %s "$save/MARROWLINE.sav" 2>/dev/null)" = 10216 ] || fail "no settings file"
+
+printf '[Software\\ZYV\\PRODUCT]\nDAT_EXIST=maybe\n' >"$work/bad.txt"
+timeout 60 "$prog" --headless --frames 1 --registry "$work/bad.txt" "$work/game" </dev/null \
+  >/dev/null 2>"$work/err"
+[ $? -eq 2 ] && grep -q 'bad.txt:2' "$work/err" || fail "a bad registry file was not refused"
+timeout 60 "$prog" --headless --frames 1 --cdrom "C:$work/disc" "$work/game" </dev/null \
+  >/dev/null 2>&1
+[ $? -eq 2 ] || fail "drive C was taken for a disc"
+echo "lifecycle: ok"
