@@ -1,55 +1,41 @@
 #include "graphics/absent.h"
 
-int32_t gShakeX, gShakeY;
-int32_t gShakeZoom, gShakeZoomX, gShakeZoomY;
-
-// What the interpreter reads and calls.
 #include "core/services/fmt.h"
 #include "core/services/sjis.h"
 #include "script/command.h"
 #include "script/proc.h"
 #include "script/var.h"
 
-GrpBank gBankTable[kGrpBankCount];
-int32_t gGrpScreenWidth = 640, gGrpScreenHeight = 480;
-int32_t gScreenBankChanged;
+int32_t gShakeX, gShakeY;
+int32_t gShakeZoom, gShakeZoomX, gShakeZoomY;
 int32_t gGrpFrameSwitch;
-int32_t gDrawMode;
 int32_t gAreaCode = -3;
-uint8_t* gGrpLastShown;
+char gBgName[20];
+MaskBank gMaskBanks[kMaskBankCount];
+WipeParams gWipeParams;
 
-void GrpComposeFrame(int32_t) {}
-void DispMapMarkRect(int32_t, int32_t, int32_t, int32_t) {}
-void DispMapFullScreen() {}
 void AreaHitTest() { gAreaCode = -3; }
 
-void BankEnsureSize(int32_t bank, int32_t width, int32_t height, int32_t bankLimit) {
-  if (bank < 0 || bank >= kGrpBankCount || bank >= bankLimit || width <= 0 || height <= 0) return;
-  GrpBank& b = gBankTable[bank];
-  if (b.pixels.data != nullptr && b.width == width && b.height == height) return;
-  MemFree(&b.pixels.handle, &b.pixels.data);
-  b.width = b.height = 0;
-  const int64_t bytes = static_cast<int64_t>(width) * height * 4;
-  if (bytes > kMemMaxBlock ||
-      !MemAlloc(&b.pixels.handle, &b.pixels.data, static_cast<int32_t>(bytes), "QUV_BANK"))
-    return;
-  b.width = width;
-  b.height = height;
-}
-
-void BankFree(int32_t bank) {
-  if (bank < 0 || bank >= kGrpBankCount) return;
-  GrpBank& b = gBankTable[bank];
-  MemFree(&b.pixels.handle, &b.pixels.data);
-  MemFree(&b.savedPixels.handle, &b.savedPixels.data);
-  b.width = b.height = b.savedWidth = b.savedHeight = b.pushed = 0;
-}
-
-void SpdtStepPlayers() {}
 void WipeStart() { ProcPop(); }
 void WipeStartTimers() { ProcPop(); }
 void WipeAdvance() {}
 void WipeCheckEnd() { ProcPop(); }
+void WipeDrawFrame() {}
+void WipeUnmarkRect() {}
+
+void ObjStepAll(int32_t) {}
+void ObjComputeAll(int32_t, int32_t, int32_t, int32_t) {}
+void ObjDrawLayer(int32_t, int32_t, int32_t, int32_t, int32_t) {}
+void ObjCommitAll(int32_t, int32_t, int32_t, int32_t) {}
+int32_t ObjAnyShown() { return 0; }
+void SpdtStepPlayers() {}
+void SpdtDrawBank(int32_t, int32_t) {}
+void PartStepAll() {}
+int32_t PartAnyActive() { return 0; }
+void PartComputeAll() {}
+void PartDrawAll() {}
+void PartCommitAll() {}
+
 void GrpStretchMoveProc() { ProcPop(); }
 void GrpFadeProc() { ProcPop(); }
 void GrpDelayCopyProc() { ProcPop(); }
@@ -69,8 +55,6 @@ void ObjCmdDelete(ScriptContext*, ScriptState*, int32_t) { gCmdUnhandled = 1; }
 void ObjCmdAnm(ScriptContext*, ScriptState*, int32_t) { gCmdUnhandled = 1; }
 void ObjCmdAttr(ScriptContext*, ScriptState*, int32_t) { gCmdUnhandled = 1; }
 
-void DispMapAlloc() {}
-void DispMapFree() {}
 void CgInitTable() {}
 void CgLoadTable() {}
 void CgFreeTable() {}
@@ -98,17 +82,8 @@ void GrpStkInit() {}
 void GrpStkReplay() {}
 void WipeInitWork() {}
 void WipeFreeWork() {}
-void BankInitTable() {}
-void BankFreeTable() {}
 void MaskInitBanks() {}
 void MaskFreeBanks() {}
-
-int32_t BankAnyPushed() {
-  for (const GrpBank& b : gBankTable)
-    if (b.pushed) return 1;
-  return 0;
-}
-int32_t gFullRedraw;
 int32_t gAreaSwitch;
 CgTable gCgTable;
 char gGrpAbsentCalls[kGrpAbsentCallsSize];

@@ -1,48 +1,65 @@
-// Stand-ins for the graphics layer while it is not built: no shake runs.
+// Stand-ins for the parts of the graphics layer that are not built yet: the graphics command
+// module, the graphics stack, the click areas, mask banks, the CG table, the screen transitions,
+// the timed bank effects and shakes, graphic objects, serial-PDT players and particles. No object,
+// player or particle exists, no transition runs, every graphics wait ends at once.
 #pragma once
 #include <cstdint>
+
+#include "core/services/mem.h"
+struct ScriptContext;
+struct ScriptState;
 
 // The current shake step: picture offset in screen pixels, zoom -255..255 (0 none) and its centre.
 extern int32_t gShakeX, gShakeY;
 extern int32_t gShakeZoom, gShakeZoomX, gShakeZoomY;
 
-// What the interpreter reads and calls: 32 banks (bank 0 is the screen image), the composition,
-// the dirty-cell map, the click areas and the graphics waits. With no graphics layer nothing is
-// drawn and every graphics wait ends at once.
-#include "core/services/mem.h"
-struct ScriptContext;
-struct ScriptState;
-
-struct GrpBank {
-  int32_t width;  // 0 when empty
-  int32_t height;
-  MemBlock pixels;  // tag "QUV_BANK"
-  int32_t savedWidth;
-  int32_t savedHeight;
-  MemBlock savedPixels;
-  int32_t pushed;
-};
-constexpr int32_t kGrpBankCount = 32;
-extern GrpBank gBankTable[kGrpBankCount];
-extern int32_t gGrpScreenWidth, gGrpScreenHeight;
-extern int32_t gScreenBankChanged;  // a statement drew into bank 0
 extern int32_t gGrpFrameSwitch;
-extern int32_t gDrawMode;
 extern int32_t gAreaCode;
-extern uint8_t* gGrpLastShown;
-
-void GrpComposeFrame(int32_t force);
-void DispMapMarkRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-void DispMapFullScreen();
 void AreaHitTest();
-// Banks are plain memory, so these two really allocate and free.
-void BankEnsureSize(int32_t bank, int32_t width, int32_t height, int32_t bankLimit);
-void BankFree(int32_t bank);
-void SpdtStepPlayers();
+
+// The name of the background picture last shown (emptied by copies that replace the screen).
+extern char gBgName[20];
+
+// The four 8-bit mask pictures: none is loaded.
+struct MaskBank {
+  MemHandle handle;
+  uint8_t* data;
+  int32_t width;
+  int32_t height;
+  int32_t param1;
+  int32_t param2;
+};
+constexpr int32_t kMaskBankCount = 4;
+extern MaskBank gMaskBanks[kMaskBankCount];
+
+// The running screen transition's parameters (all int32, in this order); none runs.
+struct WipeParams {
+  int32_t effect, sub, p1, p2, p3, p4, p5, duration, layer, form;
+  int32_t x1, y1, x2, y2, destX, destY, rate, srcBank, originX, originY, spanW, spanH;
+  int32_t dstBank, dx1, dy1, dx2, dy2, width, height, layerLimit, time, done;
+};
+extern WipeParams gWipeParams;
 void WipeStart();
 void WipeStartTimers();
 void WipeAdvance();
 void WipeCheckEnd();
+void WipeDrawFrame();
+void WipeUnmarkRect();
+
+// Graphic objects, serial-PDT players and particles: none exists.
+void ObjStepAll(int32_t instance);
+void ObjComputeAll(int32_t instance, int32_t lowest, int32_t top, int32_t keepMode);
+void ObjDrawLayer(int32_t instance, int32_t layer, int32_t lowest, int32_t top, int32_t keepMode);
+void ObjCommitAll(int32_t instance, int32_t lowest, int32_t top, int32_t keepMode);
+int32_t ObjAnyShown();
+void SpdtStepPlayers();
+void SpdtDrawBank(int32_t bank, int32_t mark);
+void PartStepAll();
+int32_t PartAnyActive();
+void PartComputeAll();
+void PartDrawAll();
+void PartCommitAll();
+
 void GrpStretchMoveProc();
 void GrpFadeProc();
 void GrpDelayCopyProc();
@@ -54,11 +71,10 @@ void GrpShakeProc();
 void ObjAnmWaitProc(int32_t a0, int32_t a1);
 void SpdtWaitProc(int32_t a0);
 
-// The switches and services the system commands reach: the full-redraw request, the click-area
-// map (none is loaded: a load finds no file but turns the area switch on) and the CG table
-// (none is loaded unless a caller stands one in). Calls that do nothing else are written to a
-// call record, so a caller can see what was asked.
-extern int32_t gFullRedraw;
+// The switches and services the system commands reach: the click-area map (none is loaded: a load
+// finds no file but turns the area switch on) and the CG table (none is loaded unless a caller
+// stands one in). Calls that do nothing else are written to a call record, so a caller can see what
+// was asked.
 extern int32_t gAreaSwitch;  // hit testing on
 int32_t AreaLoad(const char* name);
 
@@ -95,9 +111,7 @@ void ObjCmdAnm(ScriptContext* context, ScriptState* state, int32_t variant);
 void ObjCmdAttr(ScriptContext* context, ScriptState* state, int32_t variant);
 
 // What the system's start-up, initialisation, release and loading call: nothing is allocated or
-// reloaded; no bank is pushed.
-void DispMapAlloc();
-void DispMapFree();
+// reloaded.
 void CgInitTable();
 void CgLoadTable();
 void CgFreeTable();
@@ -127,9 +141,5 @@ void GrpStkInit();
 void GrpStkReplay();
 void WipeInitWork();
 void WipeFreeWork();
-void BankInitTable();
-void BankFreeTable();
 void MaskInitBanks();
 void MaskFreeBanks();
-// 1 while a bank holds a pushed copy.
-int32_t BankAnyPushed();

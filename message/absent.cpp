@@ -354,3 +354,21 @@ int32_t MsgFormatNumber(MemHandle* handle, char** data, int32_t value, int32_t z
   FmtString(text, sizeof text, format, value);
   return StrDupAlloc(handle, data, text, "QUV_FORMNOM");
 }
+
+int32_t gMwDrawOrder[kMwWindowCount] = {
+    0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+    22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43,
+    44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63};
+int32_t MwAnyShown() { return 0; }
+void MwSortStack() {}
+void MwPrepareDraw(int32_t) {}
+void MwDraw(int32_t) {}
+void MwCommitDraw(int32_t) {}
+void BackPrepPanel() {}
+void BackDrawPanel() {}
+void BackCommitPanel() {}
+int32_t FontSelect(const char*, int32_t, int32_t, int32_t) { return 0; }
+int32_t FontDrawChar(void*, void*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                     int32_t, int32_t) {
+  return 0;
+}

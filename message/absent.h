@@ -227,3 +227,19 @@ void EditGetText(int32_t box, char* out, int32_t size);
 int32_t MsgExpandText(MemHandle* handle, char** data, const char* text);
 int32_t MsgFormatNumber(MemHandle* handle, char** data, int32_t value, int32_t zeroFill,
                         int32_t digits, int32_t fullWidth);
+
+// Window drawing inside the frame composition: no window is shown, so nothing is drawn.
+extern int32_t gMwDrawOrder[kMwWindowCount];  // window numbers from the bottom of the stack up
+int32_t MwAnyShown();
+void MwSortStack();
+void MwPrepareDraw(int32_t window);
+void MwDraw(int32_t window);
+void MwCommitDraw(int32_t window);
+void BackPrepPanel();
+void BackDrawPanel();
+void BackCommitPanel();
+// No font is made: text drawn into a bank leaves the pixels as they are.
+int32_t FontSelect(const char* face, int32_t size, int32_t shadow, int32_t quality);
+int32_t FontDrawChar(void* pictureA, void* pictureB, int32_t width, int32_t height, int32_t code,
+                     int32_t x, int32_t y, int32_t colourA, int32_t shadowA, int32_t colourB,
+                     int32_t shadowB);

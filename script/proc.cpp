@@ -11,6 +11,9 @@
 #include "core/window/pacing.h"
 #include "core/window/window.h"
 #include "graphics/absent.h"
+#include "graphics/bank.h"
+#include "graphics/dispmap.h"
+#include "graphics/frame.h"
 #include "message/absent.h"
 #include "platform/plat_box.h"
 #include "platform/plat_window.h"
@@ -537,6 +540,6 @@ void ProcRunFrame() {
   ProcCheckSysComMenu();
   gSysComRequest = 0;
   gWaitEnded = 0;
-  gGrpLastShown = gBackBuffer;
+  gPrevScreenBuffer = gBackBuffer;
   ProcFreeFrames();
 }

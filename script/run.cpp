@@ -5,7 +5,7 @@
 #include "core/services/sjis.h"
 #include "core/services/trace.h"
 #include "debug/absent.h"
-#include "graphics/absent.h"
+#include "graphics/bank.h"
 #include "message/absent.h"
 #include "platform/plat_box.h"
 #include "platform/plat_sys.h"

@@ -25,6 +25,10 @@ rc=$?
 [ $rc -eq 0 ] || { cat "$work/log"; fail "window test exit code $rc"; }
 [ -s "$work/shot.png" ] || fail "no screenshot"
 
+# A picture loaded into bank 0 is what the display shows, read back from it pixel for pixel.
+MARROWLINE_DESKTOP_TEST=1 xrun "$build/test_graphics" --gtest_filter='ScreenTest.*' >"$work/log3" 2>&1 ||
+  { tail -n 30 "$work/log3"; fail "the screen test under the display failed"; }
+
 # A real display has no scripted answers for message boxes: the game folder holds a small
 # Gameexe.ini so that start-up has nothing to complain about.
 mkdir "$work/game"

@@ -6,7 +6,7 @@
 #include "core/services/file.h"
 #include "core/services/fmt.h"
 #include "core/services/sjis.h"
-#include "graphics/absent.h"
+#include "graphics/bank.h"
 #include "platform/plat_box.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "core/window/startup.h"
 #include "core/window/window.h"
 #include "graphics/absent.h"
+#include "graphics/frame.h"
 #include "message/absent.h"
 #include "platform/plat_window.h"
 
@@ -34,7 +35,7 @@ struct ShownShake {
 ShownShake gShown;
 
 PlatImage ScreenPicture() {
-  return PlatImage{gBackBuffer, kDispWidth, kDispHeight, kDispWidth * 4};
+  return PlatImage{GrpShownPixels(gBackBuffer), kDispWidth, kDispHeight, kDispWidth * 4};
 }
 
 // The desktop-centred origin of the screen-saver picture.

@@ -1,7 +1,6 @@
 // The run loop: statement kinds, quote mode, read-flag markers, pending text, the watchdog and
 // the errors that halt the script.
 #include "core/services/fmt.h"
-#include "graphics/absent.h"
 #include "platform/headless/box_host.h"
 #include "script/names.h"
 #include "script/readflag.h"

@@ -5,7 +5,7 @@
 #include "core/window/display.h"
 #include "core/window/keys.h"
 #include "core/window/window.h"
-#include "graphics/absent.h"
+#include "graphics/bank.h"
 #include "platform/plat_sys.h"
 #include "tests/script/fixture.h"
 

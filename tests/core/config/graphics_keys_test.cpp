@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "graphics/absent.h"
+#include "graphics/bank.h"
 #include "tests/core/config/ini_fixture.h"
 
 TEST_F(IniTest, GraphicsDefaults) {

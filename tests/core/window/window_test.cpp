@@ -5,6 +5,7 @@
 
 #include "blit/tables.h"
 #include "core/window/startup.h"
+#include "graphics/dispmap.h"
 #include "tests/core/window/win_fixture.h"
 
 namespace {
@@ -169,12 +170,14 @@ TEST_F(WinFixture, FramePassClearsTheDirtyFlagAndTheWheel) {
 TEST_F(WinFixture, FramePassInvalidatesTheListedRectangles) {
   Open();
   Pump();
+  WinFramePass();  // the first frame redraws the whole screen
+  Pump();
   PlatRecordsClear();
-  DispRectListAdd(&gUpdateRects, 5, 10, 20, 30);
-  gWindowDirty = 1;
+  // The composition turns the marked cells into the update rectangle (0, 8)-(23, 31).
+  DispMapMarkRect(5, 10, 20, 30);
   WinFramePass();
-  ExpectOneInvalidation({4, 10, 21, 31});
-  // The list stays as the graphics layer left it; a frame without changes invalidates nothing.
+  ExpectOneInvalidation({0, 8, 24, 32});
+  // A frame without changes invalidates nothing.
   PlatRecordsClear();
   WinFramePass();
   EXPECT_EQ(PlatRecordInvalidationCount(), 0);

@@ -1,0 +1,201 @@
+#include "graphics/dispobj.h"
+
+#include "blit/compose.h"
+#include "graphics/dispmap.h"
+#include "graphics/sprite.h"
+
+DrawTarget gDrawTarget;
+DirtyRect gDrawClip;
+
+namespace {
+
+void SetDrawn(DispObj* d, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  d->drawnX1 = x1;
+  d->drawnY1 = y1;
+  d->drawnX2 = x2;
+  d->drawnY2 = y2;
+}
+
+// The covered rectangle of the picture drawn at (ox, oy); false when it draws nothing.
+bool CoveredRect(const GrpImage* image, const DispObj* d, int32_t part, int32_t ox, int32_t oy,
+                 DirtyRect* r) {
+  if (!image || !image->data.data) return false;
+  if (image->kind != kImgParts) {
+    *r = DirtyRect{ox, oy, ox + image->width - 1, oy + image->height - 1};
+    return true;
+  }
+  int32_t size = 0;
+  const uint8_t* blob = ImgSpriteSlot(image, part < 0 ? d->part : part, &size);
+  ChrSpriteInfo info;
+  if (!blob || !ChrReadInfo(blob, size, &info)) return false;
+  *r = DirtyRect{ox + info.boxX, oy + info.boxY, ox + info.boxX + info.boxWidth - 1,
+                 oy + info.boxY + info.boxHeight - 1};
+  return true;
+}
+
+void Mark(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  // A rectangle of -1 corners lies outside the screen and marks nothing.
+  DispMapMarkRect(x1, y1, x2, y2);
+}
+
+bool SameLists(const DispPartRects* a, const DispPartRects* b) {
+  if (a->count != b->count) return false;
+  int32_t n = a->count < 0 ? 0 : a->count > kDispPartRectMax ? kDispPartRectMax : a->count;
+  for (int32_t i = 0; i < n; ++i)
+    if (a->x1[i] != b->x1[i] || a->y1[i] != b->y1[i] || a->x2[i] != b->x2[i] ||
+        a->y2[i] != b->y2[i])
+      return false;
+  return true;
+}
+
+void MarkList(const DispPartRects* l) {
+  int32_t n = l->count < 0 ? 0 : l->count > kDispPartRectMax ? kDispPartRectMax : l->count;
+  for (int32_t i = 0; i < n; ++i) Mark(l->x1[i], l->y1[i], l->x2[i], l->y2[i]);
+}
+
+void DrawPixels(const void* pixels, int32_t width, int32_t height, int32_t useSrcAlpha,
+                const DispObj* d, int32_t plain, int32_t x, int32_t y, const uint8_t* mask) {
+  if (plain) {
+    BltCopy(BltCopyParams{.dst = gDrawTarget.pixels,
+                          .dstWidth = gDrawTarget.width,
+                          .dstHeight = gDrawTarget.height,
+                          .src = pixels,
+                          .srcWidth = width,
+                          .srcHeight = height,
+                          .useSrcAlpha = useSrcAlpha,
+                          .x = x,
+                          .y = y,
+                          .clipX0 = gDrawClip.x1,
+                          .clipY0 = gDrawClip.y1,
+                          .clipX1 = gDrawClip.x2,
+                          .clipY1 = gDrawClip.y2,
+                          .opacity = d->opacity});
+    return;
+  }
+  BltCompose(BltParams{.dst = gDrawTarget.pixels,
+                       .dstWidth = gDrawTarget.width,
+                       .dstHeight = gDrawTarget.height,
+                       .src = pixels,
+                       .srcWidth = width,
+                       .srcHeight = height,
+                       .useSrcAlpha = useSrcAlpha,
+                       .x = x,
+                       .y = y,
+                       .clipX0 = gDrawClip.x1,
+                       .clipY0 = gDrawClip.y1,
+                       .clipX1 = gDrawClip.x2,
+                       .clipY1 = gDrawClip.y2,
+                       .mask = mask,
+                       .maskShift = d->maskShift,
+                       .maskLevel = d->maskLevel,
+                       .maskWidth = d->maskWidth,
+                       .maskHeight = d->maskHeight,
+                       .maskOriginX = d->maskOriginX,
+                       .maskOriginY = d->maskOriginY,
+                       .maskInvert = d->maskInvert,
+                       .mono = d->mono,
+                       .nega = d->nega,
+                       .tintR = d->tintR,
+                       .tintG = d->tintG,
+                       .tintB = d->tintB,
+                       .tintLevel = d->tintLevel,
+                       .toneR = d->toneR,
+                       .toneG = d->toneG,
+                       .toneB = d->toneB,
+                       .brightness = d->brightness,
+                       .opacity = d->opacity,
+                       .mode = d->blendMode});
+}
+
+}  // namespace
+
+const uint8_t* ImgSpriteSlot(const GrpImage* image, int32_t part, int32_t* size) {
+  *size = 0;
+  if (!image || image->kind != kImgParts || !image->data.handle || !image->data.data)
+    return nullptr;
+  int32_t blockSize = MemOsSize(image->data.handle);
+  const uint8_t* blob = MemDataLinkGet(image->data.data, part, blockSize);
+  if (blob) *size = MemDataLinkSize(image->data.data, part, blockSize);
+  return blob;
+}
+
+void DispObjInit(DispObj* d, int32_t part, int32_t x, int32_t y, int32_t shown,
+                 int32_t* partCount) {
+  *d = DispObj{};
+  d->part = part;
+  d->x = x;
+  d->y = y;
+  d->shown = shown;
+  d->opacity = 255;
+  SetDrawn(d, -1, -1, -1, -1);
+  if (partCount) *partCount = 0;
+}
+
+void DispObjCalcRect(const GrpImage* image, DispObj* d, int32_t part, int32_t dx, int32_t dy) {
+  DirtyRect r;
+  if (CoveredRect(image, d, part, dx + d->x, dy + d->y, &r)) SetDrawn(d, r.x1, r.y1, r.x2, r.y2);
+}
+
+void DispObjCalcPartRect(const GrpImage* image, const DispObj* d, DispPartRects* list,
+                         int32_t index, int32_t part, int32_t dx, int32_t dy) {
+  DirtyRect r;
+  if (index < 0 || index >= kDispPartRectMax) return;
+  if (!CoveredRect(image, d, part, dx + d->x, dy + d->y, &r)) return;
+  list->x1[index] = r.x1;
+  list->y1[index] = r.y1;
+  list->x2[index] = r.x2;
+  list->y2[index] = r.y2;
+}
+
+void DispObjMarkChanged(const DispObj* current, const DispObj* previous,
+                        const DispPartRects* currentList, const DispPartRects* previousList) {
+  if (currentList && previousList) {
+    if (SameLists(currentList, previousList) && *current == *previous) return;
+    MarkList(previousList);
+    MarkList(currentList);
+    return;
+  }
+  if (*current == *previous) return;
+  Mark(previous->drawnX1, previous->drawnY1, previous->drawnX2, previous->drawnY2);
+  Mark(current->drawnX1, current->drawnY1, current->drawnX2, current->drawnY2);
+}
+
+void DispObjCommit(DispObj* previous, DispObj* current, DispPartRects* previousList,
+                   DispPartRects* currentList) {
+  *previous = *current;
+  SetDrawn(current, -1, -1, -1, -1);
+  if (previousList && currentList) {
+    *previousList = *currentList;
+    currentList->count = 0;
+  }
+}
+
+void DispObjDraw(const GrpImage* image, const DispObj* d, int32_t plain, int32_t part, int32_t dx,
+                 int32_t dy, const uint8_t* mask) {
+  if (!image || !image->data.data || !d->shown || d->opacity == 0) return;
+  const int32_t x = dx + d->x, y = dy + d->y;
+  if (image->kind != kImgParts) {
+    DrawPixels(image->data.data, image->width, image->height, image->kind == kImgAlpha, d, plain, x,
+               y, mask);
+    return;
+  }
+  int32_t size = 0;
+  const uint8_t* blob = ImgSpriteSlot(image, part < 0 ? d->part : part, &size);
+  if (!blob) return;
+  ChrWalk walk;
+  ChrWalkBegin(&walk, blob, size);
+  ChrPartView p;
+  while (ChrWalkNext(&walk, &p))
+    DrawPixels(p.pixels, p.width, p.height, p.kind == kChrPartBlended, d, plain, x + p.x, y + p.y,
+               mask);
+}
+
+void ImgColorKeyToAlpha(GrpImage* image, int32_t blue, int32_t green, int32_t red) {
+  if (!image || image->kind == kImgParts || !image->data.data) return;
+  auto* px = static_cast<uint8_t*>(image->data.data);
+  int64_t count = int64_t{image->width} * image->height;
+  for (int64_t i = 0; i < count; ++i) {
+    uint8_t* p = px + i * 4;
+    p[3] = p[0] == blue && p[1] == green && p[2] == red ? 0 : 255;
+  }
+}

@@ -1,0 +1,404 @@
+#include "graphics/draw.h"
+
+#include <algorithm>
+
+#include "blit/compose.h"
+#include "core/services/sjis.h"
+#include "effect/filter.h"
+#include "effect/paint.h"
+#include "effect/stretch.h"
+#include "graphics/absent.h"
+#include "graphics/dispmap.h"
+#include "message/absent.h"
+
+namespace {
+
+// The scratch picture of copies and stretches whose source and destination overlap in one bank.
+// It is not one of the script's banks.
+GrpBank gCopyScratch;
+
+bool InTable(int32_t bank) { return bank >= 0 && bank < kGrpBankCount; }
+
+void Order(int32_t* a, int32_t* b) {
+  if (*a > *b) std::swap(*a, *b);
+}
+
+void MarkScreen(int32_t bank, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  if (bank != kBankScreen) return;
+  DispMapMarkRect(x1, y1, x2, y2);
+  gScreenBankChanged = 1;
+}
+
+const MaskBank* UsableMask(int32_t n) {
+  if (n < 0 || n >= kMaskBankCount) return nullptr;
+  const MaskBank& m = gMaskBanks[n];
+  return m.handle && m.data && m.width > 0 && m.height > 0 ? &m : nullptr;
+}
+
+bool Intersect(int32_t ax1, int32_t ay1, int32_t ax2, int32_t ay2, int32_t bx1, int32_t by1,
+               int32_t bx2, int32_t by2) {
+  return ax1 <= bx2 && bx1 <= ax2 && ay1 <= by2 && by1 <= ay2;
+}
+
+void Compose(const GrpBank& src, bool sameBank, GrpBank& dst, int32_t dstBank,
+             const BankComposeArgs& a) {
+  int32_t useSrcAlpha = 0, mode = a.copyKind;
+  if (a.copyKind == 0 || a.copyKind == 1 || a.copyKind == 2) {
+    useSrcAlpha = a.copyKind != 0;
+    mode = a.copyKind == 2 ? 3 : 0;
+  }
+  int32_t x1 = a.x1, y1 = a.y1, x2 = a.x2, y2 = a.y2;
+  Order(&x1, &x2);
+  Order(&y1, &y2);
+  if (x1 >= src.width || x2 < 0 || y1 >= src.height || y2 < 0) return;
+  const int32_t dx2 = a.x + x2 - x1, dy2 = a.y + y2 - y1;
+  BltParams p{.dst = dst.pixels.data,
+              .dstWidth = dst.width,
+              .dstHeight = dst.height,
+              .src = src.pixels.data,
+              .srcWidth = src.width,
+              .srcHeight = src.height,
+              .srcX = x1,
+              .srcY = y1,
+              .useSrcAlpha = useSrcAlpha,
+              .x = a.x,
+              .y = a.y,
+              .clipX0 = a.x,
+              .clipY0 = a.y,
+              .clipX1 = dx2,
+              .clipY1 = dy2,
+              .bottomUp = a.bottomUp,
+              .maskInvert = a.maskInvert,
+              .mono = a.mono,
+              .nega = a.nega,
+              .tintR = a.tintR,
+              .tintG = a.tintG,
+              .tintB = a.tintB,
+              .tintLevel = a.tintLevel,
+              .toneR = a.toneR,
+              .toneG = a.toneG,
+              .toneB = a.toneB,
+              .brightness = a.brightness,
+              .opacity = a.opacity & 0xFF,
+              .mode = mode};
+  if (const MaskBank* m = UsableMask(a.maskBank)) {
+    p.mask = m->data;
+    p.maskWidth = m->width;
+    p.maskHeight = m->height;
+    p.maskShift = 8 - std::clamp(a.maskShift, 0, 8);
+    p.maskLevel = BankMaskLevel(a.maskBias, a.maskShift);
+    p.maskOriginX = a.maskOriginX;
+    p.maskOriginY = a.maskOriginY;
+  }
+  // Within one bank the compositor would read pixels it has already written wherever the two
+  // rectangles meet, so the source goes through the scratch copy first.
+  if (sameBank && Intersect(x1, y1, x2, y2, a.x, a.y, dx2, dy2)) {
+    BankPictureCutOut(&gCopyScratch, src, x1, y1, x2, y2, 1);
+    p.src = gCopyScratch.pixels.data;
+    p.srcWidth = gCopyScratch.width;
+    p.srcHeight = gCopyScratch.height;
+    p.srcX = x1 - std::max(x1, 0);
+    p.srcY = y1 - std::max(y1, 0);
+    BltCompose(p);
+    BankPictureFree(&gCopyScratch);
+  } else {
+    BltCompose(p);
+  }
+  MarkScreen(dstBank, a.x, a.y, dx2, dy2);
+}
+
+// The picture, rectangle and mask of a paint or filter.
+EffArea Area(GrpBank& b, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t maskBank,
+             int32_t shift, int32_t level, int32_t originX, int32_t originY, int32_t invert) {
+  EffArea area{.dst = b.pixels.data,
+               .width = b.width,
+               .height = b.height,
+               .x1 = x1,
+               .y1 = y1,
+               .x2 = x2,
+               .y2 = y2};
+  if (const MaskBank* m = UsableMask(maskBank)) {
+    area.mask = m->data;
+    area.maskWidth = m->width;
+    area.maskHeight = m->height;
+    area.maskShift = shift;
+    area.maskLevel = level;
+    area.maskOriginX = originX;
+    area.maskOriginY = originY;
+    area.maskInvert = invert;
+  }
+  return area;
+}
+
+}  // namespace
+
+int32_t BankMaskLevel(int32_t bias, int32_t shift) {
+  int32_t s = std::clamp(shift, 0, 8);
+  int64_t b = std::clamp(bias, -255, 255);
+  int64_t top = int64_t{255} << (8 - s);
+  return static_cast<int32_t>((b + 255) * (top + 255) / 510 - top);
+}
+
+void BankComposeRect(const BankComposeArgs& a) {
+  if (!InTable(a.srcBank) || !InTable(a.dstBank)) return;
+  const GrpBank& src = *BankUse(a.srcBank);
+  GrpBank& dst = *BankUse(a.dstBank);
+  Compose(src, a.srcBank == a.dstBank, dst, a.dstBank, a);
+}
+
+void BankComposeRectFrom(const GrpBank& source, const BankComposeArgs& a) {
+  if (!InTable(a.dstBank) || !source.pixels.data) return;
+  Compose(source, false, *BankUse(a.dstBank), a.dstBank, a);
+}
+
+void BankCopyFromPixels(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const void* pixels,
+                        int32_t useSrcAlpha, int32_t width, int32_t height, int32_t x, int32_t y,
+                        int32_t bank, int32_t mark) {
+  if (!InTable(bank) || !pixels || width <= 0 || height <= 0) return;
+  if (x1 == -1 && y1 == -1 && x2 == -1 && y2 == -1) {
+    x1 = y1 = 0;
+    x2 = width - 1;
+    y2 = height - 1;
+  }
+  Order(&x1, &x2);
+  Order(&y1, &y2);
+  if (x1 >= width || x2 < 0 || y1 >= height || y2 < 0) return;
+  GrpBank& dst = *BankUse(bank);
+  const int32_t dx2 = x + x2 - x1, dy2 = y + y2 - y1;
+  BltCopy(BltCopyParams{.dst = dst.pixels.data,
+                        .dstWidth = dst.width,
+                        .dstHeight = dst.height,
+                        .src = pixels,
+                        .srcWidth = width,
+                        .srcHeight = height,
+                        .srcX = x1,
+                        .srcY = y1,
+                        .useSrcAlpha = useSrcAlpha,
+                        .x = x,
+                        .y = y,
+                        .clipX0 = x,
+                        .clipY0 = y,
+                        .clipX1 = dx2,
+                        .clipY1 = dy2});
+  if (mark) {
+    DispMapMarkRect(x, y, dx2, dy2);
+    gBgName[0] = '\0';
+  }
+  MarkScreen(bank, x, y, dx2, dy2);
+}
+
+void BankSwapRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t bankA, int32_t x,
+                  int32_t y, int32_t bankB) {
+  if (!InTable(bankA) || !InTable(bankB)) return;
+  GrpBank& a = *BankUse(bankA);
+  GrpBank& b = *BankUse(bankB);
+  if (a.width == b.width && a.height == b.height && x1 == 0 && y1 == 0 && x2 == a.width - 1 &&
+      y2 == a.height - 1 && x == 0 && y == 0) {
+    BankSwap(bankA, bankB);
+    if (bankA == kBankScreen || bankB == kBankScreen)
+      MarkScreen(kBankScreen, 0, 0, a.width - 1, a.height - 1);
+    return;
+  }
+  Order(&x1, &x2);
+  Order(&y1, &y2);
+  if (x1 >= a.width || x2 < 0 || y1 >= a.height || y2 < 0) return;
+  x1 = std::max(x1, 0), y1 = std::max(y1, 0);
+  x2 = std::min(x2, a.width - 1), y2 = std::min(y2, a.height - 1);
+  if (x >= b.width || x + (x2 - x1) < 0 || y >= b.height || y + (y2 - y1) < 0) return;
+  x = std::max(x, 0);
+  y = std::max(y, 0);
+  BltSwapRect(b.pixels.data, b.width, b.height, x, y, a.pixels.data, a.width, a.height, x1, y1, x2,
+              y2);
+  MarkScreen(bankA, x1, y1, x2, y2);
+  MarkScreen(bankB, x, y, std::min(x + x2 - x1, b.width - 1), std::min(y + y2 - y1, b.height - 1));
+}
+
+void BankStretch(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t srcBank, int32_t dx1,
+                 int32_t dy1, int32_t dx2, int32_t dy2, int32_t dstBank, int32_t opacity,
+                 int32_t useSrcAlpha) {
+  if (!InTable(srcBank) || !InTable(dstBank)) return;
+  const GrpBank* src = BankUse(srcBank);
+  GrpBank& dst = *BankUse(dstBank);
+  int32_t sx1 = std::min(x1, x2), sy1 = std::min(y1, y2);
+  int32_t sx2 = std::max(x1, x2), sy2 = std::max(y1, y2);
+  bool scratch =
+      srcBank == dstBank && Intersect(sx1, sy1, sx2, sy2, std::min(dx1, dx2), std::min(dy1, dy2),
+                                      std::max(dx1, dx2), std::max(dy1, dy2));
+  if (scratch) {
+    if (!BankPictureCutOut(&gCopyScratch, *src, sx1, sy1, sx2, sy2, 1)) return;
+    // Scratch pixel (0, 0) is the clipped corner of the source rectangle.
+    int32_t ox = std::max(sx1, 0), oy = std::max(sy1, 0);
+    x1 -= ox, x2 -= ox, y1 -= oy, y2 -= oy;
+    src = &gCopyScratch;
+  }
+  EffStretch(dst.pixels.data, dst.width, dst.height, dx1, dy1, dx2, dy2, src->pixels.data,
+             src->width, src->height, x1, y1, x2, y2, opacity, useSrcAlpha);
+  if (scratch) BankPictureFree(&gCopyScratch);
+  MarkScreen(dstBank, dx1, dy1, dx2, dy2);
+}
+
+void BankStretchFromPixels(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const void* pixels,
+                           int32_t width, int32_t height, int32_t dx1, int32_t dy1, int32_t dx2,
+                           int32_t dy2, int32_t bank, int32_t mark) {
+  if (!InTable(bank) || !pixels || width <= 0 || height <= 0) return;
+  GrpBank& dst = *BankUse(bank);
+  Order(&dx1, &dx2);
+  Order(&dy1, &dy2);
+  if (dx1 >= dst.width || dx2 < 0 || dy1 >= dst.height || dy2 < 0) return;
+  dx1 = std::max(dx1, 0), dy1 = std::max(dy1, 0);
+  dx2 = std::min(dx2, dst.width - 1), dy2 = std::min(dy2, dst.height - 1);
+  if (x1 == -1 && y1 == -1 && x2 == -1 && y2 == -1) {
+    x1 = y1 = 0;
+    x2 = width - 1;
+    y2 = height - 1;
+  }
+  Order(&x1, &x2);
+  Order(&y1, &y2);
+  if (x1 >= width || x2 < 0 || y1 >= height || y2 < 0) return;
+  x1 = std::max(x1, 0), y1 = std::max(y1, 0);
+  x2 = std::min(x2, width - 1), y2 = std::min(y2, height - 1);
+  EffStretch(dst.pixels.data, dst.width, dst.height, dx1, dy1, dx2, dy2, pixels, width, height, x1,
+             y1, x2, y2, 255, 0);
+  if (mark) {
+    DispMapMarkRect(dx1, dy1, dx2, dy2);
+    gBgName[0] = '\0';
+  }
+  MarkScreen(bank, dx1, dy1, dx2, dy2);
+}
+
+void BankPaintRect(const BankPaintArgs& a) {
+  if (!InTable(a.bank) || (a.kind != 0 && a.kind != 1)) return;
+  EffPaintParams p{
+      .area = Area(*BankUse(a.bank), a.x1, a.y1, a.x2, a.y2, a.maskBank, a.patternShift,
+                   a.patternBias, a.patternOriginX, a.patternOriginY, a.patternInvert),
+      .red = a.red,
+      .green = a.green,
+      .blue = a.blue,
+      .alpha = a.alpha};
+  if (a.kind == 0) {
+    EffPaintBox(p);
+  } else {
+    EffPaintRect(p);
+  }
+  MarkScreen(a.bank, a.x1, a.y1, a.x2, a.y2);
+}
+
+void BankFilterRect(const BankFilterArgs& a) {
+  if (!InTable(a.bank)) return;
+  EffFilterRect(EffFilterParams{
+      .area = Area(*BankUse(a.bank), a.x1, a.y1, a.x2, a.y2, a.maskBank, a.maskShift, a.maskOffset,
+                   a.maskOriginX, a.maskOriginY, a.maskInvert),
+      .steps = BltColorSteps{
+          .mono = a.mono, .nega = a.nega, .toneR = a.toneR, .toneG = a.toneG, .toneB = a.toneB}});
+  MarkScreen(a.bank, a.x1, a.y1, a.x2, a.y2);
+}
+
+void BankDrawText(const char* text, int32_t bank, int32_t x, int32_t y, int32_t size, int32_t c1,
+                  int32_t c2, int32_t c3, int32_t c4) {
+  if (!InTable(bank) || !text) return;
+  GrpBank& b = *BankUse(bank);
+  c1 = std::clamp(c1, 0, 255), c2 = std::clamp(c2, 0, 255);
+  c3 = std::clamp(c3, 0, 255), c4 = std::clamp(c4, 0, 255);
+  FontSelect(nullptr, size, 0, 2);
+  const auto* p = reinterpret_cast<const uint8_t*>(text);
+  int32_t pen = x;
+  while (*p) {
+    int32_t code = *p, advance = size / 2;
+    if (StrIsLead(*p)) {
+      // A lead byte cut off from its trail byte ends the text.
+      if (p[1] == 0) break;
+      code = *p << 8 | p[1];
+      advance = size;
+      ++p;
+    }
+    ++p;
+    FontDrawChar(b.pixels.data, nullptr, b.width, b.height, code, pen, y, c1, c2, c3, c4);
+    pen += advance;
+  }
+  MarkScreen(bank, x, y, x + size + (pen - x), y + size);
+}
+
+void BankPutPixel(int32_t bank, int32_t x, int32_t y, int32_t red, int32_t green, int32_t blue,
+                  int32_t alpha) {
+  if (!InTable(bank)) return;
+  GrpBank& b = *BankUse(bank);
+  EffPaintRect(EffPaintParams{.area = EffArea{.dst = b.pixels.data,
+                                              .width = b.width,
+                                              .height = b.height,
+                                              .x1 = x,
+                                              .y1 = y,
+                                              .x2 = x,
+                                              .y2 = y},
+                              .red = red,
+                              .green = green,
+                              .blue = blue,
+                              .alpha = alpha});
+  MarkScreen(bank, x, y, x, y);
+}
+
+void BankGetPixel(int32_t bank, int32_t x, int32_t y, int32_t* first, int32_t* second,
+                  int32_t* third) {
+  *first = *second = *third = 0;
+  if (!InTable(bank)) return;
+  const GrpBank& b = gBankTable[bank];
+  if (!b.pixels.data || x < 0 || y < 0 || x >= b.width || y >= b.height) return;
+  const uint8_t* p = static_cast<const uint8_t*>(b.pixels.data) + (int64_t{y} * b.width + x) * 4;
+  *first = p[0];
+  *second = p[1];
+  *third = p[2];
+}
+
+void BankAlloc(int32_t bank, int32_t width, int32_t height) {
+  if (!InTable(bank)) return;
+  if (width < gGrpScreenWidth || width > 20 * gGrpScreenWidth) width = gGrpScreenWidth;
+  if (height < gGrpScreenHeight || height > 20 * gGrpScreenHeight) height = gGrpScreenHeight;
+  if (bank == kBankScreen) width = gGrpScreenWidth, height = gGrpScreenHeight;
+  BankFreePicture(bank);
+  BankEnsureSize(bank, width, height, kGrpBankCount);
+  if (bank == kBankScreen) gFullRedraw = gScreenBankChanged = 1;
+}
+
+void BankRelease(int32_t bank) {
+  if (!InTable(bank)) return;
+  BankFree(bank);
+  if (bank == kBankScreen || bank == kBankNext)
+    BankEnsureSize(bank, gGrpScreenWidth, gGrpScreenHeight, kGrpBankCount);
+  if (bank == kBankScreen) gFullRedraw = gScreenBankChanged = 1;
+}
+
+void BankCopyBank(int32_t source, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                  int32_t destination, int32_t whole) {
+  if (!InTable(source) || !InTable(destination)) return;
+  const GrpBank& src = gBankTable[source];
+  int32_t width = gGrpScreenWidth, height = gGrpScreenHeight, sx = 0, sy = 0;
+  if (whole) {
+    if (src.pixels.data) width = src.width, height = src.height;
+  } else {
+    int64_t w = std::abs(int64_t{x2} - x1) + 1, h = std::abs(int64_t{y2} - y1) + 1;
+    if (w >= gGrpScreenWidth && w <= 10 * gGrpScreenWidth) width = static_cast<int32_t>(w);
+    if (h >= gGrpScreenHeight && h <= 10 * gGrpScreenHeight) height = static_cast<int32_t>(h);
+    sx = std::min(x1, x2);
+    sy = std::min(y1, y2);
+  }
+  if (destination == kBankScreen) width = gGrpScreenWidth, height = gGrpScreenHeight;
+  // A bank copied onto itself whole stays as it is; otherwise the new picture is built beside
+  // the source and then replaces the destination's.
+  if (source == destination && whole && src.pixels.data) return;
+  GrpBank fresh{};
+  BankPictureAlloc(&fresh, width, height);
+  if (fresh.pixels.data && src.pixels.data)
+    BltCopy(BltCopyParams{.dst = fresh.pixels.data,
+                          .dstWidth = fresh.width,
+                          .dstHeight = fresh.height,
+                          .src = src.pixels.data,
+                          .srcWidth = src.width,
+                          .srcHeight = src.height,
+                          .srcX = sx,
+                          .srcY = sy});
+  GrpBank& dst = gBankTable[destination];
+  BankPictureFree(&dst);
+  dst.width = width;
+  dst.height = height;
+  dst.pixels = fresh.pixels;
+  if (destination == kBankScreen) gFullRedraw = gScreenBankChanged = 1;
+}

@@ -1,0 +1,218 @@
+#include "graphics/image.h"
+
+#include <algorithm>
+
+#include "blit/compose.h"
+#include "core/services/file.h"
+#include "core/services/fmt.h"
+#include "core/services/pak.h"
+#include "graphics/absent.h"
+#include "graphics/bank.h"
+#include "graphics/draw.h"
+#include "graphics/pdt.h"
+#include "platform/plat_box.h"
+
+namespace {
+
+constexpr const char kCaption[] =
+    "\x83t\x83@\x83"
+    "C\x83\x8b\x83G\x83\x89\x81[" /* ファイルエラー */;
+constexpr const char kMissing[] =
+    "%s \x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81"
+    "B" /* %s が見つかりません。 */;
+constexpr const char kUnreadable[] =
+    "%s \x82\xaa\x93\xc7\x82\xdd\x8d\x9e\x82\xdf\x82\xdc\x82\xb9\x82\xf1\x81"
+    "B" /* %s が読み込めません。 */;
+constexpr int32_t kInfoBytes = 64;
+
+// The scratch picture of load-and-copy; not one of the script's banks.
+GrpBank gLoadScratch;
+
+void Box(const char* format, const char* name) {
+  char text[kFilePathSize + 64];
+  FmtString(text, sizeof text, format, name);
+  PlatBoxShow(text, kCaption, PlatBoxButtons::Ok, PlatBoxIcon::None);
+}
+
+// A found picture file: its name with the extension that exists and its kind of folder.
+struct PictureFile {
+  char name[kFilePathSize];
+  int32_t folder;  // kFileKindG00 or kFileKindPdt; 0 when neither exists
+};
+
+// Tries "g00", then "pdt"; the name keeps the extension last tried.
+bool FindPicture(const char* name, PictureFile* f) {
+  StrCopyLimit(f->name, name, kFilePathSize);
+  FileSetExt(f->name, "g00");
+  if (PakFileExists(nullptr, f->name, kFileBaseData, kFileKindG00)) {
+    f->folder = kFileKindG00;
+    return true;
+  }
+  FileSetExt(f->name, "pdt");
+  f->folder = PakFileExists(nullptr, f->name, kFileBaseData, kFileKindPdt) ? kFileKindPdt : 0;
+  return f->folder != 0;
+}
+
+void MarkSeen(const char* name) {
+  if (gCgAutoMark) CgMarkSeen(name, 1);
+}
+
+// A picture read whole.
+struct FileImage {
+  MemBlock block;
+  int32_t size;
+};
+
+bool ReadWhole(const PictureFile& f, FileImage* image) {
+  image->block = MemBlock{};
+  image->size = PakReadFile(nullptr, f.name, &image->block.handle, &image->block.data,
+                            kFileBaseData, f.folder);
+  if (image->size > 0 && image->block.data) return true;
+  MemFree(&image->block.handle, &image->block.data);
+  return false;
+}
+
+void FreeImage(FileImage* image) { MemFree(&image->block.handle, &image->block.data); }
+
+// The picture's size from its header; false when it is not a usable size.
+bool PictureSize(const PictureFile& f, const FileImage& image, int32_t* width, int32_t* height) {
+  int32_t type = 0, mask = 0;
+  if (f.folder == kFileKindG00) {
+    G00ReadInfo(image.block.data, image.size, &type, width, height);
+  } else if (!PdtReadInfo(image.block.data, image.size, width, height, &mask)) {
+    return false;
+  }
+  return *width > 0 && *height > 0 && *width <= kGrpMaxSide && *height <= kGrpMaxSide;
+}
+
+// Decodes into the bank record: in place when the sizes agree, else through a temporary picture
+// composed at (0, 0).
+void DecodeInto(GrpBank* b, const PictureFile& f, const FileImage& image, int32_t width,
+                int32_t height) {
+  const int32_t room = b->width * b->height * 4;
+  int32_t w = 0, h = 0, mask = 0;
+  if (b->width == width && b->height == height) {
+    if (f.folder == kFileKindG00) {
+      G00DecodePixels(image.block.data, image.size, &b->pixels.handle, &b->pixels.data, room,
+                      f.name);
+    } else {
+      PdtDecode(image.block.data, image.size, &b->pixels.handle, &b->pixels.data, room, &w, &h,
+                &mask);
+    }
+    return;
+  }
+  MemBlock tmp{};
+  bool ok = f.folder == kFileKindG00 ? G00DecodePixels(image.block.data, image.size, &tmp.handle,
+                                                       &tmp.data, 0, "QUV_G00_EXPAND_TMP") != 0
+                                     : PdtDecode(image.block.data, image.size, &tmp.handle,
+                                                 &tmp.data, 0, &w, &h, &mask) != 0;
+  if (ok)
+    BltCompose(BltParams{.dst = b->pixels.data,
+                         .dstWidth = b->width,
+                         .dstHeight = b->height,
+                         .src = tmp.data,
+                         .srcWidth = width,
+                         .srcHeight = height});
+  MemFree(&tmp.handle, &tmp.data);
+}
+
+// Loads into a bank record; `screen` keeps it at the screen size. False (the record untouched)
+// when the picture is missing or unreadable, after the box.
+bool LoadInto(GrpBank* b, const char* name, bool screen) {
+  MarkSeen(name);
+  PictureFile f;
+  if (!FindPicture(name, &f)) {
+    Box(kMissing, f.name);
+    return false;
+  }
+  FileImage image;
+  int32_t width = 0, height = 0;
+  if (!ReadWhole(f, &image) || !PictureSize(f, image, &width, &height)) {
+    FreeImage(&image);
+    Box(kUnreadable, f.name);
+    return false;
+  }
+  int32_t bw = screen ? gGrpScreenWidth : std::max(gGrpScreenWidth, width);
+  int32_t bh = screen ? gGrpScreenHeight : std::max(gGrpScreenHeight, height);
+  if (BankPictureAlloc(b, bw, bh)) DecodeInto(b, f, image, width, height);
+  FreeImage(&image);
+  return true;
+}
+
+}  // namespace
+
+int32_t ImgReadFileInfo(const char* name, int32_t* kind, int32_t* width, int32_t* height) {
+  *kind = *width = *height = 0;
+  PictureFile f;
+  if (!FindPicture(name, &f)) {
+    Box(kMissing, f.name);
+    return 0;
+  }
+  FileImage image{};
+  image.size = PakReadPart(nullptr, f.name, &image.block.handle, &image.block.data, 0, kInfoBytes,
+                           kFileBaseData, f.folder);
+  bool ok = image.size > 0 && image.block.data;
+  if (ok && f.folder == kFileKindG00) {
+    ok = G00ReadInfo(image.block.data, image.size, kind, width, height) != 0;
+  } else if (ok) {
+    ok = PdtReadInfo(image.block.data, image.size, width, height, kind) != 0;
+  }
+  FreeImage(&image);
+  if (ok) return 1;
+  *kind = *width = *height = 0;
+  Box(kUnreadable, f.name);
+  return 0;
+}
+
+int32_t ImgFileExists(const char* name) {
+  PictureFile f;
+  return FindPicture(name, &f) ? 1 : 0;
+}
+
+void ImgLoad(GrpImage* image, const char* name) {
+  MarkSeen(name);
+  PictureFile f;
+  if (!FindPicture(name, &f)) {
+    Box(kMissing, f.name);
+    return;
+  }
+  FileImage file;
+  if (!ReadWhole(f, &file)) return;
+  if (f.folder == kFileKindG00) {
+    G00DecodeImage(file.block.data, file.size, image, f.name);
+  } else {
+    int32_t mask = 0;
+    if (PdtDecode(file.block.data, file.size, &image->data.handle, &image->data.data, 0,
+                  &image->width, &image->height, &mask))
+      image->kind = mask ? kImgAlpha : kImgOpaque;
+  }
+  FreeImage(&file);
+}
+
+void ImgFree(GrpImage* image) {
+  if (!image) return;
+  MemFree(&image->data.handle, &image->data.data);
+}
+
+void BankLoadImage(int32_t bank, const char* name) {
+  if (bank < 0 || bank >= kGrpBankCount || !name) return;
+  // The picture replaces only the bank's current picture: a BANKPUSH copy stays.
+  LoadInto(&gBankTable[bank], name, bank == kBankScreen);
+  if (bank == kBankScreen) gFullRedraw = gScreenBankChanged = 1;
+}
+
+void BankLoadImageRect(int32_t bank, const char* name, int32_t x1, int32_t y1, int32_t x2,
+                       int32_t y2, int32_t x, int32_t y, int32_t opacity, int32_t copyKind) {
+  if (bank < 0 || bank >= kGrpBankCount || !name) return;
+  if (LoadInto(&gLoadScratch, name, false))
+    BankComposeRectFrom(gLoadScratch, BankComposeArgs{.x1 = x1,
+                                                      .y1 = y1,
+                                                      .x2 = x2,
+                                                      .y2 = y2,
+                                                      .x = x,
+                                                      .y = y,
+                                                      .dstBank = bank,
+                                                      .opacity = opacity,
+                                                      .copyKind = copyKind});
+  BankPictureFree(&gLoadScratch);
+}

@@ -1,0 +1,25 @@
+// Picture loading: a name is looked up with the extension "g00" in the G00 folder, then with
+// "pdt" in the PDT folder; a missing or unreadable picture is reported in a message box captioned
+// "ファイルエラー". Loads into a GrpImage or into a graphic bank. Main thread; reads block.
+#pragma once
+#include <cstdint>
+
+#include "graphics/g00.h"
+#include "script/saveblock.h"
+
+// Reads only the first 64 bytes: for a G00 the kind is its type byte, for a PDT the mask-stream
+// offset. 1, or 0 with the outputs 0 after the error box.
+int32_t ImgReadFileInfo(const char* name, int32_t* kind, int32_t* width, int32_t* height);
+// 1 when the name exists as g00 or pdt; never a box.
+int32_t ImgFileExists(const char* name);
+// Loads into an empty GrpImage; a missing picture shows the box, an unreadable one leaves the
+// image empty without one.
+void ImgLoad(GrpImage* image, const char* name);
+void ImgFree(GrpImage* image);
+// Loads a picture into a bank: bank 0 keeps the screen size, any other bank takes per axis the
+// larger of the screen and the picture. A picture that cannot be read leaves the bank as it was.
+void BankLoadImage(int32_t bank, const char* name);
+// Loads a picture into a private scratch picture and composes its rectangle (x1, y1)-(x2, y2) to
+// (x, y) of the destination bank with the opacity and copy kind (BankComposeRect).
+void BankLoadImageRect(int32_t bank, const char* name, int32_t x1, int32_t y1, int32_t x2,
+                       int32_t y2, int32_t x, int32_t y, int32_t opacity, int32_t copyKind);

@@ -1,0 +1,202 @@
+// Graphic banks: sizes, lazy allocation, BANKPUSH / BANKPOP / BANKRECOVER and the whole-bank
+// operations.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "graphics/draw.h"
+#include "graphics/image.h"
+#include "tests/graphics/grp_fixture.h"
+
+namespace {
+
+class BankTest : public GrpTest {
+ protected:
+  // Gives the bank a picture of w x h filled with one byte value.
+  static void Fill(int32_t bank, int32_t w, int32_t h, uint8_t value) {
+    BankEnsureSize(bank, w, h, kGrpBankCount);
+    std::memset(gBankTable[bank].pixels.data, value, size_t(w) * h * 4);
+  }
+  static uint8_t First(int32_t bank) {
+    return static_cast<const uint8_t*>(gBankTable[bank].pixels.data)[0];
+  }
+};
+
+TEST_F(BankTest, InitialisationAllocatesBanksZeroAndOneOnly) {
+  for (int32_t i = 0; i < kGrpBankCount; ++i) {
+    EXPECT_EQ(gBankTable[i].pixels.handle != nullptr, i < 2) << i;
+    EXPECT_EQ(gBankTable[i].pushed, 0);
+  }
+  EXPECT_EQ(gBankTable[1].width, 640);
+  EXPECT_EQ(BankPixel(0, 639, 479), 0u);
+}
+
+TEST_F(BankTest, EnsureSizeKeepsTheSameSizeAndRecordsAnEmptyOne) {
+  Fill(4, 10, 10, 7);
+  BankEnsureSize(4, 10, 10, kGrpBankCount);
+  EXPECT_EQ(First(4), 7);
+  BankEnsureSize(4, 0, 12, kGrpBankCount);
+  EXPECT_EQ(gBankTable[4].pixels.handle, nullptr);
+  EXPECT_EQ(gBankTable[4].width, 0);
+  EXPECT_EQ(gBankTable[4].height, 12);
+  BankEnsureSize(31, 5, 5, 31);  // outside the limit
+  EXPECT_EQ(gBankTable[31].pixels.handle, nullptr);
+  BankEnsureSize(6, 1 << 16, 1 << 16, kGrpBankCount);  // no block holds it
+  EXPECT_EQ(gBankTable[6].pixels.handle, nullptr);
+}
+
+TEST_F(BankTest, PushWithoutKeepThenUseThenPop) {
+  Fill(5, 100, 50, 9);
+  BankPush(5, 0);
+  EXPECT_EQ(gBankTable[5].pixels.handle, nullptr);
+  EXPECT_EQ(BankAnyPushed(), 1);
+  // A copy into the pushed bank gives it a zeroed screen-size picture first.
+  BankComposeRect({.x1 = 0, .y1 = 0, .x2 = 0, .y2 = 0, .srcBank = 0, .dstBank = 5});
+  EXPECT_EQ(gBankTable[5].width, 640);
+  EXPECT_EQ(First(5), 0);
+  EXPECT_EQ(BankPop(5), 0);
+  EXPECT_EQ(gBankTable[5].width, 100);
+  EXPECT_EQ(gBankTable[5].height, 50);
+  EXPECT_EQ(First(5), 9);
+  EXPECT_EQ(BankAnyPushed(), 0);
+}
+
+TEST_F(BankTest, PushWithKeepOnTheScreen) {
+  Fill(0, 640, 480, 3);
+  gFullRedraw = gScreenBankChanged = 0;
+  BankPush(0, 1);
+  EXPECT_EQ(First(0), 3);
+  EXPECT_EQ(gFullRedraw, 1);
+  EXPECT_EQ(gScreenBankChanged, 1);
+  EXPECT_EQ(BankAnyPushed(), 1);
+  std::memset(gBankTable[0].pixels.data, 8, 16);
+  EXPECT_EQ(BankPop(0), 1);
+  EXPECT_EQ(First(0), 3);
+  EXPECT_EQ(BankAnyPushed(), 0);
+}
+
+TEST_F(BankTest, PushServesBanksZeroToFifteenOnceEach) {
+  BankPush(16, 0);
+  EXPECT_EQ(BankAnyPushed(), 0);
+  Fill(3, 640, 480, 1);
+  BankPush(3, 1);
+  std::memset(gBankTable[3].pixels.data, 2, 640 * 480 * 4);
+  BankPush(3, 1);  // warns; the first copy stays
+  BankPop(3);
+  EXPECT_EQ(First(3), 1);
+  EXPECT_EQ(BankPop(3), 0);  // not pushed: warns, nothing changes
+  EXPECT_EQ(First(3), 1);
+}
+
+TEST_F(BankTest, RecoverOfABankPushedEmpty) {
+  BankPush(7, 0);
+  Fill(7, 640, 480, 5);
+  BankRecover(7);
+  EXPECT_EQ(gBankTable[7].pixels.handle, nullptr);
+  EXPECT_EQ(gBankTable[7].pushed, 1);
+  BankFree(1);
+  BankPush(1, 0);
+  Fill(1, 640, 480, 5);
+  BankRecover(1);
+  EXPECT_EQ(gBankTable[1].width, 640);
+  EXPECT_EQ(First(1), 0);
+}
+
+TEST_F(BankTest, RecoverTakesTheSavedSizeFirst) {
+  Fill(2, 640, 480, 4);
+  BankPush(2, 0);
+  BankAlloc(2, 2000, 900);
+  BankRecover(2);
+  EXPECT_EQ(gBankTable[2].width, 640);
+  EXPECT_EQ(gBankTable[2].height, 480);
+  EXPECT_EQ(BankPixel(2, 639, 479), 0x04040404u);
+  Fill(2, 20, 20, 6);
+  BankRecover(2);
+  EXPECT_EQ(gBankTable[2].width, 640);
+  EXPECT_EQ(First(2), 4);
+}
+
+TEST_F(BankTest, PushAllKeepsTheKeptBankAndDropSavedClearsEveryPush) {
+  Fill(4, 640, 480, 4);
+  BankPush(6, 0);
+  BankPushAll(0, 4);
+  EXPECT_EQ(First(4), 4);                           // kept
+  EXPECT_EQ(gBankTable[5].pixels.handle, nullptr);  // pushed without keep
+  EXPECT_EQ(gBankTable[0].width, 640);              // re-created at screen size
+  for (int32_t i = 0; i < 16; ++i) EXPECT_EQ(gBankTable[i].pushed, 1) << i;
+  BankDropSaved();
+  EXPECT_EQ(BankAnyPushed(), 0);
+  EXPECT_EQ(First(4), 4);
+}
+
+TEST_F(BankTest, SwapExchangesOnlyThePictures) {
+  Fill(3, 640, 480, 3);
+  Fill(20, 10, 10, 20);
+  BankPush(3, 1);
+  BankSwap(3, 20);
+  EXPECT_EQ(gBankTable[3].width, 10);
+  EXPECT_EQ(First(3), 20);
+  EXPECT_EQ(First(20), 3);
+  EXPECT_EQ(gBankTable[20].pushed, 0);
+  EXPECT_EQ(gBankTable[3].pushed, 1);
+  BankDropSaved();
+  EXPECT_EQ(BankAnyPushed(), 0) << "no push is left behind where nothing can pop it";
+  BankSwap(3, 21);  // 21 is empty: nothing happens
+  EXPECT_EQ(gBankTable[3].width, 10);
+}
+
+TEST_F(BankTest, LoadingOrAllocatingKeepsAPushedCopy) {
+  Fill(5, 640, 480, 5);
+  BankPush(5, 1);
+  BankAlloc(5, 100, 100);
+  EXPECT_EQ(gBankTable[5].pushed, 1);
+  BankDuplicate(5, 0, 1);
+  BankCutOut(5, 0, 0, 0, 9, 9, 1);
+  BankCopyBank(0, 0, 0, 9, 9, 5, 1);
+  EXPECT_EQ(gBankTable[5].pushed, 1);
+  BankPop(5);
+  EXPECT_EQ(First(5), 5);
+}
+
+TEST_F(BankTest, CutOutClipsToTheSource) {
+  Fill(0, 640, 480, 0);
+  static_cast<uint8_t*>(gBankTable[0].pixels.data)[0] = 77;
+  BankCutOut(9, 0, -10, -10, 50, 20, 1);
+  EXPECT_EQ(gBankTable[9].width, 51);
+  EXPECT_EQ(gBankTable[9].height, 21);
+  EXPECT_EQ(First(9), 77);
+  BankCutOut(9, 0, 700, 0, 800, 10, 1);  // wholly outside: nothing
+  EXPECT_EQ(gBankTable[9].width, 51);
+  BankCutOut(9, 9, 1, 1, 0, 0, 1);  // a bank cut out of itself
+  EXPECT_EQ(gBankTable[9].width, 2);
+  EXPECT_EQ(First(9), 77);
+  BankCutOut(10, 11, 0, 0, 3, 3, 0);  // an empty source is first given a screen picture
+  EXPECT_EQ(gBankTable[11].width, 640);
+  EXPECT_EQ(gBankTable[10].width, 4);
+}
+
+TEST_F(BankTest, DuplicateOntoItselfLeavesTheBank) {
+  Fill(1, 640, 480, 6);
+  BankDuplicate(1, 1, 1);
+  ASSERT_NE(gBankTable[1].pixels.data, nullptr);
+  EXPECT_EQ(First(1), 6);
+  Fill(0, 640, 480, 2);
+  BankDuplicate(31, 0, 1);
+  EXPECT_EQ(gBankTable[31].width, 640);
+  EXPECT_EQ(First(31), 2);
+  BankDuplicate(12, 0, 0);
+  EXPECT_EQ(First(12), 0);
+}
+
+TEST_F(BankTest, FreeScriptBanksFreesTwoToFifteenAndTheKeep) {
+  for (int32_t b : {2, 15, 16, 31}) Fill(b, 8, 8, 1);
+  gGrpKeepCount = 3;
+  BankFreeScriptBanks();
+  EXPECT_EQ(gBankTable[2].pixels.handle, nullptr);
+  EXPECT_EQ(gBankTable[15].pixels.handle, nullptr);
+  EXPECT_EQ(gBankTable[31].pixels.handle, nullptr);
+  EXPECT_NE(gBankTable[16].pixels.handle, nullptr);
+  EXPECT_EQ(gGrpKeepCount, -1);
+}
+
+}  // namespace

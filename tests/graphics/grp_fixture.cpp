@@ -1,0 +1,86 @@
+#include "tests/graphics/grp_fixture.h"
+
+#include <cstdio>
+#include <random>
+
+#include "blit/tables.h"
+#include "core/services/file.h"
+#include "core/services/mem.h"
+#include "graphics/frame.h"
+#include "platform/headless/box_host.h"
+#include "platform/plat_file.h"
+#include "platform/plat_text.h"
+
+void GrpTest::SetUp() {
+  std::random_device rd;
+  root_ = std::filesystem::temp_directory_path() / ("marrowline_grp_" + std::to_string(rd()));
+  std::filesystem::create_directories(root_);
+  PlatUnmountAll();
+  ASSERT_TRUE(PlatMount("C:\\GAME", root_.string().c_str(), PlatDriveType::Fixed));
+  for (auto& dir : gBaseDirs) std::snprintf(dir, sizeof dir, "C:\\GAME");
+  MemInit();
+  gMemTracking = 1;
+  BltClearTables();
+  BltBuildTables();
+  PlatBoxLogClear();
+  gScreenWidth = gGrpScreenWidth = 640;
+  gScreenHeight = gGrpScreenHeight = 480;
+  BankInitTable();
+  DispMapAlloc();
+  DispRectListFree(&gUpdateRects);
+  gScreenBankChanged = gFullRedraw = 0;
+  gGrpKeepCount = 0;
+}
+
+void GrpTest::TearDown() {
+  BankFreeTable();
+  DispMapFree();
+  DispRectListFree(&gUpdateRects);
+  BltFreeTables();
+  PlatUnmountAll();
+  // The next test begins a new check table; this one's blocks are all released now.
+  if (gMemCheckTable.handle) MemOsFree(gMemCheckTable.handle);
+  gMemCheckTable = MemCheckTable{};
+  HostTreeTest::TearDown();
+}
+
+void GrpTest::PutFile(const std::string& rel, const PicBytes& bytes) const {
+  PutHost(rel, std::string(bytes.begin(), bytes.end()));
+}
+
+std::string GrpTest::MergedRects() {
+  gUpdateRects.count = 0;
+  DispMapMerge();
+  std::string s;
+  for (int32_t i = 0; i < gUpdateRects.count; ++i) {
+    const DirtyRect& r = gUpdateRects.items[i];
+    if (!s.empty()) s += ' ';
+    s += std::to_string(r.x1) + "," + std::to_string(r.y1) + "," + std::to_string(r.x2) + "," +
+         std::to_string(r.y2);
+  }
+  return s;
+}
+
+uint32_t GrpTest::BankPixel(int32_t bank, int32_t x, int32_t y) {
+  const GrpBank& b = gBankTable[bank];
+  return SupportPixelAt(b.pixels.data, b.width, x, y);
+}
+
+std::string GrpTest::Box(int32_t index) {
+  const PlatBoxRecord* r = PlatBoxLogGet(index);
+  if (!r) return "";
+  char caption[256], text[1024];
+  PlatSjisToUtf8(r->caption, caption, sizeof caption);
+  PlatSjisToUtf8(r->text, text, sizeof text);
+  return std::string(caption) + "|" + text;
+}
+
+int32_t GrpTest::BoxCount() { return PlatBoxLogCount(); }
+
+void Append32(PicBytes* out, int32_t v) {
+  for (int32_t i = 0; i < 4; ++i) out->push_back(static_cast<uint8_t>(uint32_t(v) >> (8 * i)));
+}
+void Append16(PicBytes* out, int32_t v) {
+  out->push_back(static_cast<uint8_t>(v));
+  out->push_back(static_cast<uint8_t>(v >> 8));
+}
