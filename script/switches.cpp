@@ -4,6 +4,7 @@
 #include "core/window/sizemode.h"
 #include "core/window/window.h"
 #include "graphics/absent.h"
+#include "graphics/bank.h"
 #include "message/absent.h"
 #include "script/cmdargs.h"
 #include "script/proc.h"

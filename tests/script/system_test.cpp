@@ -10,6 +10,7 @@
 #include "core/window/pacing.h"
 #include "core/window/window.h"
 #include "graphics/absent.h"
+#include "graphics/bank.h"
 #include "platform/headless/sys_host.h"
 #include "script/arith.h"
 #include "script/flow.h"

@@ -1,0 +1,105 @@
+// The picconv tool end to end: a PNG turned into each picture format decodes to the PNG's pixels;
+// bad command lines and files are refused with a one-line reason.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+#include "blit/tables.h"
+#include "core/services/mem.h"
+#include "graphics/g00.h"
+#include "graphics/pdt.h"
+#include "platform/common/png.h"
+#include "tests/support/picture_writer.h"
+
+namespace {
+
+class PicconvTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device rd;
+    dir_ = std::filesystem::temp_directory_path() / ("marrowline_picconv_" + std::to_string(rd()));
+    std::filesystem::create_directories(dir_);
+    MemInit();
+    BltBuildTables();
+  }
+  void TearDown() override {
+    BltFreeTables();
+    std::filesystem::remove_all(dir_);
+  }
+  // Runs the tool (built beside the tests) with the arguments; its exit code.
+  int Run(const std::string& args) const {
+    std::string cmd = "./picconv " + args + " 2>" + (dir_ / "err").string();
+    int rc = std::system(cmd.c_str());
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  }
+  PicBytes Read(const char* name) const {
+    std::ifstream f(dir_ / name, std::ios::binary);
+    return PicBytes(std::istreambuf_iterator<char>(f), {});
+  }
+  std::string Path(const char* name) const { return (dir_ / name).string(); }
+  std::filesystem::path dir_;
+};
+
+TEST_F(PicconvTest, EachFormatDecodesToThePngsPixels) {
+  PicImage p = SupportPalettedPicture(50, 30, 40);
+  ASSERT_TRUE(PlatPngWrite(Path("in.png").c_str(), p.bgra.data(), 50, 30, 200));
+  for (const char* kind : {"g00-0", "g00-1", "g00-2", "pdt10", "pdt11"}) {
+    SCOPED_TRACE(kind);
+    ASSERT_EQ(Run(std::string(kind) + " " + Path("in.png") + " " + Path("out")), 0);
+    PicBytes f = Read("out");
+    MemBlock b{};
+    int32_t w = 0, h = 0, mask = 0;
+    if (kind[0] == 'g') {
+      ASSERT_EQ(G00DecodePixels(f.data(), int32_t(f.size()), &b.handle, &b.data, 0, "T"), 1);
+    } else {
+      ASSERT_EQ(PdtDecode(f.data(), int32_t(f.size()), &b.handle, &b.data, 0, &w, &h, &mask), 1);
+    }
+    for (int32_t i = 0; i < 50 * 30; ++i)
+      ASSERT_EQ(SupportPixelAt(b.data, 50, i, 0), SupportPixelAt(p.bgra.data(), 50, i, 0)) << i;
+    MemFree(&b.handle, &b.data);
+  }
+}
+
+TEST_F(PicconvTest, RegionsAndMasksFromTheCommandLine) {
+  PicImage p = SupportPicture(32, 16, 4);
+  ASSERT_TRUE(PlatPngWrite(Path("in.png").c_str(), p.bgra.data(), 32, 16, 128));
+  ASSERT_EQ(Run("g00-2 " + Path("in.png") + " " + Path("out") + " 0,0,7,7 16,8,31,15"), 0);
+  PicBytes f = Read("out");
+  EXPECT_EQ(f[5], 2) << "two regions";
+  ASSERT_EQ(Run("pdt10 " + Path("in.png") + " " + Path("out") + " --mask"), 0);
+  f = Read("out");
+  EXPECT_NE(f[28] | f[29], 0) << "a mask stream";
+}
+
+TEST_F(PicconvTest, RefusesWhatItCannotDo) {
+  PicImage p = SupportPicture(1200, 1, 1);  // 300 different colours
+  ASSERT_TRUE(PlatPngWrite(Path("in.png").c_str(), p.bgra.data(), 1200, 1, 4800));
+  std::ofstream(dir_ / "bad.png") << "not a png";
+  struct Case {
+    std::string args;
+    int rc;
+  } cases[] = {
+      {"g00-1 " + Path("in.png") + " " + Path("out"), 1},
+      {"pdt11 " + Path("in.png") + " " + Path("out"), 1},
+      {"g00-0 " + Path("bad.png") + " " + Path("out"), 1},
+      {"g00-0 " + Path("missing.png") + " " + Path("out"), 1},
+      {"g00-2 " + Path("in.png") + " " + Path("out") + " 1,2,3", 2},
+      {"g00-9 " + Path("in.png") + " " + Path("out"), 2},
+      {"g00-0 " + Path("in.png") + " " + Path("no/such/folder/out"), 1},
+      {"pdt10", 2},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.args), c.rc) << c.args;
+    std::ifstream err(dir_ / "err");
+    std::string line;
+    std::getline(err, line);
+    EXPECT_FALSE(line.empty()) << c.args;
+  }
+}
+
+}  // namespace

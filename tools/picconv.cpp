@@ -1,0 +1,88 @@
+// picconv: turns a PNG picture into a G00 (type 0, 1 or 2) or PDT (10 or 11) picture.
+//
+//   picconv g00-0 IN.png OUT.g00              full colour (alpha is not kept)
+//   picconv g00-1 IN.png OUT.g00              at most 256 colours, alpha kept
+//   picconv g00-2 IN.png OUT.g00 [X1,Y1,X2,Y2 ...]
+//                                             regions (inclusive corners; none: the whole
+//                                             picture), each packed into opaque and blended parts
+//   picconv pdt10 IN.png OUT.pdt [--mask]     full colour, with the alpha as a mask
+//   picconv pdt11 IN.png OUT.pdt              at most 256 colours (alpha is not kept)
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/services/mem.h"
+#include "platform/common/png.h"
+#include "tools/lib/picwrite.h"
+
+namespace {
+
+constexpr const char kUsage[] =
+    "usage: picconv g00-0|g00-1|pdt11 IN.png OUT\n"
+    "       picconv g00-2 IN.png OUT [X1,Y1,X2,Y2 ...]\n"
+    "       picconv pdt10 IN.png OUT [--mask]\n";
+
+bool ParseRegion(const char* text, PicRegion* r) {
+  char end = 0;
+  return std::sscanf(text, "%d,%d,%d,%d%c", &r->x1, &r->y1, &r->x2, &r->y2, &end) == 4;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  const std::string kind = argv[1];
+  const char* in = argv[2];
+  const char* out = argv[3];
+  MemInit();
+  PicImage image;
+  if (!PlatPngRead(in, &image.bgra, &image.width, &image.height)) {
+    std::fprintf(stderr, "picconv: %s is not a PNG picture that can be read\n", in);
+    return 1;
+  }
+  if (image.width > 0xFFFF || image.height > 0xFFFF) {
+    std::fprintf(stderr, "picconv: %s is larger than 65535 pixels on a side\n", in);
+    return 1;
+  }
+  PicBytes bytes;
+  if (kind == "g00-0" && argc == 4) {
+    bytes = PicWriteG00Type0(image);
+  } else if (kind == "g00-1" && argc == 4) {
+    bytes = PicWriteG00Type1(image);
+  } else if (kind == "g00-2") {
+    std::vector<PicRegion> regions;
+    for (int i = 4; i < argc; ++i) {
+      PicRegion r;
+      if (!ParseRegion(argv[i], &r)) {
+        std::fprintf(stderr, "picconv: %s is not a region X1,Y1,X2,Y2\n", argv[i]);
+        return 2;
+      }
+      regions.push_back(r);
+    }
+    if (regions.empty()) regions.push_back({0, 0, image.width - 1, image.height - 1});
+    bytes = PicWriteG00Type2(image, regions);
+  } else if (kind == "pdt10" && (argc == 4 || (argc == 5 && std::strcmp(argv[4], "--mask") == 0))) {
+    bytes = PicWritePdt10(image, argc == 5);
+  } else if (kind == "pdt11" && argc == 4) {
+    bytes = PicWritePdt11(image);
+  } else {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  if (bytes.empty()) {
+    std::fprintf(stderr, "picconv: %s has more than 256 colours for %s\n", in, kind.c_str());
+    return 1;
+  }
+  std::ofstream file(out, std::ios::binary);
+  file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  if (!file.good()) {
+    std::fprintf(stderr, "picconv: cannot write %s\n", out);
+    return 1;
+  }
+  return 0;
+}
