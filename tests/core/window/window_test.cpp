@@ -174,6 +174,7 @@ TEST_F(WinFixture, FramePassInvalidatesTheListedRectangles) {
   Pump();
   PlatRecordsClear();
   // The composition turns the marked cells into the update rectangle (0, 8)-(23, 31).
+  DispMapAlloc();
   DispMapMarkRect(5, 10, 20, 30);
   WinFramePass();
   ExpectOneInvalidation({0, 8, 24, 32});
@@ -181,6 +182,7 @@ TEST_F(WinFixture, FramePassInvalidatesTheListedRectangles) {
   PlatRecordsClear();
   WinFramePass();
   EXPECT_EQ(PlatRecordInvalidationCount(), 0);
+  DispMapFree();
 }
 
 TEST_F(WinFixture, MiddleButtonCountsAsALeftPressTwice) {
