@@ -7,9 +7,6 @@
 #include "graphics/g00.h"
 #include "script/saveblock.h"
 
-// While set, every picture loaded marks its CG entry seen.
-inline int32_t& gCgAutoMark = gSaveBlock.cgAutoMark;
-
 // Reads only the first 64 bytes: for a G00 the kind is its type byte, for a PDT the mask-stream
 // offset. 1, or 0 with the outputs 0 after the error box.
 int32_t ImgReadFileInfo(const char* name, int32_t* kind, int32_t* width, int32_t* height);

@@ -5,6 +5,7 @@
 #include "core/services/trace.h"
 #include "core/window/pacing.h"
 #include "graphics/absent.h"
+#include "graphics/bank.h"
 #include "message/absent.h"
 #include "script/flow.h"
 #include "script/save_texts.h"

@@ -13,6 +13,8 @@
 #include "core/window/window.h"
 #include "debug/absent.h"
 #include "graphics/absent.h"
+#include "graphics/bank.h"
+#include "graphics/dispmap.h"
 #include "message/absent.h"
 #include "platform/plat_box.h"
 #include "platform/plat_file.h"
