@@ -12,15 +12,11 @@
 #include "graphics/image.h"
 #include "platform/plat_sys.h"
 #include "tests/core/window/win_fixture.h"
-#include "tests/support/gameexe_writer.h"
 #include "tests/support/picture_writer.h"
 
 namespace {
 
-class ScreenTest : public WinFixture {
- protected:
-  IniGameFolder folder_;
-};
+class ScreenTest : public WinFixture {};
 
 TEST_F(ScreenTest, AG00LoadedIntoBankZeroIsWhatTheWindowShows) {
   const bool desktop = std::getenv("MARROWLINE_DESKTOP_TEST") != nullptr;
@@ -31,8 +27,8 @@ TEST_F(ScreenTest, AG00LoadedIntoBankZeroIsWhatTheWindowShows) {
   }
   PicImage picture = SupportPicture(640, 480, 77);
   PicBytes file = PicWriteG00Type0(picture);
-  std::filesystem::create_directories(folder_.HostPath() + "/G00");
-  std::ofstream(folder_.HostPath() + "/G00/BG01.G00", std::ios::binary)
+  std::filesystem::create_directories(folder_->HostPath() + "/G00");
+  std::ofstream(folder_->HostPath() + "/G00/BG01.G00", std::ios::binary)
       .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
   Open();
   ASSERT_EQ(PlatBoxLogCount(), 0);
