@@ -17,13 +17,19 @@ void SetCells(int32_t c1, int32_t r1, int32_t c2, int32_t r2, uint8_t value) {
 }  // namespace
 
 void DispMapAlloc() {
+  const int32_t columns = (gScreenWidth >> 3) + ((gScreenWidth & 7) ? 1 : 0);
+  const int32_t rows = (gScreenHeight >> 3) + ((gScreenHeight & 7) ? 1 : 0);
+  // A start-up run again keeps a map of the same size, cleared.
+  if (gDispMap.cells.data && columns == gDispMap.columns && rows == gDispMap.rows) {
+    DispMapFill(0);
+    return;
+  }
   DispMapFree();
-  gDispMap.columns = (gScreenWidth >> 3) + ((gScreenWidth & 7) ? 1 : 0);
-  gDispMap.rows = (gScreenHeight >> 3) + ((gScreenHeight & 7) ? 1 : 0);
-  if (gDispMap.columns <= 0 || gDispMap.rows <= 0 ||
-      !MemAlloc(&gDispMap.cells.handle, &gDispMap.cells.data, gDispMap.columns * gDispMap.rows,
-                "QUV_DISPERIA_MAP"))
-    gDispMap.columns = gDispMap.rows = 0;
+  if (columns <= 0 || rows <= 0 ||
+      !MemAlloc(&gDispMap.cells.handle, &gDispMap.cells.data, columns * rows, "QUV_DISPERIA_MAP"))
+    return;
+  gDispMap.columns = columns;
+  gDispMap.rows = rows;
 }
 
 void DispMapFree() {
