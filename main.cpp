@@ -149,18 +149,22 @@ int ParseOptions(int argc, char** argv, Options* opt, std::string* error) {
       if (*v == 0 || std::strpbrk(v, "\\/:")) return bad("not a file name");
       opt->name = v;
     } else if (a == "--registry") {
-      if (!value(&v)) return 2;
+      if (!value()) return 2;
       opt->registry = v;
     } else if (a == "--cdrom") {
       char letter = 0;
       std::string dir;
-      if (!value(&v) || !ParseDrive(v, &letter, &dir)) return 2;
+      if (!value()) return 2;
+      if (!ParseDrive(v, &letter, &dir))
+        return bad("not L:FOLDER with a drive letter other than C");
       opt->discs.emplace_back(letter, dir);
     } else if (a == "--cdrom-tracks") {
       char letter = 0;
       std::string count;
       int32_t n = 0;
-      if (!value(&v) || !ParseDrive(v, &letter, &count) || !ParseCount(count.c_str(), &n)) return 2;
+      if (!value()) return 2;
+      if (!ParseDrive(v, &letter, &count) || !ParseCount(count.c_str(), &n))
+        return bad("not L:COUNT with a drive letter other than C");
       opt->tracks.emplace_back(letter, n);
     } else if (a == "--window-test") {
       if (!value()) return 2;
