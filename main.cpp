@@ -14,6 +14,7 @@
 #include "platform/plat_file.h"
 #include "platform/plat_optical.h"
 #include "platform/plat_runner.h"
+#include "platform/plat_sound.h"
 #include "platform/plat_sys.h"
 #include "platform/plat_text.h"
 #include "platform/plat_window.h"
@@ -35,6 +36,7 @@ const char kUsage[] =
     "  --step-ms MS         headless: milliseconds the clock advances per frame (16)\n"
     "  --input FILE         scripted input, one event a line (see docs/headless.md)\n"
     "  --shot N:FILE.png    write the screen as PNG after frame N (repeatable)\n"
+    "  --audio-out FILE.wav write everything the game plays as a WAV file\n"
     "  --screen WxH         headless: the screen's size (1920x1080)\n"
     "  --name NAME          the program's file name as the game sees it\n"
     "                       (default: this program's name upper-cased, e.g. MARROWLINE.EXE)\n"
@@ -53,6 +55,7 @@ struct Options {
   int32_t screenWidth = 0;  // 0: the backend's own
   int32_t screenHeight = 0;
   std::string input;
+  std::string audioOut;
   std::string name;
   std::string gameDir;
   std::string windowTest;
@@ -136,6 +139,10 @@ int ParseOptions(int argc, char** argv, Options* opt, std::string* error) {
     } else if (a == "--input") {
       if (!value()) return 2;
       opt->input = v;
+    } else if (a == "--audio-out") {
+      if (!value()) return 2;
+      if (*v == 0) return bad("not a file name");
+      opt->audioOut = v;
     } else if (a == "--shot") {
       if (!value()) return 2;
       const char* colon = std::strchr(v, ':');
@@ -294,9 +301,17 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (!opt.audioOut.empty() && !PlatSoundCaptureStart(opt.audioOut.c_str())) {
+    std::fprintf(stderr, "marrowline: cannot write %s\n", opt.audioOut.c_str());
+    return 2;
+  }
   int32_t rc = WinMain(PlatGetCommandLine());
   int32_t failures = PlatRunnerShotFailures();
   if (failures > 0) std::fprintf(stderr, "marrowline: %d screenshot(s) not written\n", failures);
+  if (!PlatSoundCaptureFinish()) {
+    std::fprintf(stderr, "marrowline: cannot write %s\n", opt.audioOut.c_str());
+    failures += 1;
+  }
   PlatWindowShutdown();
   return failures > 0 && rc == 0 ? 1 : rc;
 }

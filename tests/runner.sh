@@ -14,7 +14,7 @@ png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216+$2*65536+$3*256
 mkdir "$work/game"
 printf '5 key down 13\n6 key up 13\n10 click 320 240\n12 wheel 1\n' >"$work/input.txt"
 timeout 120 "$prog" --headless --frames 30 --input "$work/input.txt" --shot 29:"$work/out.png" \
-  --shot 0:"$work/first.png" "$work/game" </dev/null >"$work/log" 2>&1
+  --shot 0:"$work/first.png" --audio-out "$work/out.wav" "$work/game" </dev/null >"$work/log" 2>&1
 rc=$?
 [ $rc -eq 0 ] || { cat "$work/log"; fail "exit code $rc"; }
 for f in out first; do
@@ -22,6 +22,12 @@ for f in out first; do
   [ "$(head -c 8 "$work/$f.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "$f.png is no PNG"
   [ "$(png_size "$work/$f.png")" = "640 480" ] || fail "$f.png is $(png_size "$work/$f.png")"
 done
+
+# The sound capture is a WAV file whose header gives the sizes of what was played.
+u32() { od -An -tu4 -j"$2" -N4 "$1" | tr -d ' '; }
+[ "$(head -c 4 "$work/out.wav")" = RIFF ] || fail "out.wav is no RIFF file"
+[ "$(u32 "$work/out.wav" 40)" -eq $(($(stat -c %s "$work/out.wav") - 44)) ] || fail "out.wav sizes"
+[ "$(u32 "$work/out.wav" 4)" -eq $(($(stat -c %s "$work/out.wav") - 8)) ] || fail "out.wav RIFF size"
 
 # The close button with the question answered: "no" plays on (the late shot is written), "yes"
 # ends the game at once (the late shot never comes, which the exit code reports).
@@ -59,6 +65,8 @@ expect_refused "no game folder given" --headless
 printf '0 fly away\n' >"$work/bad.txt"
 expect_refused "bad.txt:1: not an input event" --headless --frames 1 --input "$work/bad.txt" "$work/game"
 printf '0 key down 13\n0 key\0 up 13\n' >"$work/nul.txt"
+expect_refused "cannot write $work/missing/out.wav" --headless --frames 1 --audio-out "$work/missing/out.wav" \
+  "$work/game"
 expect_refused "nul.txt:2: a NUL byte" --headless --frames 1 --input "$work/nul.txt" "$work/game"
 
 # A folder without Gameexe.ini and scenes runs, and says what it lacks.

@@ -5,6 +5,7 @@
 #include "core/window/sizemode.h"
 #include "message/absent.h"
 #include "platform/plat_sys.h"
+#include "platform/plat_thread.h"
 #include "sound/absent.h"
 
 int32_t gFrameClock;
@@ -168,7 +169,7 @@ void SysVolumeThreadStart() {
   gVolThreadQuit.store(0);
   gThreadClock.store(0);
   gVolLastTick = PlatTickMs();
-  gVolThread = std::thread(VolumeThreadMain);
+  gVolThread = PlatThreadStart(VolumeThreadMain);
 }
 
 void SysVolumeThreadStop() { SysStopThread(&gVolThread, &gVolThreadQuit); }
@@ -178,7 +179,7 @@ int32_t SysVolumeThreadRunning() { return gVolThread.joinable() ? 1 : 0; }
 void SysStopThread(std::thread* thread, std::atomic<int32_t>* quit) {
   if (thread->joinable()) {
     quit->store(1);
-    thread->join();
+    PlatThreadJoin(thread);
   }
   *thread = std::thread();
   quit->store(0);

@@ -7,6 +7,8 @@
 
 // Headless (platform/headless/sys_clock.cpp).
 uint32_t HlClockNow();
+// Virtual milliseconds since the process started; never set back, never wrapping.
+uint64_t HlClockElapsed();
 void HlClockSleep(uint32_t ms);
 void HlClockStep(uint32_t ms);
 void HlClockLocalTime(PlatLocalTime* out);

@@ -1,5 +1,7 @@
 // The headless clock: a virtual millisecond tick that only the main thread's sleeps and the
-// runner's frame steps move, and a local time that follows it from a settable start.
+// runner's frame steps move, and a local time that follows it from a settable start. Each move
+// stops at every moment a worker thread is due, brings the sound device up to that moment and
+// lets the due workers run (headless/workers.h), so sound and workers follow the clock exactly.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -7,11 +9,15 @@
 #include <thread>
 
 #include "platform/common/sys_backend.h"
+#include "platform/headless/sound_host.h"
 #include "platform/headless/sys_host.h"
+#include "platform/headless/workers.h"
 
 namespace {
 
 std::atomic<uint32_t> gTick{0};
+// Virtual milliseconds since the process started: moves with gTick but is never set or wrapped.
+std::atomic<uint64_t> gElapsed{0};
 
 // Static initialisation runs on the process's main thread.
 const std::thread::id gMainThread = std::this_thread::get_id();
@@ -30,19 +36,38 @@ int32_t DaysInMonth(int32_t y, int32_t m) {
   return (m == 2 && IsLeap(y)) ? 29 : kDays[m - 1];
 }
 
+void MoveTo(uint64_t at) {
+  gTick.fetch_add(static_cast<uint32_t>(at - gElapsed.load()));
+  gElapsed.store(at);
+  HlSoundCatchUp(at);
+}
+
+// On the main thread: the clock moves ms forward, stopping wherever a worker is due.
+void Advance(uint32_t ms) {
+  uint64_t target = gElapsed.load() + ms;
+  uint64_t wake = 0;
+  while (HlWorkersNextWake(&wake) && wake <= target) {
+    MoveTo(std::max(wake, gElapsed.load()));
+    HlWorkersRunDue(gElapsed.load());
+  }
+  MoveTo(target);
+}
+
 }  // namespace
 
 uint32_t HlClockNow() { return gTick.load(); }
 
+uint64_t HlClockElapsed() { return gElapsed.load(); }
+
 void HlClockSleep(uint32_t ms) {
   if (std::this_thread::get_id() == gMainThread) {
-    gTick.fetch_add(ms);
-  } else {
+    Advance(ms);
+  } else if (!HlWorkerSleep(gElapsed.load(), ms)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
   }
 }
 
-void HlClockStep(uint32_t ms) { gTick.fetch_add(ms); }
+void HlClockStep(uint32_t ms) { Advance(ms); }
 
 void HlClockLocalTime(PlatLocalTime* out) {
   std::lock_guard lock(gLocalLock);

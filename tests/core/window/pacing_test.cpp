@@ -160,6 +160,15 @@ TEST(VolumeThread, StopsAndCanStartAgain) {
   EXPECT_EQ(SysVolumeThreadRunning(), 0);
 }
 
+TEST(VolumeThread, HeadlessTicksFollowTheVirtualClockExactly) {
+  SysVolumeThreadStart();
+  for (int32_t frame = 0; frame < 63; ++frame) PlatClockStep(16);  // 1008 ms
+  EXPECT_EQ(gThreadClock.load(), 1000);  // a tick at every 100 ms, the last one at 1000
+  PlatSleepMs(92);
+  EXPECT_EQ(gThreadClock.load(), 1100);
+  SysVolumeThreadStop();
+}
+
 TEST(VolumeThread, TickInProgressFinishesBeforeTheThreadEnds) {
   // Holding the lock keeps the thread inside its tick; the stop must wait for the tick and the
   // sleep after it, so it is made only after the lock is let go.

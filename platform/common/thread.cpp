@@ -1,0 +1,18 @@
+// Worker threads: ordinary threads on the desktop, run in step with the virtual clock headless.
+#include "platform/common/sys_backend.h"
+#include "platform/headless/workers.h"
+#include "platform/plat_sys.h"
+#include "platform/plat_thread.h"
+
+std::thread PlatThreadStart(void (*main)()) {
+  if (PlatBackendInUse() == PlatBackend::Headless) return HlThreadStart(HlClockElapsed(), main);
+  return std::thread(main);
+}
+
+void PlatThreadJoin(std::thread* thread) {
+  if (PlatBackendInUse() == PlatBackend::Headless) {
+    HlThreadJoin(thread);
+  } else if (thread->joinable()) {
+    thread->join();
+  }
+}

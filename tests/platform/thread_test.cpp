@@ -1,0 +1,81 @@
+// Worker threads on the headless backend run in step with the virtual clock.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "platform/plat_sys.h"
+#include "platform/plat_thread.h"
+
+namespace {
+
+// What the workers saw, in the order they saw it (only one thread runs at a time).
+std::vector<std::string> gSeen;
+std::atomic<int32_t> gQuit{0};
+uint32_t gStart = 0;
+
+void Note(const char* who) { gSeen.push_back(who + std::to_string(PlatTickMs() - gStart)); }
+
+void Every100() {
+  for (;;) {
+    Note("a");
+    PlatSleepMs(100);
+    if (gQuit.load()) return;
+  }
+}
+
+void Every100Too() {
+  for (;;) {
+    Note("b");
+    PlatSleepMs(100);
+    if (gQuit.load()) return;
+  }
+}
+
+void Every300() {
+  for (;;) {
+    Note("c");
+    PlatSleepMs(300);
+    if (gQuit.load()) return;
+  }
+}
+
+void Once() { Note("once"); }
+
+TEST(PlatThread, WorkersRunAtTheirVirtualTimesInStartOrder) {
+  gSeen.clear();
+  gQuit = 0;
+  gStart = PlatTickMs();
+  std::thread a = PlatThreadStart(Every100);
+  EXPECT_TRUE(gSeen.empty());  // the first pass waits for the clock
+  std::thread c = PlatThreadStart(Every300);
+  std::thread b = PlatThreadStart(Every100Too);
+  for (int i = 0; i < 20; ++i) PlatClockStep(16);  // 320 ms
+  PlatSleepMs(80);                                 // main-thread sleeps count too: 400
+  gQuit = 1;
+  PlatThreadJoin(&a);
+  PlatThreadJoin(&b);
+  PlatThreadJoin(&c);
+  const std::vector<std::string> want = {"a0",   "c0",   "b0",   "a100", "b100", "a200",
+                                         "b200", "a300", "c300", "b300", "a400", "b400"};
+  EXPECT_EQ(gSeen, want);
+  EXPECT_FALSE(a.joinable());
+}
+
+TEST(PlatThread, JoinEndsASleepAtOnceAndAWorkerMayEndByItself) {
+  gSeen.clear();
+  gQuit = 0;
+  gStart = PlatTickMs();
+  std::thread once = PlatThreadStart(Once);
+  std::thread slow = PlatThreadStart(Every300);
+  gQuit = 1;
+  PlatThreadJoin(&slow);  // returns though no clock moved: its one pass runs now
+  PlatThreadJoin(&once);
+  EXPECT_EQ(PlatTickMs() - gStart, 0u);
+  EXPECT_EQ(gSeen, (std::vector<std::string>{"c0", "once0"}));
+  PlatClockStep(1000);  // nothing is left to run
+  EXPECT_EQ(gSeen.size(), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+// What the headless sound device played, read back from its WAV capture; and a test fixture that
+// opens the device with a capture and closes it again. Header only, for test programs.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/plat_sound.h"
+
+struct Captured {
+  bool ok = false;
+  PlatSoundFormat format{};
+  std::vector<uint8_t> data;
+};
+
+// A capture file: the 44-byte header the device writes, then the samples.
+inline Captured ReadCapture(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Captured c;
+  if (b.size() < 44 || std::memcmp(b.data(), "RIFF", 4) != 0 ||
+      std::memcmp(b.data() + 8, "WAVEfmt ", 8) != 0 || std::memcmp(b.data() + 36, "data", 4) != 0)
+    return c;
+  auto u16 = [&](size_t at) { return static_cast<int32_t>(b[at] | b[at + 1] << 8); };
+  auto u32 = [&](size_t at) { return static_cast<uint32_t>(u16(at) | u16(at + 2) << 16); };
+  c.format = {u16(22), u16(34), static_cast<int32_t>(u32(24))};
+  uint32_t bytes = u32(40);
+  c.ok = u16(20) == 1 && bytes == b.size() - 44 && u32(4) == bytes + 36 &&
+         u32(28) == static_cast<uint32_t>(c.format.rate * c.format.channels * c.format.bits / 8);
+  c.data.assign(b.begin() + 44, b.end());
+  return c;
+}
+
+// One 16-bit or 8-bit sample of a capture as a number.
+inline int32_t CapturedSample(const Captured& c, int32_t frame, int32_t channel) {
+  size_t i = static_cast<size_t>(frame) * c.format.channels + channel;
+  if (c.format.bits == 16) return static_cast<int16_t>(c.data[2 * i] | c.data[2 * i + 1] << 8);
+  return c.data[i];
+}
+
+class SoundCapture : public ::testing::Test {
+ protected:
+  // Opens the device capturing into a new file and sets the primary format.
+  void Begin(const PlatSoundFormat& format) {
+    char name[] = "/tmp/marrowline-capture-XXXXXX";
+    int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    path_ = name;
+    ASSERT_TRUE(PlatSoundCaptureStart(path_.c_str()));
+    ASSERT_TRUE(PlatSoundOpen());
+    ASSERT_TRUE(PlatSoundSetFormat(format));
+  }
+  // Closes the device and reads what it played.
+  Captured End() {
+    PlatSoundClose();
+    Captured c = ReadCapture(path_);
+    EXPECT_TRUE(c.ok);
+    std::remove(path_.c_str());
+    return c;
+  }
+  void TearDown() override {
+    PlatSoundClose();
+    if (!path_.empty()) std::remove(path_.c_str());
+  }
+
+ private:
+  std::string path_;
+};
