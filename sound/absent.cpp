@@ -7,13 +7,7 @@
 int32_t gMovDevice = -1;
 std::atomic<int32_t> gMediaActive{0};
 std::atomic<int32_t> gCdStopRequest{0};
-int32_t gDsFormatCode = 128;
 
-void DsInit() {}
-void DsTerm() {}
-// Without a device a new code is not even stored.
-void DsSetFormat(int32_t) {}
-void DsStepFades() {}
 void SndWaveOutInit() {}
 void SndWaveOutTerm() {}
 void SndWaveOutPoll(int32_t) {}
@@ -46,7 +40,6 @@ int32_t gMovPlaying;
 int32_t KoeIsPlaying() { return 0; }
 int32_t BgmIsPlaying() { return 0; }
 int32_t PcmIsPlaying(int32_t) { return 0; }
-int32_t DsIsActive(int32_t) { return 0; }
 int32_t MovIsPlaying() { return 0; }
 void KoeStop() { gKoeActive = 0; }
 void BgmSetDucking(int32_t, int32_t) {}

@@ -7,14 +7,9 @@
 extern int32_t gMovDevice;                   // open movie device, -1 none
 extern std::atomic<int32_t> gMediaActive;    // 1 while a media channel runs
 extern std::atomic<int32_t> gCdStopRequest;  // 123456 when a CD fade to silence has ended
-extern int32_t gDsFormatCode;                // the stored output format code
 
 constexpr int32_t kCdStopRequested = 123456;
 
-void DsInit();
-void DsTerm();
-void DsSetFormat(int32_t code);
-void DsStepFades();
 void SndWaveOutInit();
 void SndWaveOutTerm();
 void SndWaveOutPoll(int32_t intervalMs);
@@ -57,7 +52,6 @@ extern int32_t gMovPlaying;
 int32_t KoeIsPlaying();
 int32_t BgmIsPlaying();
 int32_t PcmIsPlaying(int32_t channel);
-int32_t DsIsActive(int32_t channel);
 int32_t MovIsPlaying();
 void KoeStop();
 void BgmSetDucking(int32_t volume, int32_t fadeMs);

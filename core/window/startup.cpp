@@ -14,6 +14,7 @@
 #include "platform/plat_box.h"
 #include "platform/plat_sys.h"
 #include "sound/absent.h"
+#include "sound/ds.h"
 
 int32_t gRunMode;
 const char* gCommandLine = "";

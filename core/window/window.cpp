@@ -22,6 +22,7 @@
 #include "script/proc.h"
 #include "script/saveblock.h"
 #include "sound/absent.h"
+#include "sound/ds.h"
 
 PlatWindow gMainWnd;
 int32_t gWindowDirty;
