@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "sound/ds.h"  // the channels, device and format code the callers reach through here
+
 extern int32_t gMovDevice;                   // open movie device, -1 none
 extern std::atomic<int32_t> gMediaActive;    // 1 while a media channel runs
 extern std::atomic<int32_t> gCdStopRequest;  // 123456 when a CD fade to silence has ended

@@ -10,7 +10,6 @@
 #include "platform/plat_registry.h"
 #include "platform/plat_sys.h"
 #include "sound/absent.h"
-#include "sound/ds.h"
 
 namespace {
 

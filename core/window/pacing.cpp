@@ -7,7 +7,6 @@
 #include "platform/plat_sys.h"
 #include "platform/plat_thread.h"
 #include "sound/absent.h"
-#include "sound/ds.h"
 
 int32_t gFrameClock;
 int32_t gFramePrevClock;

@@ -14,7 +14,6 @@
 #include "platform/plat_box.h"
 #include "platform/plat_sys.h"
 #include "sound/absent.h"
-#include "sound/ds.h"
 
 int32_t gRunMode;
 const char* gCommandLine = "";

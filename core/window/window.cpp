@@ -22,7 +22,6 @@
 #include "script/proc.h"
 #include "script/saveblock.h"
 #include "sound/absent.h"
-#include "sound/ds.h"
 
 PlatWindow gMainWnd;
 int32_t gWindowDirty;
