@@ -2,7 +2,7 @@
 // PlatDriveType::CdRom (plat_file.h): the runner mounts the discs the system reports (desktop)
 // or the folders given with --cdrom (headless). The audio tracks of the disc in a drive are
 // counted here: desktop, the disc's table of contents; headless, the count the runner or a test
-// gave (headless/optical_host.h).
+// gave (common/optical_host.h).
 #pragma once
 
 #include <cstdint>

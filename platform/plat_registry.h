@@ -2,7 +2,7 @@
 // regard to letter case) holding named values, each a type and raw bytes. Desktop: a file in the
 // user's configuration folder ($XDG_CONFIG_HOME or ~/.config, "marrowline/registry"), read on
 // first use and written after every change, created only by the first write. Headless: held in
-// memory, empty until the runner or a test seeds it (headless/registry_host.h).
+// memory, empty until the runner or a test seeds it (common/registry_host.h).
 //
 // File format (UTF-8 on the host, Shift-JIS to the game), one item a line, "#" starts a comment:
 //   [Software\ZYV\PRODUCT]        a key (created even when no value follows)

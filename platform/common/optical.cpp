@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/headless/optical_host.h"
+#include "platform/common/optical_host.h"
 #include "platform/plat_file.h"
 #include "platform/plat_optical.h"
 #include "platform/plat_sys.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/registry_host.h"
 #include "platform/common/text.h"
-#include "platform/headless/registry_host.h"
 #include "platform/plat_registry.h"
 #include "platform/plat_sys.h"
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/headless/registry_host.h"
+#include "platform/common/registry_host.h"
 #include "platform/plat_registry.h"
 
 namespace {

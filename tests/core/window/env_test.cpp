@@ -7,7 +7,7 @@
 #include "core/services/file.h"
 #include "core/services/mem.h"
 #include "core/window/env.h"
-#include "platform/headless/registry_host.h"
+#include "platform/common/registry_host.h"
 #include "platform/plat_file.h"
 #include "platform/plat_input.h"
 #include "platform/plat_registry.h"
