@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/window/startup.h"
-#include "platform/headless/optical_host.h"
-#include "platform/headless/registry_host.h"
+#include "platform/common/optical_host.h"
+#include "platform/common/registry_host.h"
 #include "platform/plat_file.h"
 #include "platform/plat_optical.h"
 #include "platform/plat_runner.h"
