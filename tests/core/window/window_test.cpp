@@ -1,11 +1,16 @@
 // The main window: creation and destruction, the close question, the frame loop, Alt+Enter,
 // the caption and the mouse messages.
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "blit/tables.h"
 #include "core/window/startup.h"
 #include "graphics/dispmap.h"
+#include "platform/headless/sys_host.h"
 #include "tests/core/window/win_fixture.h"
 
 namespace {
@@ -152,6 +157,37 @@ TEST_F(WinFixture, FrameLoopRunsTheFramesAndEndsWithTheRunner) {
   EXPECT_EQ(w, 640);
   EXPECT_EQ(h, 480);
   EXPECT_EQ(SysVolumeThreadRunning(), 0);
+}
+
+// The volume thread keeps time with the virtual clock: a tick for every 100 ms of it, in the same
+// order with the frames on every run, so two runs of the same input end with the same thread
+// clock and write the same screens.
+TEST_F(WinFixture, TwoRunsGiveTheSameScreensAndThreadClock) {
+  int32_t clocks[2];
+  std::vector<uint8_t> shots[2];
+  for (int32_t run = 0; run < 2; ++run) {
+    if (run > 0) {
+      TearDown();
+      SetUp();
+    }
+    PlatClockSet(0);
+    PlatRunnerSetFrames(40);
+    PlatRunnerSetStep(16);
+    const std::string shot = folder_->HostPath() + "/run" + std::to_string(run) + ".png";
+    ASSERT_TRUE(PlatRunnerAddShot(39, shot.c_str()));
+    const uint32_t start = PlatTickMs();
+    ASSERT_EQ(WinMain(""), 0);
+    const int32_t elapsed = static_cast<int32_t>(PlatTickMs() - start);
+    clocks[run] = gThreadClock.load();
+    EXPECT_EQ(clocks[run] % kVolumeTickMs, 0) << "run " << run;
+    EXPECT_GT(clocks[run], elapsed - 2 * kVolumeTickMs) << "run " << run;
+    EXPECT_LE(clocks[run], elapsed) << "run " << run;
+    std::ifstream in(shot, std::ios::binary);
+    shots[run].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(shots[run].empty());
+  }
+  EXPECT_EQ(clocks[0], clocks[1]);
+  EXPECT_EQ(shots[0], shots[1]);
 }
 
 TEST_F(WinFixture, FramePassClearsTheDirtyFlagAndTheWheel) {
