@@ -29,6 +29,11 @@ u32() { od -An -tu4 -j"$2" -N4 "$1" | tr -d ' '; }
 [ "$(u32 "$work/out.wav" 40)" -eq $(($(stat -c %s "$work/out.wav") - 44)) ] || fail "out.wav sizes"
 [ "$(u32 "$work/out.wav" 4)" -eq $(($(stat -c %s "$work/out.wav") - 8)) ] || fail "out.wav RIFF size"
 
+# A second run of the same folder and input writes the same screens, byte for byte.
+timeout 120 "$prog" --headless --frames 30 --input "$work/input.txt" --shot 29:"$work/again.png" \
+  "$work/game" </dev/null >/dev/null 2>&1 || fail "second run"
+cmp -s "$work/out.png" "$work/again.png" || fail "two runs of the same input differ"
+
 # The close button with the question answered: "no" plays on (the late shot is written), "yes"
 # ends the game at once (the late shot never comes, which the exit code reports).
 for answer in no yes; do
