@@ -183,7 +183,9 @@ int32_t ReadSaveFlagFile() {
   MemHandle h = nullptr;
   uint8_t* data = nullptr;
   if (!MemAlloc(&h, &data, size, "QUV_READ_INI_HED")) return 0;
-  ReadFileHeader header{.headerSize = kReadHeaderSize, .version = kSeenVersion};
+  ReadFileHeader header{};
+  header.headerSize = kReadHeaderSize;
+  header.version = kSeenVersion;
   SysGetLocalDateTime(&header.written);
   StrCopyLimit(header.caption, gCaption, sizeof header.caption);
   MemCopy(data, &header, sizeof header);

@@ -205,7 +205,9 @@ int32_t SaveWriteSlot(int32_t slot, int32_t playSe, int32_t confirm) {
     MemHandle h = nullptr;
     uint8_t* data = nullptr;
     if (MemAlloc(&h, &data, total, "QUV_SAVE_TMP")) {
-      SaveSlotHeader header{.headerSize = kSaveHeaderSize, .version = kSaveVersion};
+      SaveSlotHeader header{};
+      header.headerSize = kSaveHeaderSize;
+      header.version = kSaveVersion;
       SysGetLocalDateTime(&header.time);
       StrCopyLimit(header.caption, gCaption, sizeof header.caption);
       char title[sizeof gSnapshot.title + 1];

@@ -142,6 +142,10 @@ void WinSetDibHeader(DibHeader* header, int32_t width, int32_t height) {
       .bitCount = 32,
       .compression = 0,
       .imageSize = static_cast<uint32_t>(width) * static_cast<uint32_t>(height) * 4u,
+      .xPelsPerMeter = 0,
+      .yPelsPerMeter = 0,
+      .colorsUsed = 0,
+      .colorsImportant = 0,
   };
 }
 

@@ -1,5 +1,6 @@
 // Save slots, the read-flag file and the global file through the system's lifecycle: a game
 // folder with a start scene, started as the window would start it.
+#include "core/config/texts.h"
 #include "core/window/pacing.h"
 #include "message/absent.h"
 #include "platform/common/file_limit.h"
@@ -11,6 +12,7 @@
 #include "script/savecmd.h"
 #include "script/savepoint.h"
 #include "script/saveslot.h"
+#include "script/texts.h"
 #include "script/var.h"
 #include "tests/core/config/game_fixture.h"
 #include "tests/support/save_records.h"
@@ -102,6 +104,26 @@ TEST_F(SavesTest, ReleaseWritesAndInitialisationReadsTheGlobalsAndFlags) {
   EXPECT_EQ(records[0].scene, 1);
   EXPECT_EQ(records[0].bits, 3);
   EXPECT_EQ(records[0].bytes, std::string("\x04", 1));
+}
+
+TEST_F(SavesTest, ARestartReleasesThenInitialisesThenStartsTheScene) {
+  Start(GameexeWriter().Int("#MEMORY", 1).Int("#DEBUG_MESSAGE_LOG", 0));
+  DbgMessageFree();
+  DbgMessageInit();
+  SysRestart(1, 0, "restart", "why", 0);
+  std::vector<std::string> lines;
+  for (int32_t i = 0; i < gDbgMessages.count; ++i) {
+    const DbgMessageEntry& e = gDbgMessages.entries[(gDbgMessages.oldest + i) % kDbgMessageCount];
+    lines.push_back(std::string(e.text) + "|" + (e.detail ? e.detail : ""));
+  }
+  const std::string thin = kTxtThinRule;
+  const std::vector<std::string> expected = {"restart|why",
+                                             std::string(kTxtSysRelease) + "|",
+                                             std::string(kTxtCallInit) + "|",
+                                             std::string(kTxtSysInit) + "|",
+                                             thin + "|" + thin,
+                                             std::string(kTxtSavePoint) + "|" + kTxtPointScene};
+  EXPECT_EQ(lines, expected);
 }
 
 TEST_F(SavesTest, ShutDownBeforeTheFirstFrameLeavesTheGlobalFileAlone) {
