@@ -15,6 +15,7 @@
 #include "script/texts.h"
 #include "script/var.h"
 #include "sound/absent.h"
+#include "sound/sound.h"
 
 int32_t gCmdType;
 int32_t gCmdModule;

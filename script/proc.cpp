@@ -25,6 +25,7 @@
 #include "script/texts.h"
 #include "script/wait.h"
 #include "sound/absent.h"
+#include "sound/sound.h"
 
 int32_t gFrameSync;
 int32_t gSysComRequest;
@@ -533,6 +534,7 @@ void ProcRunFrame() {
   AreaHitTest();
   CurAnimMouse();
   StepVoiceTimers();
+  if (gDebugMode) SndRetireStoppedNames();
   if (gProc.code == ProcSyncFrame) gFrameSync = 1;
   if (gProc.code != ProcYield && gProc.code != ProcSyncFrame && gProc.code != ProcTextYield)
     Housekeeping();

@@ -11,6 +11,7 @@
 #include "script/saveslot.h"
 #include "script/var.h"
 #include "sound/absent.h"
+#include "sound/sound.h"
 
 namespace {
 

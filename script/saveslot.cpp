@@ -23,6 +23,7 @@
 #include "script/seen.h"
 #include "script/var.h"
 #include "sound/absent.h"
+#include "sound/sound.h"
 
 SaveSlotInfo gSaveSlots[kSaveSlotCount];
 

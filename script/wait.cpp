@@ -21,6 +21,7 @@
 #include "script/texts.h"
 #include "script/var.h"
 #include "sound/absent.h"
+#include "sound/sound.h"
 
 WaitTimes gWaitTimes;
 int32_t gWaitEnded;

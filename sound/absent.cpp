@@ -27,27 +27,15 @@ void VolStepCdFades() {}
 void MediaInit() {}
 void MediaTerm() {}
 void MediaStepFades() {}
-void SePlay(int32_t) {}
 
 // What the interpreter reads and calls.
 #include "script/command.h"
 #include "script/proc.h"
 
-MovRequest gMovRequest;
-int32_t gKoeActive;
 int32_t gMovPlaying;
 
-int32_t KoeIsPlaying() { return 0; }
-int32_t BgmIsPlaying() { return 0; }
-int32_t PcmIsPlaying(int32_t) { return 0; }
 int32_t MovIsPlaying() { return 0; }
-void KoeStop() { gKoeActive = 0; }
-void BgmSetDucking(int32_t, int32_t) {}
-void BgmWaitEndProcess() { ProcPop(); }
-void BgmWaitFadeProcess() { ProcPop(); }
-void PcmWaitEndProcess(int32_t) { ProcPop(); }
-void PcmWaitFadeProcess(int32_t) { ProcPop(); }
-void KoeWaitEndProcess() { ProcPop(); }
+int32_t MovIsOpen() { return 0; }
 void MovPlay(const char*, int32_t, int32_t, int32_t, int32_t, int32_t) {}
 void MovStop(int32_t) {}
 void MovCaptureFrame(MemBlock* block, uint8_t** pixels, int32_t*, int32_t*, int32_t*, int32_t*,
@@ -56,15 +44,6 @@ void MovCaptureFrame(MemBlock* block, uint8_t** pixels, int32_t*, int32_t*, int3
   *pixels = nullptr;
   *size = 0;
 }
-void BgmExecCommand(ScriptContext*, ScriptState*) { gCmdUnhandled = 1; }
-void PcmExecCommand(ScriptContext*, ScriptState*) { gCmdUnhandled = 1; }
-void SeExecCommand(ScriptContext*, ScriptState*) { gCmdUnhandled = 1; }
-void KoeExecCommand(ScriptContext*, ScriptState*) { gCmdUnhandled = 1; }
-void MovExecCommand(ScriptContext*, ScriptState*) { gCmdUnhandled = 1; }
-
-int32_t gBgmDuckVolume = 255;
-int32_t gKoeNowNumber = -1;
-int32_t gSeNowNumbers[16];
 int32_t gCdNeedMark = 1;
 int32_t gCdUseFoundDrive;
 
@@ -94,15 +73,27 @@ int32_t CdCountAudioTracks(int32_t* drive) {
   return 0;
 }
 
-void SeLoadAll() {}
-void SeStopAll() {}
-void SeFreeAll() {}
-int32_t SeCheckFile(int32_t, char*) { return 1; }
-void SndInitRequestSet(SndRequestSet*) {}
-void SndStopAll() {}
-void KoeSyncInit() {}
-void KoeSyncLoad() {}
-void KoeSyncFree() {}
-int32_t KoeSyncCheckFile(char*) { return 1; }
-void BgmPlay(const char*, int32_t, int32_t, int32_t, int32_t) {}
-void PcmPlay(int32_t, const char*, int32_t, int32_t, int32_t) {}
+int32_t MediaPlay(int32_t, int32_t, int32_t, int32_t, int32_t, double, double, double,
+                  const char*) {
+  return -1;
+}
+void MediaStopOrFade(int32_t, int32_t) {}
+int32_t MediaIsActive(int32_t) { return 0; }
+double MediaGetPositionLocked(int32_t) { return 0.0; }
+void MediaSetPlayCount(int32_t, int32_t) {}
+void MediaSetFactor(int32_t, int32_t, int32_t, int32_t) {}
+void MediaFadeFactor(int32_t, int32_t, int32_t, int32_t, int32_t) {}
+int32_t MediaIsFadingOut(int32_t) { return 0; }
+
+int32_t gCdDevice = -1;
+int32_t gCdPlaying;
+int32_t gCdEnabled = 1;
+int32_t gCdLoop;
+void CdPlay(const CdTime*, const CdTime*, const CdTime*, int32_t, int32_t, int32_t, int32_t) {}
+int32_t CdGetPosition(int32_t* track, int32_t* minute, int32_t* second, int32_t* frame) {
+  *track = *minute = *second = *frame = 0;
+  return 0;
+}
+void VolSetCdFactor(int32_t, int32_t, int32_t) {}
+void VolFadeCdFactor(int32_t, int32_t, int32_t, int32_t) {}
+int32_t VolIsCdFadingOut() { return 0; }

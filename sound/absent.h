@@ -31,54 +31,22 @@ void VolStepCdFades();
 void MediaInit();
 void MediaTerm();
 void MediaStepFades();
-// Sound effects need the device, which is absent: nothing plays.
-void SePlay(int32_t number);
 
-// What the interpreter reads and calls: with no device no sound or movie ever plays, every
-// sound wait ends at once and the module handlers know no opcode.
+// What the interpreter reads and calls: with no device no movie ever plays.
+#include "core/config/sound.h"
 #include "core/services/mem.h"
-struct ScriptContext;
-struct ScriptState;
 
-// The movie request the movie command stores for process 120.
-struct MovRequest {
-  char name[20];
-  int32_t x1, y1, x2, y2;
-  int32_t loop;
-  int32_t waitMode;  // 0 none, 1 wait, 2 wait skippable
-};
-extern MovRequest gMovRequest;
-extern int32_t gKoeActive;
 extern int32_t gMovPlaying;
 
-int32_t KoeIsPlaying();
-int32_t BgmIsPlaying();
-int32_t PcmIsPlaying(int32_t channel);
 int32_t MovIsPlaying();
-void KoeStop();
-void BgmSetDucking(int32_t volume, int32_t fadeMs);
-void BgmWaitEndProcess();
-void BgmWaitFadeProcess();
-void PcmWaitEndProcess(int32_t channel);
-void PcmWaitFadeProcess(int32_t channel);
-void KoeWaitEndProcess();
+int32_t MovIsOpen();
 void MovPlay(const char* name, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t loop);
 void MovStop(int32_t close);
 // The movie's last frame in a new 32-bit block; nothing when no movie window is open.
 void MovCaptureFrame(MemBlock* block, uint8_t** pixels, int32_t* x1, int32_t* y1, int32_t* x2,
                      int32_t* y2, int32_t* size);
-void BgmExecCommand(ScriptContext* context, ScriptState* state);
-void PcmExecCommand(ScriptContext* context, ScriptState* state);
-void SeExecCommand(ScriptContext* context, ScriptState* state);
-void KoeExecCommand(ScriptContext* context, ScriptState* state);
-void MovExecCommand(ScriptContext* context, ScriptState* state);
-
 // What the system's start-up, initialisation, release and loading call. Without a device nothing
 // is loaded or played; the CD-DA part finds audio tracks in the platform's optical drives.
-#include "sound/saved.h"
-extern int32_t gBgmDuckVolume;
-extern int32_t gKoeNowNumber;
-extern int32_t gSeNowNumbers[16];
 extern int32_t gCdNeedMark;       // the CD-DA drive must hold the disc-mark file
 extern int32_t gCdUseFoundDrive;  // later opens go straight to the drive found
 void CdSetMarkFile(const char* name);
@@ -87,16 +55,27 @@ void CdSetVolumeFades(int32_t flag);
 // Audio tracks of the first optical drive that has some (and the mark, when required); the drive
 // index 0..25 or -1.
 int32_t CdCountAudioTracks(int32_t* drive);
-void SeLoadAll();
-void SeStopAll();
-void SeFreeAll();
-// 0 missing, 1 present, 2 not set; the name copied out when missing.
-int32_t SeCheckFile(int32_t n, char* outName);
-void SndInitRequestSet(SndRequestSet* set);
-void SndStopAll();
-void KoeSyncInit();
-void KoeSyncLoad();
-void KoeSyncFree();
-int32_t KoeSyncCheckFile(char* outName);
-void BgmPlay(const char* name, int32_t once, int32_t fadeIn, int32_t start, int32_t crossFade);
-void PcmPlay(int32_t line, const char* fileName, int32_t a, int32_t b, int32_t extra);
+
+// The MP3 channels while they are not built: none opens.
+int32_t MediaPlay(int32_t channel, int32_t count, int32_t fadeMs, int32_t initial, int32_t target,
+                  double start, double loop, double end, const char* path);
+void MediaStopOrFade(int32_t channel, int32_t fadeMs);
+int32_t MediaIsActive(int32_t channel);
+double MediaGetPositionLocked(int32_t channel);
+void MediaSetPlayCount(int32_t channel, int32_t count);
+void MediaSetFactor(int32_t channel, int32_t factor, int32_t value, int32_t apply);
+void MediaFadeFactor(int32_t channel, int32_t factor, int32_t from, int32_t to, int32_t ms);
+int32_t MediaIsFadingOut(int32_t channel);
+
+// CD-DA while it is not built: the device stays closed.
+extern int32_t gCdDevice;   // -1 closed
+extern int32_t gCdPlaying;  // 1 between a play and its stop
+extern int32_t gCdEnabled;  // CD-DA allowed at all
+extern int32_t gCdLoop;     // play again from the loop point at the end
+void CdPlay(const CdTime* start, const CdTime* loop, const CdTime* end, int32_t loopFlag,
+            int32_t fadeMs, int32_t initial, int32_t target);
+// 1 with the play position in TMSF; 0 and zeros when closed or not playing.
+int32_t CdGetPosition(int32_t* track, int32_t* minute, int32_t* second, int32_t* frame);
+void VolSetCdFactor(int32_t factor, int32_t value, int32_t apply);
+void VolFadeCdFactor(int32_t factor, int32_t from, int32_t to, int32_t ms);
+int32_t VolIsCdFadingOut();

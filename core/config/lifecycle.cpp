@@ -28,6 +28,7 @@
 #include "script/timers.h"
 #include "script/var.h"
 #include "sound/absent.h"
+#include "sound/sound.h"
 
 int32_t gSysInitDone;
 
@@ -121,11 +122,8 @@ void SysInit() {
   gMwHidden = gBackView = gMsgHideRequest = gMsgClickState = gMsgSkipMode = 0;
   gMsgTextState = 1;
   gSnapshotValid = gChoiceSnapshotArmed = gChoiceSnapshotPresent = 0;
-  gBgmDuckVolume = 255;
-  gKoeActive = 0;
+  SndResetNowPlaying();
   gMsgVoiceOnly = 0;
-  gKoeNowNumber = -1;
-  for (int32_t& n : gSeNowNumbers) n = -1;
   gFrameSync = gSysComRequest = gDbgStepKey = 0;
   if (gDbgStepMode) {
     gDbgStepMode = 0;

@@ -10,6 +10,7 @@
 #include "message/absent.h"
 #include "script/seen.h"
 #include "sound/absent.h"
+#include "sound/sound.h"
 
 namespace {
 

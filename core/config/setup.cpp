@@ -23,6 +23,7 @@
 #include "script/saveblock.h"
 #include "script/seen.h"
 #include "sound/absent.h"
+#include "sound/sound.h"
 
 SetupInfo gSetupInfo;
 int32_t gDiscMarkState;

@@ -12,6 +12,7 @@
 #include "platform/plat_box.h"
 #include "script/saveblock.h"
 #include "sound/absent.h"
+#include "sound/sound.h"
 
 DbgMessageRing gDbgMessages;
 char gDbgLogPath[kFilePathSize];

@@ -8,6 +8,7 @@
 #include "platform/plat_window.h"
 #include "script/texts.h"
 #include "sound/absent.h"
+#include "sound/command.h"
 #include "tests/script/fixture.h"
 
 namespace {
