@@ -44,8 +44,10 @@ bool ReadPart(const char* path, int64_t offset, int64_t bytes, MemBlock* out) {
   return false;
 }
 
+// The pack's pieces read for one voice, freed together.
 struct Blocks {
-  MemBlock head, index, sizes, packed;
+  MemBlock head{nullptr, nullptr}, index{nullptr, nullptr}, sizes{nullptr, nullptr},
+      packed{nullptr, nullptr};
   ~Blocks() {
     for (MemBlock* b : {&head, &index, &sizes, &packed})
       if (b->handle) MemFree(&b->handle, &b->data);

@@ -35,3 +35,77 @@ std::string SoundFileTest::GamePath(const std::string& rel) {
     if (c == '/') c = '\\';
   return path;
 }
+
+#include <cstring>
+
+#include "core/config/frame.h"
+#include "core/config/settings.h"
+#include "core/config/setup.h"
+#include "core/config/sound.h"
+#include "core/config/system.h"
+#include "core/services/trace.h"
+#include "message/absent.h"
+#include "script/proc.h"
+#include "sound/sound.h"
+
+void SoundLogicTest::SetUp() {
+  // Blocks left by earlier tests are freed while the memory table still knows them.
+  DbgMessageFree();
+  SoundFileTest::SetUp();
+  std::memset(&gSaveBlock, 0, sizeof gSaveBlock);
+  SndInitRequestSet(&gBgmRequests);
+  for (int32_t n = 0; n < kPcmLineCount; ++n) SndInitRequestSet(&gPcmRequests[n]);
+  SndInitRequestSet(&gSeRequests);
+  SndInitRequestSet(&gKoeRequests);
+  SndResetNowPlaying();
+  gBgmChannel = 0;
+  ProcReset();
+  gDebugMode = 1;
+  gDebugLogCount = 0;
+  DbgMessageInit();
+  gBgmEnabled = gPcmEnabled = gSeEnabled = 1;
+  gBgmMode = 0;
+  gKoeMode = 0;
+  gKoeDuckEnabled = 1;
+  gKoeDuckVolume = 140;
+  for (int32_t i = 0; i < 4; ++i) gSndCategoryVolume[i] = 255;
+  std::memset(gKoeCharEnabled, 1, kKoeCharCount);
+  gFoldNames[kFoldKoe].mode = 1;
+  gIniKoeFileMod = 2;
+  gDsTrackEntries = 0;
+  gCdTrackEntries = 0;
+  std::memset(gSeNames, 0, sizeof gSeNames);
+  gCdDaAllowed = 1;
+  gCdAudioTracks = 0;
+  gSysComConfigs[kSndSysComDucking].mode = 1;
+  gMsgSkipping = 0;
+  gMsgVoiceOnly = 0;
+}
+
+void SoundLogicTest::TearDown() {
+  SndStopAll();
+  SeFreeAll();
+  KoeSyncFree();
+  DbgMessageFree();
+  gDebugMode = 0;
+  SoundFileTest::TearDown();
+}
+
+bool SoundLogicTest::Reported(const char* text, const char* detail) {
+  for (int32_t i = 0; i < gDbgMessages.count; ++i) {
+    const DbgMessageEntry& e = gDbgMessages.entries[(gDbgMessages.oldest + i) % kDbgMessageCount];
+    if (e.text == nullptr || std::strcmp(e.text, text) != 0) continue;
+    if (detail == nullptr || (e.detail != nullptr && std::strcmp(e.detail, detail) == 0))
+      return true;
+  }
+  return false;
+}
+
+std::string SoundLogicTest::ReportDetail(const char* text) {
+  std::string detail;
+  for (int32_t i = 0; i < gDbgMessages.count; ++i) {
+    const DbgMessageEntry& e = gDbgMessages.entries[(gDbgMessages.oldest + i) % kDbgMessageCount];
+    if (e.text && std::strcmp(e.text, text) == 0) detail = e.detail ? e.detail : "";
+  }
+  return detail;
+}
