@@ -110,11 +110,15 @@ void KoeSyncStart(int32_t voice) {
 void KoeSyncStop() { gKoeSync.selected = -1; }
 
 int32_t KoeSyncGetBit() {
-  if (!KoeIsPlaying() || !gKoeSync.file.data || gKoeSync.selected < 0) return kKoeSyncNone;
+  if (!KoeIsPlaying()) return kKoeSyncNone;
+  return KoeSyncBitAt(gThreadClock.load());
+}
+
+int32_t KoeSyncBitAt(int32_t now) {
+  if (!gKoeSync.file.data || gKoeSync.selected < 0) return kKoeSyncNone;
   const KoeSyncEntry& e = Entries()[gKoeSync.selected];
-  uint32_t j =
-      (static_cast<uint32_t>(gThreadClock.load()) - static_cast<uint32_t>(gKoeSync.start)) /
-      static_cast<uint32_t>(gKoeSync.bitMs);
+  uint32_t j = (static_cast<uint32_t>(now) - static_cast<uint32_t>(gKoeSync.start)) /
+               static_cast<uint32_t>(gKoeSync.bitMs);
   int32_t byte = static_cast<int32_t>(j / 8);
   if (byte < 0 || byte >= e.length) {
     gKoeSync.selected = -1;

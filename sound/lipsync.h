@@ -44,3 +44,5 @@ void KoeSyncStop();
 // 0 or 1: the bit for now; kKoeSyncNone when no voice plays, nothing is loaded or selected, or
 // the time lies past the stream (the selection is then cleared).
 int32_t KoeSyncGetBit();
+// The same at a thread-clock time, whether or not the voice still plays.
+int32_t KoeSyncBitAt(int32_t now);

@@ -390,23 +390,37 @@ void WaveRead(WaveSource* source, uint8_t* buffer, int32_t bytes) {
 
 namespace {
 
-// The NWA bit stream: fields of up to 8 bits, least significant bit first, read as the 16-bit
-// word at the byte index shifted by the bit index. Bytes past the block read as zero.
+// The NWA bit stream: fields of up to 8 bits, least significant bit first. Each field is the
+// 16-bit word at the byte index shifted by the bit index, so the stream is continuous and is read
+// here through a 64-bit accumulator. Bytes past the block read as zero.
 struct NwaBits {
   const uint8_t* data;
   int64_t size;
-  int64_t at;
-  int32_t bit;
+  int64_t next;  // the next byte to take into the accumulator
+  uint64_t acc = 0;
+  int32_t count = 0;  // bits in the accumulator
 
   uint32_t Byte(int64_t i) const { return i < size ? data[i] : 0; }
-  uint32_t Read(int32_t n) {
-    if (bit >= 8) {
-      ++at;
-      bit &= 7;
+  void Refill() {
+    if (next + 8 <= size) {
+      uint64_t word = 0;
+      for (int32_t k = 7; k >= 0; --k) word = word << 8 | data[next + k];
+      acc |= word << count;
+      next += (63 - count) >> 3;
+      count |= 56;
+      return;
     }
-    uint32_t word = at + 1 < size ? data[at] | (data[at + 1] << 8) : Byte(at) | (Byte(at + 1) << 8);
-    bit += n;
-    return (word >> (bit - n)) & ((1u << n) - 1);
+    while (count <= 56) {
+      acc |= uint64_t{Byte(next++)} << count;
+      count += 8;
+    }
+  }
+  uint32_t Read(int32_t n) {
+    if (count < n) Refill();
+    uint32_t v = static_cast<uint32_t>(acc) & ((1u << n) - 1);
+    acc >>= n;
+    count -= n;
+    return v;
   }
 };
 
@@ -426,7 +440,7 @@ int32_t NwaDecodeBlock(const uint8_t* block, int32_t blockBytes, int32_t units, 
   int32_t written = 0;
   if (bits == 16 && (channels == 1 || channels == 2) && level >= 0 && level <= 2 && block &&
       blockBytes >= 0) {
-    NwaBits in{block, blockBytes, 2 * channels, 0};
+    NwaBits in{block, blockBytes, 2 * channels};
     int32_t last[2] = {0, 0};
     for (int32_t c = 0; c < channels; ++c)
       last[c] = static_cast<int16_t>(in.Byte(2 * c) | (in.Byte(2 * c + 1) << 8));
