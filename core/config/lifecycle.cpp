@@ -119,6 +119,7 @@ void SysInit() {
   ReadInitFlags();
   ReadLoadFlagFile();
 
+  gFullRedraw = 1;
   gMwHidden = gBackView = gMsgHideRequest = gMsgClickState = gMsgSkipMode = 0;
   gMsgTextState = 1;
   gSnapshotValid = gChoiceSnapshotArmed = gChoiceSnapshotPresent = 0;
