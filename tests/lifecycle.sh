@@ -27,6 +27,13 @@ save=$work/game/SAVEDATA
 [ -s "$save/read.sav" ] || fail "no read-flag file"
 [ "$(stat -c %s "$save/MARROWLINE.sav" 2>/dev/null)" = 10216 ] || fail "no settings file"
 
+# "/SEEN" on the game's command line names the start scene instead of #SEEN_START.
+printf '#Z00:\nset G[0] = 9\nend\n' >"$work/scene2.sasm"
+"$build/sceneasm" -o "$work/game/TXT/SEEN0002.TXT" "$work/scene2.sasm" || fail "sceneasm"
+timeout 60 "$prog" --headless --frames 3 "$work/game" -- /SEEN0002 </dev/null >/dev/null 2>&1 ||
+  fail "a run with /SEEN"
+[ "$(od -An -tu4 -N4 "$save/save999.sav" | tr -d ' ')" = 9 ] || fail "/SEEN0002 did not start scene 2"
+
 printf '[Software\\ZYV\\PRODUCT]\nDAT_EXIST=maybe\n' >"$work/bad.txt"
 timeout 60 "$prog" --headless --frames 1 --registry "$work/bad.txt" "$work/game" </dev/null \
   >/dev/null 2>"$work/err"
