@@ -96,3 +96,33 @@ bool PlatSoundCaptureStart(const char* hostPath);
 // Completes the file (its header gets the sizes); false when a write failed. Also done when the
 // device closes. Nothing to do: true.
 bool PlatSoundCaptureFinish();
+
+// ---------------------------------------------------------------------------------------------
+// MP3 streams: a file decoded as it plays (libmpg123) and mixed with the buffers.
+
+struct PlatMp3Stream;
+using PlatMp3 = PlatMp3Stream*;
+
+// Events of a stream (PlatMp3TakeEvent).
+constexpr int32_t kPlatMp3NoEvent = 0;
+constexpr int32_t kPlatMp3Complete = 1;  // everything up to the end has been played
+constexpr int32_t kPlatMp3Error = 3;     // the file could not be decoded further
+
+// Opens an MP3 file (a path of plat_file.h) and scans it whole for its exact length. Stopped at
+// 0 s, 0 dB. Null without a device or when the file cannot be opened or holds no MPEG audio.
+PlatMp3 PlatMp3Open(const char* path);
+// Stops and frees it. Null does nothing.
+void PlatMp3Close(PlatMp3 mp3);
+// The length in seconds: the decoded frames over the rate.
+double PlatMp3Duration(PlatMp3 mp3);
+// Running plays from the position on; stopping keeps the position. At the end the stream stays
+// running, silent, until it is moved back.
+void PlatMp3Run(PlatMp3 mp3, bool run);
+bool PlatMp3IsRunning(PlatMp3 mp3);
+// Moves the position (clamped to 0 .. the length), running or not, also after the end.
+bool PlatMp3Seek(PlatMp3 mp3, double seconds);
+// Seconds played.
+double PlatMp3Position(PlatMp3 mp3);
+void PlatMp3SetVolume(PlatMp3 mp3, int32_t volume);
+// The oldest event not yet taken: an end is reported once per reaching it.
+int32_t PlatMp3TakeEvent(PlatMp3 mp3);

@@ -5,7 +5,6 @@
 #include "platform/plat_optical.h"
 
 int32_t gMovDevice = -1;
-std::atomic<int32_t> gMediaActive{0};
 std::atomic<int32_t> gCdStopRequest{0};
 
 void SndWaveOutInit() {}
@@ -24,9 +23,6 @@ void CdTerm() {}
 void CdStop(int32_t) { gCdStopRequest.store(0); }
 void CdPoll(int32_t) {}
 void VolStepCdFades() {}
-void MediaInit() {}
-void MediaTerm() {}
-void MediaStepFades() {}
 
 // What the interpreter reads and calls.
 #include "script/command.h"

@@ -4,10 +4,10 @@
 #include <atomic>
 #include <cstdint>
 
-#include "sound/ds.h"  // the channels, device and format code the callers reach through here
+#include "sound/ds.h"  // the channels the callers reach through here
+#include "sound/media.h"
 
 extern int32_t gMovDevice;                   // open movie device, -1 none
-extern std::atomic<int32_t> gMediaActive;    // 1 while a media channel runs
 extern std::atomic<int32_t> gCdStopRequest;  // 123456 when a CD fade to silence has ended
 
 constexpr int32_t kCdStopRequested = 123456;
@@ -28,9 +28,6 @@ void CdTerm();
 void CdStop(int32_t fadeMs);
 void CdPoll(int32_t intervalMs);
 void VolStepCdFades();
-void MediaInit();
-void MediaTerm();
-void MediaStepFades();
 
 // What the interpreter reads and calls: with no device no movie ever plays.
 #include "core/config/sound.h"

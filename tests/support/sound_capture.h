@@ -6,7 +6,10 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -44,6 +47,42 @@ inline int32_t CapturedSample(const Captured& c, int32_t frame, int32_t channel)
   size_t i = static_cast<size_t>(frame) * c.format.channels + channel;
   if (c.format.bits == 16) return static_cast<int16_t>(c.data[2 * i] | c.data[2 * i + 1] << 8);
   return c.data[i];
+}
+
+// 16-bit sine tones one after the other, `seconds` each, interleaved over `channels`: music
+// whose place can be told from the captured output by its pitch (CapturedFrequency).
+inline std::vector<int16_t> ToneSegments(const std::vector<int32_t>& hz, double seconds,
+                                         int32_t channels, int32_t rate) {
+  std::vector<int16_t> out;
+  int32_t per = static_cast<int32_t>(seconds * rate);
+  for (int32_t f : hz)
+    for (int32_t i = 0; i < per; ++i) {
+      auto v = static_cast<int16_t>(8000.0 * std::sin(6.283185307179586 * f * i / rate));
+      for (int32_t ch = 0; ch < channels; ++ch) out.push_back(v);
+    }
+  return out;
+}
+
+// The pitch of the first channel between two moments (seconds from the start of the capture),
+// from the span of its upward zero crossings, to the nearest 10 Hz; 0 for silence.
+inline int32_t CapturedFrequency(const Captured& c, double from, double to) {
+  int32_t first = static_cast<int32_t>(from * c.format.rate);
+  int32_t frames = static_cast<int32_t>(c.data.size() / (c.format.channels * c.format.bits / 8));
+  int32_t last = std::min(static_cast<int32_t>(to * c.format.rate), frames);
+  int32_t zero = c.format.bits == 16 ? 0 : 128;
+  int32_t rises = 0, firstRise = -1, lastRise = -1, loud = 0;
+  for (int32_t i = first + 1; i < last; ++i) {
+    int32_t a = CapturedSample(c, i - 1, 0) - zero, b = CapturedSample(c, i, 0) - zero;
+    if (a < 0 && b >= 0) {
+      ++rises;
+      lastRise = i;
+      if (firstRise < 0) firstRise = i;
+    }
+    loud += std::abs(b) > (c.format.bits == 16 ? 1000 : 4) ? 1 : 0;
+  }
+  if (rises < 2 || loud < (last - first) / 8) return 0;
+  double hz = (rises - 1) * static_cast<double>(c.format.rate) / (lastRise - firstRise);
+  return static_cast<int32_t>(hz / 10 + 0.5) * 10;
 }
 
 class SoundCapture : public ::testing::Test {
