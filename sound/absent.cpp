@@ -69,18 +69,6 @@ int32_t CdCountAudioTracks(int32_t* drive) {
   return 0;
 }
 
-int32_t MediaPlay(int32_t, int32_t, int32_t, int32_t, int32_t, double, double, double,
-                  const char*) {
-  return -1;
-}
-void MediaStopOrFade(int32_t, int32_t) {}
-int32_t MediaIsActive(int32_t) { return 0; }
-double MediaGetPositionLocked(int32_t) { return 0.0; }
-void MediaSetPlayCount(int32_t, int32_t) {}
-void MediaSetFactor(int32_t, int32_t, int32_t, int32_t) {}
-void MediaFadeFactor(int32_t, int32_t, int32_t, int32_t, int32_t) {}
-int32_t MediaIsFadingOut(int32_t) { return 0; }
-
 int32_t gCdDevice = -1;
 int32_t gCdPlaying;
 int32_t gCdEnabled = 1;

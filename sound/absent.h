@@ -53,17 +53,6 @@ void CdSetVolumeFades(int32_t flag);
 // index 0..25 or -1.
 int32_t CdCountAudioTracks(int32_t* drive);
 
-// The MP3 channels while they are not built: none opens.
-int32_t MediaPlay(int32_t channel, int32_t count, int32_t fadeMs, int32_t initial, int32_t target,
-                  double start, double loop, double end, const char* path);
-void MediaStopOrFade(int32_t channel, int32_t fadeMs);
-int32_t MediaIsActive(int32_t channel);
-double MediaGetPositionLocked(int32_t channel);
-void MediaSetPlayCount(int32_t channel, int32_t count);
-void MediaSetFactor(int32_t channel, int32_t factor, int32_t value, int32_t apply);
-void MediaFadeFactor(int32_t channel, int32_t factor, int32_t from, int32_t to, int32_t ms);
-int32_t MediaIsFadingOut(int32_t channel);
-
 // CD-DA while it is not built: the device stays closed.
 extern int32_t gCdDevice;   // -1 closed
 extern int32_t gCdPlaying;  // 1 between a play and its stop

@@ -53,7 +53,6 @@ void MediaClear(int32_t channel) {
   MediaChannel& c = gMediaChannels[channel];
   SetState(&c, kMediaEmpty);
   c.graph = nullptr;
-  c.owner = 0;
   c.factors.factor[kVolFactorFade] = kVolMax;
   c.playCount = 0;
   c.path[0] = '\0';
@@ -94,7 +93,7 @@ void MediaTerm() {
   SysStopThread(&gMediaThread, &gMediaThreadQuit);
 }
 
-int32_t MediaOpen(int32_t channel, PlatWindow owner, const char* path) {
+int32_t MediaOpen(int32_t channel, const char* path) {
   if (!ValidChannel(channel) || !path) return 0;
   MediaChannel& c = gMediaChannels[channel];
   if (!c.graph || StrCompare(c.path, path) != 0) {
@@ -107,7 +106,6 @@ int32_t MediaOpen(int32_t channel, PlatWindow owner, const char* path) {
     c.duration = PlatMp3Duration(c.graph);
     StrCopyLimit(c.path, path, kMediaPathSize);
   }
-  c.owner = owner;
   SetState(&c, kMediaLoaded);
   return 1;
 }
@@ -191,13 +189,13 @@ int32_t MediaFindFree(int32_t group) {
   return -1;
 }
 
-void MediaPlay(PlatWindow owner, int32_t channel, int32_t count, int32_t fadeMs, int32_t initial,
-               int32_t target, double start, double loop, double end, const char* path) {
+void MediaPlay(int32_t channel, int32_t count, int32_t fadeMs, int32_t initial, int32_t target,
+               double start, double loop, double end, const char* path) {
   std::lock_guard hold(gMediaLock);
   if (channel == -1) channel = MediaFindFree(-1);
   if (!ValidChannel(channel)) return;
   MediaStop(channel);
-  if (!MediaOpen(channel, owner, path)) return;
+  if (!MediaOpen(channel, path)) return;
   MediaChannel& c = gMediaChannels[channel];
   c.playCount = count;
   double d = c.duration;

@@ -9,7 +9,6 @@
 #include <mutex>
 
 #include "platform/plat_sound.h"
-#include "platform/plat_window.h"
 #include "sound/volume.h"
 
 constexpr int32_t kMediaChannelCount = 64;
@@ -22,8 +21,7 @@ constexpr int32_t kMediaRunning = 3;
 
 struct MediaChannel {
   int32_t state;
-  PlatMp3 graph;     // the file's decoder; null = none
-  PlatWindow owner;  // the main window
+  PlatMp3 graph;  // the file's decoder; null = none
   VolumeFactors factors;
   int32_t volume;     // hundredths of a decibel, last set
   int32_t playCount;  // passes still to play: 1 the present one is the last, 0 or less endless
@@ -50,13 +48,13 @@ void MediaInit();
 void MediaTerm();
 
 // The following take no lock: their callers hold gMediaLock.
-// An empty channel: no decoder, factor 4 at 255, play count 0, no owner, no path.
+// An empty channel: no decoder, factor 4 at 255, play count 0, no path.
 void MediaClear(int32_t channel);
 // Frees the decoder and clears the channel.
 void MediaRelease(int32_t channel);
 // Opens the file unless the channel already holds it (its decoder is then kept); reads the
 // length. 1 loaded, 0 (channel released) when the file cannot be decoded.
-int32_t MediaOpen(int32_t channel, PlatWindow owner, const char* path);
+int32_t MediaOpen(int32_t channel, const char* path);
 void MediaSeek(int32_t channel, double seconds);
 // The position while running, else 0.
 double MediaGetPosition(int32_t channel);
@@ -75,8 +73,8 @@ int32_t MediaFindFree(int32_t group);
 // Under the lock: stops the channel (or the first free one of 32 to 63 for -1), opens the file and
 // plays its section (seconds; 0 or past the length: the whole file, start for the loop restart)
 // `count` times (0 endless), fading factor 4 from `initial` (-1 keeps it) to `target`.
-void MediaPlay(PlatWindow owner, int32_t channel, int32_t count, int32_t fadeMs, int32_t initial,
-               int32_t target, double start, double loop, double end, const char* path);
+void MediaPlay(int32_t channel, int32_t count, int32_t fadeMs, int32_t initial, int32_t target,
+               double start, double loop, double end, const char* path);
 // Under the lock: fadeMs 0 stops, else factor 4 fades to 0 and then stops (unless it already does).
 void MediaStopOrFade(int32_t channel, int32_t fadeMs);
 // 1 while the channel runs (read without the lock).

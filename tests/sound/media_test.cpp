@@ -113,7 +113,7 @@ TEST_F(MediaTest, SectionsLoopAndEndAsTheirPassesSay) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    MediaPlay(0, 0, k.count, 0, -1, 255, k.start, k.loop, k.end, kTones);
+    MediaPlay(0, k.count, 0, -1, 255, k.start, k.loop, k.end, kTones);
     EXPECT_EQ(MediaIsActive(0), 1);
     EXPECT_EQ(gMediaActive.load(), 1);
     Step(4000);
@@ -126,7 +126,7 @@ TEST_F(MediaTest, SectionsLoopAndEndAsTheirPassesSay) {
 }
 
 TEST_F(MediaTest, PositionsSeeksAndTheLastPass) {
-  MediaPlay(0, 1, 0, 0, -1, 255, 0, 0, 0, kTones);
+  MediaPlay(1, 0, 0, -1, 255, 0, 0, 0, kTones);
   Step(1500);
   EXPECT_DOUBLE_EQ(MediaGetPositionLocked(1), 1.5);
   {
@@ -147,26 +147,26 @@ TEST_F(MediaTest, PositionsSeeksAndTheLastPass) {
 }
 
 TEST_F(MediaTest, PlayingTheSameFileAgainKeepsItsDecoder) {
-  MediaPlay(0, -1, 1, 0, -1, 255, 0, 0, 0, kTones);  // -1: the first free of 32 to 63
+  MediaPlay(-1, 1, 0, -1, 255, 0, 0, 0, kTones);  // -1: the first free of 32 to 63
   ASSERT_EQ(MediaIsActive(32), 1);
   PlatMp3 first = gMediaChannels[32].graph;
   MediaStopOrFade(32, 0);
   EXPECT_EQ(MediaIsActive(32), 0);
-  MediaPlay(0, 32, 1, 0, -1, 255, 0, 0, 0, kTones);
+  MediaPlay(32, 1, 0, -1, 255, 0, 0, 0, kTones);
   EXPECT_EQ(gMediaChannels[32].graph, first);
   std::filesystem::copy_file(dir_ + "/tones.mp3", dir_ + "/other.mp3");
-  MediaPlay(0, 32, 1, 0, -1, 255, 0, 0, 0, "M:\\OTHER.MP3");
+  MediaPlay(32, 1, 0, -1, 255, 0, 0, 0, "M:\\OTHER.MP3");
   EXPECT_EQ(MediaIsActive(32), 1);
-  MediaPlay(0, 32, 1, 0, -1, 255, 0, 0, 0, "M:\\MISSING.MP3");
+  MediaPlay(32, 1, 0, -1, 255, 0, 0, 0, "M:\\MISSING.MP3");
   EXPECT_EQ(MediaIsActive(32), 0);
   EXPECT_EQ(gMediaChannels[32].graph, nullptr);
-  MediaPlay(0, -2, 1, 0, -1, 255, 0, 0, 0, kTones);  // only -1 chooses a channel
-  MediaPlay(0, 64, 1, 0, -1, 255, 0, 0, 0, kTones);
+  MediaPlay(-2, 1, 0, -1, 255, 0, 0, 0, kTones);  // only -1 chooses a channel
+  MediaPlay(64, 1, 0, -1, 255, 0, 0, 0, kTones);
   for (int32_t ch = 0; ch < kMediaChannelCount; ++ch) EXPECT_EQ(MediaIsActive(ch), 0) << ch;
 }
 
 TEST_F(MediaTest, AFadedStopEndsTheChannelAndRestoresItsFactor) {
-  MediaPlay(0, 0, 0, 0, -1, 255, 0, 0, 0, kTones);
+  MediaPlay(0, 0, 0, -1, 255, 0, 0, 0, kTones);
   Step(500);
   MediaStopOrFade(0, 1000);
   EXPECT_EQ(MediaIsFadingOut(0), 1);
