@@ -40,11 +40,15 @@ void DispMapFree() {
 int32_t DispMapClip(int32_t* x1, int32_t* y1, int32_t* x2, int32_t* y2) {
   if (*x1 > *x2) std::swap(*x1, *x2);
   if (*y1 > *y2) std::swap(*y1, *y2);
-  if (*x1 >= gScreenWidth || *x2 < 0 || *y1 >= gScreenHeight || *y2 < 0) return 0;
-  *x1 = std::max(*x1, 0);
-  *y1 = std::max(*y1, 0);
-  *x2 = std::min(*x2, gScreenWidth - 1);
-  *y2 = std::min(*y2, gScreenHeight - 1);
+  // The screen's clip rectangle, within the screen.
+  const int32_t cx1 = std::max(gScreenClip.x1, 0), cy1 = std::max(gScreenClip.y1, 0);
+  const int32_t cx2 = std::min(gScreenClip.x2, gScreenWidth - 1);
+  const int32_t cy2 = std::min(gScreenClip.y2, gScreenHeight - 1);
+  if (*x1 > cx2 || *x2 < cx1 || *y1 > cy2 || *y2 < cy1) return 0;
+  *x1 = std::max(*x1, cx1);
+  *y1 = std::max(*y1, cy1);
+  *x2 = std::min(*x2, cx2);
+  *y2 = std::min(*y2, cy2);
   return 1;
 }
 

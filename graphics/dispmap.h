@@ -27,6 +27,7 @@ void DispMapMerge();
 void DispMapFullScreen();
 // Moves the list record into the caller's, who then owns it; gUpdateRects is left empty.
 void DispMapTakeRects(DirtyRectList* out);
-// Orders and clips the corners to the screen; 0 when the rectangle lies wholly outside.
+// Orders the corners and clips them to the screen's clip rectangle (gScreenClip, the whole screen
+// unless the window code narrowed it); 0 when the rectangle lies wholly outside.
 int32_t DispMapClip(int32_t* x1, int32_t* y1, int32_t* x2, int32_t* y2);
 int32_t DispMapAddRect(int32_t* x1, int32_t* y1, int32_t* x2, int32_t* y2);

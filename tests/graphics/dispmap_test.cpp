@@ -74,6 +74,19 @@ TEST_F(DispMapTest, FullScreenListsOneRectangleWhateverWasMarked) {
   DispRectListFree(&taken);
 }
 
+TEST_F(DispMapTest, RectanglesStayInsideTheScreensClip) {
+  DispSetScreenClip(100, 50, 199, 149, 0);
+  DispMapMarkRect(0, 0, 639, 479);
+  EXPECT_EQ(MergedRects(), "100,50,199,149") << "cells marked inside, rectangles clipped";
+  int32_t x1 = 0, y1 = 0, x2 = 639, y2 = 479;
+  EXPECT_EQ(DispMapAddRect(&x1, &y1, &x2, &y2), 1);
+  EXPECT_EQ(x1, 100);
+  EXPECT_EQ(y2, 149);
+  x1 = 0, y1 = 0, x2 = 99, y2 = 479;
+  EXPECT_EQ(DispMapClip(&x1, &y1, &x2, &y2), 0);
+  DispSetScreenClip(0, 0, 0, 0, 1);
+}
+
 TEST_F(DispMapTest, WithoutCellsNothingHappens) {
   DispMapFree();
   DispMapMarkRect(0, 0, 100, 100);

@@ -25,6 +25,7 @@ void GrpTest::SetUp() {
   PlatBoxLogClear();
   gScreenWidth = gGrpScreenWidth = 640;
   gScreenHeight = gGrpScreenHeight = 480;
+  DispSetScreenClip(0, 0, 0, 0, 1);
   BankInitTable();
   DispMapAlloc();
   DispRectListFree(&gUpdateRects);
