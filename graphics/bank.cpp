@@ -5,6 +5,7 @@
 #include "blit/compose.h"
 #include "core/services/fmt.h"
 #include "core/services/trace.h"
+#include "graphics/frame.h"
 
 GrpBank gBankTable[kGrpBankCount];
 int32_t gGrpScreenWidth = 640, gGrpScreenHeight = 480;
@@ -50,6 +51,7 @@ int64_t Bytes(const GrpBank& b) { return int64_t{b.width} * b.height * 4; }
 }  // namespace
 
 void BankPictureFree(GrpBank* b) {
+  GrpForgetShown(b->pixels.data);
   MemFree(&b->pixels.handle, &b->pixels.data);
   b->width = b->height = 0;
 }

@@ -132,6 +132,10 @@ uint8_t* GrpShownPixels(uint8_t* presented) {
                               : Surface();
 }
 
+void GrpForgetShown(const void* pixels) {
+  if (pixels != nullptr && pixels == gBackBuffer) ProcSetScreenBuffer(Surface());
+}
+
 void GrpDrawBackground(int32_t which) {
   switch (which) {
     case kBackWipeOld:

@@ -45,3 +45,6 @@ void GrpDrawBackground(int32_t which);
 // The picture the painter shows for the presented buffer: bank 0's pixels as they are now when
 // bank 0 is shown directly (it may have been reallocated since the composition chose it).
 uint8_t* GrpShownPixels(uint8_t* presented);
+// Called before a bank picture is freed: when it is the presented buffer, the window is pointed
+// at the composition surface, so no frame paints from a freed picture.
+void GrpForgetShown(const void* pixels);

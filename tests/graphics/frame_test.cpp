@@ -133,6 +133,9 @@ TEST_F(FrameTest, ThePainterFollowsBankZeroWhenItIsReallocated) {
   BankFreePicture(0);
   BankEnsureSize(0, 640, 480, kGrpBankCount);
   EXPECT_EQ(GrpShownPixels(shown), gBankTable[0].pixels.data);
+  EXPECT_EQ(gBackBuffer, Surface()) << "the freed picture is no longer presented";
+  ProcSetScreenBuffer(nullptr);
+  EXPECT_EQ(gBackBuffer, Surface()) << "nor remembered for the next frame";
   BankFreePicture(0);
   EXPECT_EQ(GrpShownPixels(shown), Surface()) << "without a bank 0 picture: the surface";
   EXPECT_EQ(GrpShownPixels(Surface()), Surface());
