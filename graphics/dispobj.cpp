@@ -33,11 +33,6 @@ bool CoveredRect(const GrpImage* image, const DispObj* d, int32_t part, int32_t 
   return true;
 }
 
-void Mark(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  // A rectangle of -1 corners lies outside the screen and marks nothing.
-  DispMapMarkRect(x1, y1, x2, y2);
-}
-
 bool SameLists(const DispPartRects* a, const DispPartRects* b) {
   if (a->count != b->count) return false;
   int32_t n = a->count < 0 ? 0 : a->count > kDispPartRectMax ? kDispPartRectMax : a->count;
@@ -50,7 +45,7 @@ bool SameLists(const DispPartRects* a, const DispPartRects* b) {
 
 void MarkList(const DispPartRects* l) {
   int32_t n = l->count < 0 ? 0 : l->count > kDispPartRectMax ? kDispPartRectMax : l->count;
-  for (int32_t i = 0; i < n; ++i) Mark(l->x1[i], l->y1[i], l->x2[i], l->y2[i]);
+  for (int32_t i = 0; i < n; ++i) DispMapMarkRect(l->x1[i], l->y1[i], l->x2[i], l->y2[i]);
 }
 
 void DrawPixels(const void* pixels, int32_t width, int32_t height, int32_t useSrcAlpha,
@@ -156,8 +151,9 @@ void DispObjMarkChanged(const DispObj* current, const DispObj* previous,
     return;
   }
   if (*current == *previous) return;
-  Mark(previous->drawnX1, previous->drawnY1, previous->drawnX2, previous->drawnY2);
-  Mark(current->drawnX1, current->drawnY1, current->drawnX2, current->drawnY2);
+  // A rectangle of -1 corners lies outside the screen and marks nothing.
+  DispMapMarkRect(previous->drawnX1, previous->drawnY1, previous->drawnX2, previous->drawnY2);
+  DispMapMarkRect(current->drawnX1, current->drawnY1, current->drawnX2, current->drawnY2);
 }
 
 void DispObjCommit(DispObj* previous, DispObj* current, DispPartRects* previousList,

@@ -38,8 +38,7 @@ void FreePlain(MemBlock* b) {
 
 // Type 1: each index selects a B, G, R, A palette entry; an index past the palette gives
 // transparent black, and pixels the block holds no index for stay as they were.
-void ExpandPalette(const uint8_t* in, int32_t size, const G00Header& h, uint8_t* px,
-                   int32_t count) {
+void ExpandPalette(const uint8_t* in, int32_t size, uint8_t* px, int32_t count) {
   MemBlock block;
   int32_t bytes = Unpack(in, size, kG00HeaderSize, &block);
   if (bytes >= 2) {
@@ -126,7 +125,7 @@ int32_t G00DecodePixels(const void* image, int32_t size, MemHandle* handle, void
     if (limit > 0)
       LzDecodePixels(in + kG00HeaderSize, size - kG00HeaderSize, px, static_cast<int32_t>(limit));
   } else if (h.type == 1) {
-    ExpandPalette(in, size, h, px, static_cast<int32_t>(std::min(full, room) / 4));
+    ExpandPalette(in, size, px, static_cast<int32_t>(std::min(full, room) / 4));
   } else if (room >= full) {
     DrawRegions(in, size, h, px);
   }
