@@ -78,6 +78,9 @@ void SoundLogicTest::SetUp() {
   gCdDaAllowed = 1;
   gCdAudioTracks = 0;
   gSysComConfigs[kSndSysComDucking].mode = 1;
+  gIniBgmKoeFadeTime[0] = 1000;
+  gIniBgmKoeFadeTime[1] = 3000;
+  gIniBgmKoeFadeTime[2] = 15000;
   gMsgSkipping = 0;
   gMsgVoiceOnly = 0;
 }
