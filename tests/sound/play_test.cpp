@@ -17,6 +17,7 @@
 #include "script/proc.h"
 #include "sound/ds.h"
 #include "sound/sound.h"
+#include "sound/texts.h"
 #include "tests/sound/sound_fixture.h"
 #include "tests/support/sound_capture.h"
 
@@ -96,6 +97,31 @@ TEST_F(SoundPlayTest, AnNwaBgmPlaysBitForBitAndLoops) {
   // Half a second of music, played three times over.
   for (int32_t i = 0; i < kRate * 3 / 2 * 2; ++i)
     ASSERT_EQ(CapturedSample(c, i / 2, i % 2), spec.samples[i % spec.samples.size()]) << i;
+}
+
+TEST_F(SoundPlayTest, TheLoopingPieceThatPlaysIsNotStartedAgain) {
+  NwaSpec a;
+  a.samples = Level(kRate, 2000);
+  Put("BGM/A.NWA", NwaWrite(a).bytes);
+  Track(0, "A", "TITLE");
+  BgmPlay("TITLE", 0, 0, -1, 0);
+  Advance(500);
+  int32_t position = DsGetPosition(0);
+  BgmPlay("TITLE", 0, 0, -1, 0);
+  EXPECT_TRUE(Reported("MPLAY(TITLE)", kTxtBgmAlreadyPlaying));
+  EXPECT_EQ(DsGetPosition(0), position);
+  // Once-only, it starts again from the beginning.
+  BgmPlay("TITLE", 1, 0, -1, 0);
+  EXPECT_EQ(DsGetPosition(0), 0);
+  EXPECT_EQ(BgmIsPlaying(), 1);
+  // A loop count of 2 on looping music: this pass and two more, then the channel ends.
+  BgmPlay("TITLE", 0, 0, -1, 0);
+  Advance(300);
+  BgmSetLoop(2);
+  Advance(2500);
+  EXPECT_EQ(BgmIsPlaying(), 1);
+  Advance(600);
+  EXPECT_EQ(BgmIsPlaying(), 0);
 }
 
 TEST_F(SoundPlayTest, ACrossFadeFadesTheOldPieceOutWhileTheNewOnePlays) {
@@ -298,6 +324,27 @@ TEST_F(SoundPlayTest, PauseResumeAndReplayPlayFromTheirOwnPlaces) {
     EXPECT_GT(DsGetPosition(34), position);
     PcmStop(2, 0);
   }
+}
+
+TEST_F(SoundPlayTest, AResumePlaysThePausedRequestByItsOwnKind) {
+  WavSpec wav;
+  wav.data = SoundPcm16(Level(kRate, 700));
+  Put("WAV/STEP.WAV", WavWrite(wav));
+  PcmPlay(1, "STEP", 0, 0, 0);
+  Advance(300);
+  PcmPause(1);
+  // The line's current request is now an MP3 one; the paused WAV request still resumes as WAV.
+  SndSetMp3Request(&gPcmRequests[1], nullptr, nullptr, "OTHER", 5, 27, 0, -1.0, -1.0, -1.0,
+                   kSndCategoryPcm, 0);
+  PcmResume(1);
+  EXPECT_EQ(DsIsActive(33), 1);
+  EXPECT_EQ(gPcmRequests[1].current.requestKind, kSndKindWave);
+  EXPECT_STREQ(gPcmRequests[1].current.fileName, "STEP");
+  // The same for a replay of a WAV request while an MP3 request is current.
+  PcmStop(1, 0);
+  gPcmRequests[1].current.requestKind = kSndKindMp3;
+  PcmReplay(1);
+  EXPECT_EQ(DsIsActive(33), 1);
 }
 
 TEST_F(SoundPlayTest, AVoicesLipSyncBitsFollowItWhilePlaying) {
