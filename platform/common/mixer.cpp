@@ -31,7 +31,8 @@ struct PlatSoundBuffer {
 struct MixStream {
   MixStreamSource source{};
   bool running = false;
-  int32_t gain = 65536;
+  int32_t gainLeft = 65536;
+  int32_t gainRight = 65536;
   std::vector<int16_t> fifo;  // frames read from the source and not yet passed
   size_t head = 0;            // first frame of fifo not yet passed
   uint32_t frac = 0;          // fraction of a frame past head
@@ -159,7 +160,7 @@ void MixOneStream(MixStream* s, const PlatSoundFormat& out, int32_t* acc, int32_
       l = Lerp(l, l2, s->frac);
       r = Lerp(r, r2, s->frac);
     }
-    Accumulate(acc, out.channels, l, r, s->gain, s->gain);
+    Accumulate(acc, out.channels, l, r, s->gainLeft, s->gainRight);
     uint64_t next = s->frac + step;
     s->frac = static_cast<uint32_t>(next);
     for (uint64_t pass = next >> 32; pass > 0; --pass) {
@@ -334,8 +335,10 @@ void MixStreamDestroy(MixStream* stream) {
 
 void MixStreamRun(MixStream* stream, bool run) {
   std::lock_guard hold(gMixLock);
-  stream->running = run;
+  MixStreamRunLocked(stream, run);
 }
+
+void MixStreamRunLocked(MixStream* stream, bool run) { stream->running = run; }
 
 bool MixStreamIsRunning(MixStream* stream) {
   std::lock_guard hold(gMixLock);
@@ -344,7 +347,12 @@ bool MixStreamIsRunning(MixStream* stream) {
 
 void MixStreamSetVolume(MixStream* stream, int32_t volume) {
   std::lock_guard hold(gMixLock);
-  stream->gain = MixGain(volume);
+  MixStreamSetGainsLocked(stream, MixGain(volume), MixGain(volume));
+}
+
+void MixStreamSetGainsLocked(MixStream* stream, int32_t left, int32_t right) {
+  stream->gainLeft = std::clamp(left, 0, 65536);
+  stream->gainRight = std::clamp(right, 0, 65536);
 }
 
 void MixStreamResetLocked(MixStream* stream, uint64_t played) {

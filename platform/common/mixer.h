@@ -35,8 +35,11 @@ MixStream* MixStreamCreate(const MixStreamSource& source);
 void MixStreamDestroy(MixStream* stream);
 // The following take gMixLock unless named ...Locked (caller holds it).
 void MixStreamRun(MixStream* stream, bool run);
+void MixStreamRunLocked(MixStream* stream, bool run);
 bool MixStreamIsRunning(MixStream* stream);
 void MixStreamSetVolume(MixStream* stream, int32_t volume);
+// Q16 linear gains of each side (65536 full).
+void MixStreamSetGainsLocked(MixStream* stream, int32_t left, int32_t right);
 // Forgets what was read ahead after the source moved: the next frame heard is the source's next,
 // counted as frame `played`.
 void MixStreamResetLocked(MixStream* stream, uint64_t played);

@@ -72,6 +72,13 @@ int32_t PlatCdAudioTracks(char letter) {
   return gTrackCounts[i];
 }
 
+std::string OpticalDevice(char letter) {
+  int32_t i = LetterIndex(letter);
+  if (i < 0) return {};
+  std::lock_guard lock(gCdLock);
+  return gDevices[i];
+}
+
 void PlatCdSetAudioTracks(char letter, int32_t count) {
   int32_t i = LetterIndex(letter);
   if (i < 0) return;
