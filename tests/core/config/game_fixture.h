@@ -25,6 +25,7 @@
 #include "platform/headless/box_host.h"
 #include "platform/plat_file.h"
 #include "platform/plat_sys.h"
+#include "sound/cd.h"
 #include "tests/support/gameexe_writer.h"
 
 class GameTest : public ::testing::Test {
@@ -43,6 +44,7 @@ class GameTest : public ::testing::Test {
     MemInit();
     PlatRegClear();
     PlatCdClearAudioTracks();
+    CdInit();  // the CD-DA state as the window's creation leaves it
     PlatBoxLogClear();
     gSysSave = SysSaveBlock{};
     gSysInitDone = 0;
