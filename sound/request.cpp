@@ -67,9 +67,11 @@ void SetBothFactors(int32_t channel, int32_t factor, int32_t value) {
   MediaSetFactor(channel, factor, value, 0);
 }
 
-// Plays a recorded request again on the channel from the given start, no fade, by its own kind.
+// Plays a recorded request again on the channel from the given start, no fade, by its own kind;
+// whatever the channel number plays on the other kind of channel stops first.
 void PlayRequest(SndRequestSet* set, int32_t channel, const SndRequest& r, int32_t startBytes,
                  double startSeconds) {
+  SndStop(nullptr, channel, 0);
   if (r.requestKind == kSndKindMp3)
     SndPlayMp3(set, channel, r.name, r.archive, r.fileName, r.base, r.kind, r.playCount, 0,
                startSeconds, r.loopSeconds, r.endSeconds, r.category, r.extra);

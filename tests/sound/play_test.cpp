@@ -12,10 +12,12 @@
 #include "core/config/system.h"
 #include "core/window/pacing.h"
 #include "platform/headless/box_host.h"
+#include "platform/plat_media_writer.h"
 #include "platform/plat_sound.h"
 #include "platform/plat_sys.h"
 #include "script/proc.h"
 #include "sound/ds.h"
+#include "sound/media.h"
 #include "sound/sound.h"
 #include "sound/texts.h"
 #include "tests/sound/sound_fixture.h"
@@ -44,6 +46,7 @@ class SoundPlayTest : public SoundLogicTest {
     gDsFormatCode = kFormatStereo16;
     DsInit();
     ASSERT_EQ(gDsDevice.load(), 1);
+    MediaInit();
     SysVolumeThreadStart();
   }
   void TearDown() override {
@@ -54,6 +57,7 @@ class SoundPlayTest : public SoundLogicTest {
   Captured Finish() {
     SndStopAll();
     SysVolumeThreadStop();
+    MediaTerm();
     DsTerm();
     return ReadCapture(capture_);
   }
@@ -122,6 +126,42 @@ TEST_F(SoundPlayTest, TheLoopingPieceThatPlaysIsNotStartedAgain) {
   EXPECT_EQ(BgmIsPlaying(), 1);
   Advance(600);
   EXPECT_EQ(BgmIsPlaying(), 0);
+}
+
+TEST_F(SoundPlayTest, AnMp3BgmPlaysPausesAndResumesInSeconds) {
+  MakeHostDir("BGM");
+  ASSERT_TRUE(PlatWriteMp3(Host("BGM/SONG.MP3").c_str(), Level(kRate * 3, 3000).data(), kRate * 3,
+                           2, kRate));
+  Track(0, "SONG", "MUSIC");
+  BgmPlay("MUSIC", 0, 0, -1, 0);
+  EXPECT_EQ(gBgmRequests.current.requestKind, kSndKindMp3);
+  EXPECT_EQ(gBgmRequests.current.extra, 1);
+  EXPECT_EQ(MediaIsActive(0), 1);
+  EXPECT_EQ(BgmIsPlaying(), 1);
+  Advance(1000);
+  EXPECT_NEAR(BgmGetPositionMs(), 1000, 150);
+  BgmPause();
+  EXPECT_EQ(BgmIsPlaying(), 0);
+  const double paused = gBgmRequests.paused.pausedSeconds;
+  EXPECT_NEAR(paused, 1.0, 0.15);
+  BgmResume();
+  EXPECT_EQ(MediaIsActive(0), 1);
+  EXPECT_EQ(gBgmRequests.current.startSeconds, paused);
+  // The paused piece comes back by its own kind while a WAV piece is the current request.
+  WavSpec wav;
+  wav.data = SoundPcm16(Level(kRate, 500));
+  Put("BGM/STEP.WAV", WavWrite(wav));
+  Track(1, "STEP", "STEP");
+  BgmPause();
+  BgmPlay("STEP", 0, 0, -1, 0);
+  EXPECT_EQ(DsIsActive(0), 1);
+  BgmResume();
+  EXPECT_EQ(MediaIsActive(0), 1);
+  EXPECT_EQ(DsIsActive(0), 0);
+  EXPECT_EQ(gBgmRequests.current.requestKind, kSndKindMp3);
+  Advance(300);
+  Captured c = Finish();
+  EXPECT_NEAR(CapturedSample(c, c.data.size() / 4 - 100, 0), 3000, 150);
 }
 
 TEST_F(SoundPlayTest, ACrossFadeFadesTheOldPieceOutWhileTheNewOnePlays) {
