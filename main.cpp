@@ -11,6 +11,7 @@
 #include "core/window/startup.h"
 #include "platform/common/optical_host.h"
 #include "platform/common/registry_host.h"
+#include "platform/plat_dialog_host.h"
 #include "platform/plat_file.h"
 #include "platform/plat_optical.h"
 #include "platform/plat_runner.h"
@@ -19,6 +20,7 @@
 #include "platform/plat_text.h"
 #include "platform/plat_window.h"
 #include "platform/plat_window_host.h"
+#include "resources/dialog.h"
 
 namespace {
 
@@ -37,12 +39,17 @@ const char kUsage[] =
     "  --input FILE         scripted input, one event a line (see docs/headless.md)\n"
     "  --shot N:FILE.png    write the screen as PNG after frame N (repeatable)\n"
     "  --audio-out FILE.wav write everything the game plays as a WAV file\n"
+    "  --dialog-shot N:FILE.png\n"
+    "                       write the dialog opened last as PNG after frame N (repeatable)\n"
     "  --screen WxH         headless: the screen's size (1920x1080)\n"
     "  --name NAME          the program's file name as the game sees it\n"
     "                       (default: this program's name upper-cased, e.g. MARROWLINE.EXE)\n"
     "  --registry FILE      headless: the registry's keys and values (see docs/headless.md)\n"
     "  --cdrom L:DIR        headless: DIR as the disc in optical drive L (repeatable)\n"
     "  --cdrom-tracks L:N   headless: the disc in drive L holds N audio tracks\n"
+    "  --dialog-test RES FILE.png\n"
+    "                       open dialog RES on the display, check that its controls show the\n"
+    "                       template's texts and take clicks, write its picture; exit 0 when so\n"
     "  --window-test FILE.png\n"
     "                       paint a test pattern in a window, compare what the display shows\n"
     "                       with it and write that screenshot; exit 0 when they match\n"
@@ -59,6 +66,8 @@ struct Options {
   std::string name;
   std::string gameDir;
   std::string windowTest;
+  int32_t dialogTest = 0;  // a dialog resource to check on the display
+  std::string dialogTestPng;
   std::vector<std::string> gameArgs;
   std::string registry;
   std::vector<std::pair<char, std::string>> discs;
@@ -143,13 +152,15 @@ int ParseOptions(int argc, char** argv, Options* opt, std::string* error) {
       if (!value()) return 2;
       if (*v == 0) return bad("not a file name");
       opt->audioOut = v;
-    } else if (a == "--shot") {
+    } else if (a == "--shot" || a == "--dialog-shot") {
       if (!value()) return 2;
       const char* colon = std::strchr(v, ':');
       int32_t frame = 0;
       if (!colon || !ParseCount(std::string(v, colon).c_str(), &frame) || colon[1] == 0)
         return bad("not FRAME:FILE.png");
-      if (!PlatRunnerAddShot(frame, colon + 1)) return bad("one shot too many");
+      bool added = a == "--shot" ? PlatRunnerAddShot(frame, colon + 1)
+                                 : PlatRunnerAddDialogShot(frame, colon + 1);
+      if (!added) return bad("one shot too many");
     } else if (a == "--name") {
       // A file name only: no folder and no drive in it.
       if (!value()) return 2;
@@ -173,6 +184,12 @@ int ParseOptions(int argc, char** argv, Options* opt, std::string* error) {
       if (!ParseDrive(v, &letter, &count) || !ParseCount(count.c_str(), &n))
         return bad("not L:COUNT with a drive letter other than C");
       opt->tracks.emplace_back(letter, n);
+    } else if (a == "--dialog-test") {
+      if (!value()) return 2;
+      if (!ParseCount(v, &opt->dialogTest) || !ResDialogTemplate(opt->dialogTest))
+        return bad("not a dialog of the program (102, 104, 110)");
+      if (!value()) return 2;
+      opt->dialogTestPng = v;
     } else if (a == "--window-test") {
       if (!value()) return 2;
       opt->windowTest = v;
@@ -186,7 +203,7 @@ int ParseOptions(int argc, char** argv, Options* opt, std::string* error) {
       return 2;
     }
   }
-  if (opt->gameDir.empty() && opt->windowTest.empty()) {
+  if (opt->gameDir.empty() && opt->windowTest.empty() && !opt->dialogTest) {
     *error = "no game folder given";
     return 2;
   }
@@ -222,14 +239,17 @@ int main(int argc, char** argv) {
   const bool displayFailed = !PlatWindowStartup(backend);
   // A display was named but cannot be opened: no display found after all.
   if (displayFailed) PlatWindowStartup(PlatBackend::Headless);
-  if (PlatWindowBackendInUse() == PlatBackend::Headless && opt.windowTest.empty())
+  const bool selfTest = !opt.windowTest.empty() || opt.dialogTest;
+  if (PlatWindowBackendInUse() == PlatBackend::Headless && !selfTest)
     ReportHeadless(opt, displayFailed);
   if (opt.screenWidth > 0 && PlatWindowBackendInUse() == PlatBackend::Headless)
     PlatHostSetScreen(opt.screenWidth, opt.screenHeight);
-  if (!opt.windowTest.empty()) {
-    int rc = PlatWindowSelfTest(opt.windowTest.c_str()) ? 0 : 1;
+  if (selfTest) {
+    bool ok = opt.dialogTest ? PlatDialogSelfTest(*ResDialogTemplate(opt.dialogTest),
+                                                  opt.dialogTestPng.c_str())
+                             : PlatWindowSelfTest(opt.windowTest.c_str());
     PlatWindowShutdown();
-    return rc;
+    return ok ? 0 : 1;
   }
   if (!PlatMount(kGameFolder, opt.gameDir.c_str(), PlatDriveType::Fixed)) {
     std::fprintf(stderr, "marrowline: %s is not a folder\n", opt.gameDir.c_str());

@@ -172,7 +172,6 @@ int32_t gMsgSpeed = 2;
 char gFontFace[32];
 char gFontUserFace[32];
 int32_t gFontShadow, gFontUserShadow, gFontQuality, gFontUserQuality, gFontBold;
-void FontSetDialogTitle(const char*) {}
 void FontInit() {}
 void FontRelease() {}
 void CurOnSetCursor() {}

@@ -110,7 +110,6 @@ extern int32_t gMsgSpeed;  // 0..6
 extern char gFontFace[32];
 extern char gFontUserFace[32];
 extern int32_t gFontShadow, gFontUserShadow, gFontQuality, gFontUserQuality, gFontBold;
-void FontSetDialogTitle(const char* title);
 void FontInit();
 void FontRelease();
 void CurOnSetCursor();

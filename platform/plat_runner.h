@@ -18,6 +18,7 @@
 //   FRAME answer N                   the answer of the next message box (1 OK, 2 Cancel, 6 Yes,
 //                                    7 No, or the words ok, cancel, yes, no)
 //   FRAME popup ID                   the item the next popup menu's answer (0 dismisses it)
+//   FRAME dialog[@RES] VERB ...      a dialog's control used (docs/headless.md lists the verbs)
 // An event of frame F reaches the queue at the end of frame F - 1 (those of frame 0 with frame 1's,
 // no window existing before frame 0), so the game handles it right before frame F.
 #pragma once
@@ -44,6 +45,12 @@ enum class PlatInputFault : int32_t {
 };
 bool PlatRunnerLoadInputFile(const char* hostPath, int32_t* badLine,
                              PlatInputFault* fault = nullptr);
+// True when nothing more can come: no frame limit and every scripted event delivered. A modal
+// dialog waiting then is closed (plat_dialog.h), so a headless run never waits forever.
+bool PlatRunnerAwaitsNothing();
+// After frame `frame` a PNG of the dialog opened last (the whole window: frame, caption and
+// controls); false when the table is full.
+bool PlatRunnerAddDialogShot(int32_t frame, const char* hostPath);
 // Frames ended so far.
 int64_t PlatRunnerFramesDone();
 // Tests: counts on as though that many frames had ended.

@@ -105,6 +105,7 @@ enum class PlatMsgKind : uint32_t {
   SetCursor,      // the pointer moved over the window: value 1 over the client area, else 0
   DisplayChange,  // x, y = the screen's new width and height
   User,           // free for the game: value, x, y as posted
+  Dialog,         // news for a dialog's procedure (plat_dialog.h); PlatDispatchMessage hands it on
 };
 
 // The button numbers of ButtonDown, ButtonUp and ButtonDouble.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The desktop backend under a virtual X display: a real GTK window shows a known pattern, and a
-# screenshot read back from the display matches it pixel for pixel. Then the game itself opens
-# its window on the display and runs its frames. Skipped (exit 0 with a note) without xvfb-run.
+# screenshot read back from the display matches it pixel for pixel; a dialog from a template shows
+# its controls with their texts and takes clicks. Then the game itself opens its window on the
+# display and runs its frames. Skipped (exit 0 with a note) without xvfb-run.
 set -u
 src=$1 build=$2
 prog=$build/marrowline
@@ -28,6 +29,13 @@ rc=$?
 # A picture loaded into bank 0 is what the display shows, read back from it pixel for pixel.
 MARROWLINE_DESKTOP_TEST=1 xrun "$build/test_graphics" --gtest_filter='ScreenTest.*' >"$work/log3" 2>&1 ||
   { tail -n 30 "$work/log3"; fail "the screen test under the display failed"; }
+
+# The screen-saver settings dialog opened from its template on the display: every control shows
+# the template's text, and clicks made at the display reach the dialog.
+xrun "$prog" --dialog-test 104 "$work/dialog.png" >"$work/log4" 2>&1
+rc=$?
+[ $rc -eq 0 ] || { cat "$work/log4"; fail "dialog test exit code $rc"; }
+[ -s "$work/dialog.png" ] || fail "no dialog screenshot"
 
 # A real display has no scripted answers for message boxes: the game folder holds a small
 # Gameexe.ini so that start-up has nothing to complain about.

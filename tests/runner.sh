@@ -88,5 +88,27 @@ timeout 60 "$prog" --headless --screen 640x480 --name GAME.SCR --frames 3 --shot
   "$work/game" -- /s </dev/null >/dev/null 2>&1 || fail "screen saver run"
 [ "$(png_size "$work/saver.png")" = "640 480" ] || fail "saver.png is $(png_size "$work/saver.png")"
 
+# The screen saver's settings dialog answered from the input file: it is shown and reported, its
+# picture is written while it is open, and a choice made with OK ends it with 1. Without any
+# input (and no frame limit) it is closed for want of input, ending with 0.
+printf '2 dialog@104 click 1004\n3 dialog click 1\n' >"$work/saver_in.txt"
+timeout 60 "$prog" --headless --name GAME.SCR --input "$work/saver_in.txt" \
+  --dialog-shot 2:"$work/saver_dialog.png" "$work/game" -- /c </dev/null >"$work/saver_log" 2>&1 ||
+  { cat "$work/saver_log"; fail "settings dialog run"; }
+grep -q 'dialog 104 ".*" opened' "$work/saver_log" || fail "the settings dialog was not reported"
+grep -q 'dialog 104 ended -> 1' "$work/saver_log" || fail "the settings dialog did not end with OK"
+[ "$(head -c 8 "$work/saver_dialog.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+  fail "no picture of the settings dialog"
+timeout 60 "$prog" --headless --name GAME.SCR "$work/game" -- /c </dev/null >"$work/idle_log" 2>&1 ||
+  fail "settings dialog without input"
+grep -q 'dialog 104 ended -> 0' "$work/idle_log" || fail "the idle settings dialog did not end"
+# A dialog shot with no dialog open is a shot not written.
+timeout 60 "$prog" --headless --frames 3 --dialog-shot 1:"$work/none.png" "$work/game" \
+  </dev/null >/dev/null 2>&1
+[ $? -eq 1 ] && [ ! -e "$work/none.png" ] || fail "a dialog shot without a dialog was written"
+printf '0 dialog@104 fly 3\n' >"$work/bad_dialog.txt"
+expect_refused "bad_dialog.txt:1: not an input event" --headless --frames 1 --input "$work/bad_dialog.txt" \
+  "$work/game"
+
 "$prog" --help | grep -q -- '--shot N:FILE.png' || fail "--help lacks the options"
 echo "runner: ok"

@@ -1,12 +1,12 @@
 #include "core/config/lifecycle.h"
 
-#include "core/absent.h"
 #include "core/config/ini.h"
 #include "core/config/reports.h"
 #include "core/config/settings.h"
 #include "core/config/setup.h"
 #include "core/config/texts.h"
 #include "core/services/trace.h"
+#include "core/window/commands.h"
 #include "core/window/display.h"
 #include "core/window/pacing.h"
 #include "core/window/sizemode.h"

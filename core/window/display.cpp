@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "core/absent.h"
 #include "core/services/math.h"
 #include "core/window/env.h"
 #include "core/window/sizemode.h"

@@ -1,9 +1,9 @@
 // Window size modes, the display switch, the menu bar, the pointer and the caption.
 #include "core/window/sizemode.h"
 
-#include "core/absent.h"
 #include "core/config/system.h"
 #include "core/services/fmt.h"
+#include "core/window/commands.h"
 #include "core/window/display.h"
 #include "core/window/keys.h"
 #include "core/window/startup.h"
@@ -146,6 +146,8 @@ void WinSetSizeMode(int32_t mode) {
   if (mode == 3 && (gScreenWidth * 2 > gDesktopWidth || gScreenHeight * 2 > gDesktopHeight)) {
     mode = 1;
   }
+  // Stored first, so the menu shown below checks the item of the mode that is coming.
+  gSizeMode = mode;
   if (mode == 0) {
     WinSetFullScreenDisplay(1);
     gPendingPlacement = 1;
@@ -159,7 +161,6 @@ void WinSetSizeMode(int32_t mode) {
   }
   WinShowCursor(gCursorWish);
   gWindowDirty = 1;
-  gSizeMode = mode;
 }
 
 void WinChooseSizeMode() {

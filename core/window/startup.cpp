@@ -2,9 +2,9 @@
 // the single-instance check, the screen-saver command line, then the main window and its loop.
 #include "core/window/startup.h"
 
-#include "core/absent.h"
 #include "core/services/fmt.h"
 #include "core/services/mem.h"
+#include "core/window/dialog.h"
 #include "core/window/env.h"
 #include "core/window/keys.h"
 #include "core/window/pacing.h"
@@ -12,7 +12,9 @@
 #include "core/window/window.h"
 #include "message/absent.h"
 #include "platform/plat_box.h"
+#include "platform/plat_dialog.h"
 #include "platform/plat_sys.h"
+#include "resources/dialog.h"
 #include "sound/absent.h"
 
 int32_t gRunMode;
@@ -48,9 +50,19 @@ constexpr uint32_t kClassStyle = 43;  // redraw on width and height changes, dou
 constexpr uint32_t kMainStyle =
     PlatStylePopup | PlatStyleCaption | PlatStyleSysMenu | PlatStyleMinimizeBox;
 
-// The dialog's private copy of the two settings.
+// The settings dialog's loop runs while this is set; the dialog works on a private copy of the
+// two settings.
+int32_t gSaverDlgRunning;
 int32_t gDlgFullScreen;
 int32_t gDlgSpeed;
+
+// The settings dialog's buttons: the layout, then the machine speed from best to worst.
+constexpr int32_t kDlgOk = 1;
+constexpr int32_t kDlgCancel = 2;
+constexpr int32_t kSaverCentred = 1003;
+constexpr int32_t kSaverFullScreen = 1004;
+constexpr int32_t kSaverVerySmooth = 1005;
+constexpr int32_t kSaverVeryPoor = 1009;
 
 // Run mode from the program path: "s" or "S" after the first "." of the whole path.
 int32_t RunModeOf(const char* path) {
@@ -159,40 +171,60 @@ int32_t SysScreenSaverArgs() {
   }
 }
 
-void WinScrSaverDlgInit() {
-  gDlgFullScreen = gScrSaverFullScreen;
-  gDlgSpeed = gScrSaverSpeed;
-}
-
-int32_t WinScrSaverDlgCommand(int32_t id) {
-  switch (id) {
-    case 1003:
-    case 1004:
-      gDlgFullScreen = id - 1003;
-      return 0;
-    case 1005:
-    case 1006:
-    case 1007:
-    case 1008:
-    case 1009:
-      gDlgSpeed = 1009 - id;
-      return 0;
-    case 1:
-      gScrSaverSpeed = gDlgSpeed;
-      gScrSaverFullScreen = gDlgFullScreen;
-      RegWriteDword(gRegKeyPath, "SPECK", static_cast<uint32_t>(gScrSaverSpeed));
-      RegWriteDword(gRegKeyPath, "SCRWIN", static_cast<uint32_t>(gScrSaverFullScreen));
+int32_t WinScrSaverDlgProc(const PlatDlgMsg& msg) {
+  PlatDialog d = msg.dialog;
+  switch (msg.kind) {
+    case PlatDlgMsgKind::Init:
+      gDlgFullScreen = gScrSaverFullScreen;
+      gDlgSpeed = gScrSaverSpeed;
+      DlgSetCheck(d, gDlgFullScreen == 1 ? kSaverFullScreen : kSaverCentred, 1);
+      if (gDlgSpeed >= 0 && gDlgSpeed <= 4) DlgSetCheck(d, kSaverVeryPoor - gDlgSpeed, 1);
       return 1;
-    case 2:
+    case PlatDlgMsgKind::Command:
+      if (msg.id == kSaverCentred || msg.id == kSaverFullScreen) {
+        gDlgFullScreen = msg.id - kSaverCentred;
+      } else if (msg.id >= kSaverVerySmooth && msg.id <= kSaverVeryPoor) {
+        gDlgSpeed = kSaverVeryPoor - msg.id;
+      } else if (msg.id == kDlgOk) {
+        gScrSaverSpeed = gDlgSpeed;
+        gScrSaverFullScreen = gDlgFullScreen;
+        RegWriteDword(gRegKeyPath, "SPECK", static_cast<uint32_t>(gScrSaverSpeed));
+        RegWriteDword(gRegKeyPath, "SCRWIN", static_cast<uint32_t>(gScrSaverFullScreen));
+        gSaverDlgRunning = 0;
+        PlatDialogEnd(d, 1);
+      } else if (msg.id == kDlgCancel) {
+        gSaverDlgRunning = 0;
+        PlatDialogEnd(d, 0);
+      }
+      return 1;
+    case PlatDlgMsgKind::Close:
+      gSaverDlgRunning = 0;
+      PlatDialogEnd(d, 0);
       return 1;
     default:
       return 0;
   }
 }
 
-// The settings dialog needs the dialog service, which is not there yet: the dialog cannot be
-// created, and without it the routine returns at once.
-void WinScrSaverDialog() {}
+void WinScrSaverDialog() {
+  gSaverDlgRunning = 0;
+  const PlatDialogTemplate* t = ResDialogTemplate(kResDlgScrSaver);
+  PlatDialog d = t ? PlatDialogCreate(*t, 0, WinScrSaverDlgProc, 0) : 0;
+  if (!d) return;
+  WinCenterWindow(d, 0, 1);
+  gSaverDlgRunning = 1;
+  PlatMsg msg;
+  while (gSaverDlgRunning) {
+    if (!PlatPeekMessage(&msg, false)) {
+      PlatWaitMessage();
+      continue;
+    }
+    if (!PlatGetMessage(&msg)) break;
+    PlatDispatchMessage(msg);
+  }
+  // A quit message ends the loop with the dialog still open.
+  PlatDialogDestroy(d);
+}
 
 int32_t WinCreateMainWindow() {
   if (gRunMode == kRunNormal) return CreateMain(kMainStyle, kMenuMain, kAppFailed);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/services/file.h"
+#include "platform/plat_dialog.h"
 #include "platform/plat_sys.h"
 
 constexpr int32_t kRunNormal = 0;
@@ -33,11 +34,10 @@ void SysStartup(const char* commandLine);
 int32_t WinFindRunningInstance();
 // Non-zero when the process must end now.
 int32_t SysScreenSaverArgs();
-// The screen-saver settings dialog (resource 104) with its own loop.
+// The screen-saver settings dialog (resource 104), modeless with its own loop until it ends. OK
+// stores the layout and the machine speed and writes them to the registry ("SPECK", "SCRWIN"
+// under gRegKeyPath); Cancel and the close button change nothing.
 void WinScrSaverDialog();
-// The settings dialog's handling of one button: ids 1003..1009, OK (1) and Cancel (2); the
-// private copy starts from the current settings. Returns 1 when the dialog ends.
-int32_t WinScrSaverDlgCommand(int32_t id);
-void WinScrSaverDlgInit();
+int32_t WinScrSaverDlgProc(const PlatDlgMsg& msg);
 // Non-zero on success; reports a failure in a message box.
 int32_t WinCreateMainWindow();

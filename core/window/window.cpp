@@ -3,12 +3,12 @@
 #include "core/window/window.h"
 
 #include "blit/tables.h"
-#include "core/absent.h"
 #include "core/config/lifecycle.h"
 #include "core/config/settings.h"
 #include "core/config/setup.h"
 #include "core/config/system.h"
 #include "core/services/pak.h"
+#include "core/window/commands.h"
 #include "core/window/display.h"
 #include "core/window/env.h"
 #include "core/window/keys.h"

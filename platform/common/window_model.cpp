@@ -7,10 +7,12 @@
 #include <mutex>
 #include <string>
 
+#include "platform/common/dialog_model.h"
 #include "platform/common/slots.h"
 #include "platform/common/text.h"
 #include "platform/common/window_clock.h"
 #include "platform/common/window_model.h"
+#include "platform/plat_runner.h"
 #include "platform/plat_window.h"
 #include "platform/plat_window_host.h"
 
@@ -285,6 +287,7 @@ void PlatWindowShutdown() {
     if (WinModelSlot(i)) PlatWindowRelease(i);
   for (int32_t i = 1; i <= kWinMenuSlots; ++i) PlatMenuDestroy(i);
   for (int32_t i = 1; i <= kWinCursorSlots; ++i) PlatCursorDestroy(i);
+  DlgModelReset();
   if (gPresenter && gPresenter->shutdown) gPresenter->shutdown();
   gPresenter = nullptr;
   gBackend = PlatBackend::Headless;
@@ -505,6 +508,7 @@ void PlatPostQuit(int32_t exitCode) {
 
 bool PlatPeekMessage(PlatMsg* out, bool remove) {
   if (gPresenter && gPresenter->pump) gPresenter->pump(false);
+  DlgModelPoll();
   {
     std::lock_guard<std::mutex> lock(gQueueLock);
     if (!gQueue.empty()) {
@@ -541,10 +545,12 @@ void PlatWaitMessage() {
     gPresenter->pump(true);
     return;
   }
+  if (PlatRunnerAwaitsNothing() && DlgModelCloseIdle()) return;
   PlatFrameEnd();
 }
 
 int32_t PlatDispatchMessage(const PlatMsg& msg) {
+  if (DlgModelIsHandle(msg.window)) return DlgModelDispatch(msg);
   WinSlot* w = WinModelSlot(msg.window);
   if (!w || msg.kind == PlatMsgKind::Quit) return 0;
   uint32_t taken = w->paintsTaken;
@@ -1037,6 +1043,13 @@ bool PlatHostQueuePopupAnswer(int32_t id) {
 int32_t PlatHostPopupCount() { return gPopupCount; }
 
 void WinModelSetMetrics(const PlatMetrics& metrics) { gMetrics = metrics; }
+
+void WinModelForget(int32_t handle) {
+  std::lock_guard<std::mutex> lock(gQueueLock);
+  gQueue.erase(std::remove_if(gQueue.begin(), gQueue.end(),
+                              [handle](const PlatMsg& m) { return m.window == handle; }),
+               gQueue.end());
+}
 
 void WinModelPlaced(PlatWindow window, int32_t clientScreenX, int32_t clientScreenY) {
   WinSlot* w = WinModelSlot(window);

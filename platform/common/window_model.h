@@ -101,6 +101,8 @@ WinCursorSlot* WinModelCursor(PlatCursor cursor);
 PlatCursor WinModelCursorImage();
 // The desktop presenter reports the real screen and window-part sizes.
 void WinModelSetMetrics(const PlatMetrics& metrics);
+// Drops every queued message of a handle (a window or a dialog going away).
+void WinModelForget(int32_t handle);
 // The desktop found the client area's top-left corner at a screen position (the window manager
 // placed it): the outer rectangle follows, with Move when it changed. Nothing is presented back.
 void WinModelPlaced(PlatWindow window, int32_t clientScreenX, int32_t clientScreenY);

@@ -15,6 +15,7 @@
 #include "platform/common/window_clock.h"
 #include "platform/common/window_model.h"
 #include "platform/desktop/gtk_app.h"
+#include "platform/desktop/window_gtk.h"
 #include "platform/desktop/window_instance.h"
 #include "platform/plat_text.h"
 #include "platform/plat_window.h"
@@ -751,6 +752,7 @@ bool SimulateClose(PlatWindow window) {
 }
 
 void Shutdown() {
+  DtDialogStop();
   Pump(false);
   gFullScreen = false;
 }
@@ -817,8 +819,14 @@ PlatMetrics DesktopMetrics() {
 
 }  // namespace
 
+GtkWidget* DtWindowTop(PlatWindow window) {
+  Host* h = HostOf(window);
+  return h ? h->top : nullptr;
+}
+
 bool WinDesktopStart() {
   if (!DtGtkReady()) return false;
+  DtDialogStart();
   gDesktop = DesktopMetrics();
   WinModelSetMetrics(gDesktop);
   if (GdkScreen* screen = gdk_screen_get_default())

@@ -14,6 +14,7 @@
 #include "platform/common/window_clock.h"
 #include "platform/common/window_model.h"
 #include "platform/headless/box_host.h"
+#include "platform/plat_dialog_host.h"
 #include "platform/plat_runner.h"
 #include "platform/plat_text.h"
 #include "platform/plat_window.h"
@@ -40,13 +41,15 @@ enum class EventKind {
   FocusOn,
   FocusOff,
   Answer,
-  Popup
+  Popup,
+  Dialog
 };
 
 struct InputEvent {
   int32_t frame;
   EventKind kind;
-  int32_t a, b, c;  // key: vk; buttons: x, y, button; move: x, y; wheel, char, menu, answer: a
+  int32_t a, b, c;  // key: vk; buttons: x, y, button; move: x, y; wheel, char, menu, answer: a;
+                    // dialog: a = index into gDialogEvents
 };
 
 struct Shot {
@@ -60,7 +63,9 @@ int64_t gFramesDone = 0;  // 64 bits: an unbounded run passes 2^31 frames in hou
 bool gQuitPosted = false;
 int32_t gShotFailures = 0;
 std::vector<Shot> gShots;
+std::vector<Shot> gDialogShots;
 std::vector<InputEvent> gInput;  // sorted by frame, in file order within a frame
+std::vector<PlatDlgAction> gDialogEvents;
 size_t gNextInput = 0;
 
 // A whole number: decimal (a leading zero included), or hex after 0x, with an optional "-";
@@ -139,6 +144,82 @@ bool ParseAnswer(const std::string& word, int32_t* out) {
   return ParseNumber(word, out) && (*out == 1 || *out == 2 || *out == 6 || *out == 7);
 }
 
+// The words of a dialog event after "dialog[@RES]": a verb, mostly a control id, and numbers.
+// rest is the line's text after the control id (the text a "type" event types).
+bool ParseDialog(const std::string& head, const std::vector<std::string>& w,
+                 const std::string& rest, PlatDlgAction* out) {
+  static const struct {
+    const char* name;
+    PlatDlgVerb verb;
+    int32_t numbers;  // after the control id; -1: no control id either
+  } kVerbs[] = {{"click", PlatDlgVerb::Click, 0},     {"check", PlatDlgVerb::Check, 1},
+                {"track", PlatDlgVerb::Track, 1},     {"type", PlatDlgVerb::Type, 0},
+                {"select", PlatDlgVerb::Select, 1},   {"itemcheck", PlatDlgVerb::ItemCheck, 2},
+                {"key", PlatDlgVerb::Key, 1},         {"scroll", PlatDlgVerb::Scroll, 1},
+                {"rows", PlatDlgVerb::ScrollRows, 1}, {"spin", PlatDlgVerb::Spin, 1},
+                {"focus", PlatDlgVerb::Focus, 0},     {"close", PlatDlgVerb::Close, -1},
+                {"escape", PlatDlgVerb::Escape, -1},  {"enter", PlatDlgVerb::Enter, -1},
+                {"size", PlatDlgVerb::Size, -1},      {"move", PlatDlgVerb::Move, -1}};
+  static const char* const kScroll[] = {"lineup",     "linedown", "pageup", "pagedown", "thumbpos",
+                                        "thumbtrack", "top",      "bottom", "end"};
+  *out = PlatDlgAction{};
+  if (head != "dialog") {
+    if (head.rfind("dialog@", 0) != 0 || !ParseNumber(head.substr(7), &out->dialogId) ||
+        out->dialogId <= 0)
+      return false;
+  }
+  if (w.size() < 3) return false;
+  const auto* v = std::find_if(std::begin(kVerbs), std::end(kVerbs),
+                               [&](const auto& k) { return w[2] == k.name; });
+  if (v == std::end(kVerbs)) return false;
+  out->verb = v->verb;
+  size_t at = 3;
+  if (v->numbers >= 0 && (w.size() < 4 || !ParseNumber(w[3], &out->id))) return false;
+  if (v->numbers >= 0) at = 4;
+  if (out->verb == PlatDlgVerb::Type) {
+    std::string sjis;
+    if (!TextUtf8ToSjis(rest, &sjis)) return false;
+    out->text = sjis;
+    return true;
+  }
+  if (out->verb == PlatDlgVerb::Size || out->verb == PlatDlgVerb::Move)
+    return w.size() == 5 && ParseNumber(w[3], &out->a) && ParseNumber(w[4], &out->b);
+  if (out->verb == PlatDlgVerb::Key) {
+    out->b = w.size() == 6 && w[5] == "repeat" ? 1 : 0;
+    return (w.size() == 5 || out->b) && ParseKey(w[4], &out->a);
+  }
+  if (out->verb == PlatDlgVerb::Scroll) {
+    if (w.size() < 5 || w.size() > 6) return false;
+    const auto* k = std::find(std::begin(kScroll), std::end(kScroll), w[4]);
+    if (k != std::end(kScroll))
+      out->a = static_cast<int32_t>(k - std::begin(kScroll));
+    else if (!ParseNumber(w[4], &out->a))
+      return false;
+    return w.size() == 5 || ParseNumber(w[5], &out->b);
+  }
+  if (out->verb == PlatDlgVerb::Spin && w.size() == 5 && (w[4] == "up" || w[4] == "down")) {
+    out->a = w[4] == "up" ? 1 : -1;
+    return true;
+  }
+  if (w.size() != at + static_cast<size_t>(std::max(v->numbers, 0))) return false;
+  if (v->numbers >= 1 && !ParseNumber(w[at], &out->a)) return false;
+  if (v->numbers >= 2 && !ParseNumber(w[at + 1], &out->b)) return false;
+  return true;
+}
+
+// The text of a line after its first n words and the blank after them.
+std::string AfterWords(const std::string& text, int32_t n) {
+  size_t i = 0;
+  for (int32_t k = 0; k < n; ++k) {
+    while (i < text.size() && std::strchr(" \t\r", text[i])) ++i;
+    while (i < text.size() && !std::strchr(" \t\r", text[i])) ++i;
+  }
+  if (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  std::string rest = text.substr(std::min(i, text.size()));
+  while (!rest.empty() && (rest.back() == '\r' || rest.back() == ' ')) rest.pop_back();
+  return rest;
+}
+
 // One line of an input script into an event; false when it is not one. Blank and comment lines
 // give true with *has false.
 bool ParseLine(const std::string& line, InputEvent* ev, bool* has) {
@@ -212,6 +293,14 @@ bool ParseLine(const std::string& line, InputEvent* ev, bool* has) {
     ev->kind = EventKind::Answer;
     return ParseAnswer(w[2], &ev->a);
   }
+  if (verb.rfind("dialog", 0) == 0) {
+    PlatDlgAction action;
+    if (!ParseDialog(verb, w, AfterWords(text, 4), &action)) return false;
+    ev->kind = EventKind::Dialog;
+    ev->a = static_cast<int32_t>(gDialogEvents.size());
+    gDialogEvents.push_back(std::move(action));
+    return true;
+  }
   return false;
 }
 
@@ -260,6 +349,9 @@ void Deliver(const InputEvent& ev) {
     case EventKind::Popup:
       PlatHostQueuePopupAnswer(ev.a);
       break;
+    case EventKind::Dialog:
+      PlatHostQueueDialogAction(gDialogEvents[static_cast<size_t>(ev.a)]);
+      break;
   }
 }
 
@@ -276,6 +368,18 @@ void FlushPaints() {
     WinSlot* w = WinModelSlot(i);
     if (w && w->visible && !w->invalid.empty())
       PlatDispatchMessage(PlatMsg{i, PlatMsgKind::Paint, 0, 0, 0, WinClockNow()});
+  }
+}
+
+void WriteDialogShot(const Shot& shot) {
+  std::vector<uint8_t> image;
+  int32_t w = 0, h = 0;
+  bool ok = PlatHostDialogRender(PlatHostTopDialog(), &image, &w, &h) && w > 0 && h > 0 &&
+            PlatPngWrite(shot.path.c_str(), image.data(), w, h, w * 4);
+  if (!ok) {
+    ++gShotFailures;
+    std::fprintf(stderr, "marrowline: cannot write %s (%s)\n", shot.path.c_str(),
+                 PlatHostTopDialog() ? "not writable" : "no dialog is open");
   }
 }
 
@@ -306,7 +410,9 @@ void PlatRunnerReset() {
   gQuitPosted = false;
   gShotFailures = 0;
   gShots.clear();
+  gDialogShots.clear();
   gInput.clear();
+  gDialogEvents.clear();
   gNextInput = 0;
 }
 
@@ -378,6 +484,14 @@ bool PlatRunnerLoadInputFile(const char* hostPath, int32_t* badLine, PlatInputFa
   return ok;
 }
 
+bool PlatRunnerAddDialogShot(int32_t frame, const char* hostPath) {
+  if (!hostPath || frame < 0 || static_cast<int32_t>(gDialogShots.size()) >= kShotMax) return false;
+  gDialogShots.push_back(Shot{frame, hostPath});
+  return true;
+}
+
+bool PlatRunnerAwaitsNothing() { return gFrames == 0 && gNextInput >= gInput.size(); }
+
 int64_t PlatRunnerFramesDone() { return gFramesDone; }
 
 void PlatRunnerSetFramesDone(int64_t frames) { gFramesDone = std::max<int64_t>(frames, 0); }
@@ -385,6 +499,7 @@ void PlatRunnerSetFramesDone(int64_t frames) { gFramesDone = std::max<int64_t>(f
 int32_t PlatRunnerShotFailures() {
   int32_t missed = 0;
   for (const Shot& s : gShots) missed += s.frame >= gFramesDone ? 1 : 0;
+  for (const Shot& s : gDialogShots) missed += s.frame >= gFramesDone ? 1 : 0;
   return gShotFailures + missed;
 }
 
@@ -397,6 +512,8 @@ void PlatFrameEnd() {
     for (const Shot& s : gShots)
       if (s.frame == frame) WriteShot(s);
   }
+  for (const Shot& s : gDialogShots)
+    if (s.frame == frame) WriteDialogShot(s);
   if (PlatWindowBackendInUse() == PlatBackend::Headless) WinClockStep(gStepMs);
   // The events of the next frame reach the queue now.
   while (gNextInput < gInput.size() && gInput[gNextInput].frame <= frame + 1)

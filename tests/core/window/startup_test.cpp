@@ -2,8 +2,13 @@
 // line; the second instance.
 #include <cstring>
 #include <ostream>
+#include <vector>
 
 #include "core/window/startup.h"
+#include "platform/common/registry_host.h"
+#include "platform/plat_dialog_host.h"
+#include "platform/plat_registry.h"
+#include "resources/dialog.h"
 #include "tests/core/window/win_fixture.h"
 
 namespace {
@@ -107,25 +112,91 @@ TEST_F(WinFixture, NormalRunIgnoresTheSaverSwitches) {
   EXPECT_EQ(PlatBoxLogCount(), 0);
 }
 
-TEST_F(WinFixture, SaverSettingsChangeOnlyWithOk) {
-  SysStartup("");
-  WinScrSaverDlgInit();
-  EXPECT_EQ(WinScrSaverDlgCommand(1004), 0);
-  EXPECT_EQ(WinScrSaverDlgCommand(1009), 0);
-  EXPECT_EQ(WinScrSaverDlgCommand(2), 1);  // Cancel
-  EXPECT_EQ(gScrSaverFullScreen, 0);
-  EXPECT_EQ(gScrSaverSpeed, 2);
-  WinScrSaverDlgInit();
-  WinScrSaverDlgCommand(1004);
-  WinScrSaverDlgCommand(1005);
-  EXPECT_EQ(WinScrSaverDlgCommand(1), 1);  // OK
-  EXPECT_EQ(gScrSaverFullScreen, 1);
-  EXPECT_EQ(gScrSaverSpeed, 4);
-  // The next start begins from the defaults again.
-  SysStartup("");
-  EXPECT_EQ(gScrSaverFullScreen, 0);
-  EXPECT_EQ(gScrSaverSpeed, 2);
+// The settings dialog in the /c run, answered through the dialog events of the input file: what
+// it stores in the settings and the registry.
+struct SaverDialogCase {
+  const char* name;
+  std::vector<PlatDlgAction> actions;
+  int32_t fullScreen, speed;  // afterwards
+  int32_t stored;             // 1: SPECK and SCRWIN were written with those values
+};
+
+void PrintTo(const SaverDialogCase& c, std::ostream* os) { *os << c.name; }
+
+class SaverDialog : public WinFixture, public ::testing::WithParamInterface<SaverDialogCase> {};
+
+PlatDlgAction Click(int32_t id) { return PlatDlgAction{104, PlatDlgVerb::Click, id, 0, 0, {}}; }
+
+int32_t RegDword(const char* name) {
+  uint8_t b[4] = {};
+  PlatRegType type = PlatRegType::None;
+  if (PlatRegGetValue("SoftWare\\GAMESCR", name, b, 4, &type) != 4 || type != PlatRegType::Dword)
+    return -1;
+  return b[0] | b[1] << 8 | b[2] << 16 | b[3] << 24;
 }
+
+TEST_P(SaverDialog, StoresTheChoiceOnlyWithOk) {
+  const SaverDialogCase& c = GetParam();
+  PlatRegClear();
+  PlatSetModulePath("C:\\GAME\\GAME.SCR");
+  SysStartup("/c");
+  for (const PlatDlgAction& a : c.actions) PlatHostQueueDialogAction(a);
+  EXPECT_NE(SysScreenSaverArgs(), 0);
+  EXPECT_EQ(PlatHostDialogCount(), 0);
+  ASSERT_EQ(PlatHostDialogLogCount(), 1);
+  EXPECT_EQ(PlatHostDialogLogGet(0)->templateId, 104);
+  EXPECT_EQ(gScrSaverFullScreen, c.fullScreen);
+  EXPECT_EQ(gScrSaverSpeed, c.speed);
+  EXPECT_EQ(RegDword("SPECK"), c.stored ? c.speed : -1);
+  EXPECT_EQ(RegDword("SCRWIN"), c.stored ? c.fullScreen : -1);
+  PlatRegClear();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, SaverDialog,
+    ::testing::Values(
+        SaverDialogCase{"ok", {Click(1004), Click(1005), Click(1)}, 1, 4, 1},
+        SaverDialogCase{"ok_unchanged", {Click(1)}, 0, 2, 1},
+        SaverDialogCase{
+            "ok_after_changing_back", {Click(1004), Click(1003), Click(1009), Click(1)}, 0, 0, 1},
+        SaverDialogCase{"cancel", {Click(1004), Click(1009), Click(2)}, 0, 2, 0},
+        SaverDialogCase{"close_button",
+                        {Click(1008), PlatDlgAction{104, PlatDlgVerb::Close, 0, 0, 0, {}}},
+                        0,
+                        2,
+                        0},
+        SaverDialogCase{
+            "escape", {Click(1006), PlatDlgAction{104, PlatDlgVerb::Escape, 0, 0, 0, {}}}, 0, 2, 0},
+        // With nothing scripted the dialog is closed for want of input.
+        SaverDialogCase{"no_input", {}, 0, 2, 0}));
+
+struct SaverShownCase {
+  int32_t fullScreen, speed;
+  int32_t layoutChecked;  // the layout button that is checked
+  int32_t speedChecked;   // the speed button that is checked, 0 none
+};
+
+class SaverDialogShows : public WinFixture, public ::testing::WithParamInterface<SaverShownCase> {};
+
+TEST_P(SaverDialogShows, TheCurrentSettings) {
+  const SaverShownCase& c = GetParam();
+  SysStartup("");
+  gScrSaverFullScreen = c.fullScreen;
+  gScrSaverSpeed = c.speed;
+  PlatDialog d = PlatDialogCreate(*ResDialogTemplate(104), 0, WinScrSaverDlgProc, 0);
+  ASSERT_NE(d, 0);
+  for (int32_t id = 1003; id <= 1009; ++id) {
+    bool on = id == c.layoutChecked || id == c.speedChecked;
+    EXPECT_EQ(PlatCtlGetCheck(d, id), on ? 1 : 0) << id;
+  }
+  PlatDialogDestroy(d);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, SaverDialogShows,
+                         ::testing::Values(SaverShownCase{0, 2, 1003, 1007},
+                                           SaverShownCase{1, 0, 1004, 1009},
+                                           SaverShownCase{0, 4, 1003, 1005},
+                                           SaverShownCase{1, 7, 1004, 0}));
 
 struct InstanceCase {
   const char* running;

@@ -1,0 +1,17 @@
+// What the dialog presenter tells of its widgets, for the desktop's own check of dialogs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/plat_dialog.h"
+
+// The text a control's widget shows (UTF-8, without access-key marks), whether it is on the
+// screen and, for check boxes and radio buttons, whether it shows a check (else -1); false
+// without the control.
+bool DtDialogInspect(PlatDialog dialog, int32_t id, std::string* utf8, bool* shown, int32_t* check);
+// A click on the control's widget made through the display server.
+bool DtDialogClick(PlatDialog dialog, int32_t id);
+// What the display shows of the dialog's window (BGRA, stride width x 4).
+bool DtDialogGrab(PlatDialog dialog, std::vector<uint8_t>* bgra, int32_t* width, int32_t* height);
