@@ -2,14 +2,6 @@
 
 int32_t gMovDevice = -1;
 
-void SndWaveOutInit() {}
-void SndWaveOutTerm() {}
-void SndWaveOutPoll(int32_t) {}
-void SndWaveOutStepFades() {}
-void SndWaveInInit() {}
-void SndWaveInClose() {}
-void SndMidiInit() {}
-void SndMidiClose() {}
 void MovInit() {}
 void MovTerm() {}
 void MovPoll(int32_t) {}

@@ -4,21 +4,15 @@
 #include <atomic>
 #include <cstdint>
 
-// The channels, the MP3 channels and the CD, which callers reach through here.
+// The channels, the MP3 channels, the CD and the wave-output hooks, which callers reach through
+// here.
 #include "sound/cd.h"
 #include "sound/ds.h"
 #include "sound/media.h"
+#include "sound/waveout.h"
 
 extern int32_t gMovDevice;  // open movie device, -1 none
 
-void SndWaveOutInit();
-void SndWaveOutTerm();
-void SndWaveOutPoll(int32_t intervalMs);
-void SndWaveOutStepFades();
-void SndWaveInInit();
-void SndWaveInClose();
-void SndMidiInit();
-void SndMidiClose();
 void MovInit();
 void MovTerm();
 void MovPoll(int32_t intervalMs);
