@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "blit/compose.h"
+#include "blit/lanes.h"
 #include "blit/tables.h"
 #include "core/services/mem.h"
 #include "effect/filter.h"
@@ -363,6 +364,36 @@ BENCHMARK(BM_cells);
 BENCHMARK(BM_pixman_cells);
 BENCHMARK(BM_compose_cells);
 
+// A benchmark of ours run in another vector form than the one chosen at start, which is restored
+// afterwards.
+template <void (*Bench)(benchmark::State&), int32_t Lanes>
+void InLanes(benchmark::State& state) {
+  const int32_t chosen = gBltLanes;
+  if (!BltSetLanes(Lanes)) {
+    state.SkipWithError("the processor lacks this vector form");
+    return;
+  }
+  Bench(state);
+  BltSetLanes(chosen);
+}
+
+// The compared operations in the narrower vector forms as well.
+void RegisterNarrowerForms() {
+  const struct {
+    const char* name;
+    void (*bench)(benchmark::State&);
+  } forms[] = {
+      {"BM_blend_sse2", &InLanes<BM_blend, kBltLanesSse2>},
+      {"BM_blend_pixel", &InLanes<BM_blend, kBltLanesPixel>},
+      {"BM_mask_sse2", &InLanes<BM_mask, kBltLanesSse2>},
+      {"BM_fill_sse2", &InLanes<BM_fill, kBltLanesSse2>},
+      {"BM_fill_pixel", &InLanes<BM_fill, kBltLanesPixel>},
+      {"BM_stretch_sse2", &InLanes<BM_stretch, kBltLanesSse2>},
+      {"BM_stretch_pixel", &InLanes<BM_stretch, kBltLanesPixel>},
+  };
+  for (const auto& f : forms) benchmark::RegisterBenchmark(f.name, f.bench);
+}
+
 // Keeps every run's throughput beside the console output.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -384,11 +415,12 @@ int main(int argc, char** argv) {
   BltClearTables();
   BltBuildTables();
   benchmark::Initialize(&argc, argv);
+  RegisterNarrowerForms();
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  std::printf("\nthroughput (Mpix/s):\n");
+  std::printf("\nvector form chosen: %s\nthroughput (Mpix/s):\n", BltLanesName(gBltLanes));
   for (const auto& [name, pps] : reporter.pixelsPerSecond)
     std::printf("  %-24s %9.1f\n", name.c_str(), pps / 1e6);
   const struct {
@@ -412,6 +444,13 @@ int main(int argc, char** argv) {
   for (const auto& p : pairs)
     if (m.count(p.ours) && m.count(p.peer))
       std::printf("ratio %s %.2f\n", p.label, m.at(p.ours) / m.at(p.peer));
+  // The narrower vector forms against the same peers, for a processor without the chosen one.
+  for (const char* form : {"sse2", "pixel"})
+    for (const auto& p : pairs) {
+      const std::string ours = std::string(p.ours) + "_" + form;
+      if (m.count(ours) && m.count(p.peer))
+        std::printf("info %s %s %.2f\n", form, p.label, m.at(ours) / m.at(p.peer));
+    }
   BltFreeTables();
   return 0;
 }

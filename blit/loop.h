@@ -2,7 +2,10 @@
 // Modes 0 (blend), 1 (add) and 2 (subtract) have 128 members each, indexed by the feature bits
 // below; mode 3 (alpha compose) has four, indexed by tint + 2 x source alpha.
 #pragma once
+#include <array>
 #include <cstdint>
+
+#include "blit/compose.h"
 
 using BltLoopFn = void (*)();
 
@@ -18,3 +21,12 @@ constexpr uint32_t kBltMask = 64;     // K: tiled mask in effect
 BltLoopFn BltLoopMember(uint32_t mode, uint32_t index);
 // Member `index` (0..3) of the alpha-compose mode.
 BltLoopFn BltComposeLoopMember(uint32_t index);
+
+// The vector forms of the members of modes 0 to 2 (blit/lanes_rows.h): [mode][index], each taking
+// the prepared state; they read ahead, so they run only on areas that do not share memory.
+using BltRowsFn = void (*)(const BltState&);
+using BltRowsTable = std::array<std::array<BltRowsFn, 128>, 3>;
+extern const BltRowsTable gBltRowsSse2;
+extern const BltRowsTable gBltRowsAvx2;
+// The vector form of a member in the form in use, or null for the one-pixel form.
+BltRowsFn BltLanesRows(uint32_t mode, uint32_t index);

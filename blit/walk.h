@@ -27,6 +27,29 @@ inline void BltCopyRow(uint8_t* d, const uint8_t* s, size_t bytes) {
   for (size_t i = 0; i < bytes; i += 4) BltCopyPixel(d + i, s + i);
 }
 
+// The bytes that rows of a picture area span: its first pixel, the distance from one row start to
+// the next (negative when the rows go upward in memory), the number of rows and the bytes used of
+// each row.
+struct BltSpan {
+  uintptr_t begin, end;
+};
+inline BltSpan BltSpanOf(const uint8_t* first, ptrdiff_t rowPitch, int32_t rows,
+                         ptrdiff_t rowBytes) {
+  const uintptr_t p = reinterpret_cast<uintptr_t>(first);
+  const ptrdiff_t reach = rowPitch * (rows - 1);
+  if (reach < 0) return {p - uintptr_t(-reach), p + uintptr_t(rowBytes)};
+  return {p, p + uintptr_t(reach + rowBytes)};
+}
+inline bool BltSpansMeet(BltSpan a, BltSpan b) { return a.begin < b.end && b.begin < a.end; }
+
+// Whether the source and destination areas of the prepared call share any byte. Loops that read
+// ahead of the pixel they write run only when they do not.
+inline bool BltAreasOverlap(const BltState& st) {
+  const ptrdiff_t rowBytes = ptrdiff_t(st.cols) * 4;
+  return BltSpansMeet(BltSpanOf(st.src, st.srcStep + rowBytes, st.rows, rowBytes),
+                      BltSpanOf(st.dst, st.dstStep + rowBytes, st.rows, rowBytes));
+}
+
 // Calls fn(destination pixel, source pixel, mask byte) for every pixel of the prepared rectangle.
 // Row starts are kept as offsets from the first pixels, so no pointer is formed outside a picture.
 template <bool Mask, class Fn>

@@ -9,10 +9,10 @@
 
 // The argument record. The defaults are "whole picture, full strength, no effect".
 struct EffFilterParams {
-  EffArea area;         // the picture, the rectangle, line or box, the clip and the mask
-  BltColorSteps steps;  // the effect chain; a call with every step off draws nothing
-  int32_t alpha = 255;  // low byte
-  int32_t mode = 0;     // must be 0
+  EffArea area = {};         // the picture, the rectangle, line or box, the clip and the mask
+  BltColorSteps steps = {};  // the effect chain; a call with every step off draws nothing
+  int32_t alpha = 255;       // low byte
+  int32_t mode = 0;          // must be 0
 };
 
 // The prepared state of one call.

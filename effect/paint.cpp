@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "blit/color.h"
+#include "effect/lanes.h"
 
 EffPaintState gEffPaintState;
 
@@ -56,6 +57,10 @@ template <uint32_t Form>
 void EffPaintRectLoop() {
   const EffPaintState st = gEffPaintState;  // locals: byte stores would otherwise force reloads
   if constexpr (Form == 0) {
+    if (const EffLanesLoops* lanes = EffLanes()) {
+      lanes->fill(st.rect.first, st.rect.cols, st.rect.rows, st.rect.rowStep, st.word);
+      return;
+    }
     // Solid: the first row word by word, every other row copied from it.
     const uint32_t word = st.word;
     uint8_t* const first = st.rect.first;

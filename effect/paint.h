@@ -9,13 +9,14 @@
 
 // The argument record. The defaults are "whole picture, solid black, no effect".
 struct EffPaintParams {
-  EffArea area;     // the picture, the rectangle, line or box, the clip and the pattern (its mask)
+  EffArea area =
+      {};           // the picture, the rectangle, line or box, the clip and the pattern (its mask)
   int32_t red = 0;  // low bytes
   int32_t green = 0;
   int32_t blue = 0;
-  BltColorSteps steps;  // run once on the colour
-  int32_t alpha = 255;  // low byte; 0 draws nothing
-  int32_t mode = 0;     // 2 negates the folded tones
+  BltColorSteps steps = {};  // run once on the colour
+  int32_t alpha = 255;       // low byte; 0 draws nothing
+  int32_t mode = 0;          // 2 negates the folded tones
 };
 
 // The prepared state of one call.

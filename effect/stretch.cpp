@@ -1,6 +1,8 @@
 // Stretched copy by nearest neighbour. The mapping runs on accumulators: expanding shows source
 // column floor(j x sw / dw), reducing shows ceil(j x sw / dw) (the first source column that falls
-// into destination column j), and the same for rows. Equal final sizes go to the plain copy.
+// into destination column j), and the same for rows. Equal final sizes go to the plain copy. The
+// opaque copy without source alpha also has a vector form (effect/lanes.h), taken where the two
+// areas do not share memory.
 #include "effect/stretch.h"
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include "blit/compose.h"
 #include "blit/tables.h"
 #include "blit/walk.h"
+#include "effect/lanes.h"
 #include "effect/scale.h"
 
 EffScaleState gEffScaleState;
@@ -78,17 +81,44 @@ inline void EffStretchRow(const EffScaleState& st, int32_t* const* B, int32_t* c
   }
 }
 
-template <uint32_t Member>
-void EffStretchLoop() {
-  constexpr uint32_t Form = Member & 3;
-  constexpr bool Expand = (Member & 4) != 0;
-  const EffScaleState st = gEffScaleState;
-  int32_t* const* const B = gBlendTable;
-  int32_t* const* const L = gLevelTable;
-  const auto row = [&](int32_t dstRow, int32_t srcRow) {
-    EffStretchRow<Form, Expand>(st, B, L, st.dst + dstRow * st.dstRowBytes,
-                                st.src + srcRow * st.srcRowBytes);
-  };
+// The source column of every destination column, by the accumulator rules of EffStretchRow.
+template <bool Expand>
+void EffStretchColumns(const EffScaleState& st, int32_t* columns) {
+  const int32_t sw = st.srcWidth, dw = st.dstWidth;
+  int32_t acc = 0;
+  if constexpr (Expand) {
+    int32_t col = 0;
+    for (int32_t j = 0; j < dw; ++j) {
+      columns[j] = col;
+      acc += sw;
+      if (acc >= dw) {
+        acc -= dw;
+        ++col;
+      }
+    }
+  } else {
+    int32_t j = 0;
+    bool begins = true;
+    for (int32_t c = 0; c < sw; ++c) {
+      if (begins) columns[j] = c;
+      acc += dw;
+      begins = acc >= sw;
+      if (begins) {
+        acc -= sw;
+        ++j;
+      }
+    }
+  }
+}
+
+// The widest destination the vector form of the plain stretched copy takes; wider ones go pixel
+// by pixel.
+constexpr int32_t kStretchColumnsMax = 16384;
+int32_t gEffStretchColumns[kStretchColumnsMax];
+
+// Calls row(destination row, source row) for every destination row, by the vertical rules.
+template <class RowFn>
+void EffStretchRows(const EffScaleState& st, RowFn&& row) {
   const int32_t sh = st.srcHeight, dh = st.dstHeight;
   int32_t acc = 0;
   if (sh == dh) {
@@ -116,6 +146,48 @@ void EffStretchLoop() {
       }
     }
   }
+}
+
+// The plain copy in the vector form: the column map once per call, each row gathered through it,
+// and a row that shows the same source row as the one above copied from that row. Only for areas
+// that do not share memory, where the order of the pixels cannot matter. False when the form does
+// not take the call.
+template <bool Expand>
+bool EffStretchCopyLanes(const EffScaleState& st) {
+  const EffLanesLoops* lanes = EffLanes();
+  if (!lanes || st.dstWidth > kStretchColumnsMax) return false;
+  const ptrdiff_t srcBytes = ptrdiff_t(st.srcWidth) * 4, dstBytes = ptrdiff_t(st.dstWidth) * 4;
+  if (BltSpansMeet(BltSpanOf(st.src, st.srcRowBytes, st.srcHeight, srcBytes),
+                   BltSpanOf(st.dst, st.dstRowBytes, st.dstHeight, dstBytes)))
+    return false;
+  EffStretchColumns<Expand>(st, gEffStretchColumns);
+  int32_t lastSrcRow = -1;
+  EffStretchRows(st, [&](int32_t dstRow, int32_t srcRow) {
+    uint8_t* d = st.dst + dstRow * st.dstRowBytes;
+    if (srcRow == lastSrcRow)
+      std::memcpy(d, d - st.dstRowBytes, size_t(dstBytes));
+    else
+      lanes->stretchRow(d, st.src + srcRow * st.srcRowBytes, gEffStretchColumns, st.dstWidth);
+    lastSrcRow = srcRow;
+  });
+  return true;
+}
+
+template <uint32_t Member>
+void EffStretchLoop() {
+  constexpr uint32_t Form = Member & 3;
+  constexpr bool Expand = (Member & 4) != 0;
+  const EffScaleState st = gEffScaleState;
+  if constexpr (Form == 0) {
+    if (EffStretchCopyLanes<Expand>(st)) return;
+  }
+  int32_t* const* const B = gBlendTable;
+  int32_t* const* const L = gLevelTable;
+  const auto row = [&](int32_t dstRow, int32_t srcRow) {
+    EffStretchRow<Form, Expand>(st, B, L, st.dst + dstRow * st.dstRowBytes,
+                                st.src + srcRow * st.srcRowBytes);
+  };
+  EffStretchRows(st, row);
 }
 
 // Members: form (copy, source alpha, constant alpha, both) + 4 x horizontal expand.

@@ -7,6 +7,7 @@
 #include "blit/color.h"
 #include "blit/compose.h"
 #include "blit/loop.h"
+#include "tests/blit/guarded.h"
 #include "tests/blit/reference.h"
 
 namespace {
@@ -457,44 +458,50 @@ void Differential(std::mt19937& rng, BltParams p, bool samePicture) {
 }
 
 TEST(BltDifferential, EveryMemberMatchesTheReference) {
-  std::mt19937 rng(12345);
-  std::vector<uint8_t> mask;
-  for (int32_t mode = 0; mode < 3; ++mode)
-    for (uint32_t index = 0; index < 128; ++index)
-      for (int rep = 0; rep < 12; ++rep) {
-        Differential(rng, RandomParams(rng, mode, index, mask), false);
+  ref::ForEachLanes([] {
+    std::mt19937 rng(12345);
+    std::vector<uint8_t> mask;
+    for (int32_t mode = 0; mode < 3; ++mode)
+      for (uint32_t index = 0; index < 128; ++index)
+        for (int rep = 0; rep < 12; ++rep) {
+          Differential(rng, RandomParams(rng, mode, index, mask), false);
+          if (HasFatalFailure()) return;
+        }
+    for (uint32_t index = 0; index < 4; ++index)
+      for (int rep = 0; rep < 60; ++rep) {
+        Differential(rng, RandomParams(rng, 3, index, mask), false);
         if (HasFatalFailure()) return;
       }
-  for (uint32_t index = 0; index < 4; ++index)
-    for (int rep = 0; rep < 60; ++rep) {
-      Differential(rng, RandomParams(rng, 3, index, mask), false);
-      if (HasFatalFailure()) return;
-    }
+  });
 }
 
 TEST(BltDifferential, RandomSettingsAndModes) {
-  std::mt19937 rng(777);
-  std::vector<uint8_t> mask;
-  const int32_t modes[] = {0, 1, 2, 3, 3, 4, -1};
-  for (int rep = 0; rep < 3000; ++rep) {
-    const int32_t mode = modes[rng() % 7];
-    Differential(rng, RandomParams(rng, mode, rng() % 128, mask), false);
-    if (HasFatalFailure()) return;
-  }
+  ref::ForEachLanes([] {
+    std::mt19937 rng(777);
+    std::vector<uint8_t> mask;
+    const int32_t modes[] = {0, 1, 2, 3, 3, 4, -1};
+    for (int rep = 0; rep < 3000; ++rep) {
+      const int32_t mode = modes[rng() % 7];
+      Differential(rng, RandomParams(rng, mode, rng() % 128, mask), false);
+      if (HasFatalFailure()) return;
+    }
+  });
 }
 
 TEST(BltDifferential, SourceAndDestinationInOnePicture) {
-  std::mt19937 rng(4242);
-  std::vector<uint8_t> mask;
-  for (int rep = 0; rep < 1500; ++rep) {
-    const int32_t mode = int32_t(rng() % 4);
-    // Plain copies (member 0) half of the time: they take the row-copy path.
-    const uint32_t bits = rng() % 2 ? 0 : rng() % 128;
-    // A bottom-up destination walks its rows upward through the same memory the source rows
-    // walk downward: the four-pixel form must see the overlap there too.
-    Differential(rng, RandomParams(rng, mode, bits, mask), true);
-    if (HasFatalFailure()) return;
-  }
+  ref::ForEachLanes([] {
+    std::mt19937 rng(4242);
+    std::vector<uint8_t> mask;
+    for (int rep = 0; rep < 1500; ++rep) {
+      const int32_t mode = int32_t(rng() % 4);
+      // Plain copies (member 0) half of the time: they take the row-copy path.
+      const uint32_t bits = rng() % 2 ? 0 : rng() % 128;
+      // A bottom-up destination walks its rows upward through the same memory the source rows
+      // walk downward: the vector forms must see the overlap there too.
+      Differential(rng, RandomParams(rng, mode, bits, mask), true);
+      if (HasFatalFailure()) return;
+    }
+  });
 }
 
 TEST(BltCopy, MatchesComposeOfTheSameFields) {
@@ -560,15 +567,26 @@ TEST(BltSwapRect, ClampsBothCornersIndependently) {
   }
 }
 
+// Rectangles reaching off guarded pictures in every direction: the exchange does what the
+// reference does to both pictures, and touches nothing outside them.
 TEST(BltSwapRect, StaysInsideBothPictures) {
   std::mt19937 rng(5);
   for (int rep = 0; rep < 2000; ++rep) {
     using ref::Uniform;
-    Picture dst(Uniform(rng, 1, 9), Uniform(rng, 1, 9)),
-        src(Uniform(rng, 1, 9), Uniform(rng, 1, 9));
-    BltSwapRect(dst.Data(), dst.w, dst.h, Uniform(rng, -12, 12), Uniform(rng, -12, 12), src.Data(),
-                src.w, src.h, Uniform(rng, -12, 12), Uniform(rng, -12, 12), Uniform(rng, -12, 12),
-                Uniform(rng, -12, 12));
+    Picture dst0(Uniform(rng, 1, 9), Uniform(rng, 1, 9)),
+        src0(Uniform(rng, 1, 9), Uniform(rng, 1, 9));
+    ref::FillEdgy(rng, dst0.Data(), dst0.px.size());
+    ref::FillEdgy(rng, src0.Data(), src0.px.size());
+    ref::Guarded dst(dst0), src(src0);
+    int32_t v[6];
+    for (int32_t& x : v) x = Uniform(rng, -12, 12);
+    BltSwapRect(dst.Data(), dst.w, dst.h, v[0], v[1], src.Data(), src.w, src.h, v[2], v[3], v[4],
+                v[5]);
+    ref::SwapRect(dst0, v[0], v[1], src0, v[2], v[3], v[4], v[5]);
+    ASSERT_EQ(dst.Contents().px, dst0.px) << "rep " << rep;
+    ASSERT_EQ(src.Contents().px, src0.px) << "rep " << rep;
+    ASSERT_TRUE(dst.GuardsIntact()) << "rep " << rep;
+    ASSERT_TRUE(src.GuardsIntact()) << "rep " << rep;
   }
 }
 
@@ -576,39 +594,47 @@ TEST(BltSwapRect, StaysInsideBothPictures) {
 
 namespace {
 
-// The four-pixel form of the weighted members must give the tables' values for every colour pair
-// and every coverage: source alpha a over destination d, in blend, add and subtract.
+// Every vector form of the weighted members must give the tables' values for every colour pair
+// and every coverage: source alpha a (then opacity a) over destination d, in blend, add and
+// subtract. The picture is 256 pixels wide, so the one-pixel tail of a row is reached too.
 TEST(BltExhaustive, EveryColourPairAtEveryCoverage) {
   Picture src(256, 256), dst(256, 256);
-  for (int32_t mode = 0; mode < 3; ++mode)
-    for (int32_t a = 0; a < 256; ++a) {
-      for (int32_t y = 0; y < 256; ++y)
-        for (int32_t x = 0; x < 256; ++x) {
-          uint8_t* s = src.At(x, y);
-          uint8_t* d = dst.At(x, y);
-          s[0] = s[1] = s[2] = uint8_t(x), s[3] = uint8_t(a);
-          d[0] = d[1] = d[2] = uint8_t(y), d[3] = 33;
+  ref::ForEachLanes([&] {
+    for (int32_t mode = 0; mode < 3; ++mode)
+      for (int32_t byOpacity = 0; byOpacity < 2; ++byOpacity)
+        for (int32_t a = 0; a < 256; ++a) {
+          for (int32_t y = 0; y < 256; ++y)
+            for (int32_t x = 0; x < 256; ++x) {
+              uint8_t* s = src.At(x, y);
+              uint8_t* d = dst.At(x, y);
+              s[0] = s[1] = s[2] = uint8_t(x), s[3] = uint8_t(byOpacity ? 255 : a);
+              d[0] = d[1] = d[2] = uint8_t(y), d[3] = 33;
+            }
+          BltCompose({.dst = dst.Data(),
+                      .dstWidth = 256,
+                      .dstHeight = 256,
+                      .src = src.Data(),
+                      .srcWidth = 256,
+                      .srcHeight = 256,
+                      .useSrcAlpha = 1 - byOpacity,
+                      .opacity = byOpacity ? a : 255,
+                      .mode = mode});
+          if (byOpacity && a == 0) continue;  // opacity 0 draws nothing: checked elsewhere
+          int32_t firstBad = -1;
+          for (int32_t i = 0; i < 65536 && firstBad < 0; ++i) {
+            const int32_t x = i & 255, y = i >> 8;
+            int32_t want = y;
+            if (mode == 0 && a != 0) want = y + ref::Blend(a, x - y);
+            if (mode == 1) want = std::min(255, y + ref::Level(a, x));
+            if (mode == 2) want = std::max(0, y - ref::Level(a, x));
+            const int32_t wantAlpha = mode == 0 && a == 255 ? 255 : 33;
+            const uint8_t* d = &dst.px[size_t(i) * 4];
+            if (d[0] != want || d[1] != want || d[2] != want || d[3] != wantAlpha) firstBad = i;
+          }
+          ASSERT_EQ(firstBad, -1) << "mode " << mode << (byOpacity ? " opacity " : " alpha ") << a
+                                  << " x " << (firstBad & 255) << " d " << (firstBad >> 8);
         }
-      BltParams p;
-      p.dst = dst.Data(), p.dstWidth = 256, p.dstHeight = 256;
-      p.src = src.Data(), p.srcWidth = 256, p.srcHeight = 256;
-      p.useSrcAlpha = 1;
-      p.mode = mode;
-      BltCompose(p);
-      int32_t firstBad = -1;
-      for (int32_t i = 0; i < 65536 && firstBad < 0; ++i) {
-        const int32_t x = i & 255, y = i >> 8;
-        int32_t want = y;
-        if (mode == 0 && a != 0) want = y + ref::Blend(a, x - y);
-        if (mode == 1) want = std::min(255, y + ref::Level(a, x));
-        if (mode == 2) want = std::max(0, y - ref::Level(a, x));
-        const int32_t wantAlpha = mode == 0 && a == 255 ? 255 : 33;
-        const uint8_t* d = &dst.px[size_t(i) * 4];
-        if (d[0] != want || d[1] != want || d[2] != want || d[3] != wantAlpha) firstBad = i;
-      }
-      ASSERT_EQ(firstBad, -1) << "mode " << mode << " a " << a << " x " << (firstBad & 255) << " d "
-                              << (firstBad >> 8);
-    }
+  });
 }
 
 }  // namespace

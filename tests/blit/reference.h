@@ -206,6 +206,28 @@ struct Picture {
   uint8_t* At(int32_t x, int32_t y) { return px.data() + (size_t(y) * w + x) * 4; }
 };
 
+// The rectangle exchange: the source rectangle (corners in any order) cut to its picture, and the
+// area of its size at (dstX, dstY) cut to the destination, the two cut corners taken apart;
+// whole pixels exchanged row by row. dst and src may be one picture.
+inline void SwapRect(Picture& dst, int32_t dstX, int32_t dstY, Picture& src, int32_t x1, int32_t y1,
+                     int32_t x2, int32_t y2) {
+  const int64_t sx1 = std::max(std::min(x1, x2), 0), sy1 = std::max(std::min(y1, y2), 0);
+  const int64_t sx2 = std::min(std::max(x1, x2), src.w - 1);
+  const int64_t sy2 = std::min(std::max(y1, y2), src.h - 1);
+  if (sx1 > sx2 || sy1 > sy2) return;
+  const int64_t dx1 = std::max<int64_t>(dstX, 0), dy1 = std::max<int64_t>(dstY, 0);
+  const int64_t dx2 = std::min<int64_t>(int64_t(dstX) + sx2 - sx1, dst.w - 1);
+  const int64_t dy2 = std::min<int64_t>(int64_t(dstY) + sy2 - sy1, dst.h - 1);
+  const int64_t cols = std::min(dx2 - dx1, sx2 - sx1) + 1,
+                rows = std::min(dy2 - dy1, sy2 - sy1) + 1;
+  for (int64_t r = 0; r < rows; ++r)
+    for (int64_t c = 0; c < cols; ++c) {
+      uint8_t* a = dst.At(int32_t(dx1 + c), int32_t(dy1 + r));
+      uint8_t* b = src.At(int32_t(sx1 + c), int32_t(sy1 + r));
+      for (int k = 0; k < 4; ++k) std::swap(a[k], b[k]);
+    }
+}
+
 // A byte that is often one of the values where rounding and thresholds matter.
 inline uint8_t EdgeByte(std::mt19937& rng) {
   static const uint8_t kEdges[] = {0, 1, 2, 127, 128, 129, 253, 254, 255};

@@ -4,56 +4,13 @@
 #include <vector>
 
 #include "effect/filter.h"
+#include "tests/blit/guarded.h"
 #include "tests/effect/reference.h"
 
 namespace {
 
 using ref::Picture;
 using ref::Uniform;
-
-// The reference filter of the pixel at logical (x, y).
-void RefFilterAt(const EffFilterParams& p, Picture& pic, int32_t x, int32_t y) {
-  const int32_t shift = std::min(p.area.maskShift & 0xFF, 8);
-  const int32_t level = std::clamp(p.area.maskLevel, -(255 << shift), 255);
-  const bool maskOn =
-      p.area.mask && p.area.maskWidth >= 1 && p.area.maskHeight >= 1 && level != 255;
-  const ref::Chain ch = ref::MakeChain(p.steps.mono, p.steps.nega, p.steps.tintR, p.steps.tintG,
-                                       p.steps.tintB, p.steps.tintLevel, p.steps.toneR,
-                                       p.steps.toneG, p.steps.toneB, p.steps.brightness, false);
-  int32_t mv = 255;
-  if (maskOn)
-    mv = ref::MaskValue(
-        p.area
-            .mask[ref::Mod(int64_t(y) - p.area.maskOriginY, p.area.maskHeight) * p.area.maskWidth +
-                  ref::Mod(int64_t(x) - p.area.maskOriginX, p.area.maskWidth)],
-        p.area.maskInvert != 0, shift, level);
-  const int32_t row = p.area.bottomUp ? pic.h - 1 - y : y;
-  ref::FilterPixel(ch, p.alpha & 0xFF, maskOn, mv, pic.At(x, row));
-}
-
-// Whether the call draws at all, by the rules that do not depend on the geometry.
-bool RefFilterDraws(const EffFilterParams& p) {
-  const int32_t shift = std::min(p.area.maskShift & 0xFF, 8);
-  const bool maskGiven = p.area.mask && p.area.maskWidth >= 1 && p.area.maskHeight >= 1;
-  if (!p.area.dst || p.mode != 0) return false;
-  if (maskGiven && std::clamp(p.area.maskLevel, -(255 << shift), 255) == -(255 << shift))
-    return false;
-  const ref::Chain ch = ref::MakeChain(p.steps.mono, p.steps.nega, p.steps.tintR, p.steps.tintG,
-                                       p.steps.tintB, p.steps.tintLevel, p.steps.toneR,
-                                       p.steps.toneG, p.steps.toneB, p.steps.brightness, false);
-  return ref::AnyEffect(ch);
-}
-
-void RefFilterRect(const EffFilterParams& p, Picture& pic) {
-  if (!RefFilterDraws(p)) return;
-  for (const auto& [x, y] : ref::RectCallPixels(p.area, pic.w, pic.h)) RefFilterAt(p, pic, x, y);
-}
-
-// The reference line: the clip as the system clips segments, then the rule's pixel order.
-void RefFilterLine(const EffFilterParams& p, Picture& pic) {
-  if (!RefFilterDraws(p)) return;
-  for (const auto& [x, y] : ref::LineCallPixels(p.area, pic.w, pic.h)) RefFilterAt(p, pic, x, y);
-}
 
 EffFilterParams RandomFilter(std::mt19937& rng, std::vector<uint8_t>& mask, int32_t w, int32_t h) {
   EffFilterParams p;
@@ -101,31 +58,35 @@ EffFilterParams RandomFilter(std::mt19937& rng, std::vector<uint8_t>& mask, int3
   return p;
 }
 
+// Random calls on random pictures against the reference, in every vector form.
 template <class Real, class Ref>
 void FilterDifferential(uint32_t seed, Real real, Ref reference) {
-  std::mt19937 rng(seed);
-  std::vector<uint8_t> mask;
-  for (int rep = 0; rep < 3000; ++rep) {
-    Picture pic(Uniform(rng, 1, 14), Uniform(rng, 1, 14));
-    ref::FillEdgy(rng, pic.Data(), pic.px.size());
-    EffFilterParams p = RandomFilter(rng, mask, pic.w, pic.h);
-    p.area.dst = pic.Data();
-    p.area.width = pic.w;
-    p.area.height = pic.h;
-    Picture want = pic;
-    real(p);
-    reference(p, want);
-    ASSERT_EQ(pic.px, want.px) << "rep " << rep << " rect " << p.area.x1 << "," << p.area.y1 << ","
-                               << p.area.x2 << "," << p.area.y2 << " clip " << p.area.clipX1 << ","
-                               << p.area.clipY1 << "," << p.area.clipX2 << "," << p.area.clipY2
-                               << " alpha " << p.alpha << " mask " << (p.area.mask != nullptr);
-  }
+  ref::ForEachLanes([&] {
+    std::mt19937 rng(seed);
+    std::vector<uint8_t> mask;
+    for (int rep = 0; rep < 3000; ++rep) {
+      Picture pic(Uniform(rng, 1, 20), Uniform(rng, 1, 14));
+      ref::FillEdgy(rng, pic.Data(), pic.px.size());
+      EffFilterParams p = RandomFilter(rng, mask, pic.w, pic.h);
+      p.area.dst = pic.Data();
+      p.area.width = pic.w;
+      p.area.height = pic.h;
+      Picture want = pic;
+      real(p);
+      reference(p, want);
+      ASSERT_EQ(pic.px, want.px) << "rep " << rep << " rect " << p.area.x1 << "," << p.area.y1
+                                 << "," << p.area.x2 << "," << p.area.y2 << " clip "
+                                 << p.area.clipX1 << "," << p.area.clipY1 << "," << p.area.clipX2
+                                 << "," << p.area.clipY2 << " alpha " << p.alpha << " mask "
+                                 << (p.area.mask != nullptr);
+    }
+  });
 }
 
-TEST(EffFilter, RectMatchesTheReference) { FilterDifferential(11, EffFilterRect, RefFilterRect); }
-TEST(EffFilter, LineMatchesTheReference) { FilterDifferential(12, EffFilterLine, RefFilterLine); }
+TEST(EffFilter, RectMatchesTheReference) { FilterDifferential(11, EffFilterRect, ref::FilterRect); }
+TEST(EffFilter, LineMatchesTheReference) { FilterDifferential(12, EffFilterLine, ref::FilterLine); }
 
-// A picture where every pixel is (x, y, x + y, 77) and a helper counting changed pixels.
+// A picture where every pixel is (10 + x, 20 + y, 30 + x + y, 77).
 Picture Coded(int32_t w, int32_t h) {
   Picture p(w, h);
   for (int32_t y = 0; y < h; ++y)
@@ -136,12 +97,10 @@ Picture Coded(int32_t w, int32_t h) {
   return p;
 }
 
-EffFilterParams On(Picture& pic) {
-  EffFilterParams p;
-  p.area.dst = pic.Data();
-  p.area.width = pic.w;
-  p.area.height = pic.h;
-  return p;
+// The whole of a picture with the rectangle or line (x1, y1)-(x2, y2).
+EffArea On(Picture& pic, int32_t x1 = 0, int32_t y1 = 0, int32_t x2 = 0, int32_t y2 = 0) {
+  return {
+      .dst = pic.Data(), .width = pic.w, .height = pic.h, .x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2};
 }
 
 TEST(EffFilter, SingleStepExamples) {
@@ -163,39 +122,47 @@ TEST(EffFilter, SingleStepExamples) {
   for (const Case& c : cases) {
     Picture pic(1, 1);
     pic.px = {c.in[0], c.in[1], c.in[2], 99};
-    EffFilterParams p = On(pic);
-    p.steps.mono = c.mono, p.steps.nega = c.nega, p.steps.tintLevel = c.level, p.steps.tintR = 10,
-    p.steps.tintG = 20, p.steps.tintB = 30;
-    p.steps.toneR = p.steps.toneG = p.steps.toneB = c.tone;
-    p.steps.brightness = c.light;
-    p.alpha = c.alpha;
-    EffFilterRect(p);
+    EffFilterRect({.area = On(pic),
+                   .steps = {.mono = c.mono,
+                             .nega = c.nega,
+                             .tintR = 10,
+                             .tintG = 20,
+                             .tintB = 30,
+                             .tintLevel = c.level,
+                             .toneR = c.tone,
+                             .toneG = c.tone,
+                             .toneB = c.tone,
+                             .brightness = c.light},
+                   .alpha = c.alpha});
     EXPECT_EQ(pic.px, (std::vector<uint8_t>{c.want[0], c.want[1], c.want[2], 99})) << c.what;
   }
 }
 
 TEST(EffFilter, NothingToDo) {
-  std::vector<uint8_t> mask = {100, 200};
+  const std::vector<uint8_t> mask = {100, 200};
+  const BltColorSteps nega = {.nega = 255};
   struct Case {
     const char* what;
     EffFilterParams p;
-  } cases[5];
-  cases[0].what = "no effect";
-  cases[1].what = "mode 2";
-  cases[1].p.steps.nega = 255, cases[1].p.mode = 2;
-  cases[2].what = "mask at its low end";
-  cases[2].p.steps.nega = 255, cases[2].p.area.mask = mask.data(), cases[2].p.area.maskWidth = 2,
-  cases[2].p.area.maskHeight = 1;
-  cases[2].p.area.maskShift = 20, cases[2].p.area.maskLevel = -65280;
-  cases[3].what = "clip off the picture";
-  cases[3].p.steps.nega = 255, cases[3].p.area.clipX1 = 9, cases[3].p.area.clipY1 = 0,
-  cases[3].p.area.clipX2 = 12, cases[3].p.area.clipY2 = 3;
-  cases[4].what = "light 0 with tones 0";
+  } cases[] = {
+      {"no effect", {}},
+      {"mode 2", {.steps = nega, .mode = 2}},
+      {"mask at its low end",
+       {.area = {.mask = mask.data(),
+                 .maskShift = 20,
+                 .maskLevel = -65280,
+                 .maskWidth = 2,
+                 .maskHeight = 1},
+        .steps = nega}},
+      {"clip off the picture",
+       {.area = {.clipX1 = 9, .clipY1 = 0, .clipX2 = 12, .clipY2 = 3}, .steps = nega}},
+      {"light 0 with tones 0", {.steps = {.toneR = 0, .brightness = 0}}},
+  };
   for (Case& c : cases) {
     Picture pic = Coded(6, 4);
     const Picture before = pic;
-    c.p.area.dst = pic.Data(), c.p.area.width = 6, c.p.area.height = 4, c.p.area.x2 = 5,
-    c.p.area.y2 = 3;
+    c.p.area.dst = pic.Data(), c.p.area.width = 6, c.p.area.height = 4;
+    c.p.area.x2 = 5, c.p.area.y2 = 3;
     EffFilterRect(c.p);
     EXPECT_EQ(pic.px, before.px) << c.what;
     EffFilterLine(c.p);
@@ -203,22 +170,11 @@ TEST(EffFilter, NothingToDo) {
   }
   // A mask with offset 255 is ignored: the whole rectangle is filtered.
   Picture pic = Coded(6, 4), plain = Coded(6, 4);
-  EffFilterParams p = On(pic), q = On(plain);
-  p.steps.nega = q.steps.nega = 255;
-  p.area.x2 = q.area.x2 = 5, p.area.y2 = q.area.y2 = 3;
-  p.area.mask = mask.data(), p.area.maskWidth = 2, p.area.maskHeight = 1, p.area.maskLevel = 255;
-  EffFilterRect(p);
-  EffFilterRect(q);
+  EffArea masked = On(pic, 0, 0, 5, 3);
+  masked.mask = mask.data(), masked.maskWidth = 2, masked.maskHeight = 1, masked.maskLevel = 255;
+  EffFilterRect({.area = masked, .steps = nega});
+  EffFilterRect({.area = On(plain, 0, 0, 5, 3), .steps = nega});
   EXPECT_EQ(pic.px, plain.px);
-}
-
-std::vector<std::pair<int32_t, int32_t>> Changed(const Picture& a, const Picture& b) {
-  std::vector<std::pair<int32_t, int32_t>> out;
-  for (int32_t y = 0; y < a.h; ++y)
-    for (int32_t x = 0; x < a.w; ++x)
-      if (std::memcmp(&a.px[(size_t(y) * a.w + x) * 4], &b.px[(size_t(y) * a.w + x) * 4], 4))
-        out.push_back({x, y});
-  return out;
 }
 
 TEST(EffFilter, LinePixelOrder) {
@@ -238,15 +194,13 @@ TEST(EffFilter, LinePixelOrder) {
     EXPECT_EQ(ref::LinePixels(c.x1, c.y1, c.x2, c.y2), c.want);
     Picture pic = Coded(8, 8);
     const Picture before = pic;
-    EffFilterParams p = On(pic);
-    p.steps.nega = 255;
-    p.area.x1 = c.x1, p.area.y1 = c.y1, p.area.x2 = c.x2, p.area.y2 = c.y2;
-    EffFilterLine(p);
+    EffFilterLine({.area = On(pic, c.x1, c.y1, c.x2, c.y2), .steps = {.nega = 255}});
     Pixels want = c.want;
     std::sort(want.begin(), want.end(), [](auto a, auto b) {
       return std::pair(a.second, a.first) < std::pair(b.second, b.first);
     });
-    EXPECT_EQ(Changed(pic, before), want) << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2;
+    EXPECT_EQ(ref::ChangedPixels(pic, before), want)
+        << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2;
   }
 }
 
@@ -257,14 +211,10 @@ TEST(EffFilter, VerticalLineWalksTheMaskBothWays) {
     for (int32_t upward = 0; upward < 2; ++upward) {
       Picture pic = Coded(3, 8);
       const Picture before = pic;
-      EffFilterParams p = On(pic);
-      p.steps.nega = 255;
-      p.area.bottomUp = bottomUp;
-      p.area.mask = mask, p.area.maskWidth = 1, p.area.maskHeight = 4;
-      p.area.x1 = p.area.x2 = 1;
-      p.area.y1 = upward ? 6 : 1;
-      p.area.y2 = upward ? 1 : 6;
-      EffFilterLine(p);
+      EffArea a = On(pic, 1, upward ? 6 : 1, 1, upward ? 1 : 6);
+      a.bottomUp = bottomUp;
+      a.mask = mask, a.maskWidth = 1, a.maskHeight = 4;
+      EffFilterLine({.area = a, .steps = {.nega = 255}});
       // Logical rows with even numbers get mask value 255, odd ones 0.
       for (int32_t y = 0; y < 8; ++y) {
         const int32_t row = bottomUp ? 7 - y : y;
@@ -285,36 +235,47 @@ TEST(EffFilter, BoxVisitsEachOutlinePixelOnce) {
   for (const Case& c : cases) {
     Picture pic = Coded(8, 8);
     const Picture before = pic;
-    EffFilterParams p = On(pic);
-    p.steps.nega = 255;
-    p.area.x1 = c.x1, p.area.y1 = c.y1, p.area.x2 = c.x2, p.area.y2 = c.y2;
-    EffFilterBox(p);
-    EXPECT_EQ(Changed(pic, before).size(), c.outline)
-        << c.x1 << "," << c.y1 << "," << c.x2 << "," << c.y2;
+    EffFilterBox({.area = On(pic, c.x1, c.y1, c.x2, c.y2), .steps = {.nega = 255}});
+    const auto changed = ref::ChangedPixels(pic, before);
+    EXPECT_EQ(changed.size(), c.outline) << c.x1 << "," << c.y1 << "," << c.x2 << "," << c.y2;
     // Inverting twice would restore a pixel: every changed pixel must be inverted exactly once.
-    for (const auto& [x, y] : Changed(pic, before))
+    for (const auto& [x, y] : changed)
       for (int k = 0; k < 3; ++k)
         EXPECT_EQ(pic.At(x, y)[k], 255 - const_cast<Picture&>(before).At(x, y)[k]);
   }
 }
 
+// Segments and clip rectangles far off a guarded picture in every direction: each line and box
+// changes exactly the pixels the reference changes, and nothing outside the picture.
 TEST(EffFilter, LinesStayInsideThePicture) {
-  // Clip rectangles and segments far off the picture in every direction.
-  std::mt19937 rng(31);
-  for (int rep = 0; rep < 4000; ++rep) {
-    Picture pic(Uniform(rng, 1, 9), Uniform(rng, 1, 9));
-    EffFilterParams p = On(pic);
-    p.steps.nega = 255;
-    p.area.bottomUp = rng() % 2;
-    p.area.x1 = Uniform(rng, -40, 40), p.area.y1 = Uniform(rng, -40, 40),
-    p.area.x2 = Uniform(rng, -40, 40), p.area.y2 = Uniform(rng, -40, 40);
-    if (rng() % 4) {
-      p.area.clipX1 = Uniform(rng, -20, 20), p.area.clipY1 = Uniform(rng, -20, 20);
-      p.area.clipX2 = Uniform(rng, -20, 20), p.area.clipY2 = Uniform(rng, -20, 20);
+  ref::ForEachLanes([] {
+    std::mt19937 rng(31);
+    for (int rep = 0; rep < 4000; ++rep) {
+      Picture pic(Uniform(rng, 1, 9), Uniform(rng, 1, 9));
+      ref::FillEdgy(rng, pic.Data(), pic.px.size());
+      ref::Guarded got(pic);
+      EffArea a = {.dst = got.Data(),
+                   .width = pic.w,
+                   .height = pic.h,
+                   .x1 = Uniform(rng, -40, 40),
+                   .y1 = Uniform(rng, -40, 40),
+                   .x2 = Uniform(rng, -40, 40),
+                   .y2 = Uniform(rng, -40, 40),
+                   .bottomUp = int32_t(rng() % 2)};
+      if (rng() % 4) {
+        a.clipX1 = Uniform(rng, -20, 20), a.clipY1 = Uniform(rng, -20, 20);
+        a.clipX2 = Uniform(rng, -20, 20), a.clipY2 = Uniform(rng, -20, 20);
+      }
+      const EffFilterParams p = {.area = a, .steps = {.nega = 255}};
+      EffFilterLine(p);
+      ref::FilterLine(p, pic);
+      ASSERT_EQ(got.Contents().px, pic.px) << "line, rep " << rep;
+      EffFilterBox(p);
+      ref::FilterBox(p, pic);
+      ASSERT_EQ(got.Contents().px, pic.px) << "box, rep " << rep;
+      ASSERT_TRUE(got.GuardsIntact()) << "rep " << rep;
     }
-    EffFilterLine(p);
-    EffFilterBox(p);
-  }
+  });
 }
 
 }  // namespace

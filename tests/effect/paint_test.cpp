@@ -4,67 +4,13 @@
 #include <vector>
 
 #include "effect/paint.h"
+#include "tests/blit/guarded.h"
 #include "tests/effect/reference.h"
 
 namespace {
 
 using ref::Picture;
 using ref::Uniform;
-
-// The paint colour from the rules (bytes blue, green, red).
-void RefPaintColor(const EffPaintParams& p, uint8_t out[3]) {
-  const ref::Chain ch = ref::MakeChain(
-      p.steps.mono, p.steps.nega, p.steps.tintR, p.steps.tintG, p.steps.tintB, p.steps.tintLevel,
-      p.steps.toneR, p.steps.toneG, p.steps.toneB, p.steps.brightness, p.mode == 2);
-  const uint8_t in[3] = {uint8_t(p.blue), uint8_t(p.green), uint8_t(p.red)};
-  int32_t x[3];
-  ref::Apply(ch, in, x);
-  for (int k = 0; k < 3; ++k) out[k] = uint8_t(x[k]);
-}
-
-void RefPaintAt(const EffPaintParams& p, Picture& pic, int32_t x, int32_t y) {
-  const int32_t shift = std::min(p.area.maskShift & 0xFF, 8);
-  const int32_t bias = std::clamp(p.area.maskLevel, -(255 << shift), 255);
-  const bool patternOn =
-      p.area.mask && p.area.maskWidth >= 1 && p.area.maskHeight >= 1 && bias != 255;
-  const int32_t alpha = p.alpha & 0xFF;
-  uint8_t c[3];
-  RefPaintColor(p, c);
-  uint8_t* d = pic.At(x, p.area.bottomUp ? pic.h - 1 - y : y);
-  int32_t v = alpha;
-  if (patternOn) {
-    const int32_t m =
-        p.area
-            .mask[ref::Mod(int64_t(y) - p.area.maskOriginY, p.area.maskHeight) * p.area.maskWidth +
-                  ref::Mod(int64_t(x) - p.area.maskOriginX, p.area.maskWidth)];
-    const int32_t mv = ref::MaskValue(m, p.area.maskInvert != 0, shift, bias);
-    if (mv == 0) return;
-    v = ref::Level(mv, alpha);
-    if (v == 0) return;
-  }
-  if (v == 255) {
-    d[0] = c[0], d[1] = c[1], d[2] = c[2], d[3] = 255;
-    return;
-  }
-  for (int k = 0; k < 3; ++k) d[k] = uint8_t(d[k] + ref::Blend(v, c[k] - d[k]));
-}
-
-bool RefPaintDraws(const EffPaintParams& p) {
-  const int32_t shift = std::min(p.area.maskShift & 0xFF, 8);
-  const bool given = p.area.mask && p.area.maskWidth >= 1 && p.area.maskHeight >= 1;
-  if (given && std::clamp(p.area.maskLevel, -(255 << shift), 255) == -(255 << shift)) return false;
-  return p.area.dst && (p.alpha & 0xFF) != 0;
-}
-
-void RefPaintRect(const EffPaintParams& p, Picture& pic) {
-  if (!RefPaintDraws(p)) return;
-  for (const auto& [x, y] : ref::RectCallPixels(p.area, pic.w, pic.h)) RefPaintAt(p, pic, x, y);
-}
-
-void RefPaintLine(const EffPaintParams& p, Picture& pic) {
-  if (!RefPaintDraws(p)) return;
-  for (const auto& [x, y] : ref::LineCallPixels(p.area, pic.w, pic.h)) RefPaintAt(p, pic, x, y);
-}
 
 EffPaintParams RandomPaint(std::mt19937& rng, std::vector<uint8_t>& pattern, int32_t w, int32_t h) {
   EffPaintParams p;
@@ -105,25 +51,28 @@ EffPaintParams RandomPaint(std::mt19937& rng, std::vector<uint8_t>& pattern, int
   return p;
 }
 
+// Random calls on random pictures against the reference, in every vector form.
 template <class Real, class Ref>
 void PaintDifferential(uint32_t seed, Real real, Ref reference) {
-  std::mt19937 rng(seed);
-  std::vector<uint8_t> pattern;
-  for (int rep = 0; rep < 3000; ++rep) {
-    Picture pic(Uniform(rng, 1, 14), Uniform(rng, 1, 14));
-    ref::FillEdgy(rng, pic.Data(), pic.px.size());
-    EffPaintParams p = RandomPaint(rng, pattern, pic.w, pic.h);
-    p.area.dst = pic.Data(), p.area.width = pic.w, p.area.height = pic.h;
-    Picture want = pic;
-    real(p);
-    reference(p, want);
-    ASSERT_EQ(pic.px, want.px) << "rep " << rep << " alpha " << p.alpha << " pattern "
-                               << (p.area.mask != nullptr);
-  }
+  ref::ForEachLanes([&] {
+    std::mt19937 rng(seed);
+    std::vector<uint8_t> pattern;
+    for (int rep = 0; rep < 3000; ++rep) {
+      Picture pic(Uniform(rng, 1, 24), Uniform(rng, 1, 14));
+      ref::FillEdgy(rng, pic.Data(), pic.px.size());
+      EffPaintParams p = RandomPaint(rng, pattern, pic.w, pic.h);
+      p.area.dst = pic.Data(), p.area.width = pic.w, p.area.height = pic.h;
+      Picture want = pic;
+      real(p);
+      reference(p, want);
+      ASSERT_EQ(pic.px, want.px) << "rep " << rep << " alpha " << p.alpha << " pattern "
+                                 << (p.area.mask != nullptr);
+    }
+  });
 }
 
-TEST(EffPaint, RectMatchesTheReference) { PaintDifferential(21, EffPaintRect, RefPaintRect); }
-TEST(EffPaint, LineMatchesTheReference) { PaintDifferential(22, EffPaintLine, RefPaintLine); }
+TEST(EffPaint, RectMatchesTheReference) { PaintDifferential(21, EffPaintRect, ref::PaintRect); }
+TEST(EffPaint, LineMatchesTheReference) { PaintDifferential(22, EffPaintLine, ref::PaintLine); }
 
 TEST(EffPaint, ColourExamples) {
   struct Case {
@@ -150,15 +99,21 @@ TEST(EffPaint, ColourExamples) {
   };
   for (const Case& c : cases) {
     Picture pic(1, 1);
-    EffPaintParams p;
-    p.area.dst = pic.Data(), p.area.width = p.area.height = 1;
-    p.red = 200, p.green = 20, p.blue = 30;
-    p.steps.mono = c.mono, p.steps.nega = c.nega, p.steps.tintLevel = c.tintLevel,
-    p.steps.tintR = 1, p.steps.tintG = 2, p.steps.tintB = 3;
-    p.steps.toneR = p.steps.toneG = p.steps.toneB = c.tone;
-    p.steps.brightness = c.bright;
-    p.mode = c.mode;
-    EffPaintRect(p);
+    EffPaintRect({.area = {.dst = pic.Data(), .width = 1, .height = 1},
+                  .red = 200,
+                  .green = 20,
+                  .blue = 30,
+                  .steps = {.mono = c.mono,
+                            .nega = c.nega,
+                            .tintR = 1,
+                            .tintG = 2,
+                            .tintB = 3,
+                            .tintLevel = c.tintLevel,
+                            .toneR = c.tone,
+                            .toneG = c.tone,
+                            .toneB = c.tone,
+                            .brightness = c.bright},
+                  .mode = c.mode});
     EXPECT_EQ(pic.px, (std::vector<uint8_t>{c.want[0], c.want[1], c.want[2], 255})) << c.what;
   }
 }
@@ -167,10 +122,16 @@ TEST(EffPaint, FormsAndAlphaByte) {
   Picture pic(3, 1);
   pic.px = {0, 0, 0, 7, 0, 0, 0, 7, 0, 0, 0, 7};
   const uint8_t pattern[3] = {255, 128, 0};
-  EffPaintParams p;
-  p.area.dst = pic.Data(), p.area.width = 3, p.area.height = 1, p.area.x2 = 2;
-  p.red = p.green = p.blue = 255;
-  p.area.mask = pattern, p.area.maskWidth = 3, p.area.maskHeight = 1;
+  EffPaintParams p = {.area = {.dst = pic.Data(),
+                               .width = 3,
+                               .height = 1,
+                               .x2 = 2,
+                               .mask = pattern,
+                               .maskWidth = 3,
+                               .maskHeight = 1},
+                      .red = 255,
+                      .green = 255,
+                      .blue = 255};
   EffPaintRect(p);
   EXPECT_EQ(pic.px, (std::vector<uint8_t>{255, 255, 255, 255, 128, 128, 128, 7, 0, 0, 0, 7}))
       << "full pattern level stores the whole word, partial levels only the colour";
@@ -189,12 +150,12 @@ TEST(EffPaint, FormsAndAlphaByte) {
 
 TEST(EffPaint, BlendedBoxBlendsEachPixelOnce) {
   Picture pic(5, 5);
-  EffPaintParams p;
-  p.area.dst = pic.Data(), p.area.width = p.area.height = 5;
-  p.area.x1 = p.area.y1 = 1, p.area.x2 = p.area.y2 = 3;
-  p.red = p.green = p.blue = 255;
-  p.alpha = 128;
-  EffPaintBox(p);
+  EffPaintBox(
+      {.area = {.dst = pic.Data(), .width = 5, .height = 5, .x1 = 1, .y1 = 1, .x2 = 3, .y2 = 3},
+       .red = 255,
+       .green = 255,
+       .blue = 255,
+       .alpha = 128});
   int32_t outline = 0;
   for (int32_t y = 0; y < 5; ++y)
     for (int32_t x = 0; x < 5; ++x) {
@@ -205,19 +166,35 @@ TEST(EffPaint, BlendedBoxBlendsEachPixelOnce) {
   EXPECT_EQ(outline, 8);
 }
 
+// Shapes far off a guarded picture in every direction: each call changes exactly the pixels the
+// reference changes, and nothing outside the picture.
 TEST(EffPaint, StaysInsideThePicture) {
-  std::mt19937 rng(41);
-  std::vector<uint8_t> pattern;
-  for (int rep = 0; rep < 4000; ++rep) {
-    Picture pic(Uniform(rng, 1, 9), Uniform(rng, 1, 9));
-    EffPaintParams p = RandomPaint(rng, pattern, pic.w, pic.h);
-    p.area.dst = pic.Data(), p.area.width = pic.w, p.area.height = pic.h;
-    p.area.x1 = Uniform(rng, -40, 40), p.area.y1 = Uniform(rng, -40, 40),
-    p.area.x2 = Uniform(rng, -40, 40), p.area.y2 = Uniform(rng, -40, 40);
-    EffPaintRect(p);
-    EffPaintLine(p);
-    EffPaintBox(p);
-  }
+  ref::ForEachLanes([] {
+    std::mt19937 rng(41);
+    std::vector<uint8_t> pattern;
+    for (int rep = 0; rep < 4000; ++rep) {
+      Picture pic(Uniform(rng, 1, 12), Uniform(rng, 1, 9));
+      ref::FillEdgy(rng, pic.Data(), pic.px.size());
+      ref::Guarded got(pic);
+      EffPaintParams p = RandomPaint(rng, pattern, pic.w, pic.h);
+      p.area.dst = got.Data(), p.area.width = pic.w, p.area.height = pic.h;
+      p.area.x1 = Uniform(rng, -40, 40), p.area.y1 = Uniform(rng, -40, 40);
+      p.area.x2 = Uniform(rng, -40, 40), p.area.y2 = Uniform(rng, -40, 40);
+      const struct {
+        const char* what;
+        void (*real)(EffPaintParams);
+        void (*reference)(const EffPaintParams&, Picture&);
+      } shapes[] = {{"rect", EffPaintRect, ref::PaintRect},
+                    {"line", EffPaintLine, ref::PaintLine},
+                    {"box", EffPaintBox, ref::PaintBox}};
+      for (const auto& shape : shapes) {
+        shape.real(p);
+        shape.reference(p, pic);
+        ASSERT_EQ(got.Contents().px, pic.px) << shape.what << ", rep " << rep;
+      }
+      ASSERT_TRUE(got.GuardsIntact()) << "rep " << rep;
+    }
+  });
 }
 
 }  // namespace

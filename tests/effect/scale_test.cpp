@@ -5,6 +5,7 @@
 
 #include "effect/mosaic.h"
 #include "effect/stretch.h"
+#include "tests/blit/guarded.h"
 #include "tests/effect/reference.h"
 
 namespace {
@@ -52,21 +53,23 @@ TEST(EffStretch, NearestNeighbourMaps) {
 }
 
 TEST(EffStretch, MapMatchesTheFormulaEverywhere) {
-  std::mt19937 rng(51);
-  for (int rep = 0; rep < 600; ++rep) {
-    const int32_t sw = Uniform(rng, 1, 30), sh = Uniform(rng, 1, 30), dw = Uniform(rng, 1, 30),
-                  dh = Uniform(rng, 1, 30);
-    Picture src = Coded(sw, sh), dst(dw, dh);
-    EffStretch(dst.Data(), dw, dh, 0, 0, dw - 1, dh - 1, src.Data(), sw, sh, 0, 0, sw - 1, sh - 1,
-               255, 0);
-    for (int32_t y = 0; y < dh; ++y)
-      for (int32_t x = 0; x < dw; ++x) {
-        ASSERT_EQ(dst.At(x, y)[0], ref::StretchSource(x, sw, dw))
-            << sw << "x" << sh << " to " << dw << "x" << dh;
-        ASSERT_EQ(dst.At(x, y)[1], ref::StretchSource(y, sh, dh))
-            << sw << "x" << sh << " to " << dw << "x" << dh;
-      }
-  }
+  ref::ForEachLanes([] {
+    std::mt19937 rng(51);
+    for (int rep = 0; rep < 600; ++rep) {
+      const int32_t sw = Uniform(rng, 1, 30), sh = Uniform(rng, 1, 30), dw = Uniform(rng, 1, 30),
+                    dh = Uniform(rng, 1, 30);
+      Picture src = Coded(sw, sh), dst(dw, dh);
+      EffStretch(dst.Data(), dw, dh, 0, 0, dw - 1, dh - 1, src.Data(), sw, sh, 0, 0, sw - 1, sh - 1,
+                 255, 0);
+      for (int32_t y = 0; y < dh; ++y)
+        for (int32_t x = 0; x < dw; ++x) {
+          ASSERT_EQ(dst.At(x, y)[0], ref::StretchSource(x, sw, dw))
+              << sw << "x" << sh << " to " << dw << "x" << dh;
+          ASSERT_EQ(dst.At(x, y)[1], ref::StretchSource(y, sh, dh))
+              << sw << "x" << sh << " to " << dw << "x" << dh;
+        }
+    }
+  });
 }
 
 TEST(EffStretch, PixelForms) {
@@ -124,16 +127,41 @@ TEST(EffStretch, ProportionalClipping) {
   EXPECT_EQ(dst.px, Picture(4, 4).px) << "alpha 0 draws nothing";
 }
 
+// A guarded destination and source (every source pixel tagged with its position): a stretched
+// copy changes only destination pixels inside the ordered destination rectangle, an opaque copy
+// shows there only pixels of the ordered source rectangle, the source stays as it was, and nothing
+// outside either picture is touched.
 TEST(EffStretch, StaysInsideBothPictures) {
-  std::mt19937 rng(52);
-  for (int rep = 0; rep < 3000; ++rep) {
-    Picture src(Uniform(rng, 1, 12), Uniform(rng, 1, 12)),
-        dst(Uniform(rng, 1, 12), Uniform(rng, 1, 12));
-    EffStretch(dst.Data(), dst.w, dst.h, Uniform(rng, -30, 30), Uniform(rng, -30, 30),
-               Uniform(rng, -30, 30), Uniform(rng, -30, 30), src.Data(), src.w, src.h,
-               Uniform(rng, -30, 30), Uniform(rng, -30, 30), Uniform(rng, -30, 30),
-               Uniform(rng, -30, 30), Uniform(rng, 0, 255), int32_t(rng() % 2));
-  }
+  ref::ForEachLanes([] {
+    std::mt19937 rng(52);
+    for (int rep = 0; rep < 3000; ++rep) {
+      const Picture src0 = ref::Tagged(Uniform(rng, 1, 12), Uniform(rng, 1, 12), 1);
+      const Picture dst0 = ref::Tagged(Uniform(rng, 1, 20), Uniform(rng, 1, 12), 2);
+      ref::Guarded src(src0), dst(dst0);
+      int32_t d[4], s[4];
+      for (int32_t& v : d) v = Uniform(rng, -30, 30);
+      for (int32_t& v : s) v = Uniform(rng, -30, 30);
+      const int32_t alpha = rng() % 2 ? 255 : Uniform(rng, 0, 255);
+      EffStretch(dst.Data(), dst.w, dst.h, d[0], d[1], d[2], d[3], src.Data(), src.w, src.h, s[0],
+                 s[1], s[2], s[3], alpha, int32_t(rng() % 2));
+      const Picture got = dst.Contents();
+      for (const auto& [x, y] : ref::ChangedPixels(got, dst0)) {
+        ASSERT_TRUE(x >= std::min(d[0], d[2]) && x <= std::max(d[0], d[2]) &&
+                    y >= std::min(d[1], d[3]) && y <= std::max(d[1], d[3]))
+            << "rep " << rep << ": changed " << x << "," << y << " outside the rectangle";
+        if (alpha != 255) continue;
+        const uint8_t* q = &got.px[(size_t(y) * got.w + x) * 4];
+        ASSERT_EQ(q[2], 1) << "rep " << rep << ": not a source pixel at " << x << "," << y;
+        ASSERT_TRUE(q[0] >= std::min(s[0], s[2]) && q[0] <= std::max(s[0], s[2]) &&
+                    q[1] >= std::min(s[1], s[3]) && q[1] <= std::max(s[1], s[3]))
+            << "rep " << rep << ": source pixel " << int(q[0]) << "," << int(q[1])
+            << " outside the source rectangle";
+      }
+      ASSERT_EQ(src.Contents().px, src0.px) << "rep " << rep << ": the source changed";
+      ASSERT_TRUE(dst.GuardsIntact()) << "rep " << rep;
+      ASSERT_TRUE(src.GuardsIntact()) << "rep " << rep;
+    }
+  });
 }
 
 TEST(EffMosaic, StepTable) {
@@ -233,15 +261,45 @@ TEST(EffMosaic, ClippedAreas) {
   }
 }
 
+// A guarded destination and source (every source pixel tagged with its position): a mosaic copy
+// changes only the destination area of the clamped source's size at (dx, dy), an opaque copy shows
+// at each pixel a source pixel of the clamped rectangle that lies at or before the pixel's own
+// (a block shows its first pixel), the source stays as it was, and nothing outside either picture
+// is touched.
 TEST(EffMosaic, StaysInsideBothPictures) {
-  std::mt19937 rng(62);
-  for (int rep = 0; rep < 3000; ++rep) {
-    Picture src(Uniform(rng, 1, 12), Uniform(rng, 1, 12)),
-        dst(Uniform(rng, 1, 12), Uniform(rng, 1, 12));
-    EffMosaic(dst.Data(), dst.w, dst.h, Uniform(rng, -20, 20), Uniform(rng, -20, 20), src.Data(),
-              src.w, src.h, Uniform(rng, -20, 20), Uniform(rng, -20, 20), Uniform(rng, -20, 20),
-              Uniform(rng, -20, 20), Uniform(rng, 0, 255), Uniform(rng, 1, 255));
-  }
+  ref::ForEachLanes([] {
+    std::mt19937 rng(62);
+    for (int rep = 0; rep < 3000; ++rep) {
+      const Picture src0 = ref::Tagged(Uniform(rng, 1, 12), Uniform(rng, 1, 12), 1);
+      const Picture dst0 = ref::Tagged(Uniform(rng, 1, 20), Uniform(rng, 1, 12), 2);
+      ref::Guarded src(src0), dst(dst0);
+      const int32_t dx = Uniform(rng, -20, 20), dy = Uniform(rng, -20, 20);
+      int32_t s[4];
+      for (int32_t& v : s) v = Uniform(rng, -20, 20);
+      const int32_t level = Uniform(rng, 0, 255), alpha = rng() % 2 ? 255 : Uniform(rng, 1, 255);
+      EffMosaic(dst.Data(), dst.w, dst.h, dx, dy, src.Data(), src.w, src.h, s[0], s[1], s[2], s[3],
+                level, alpha);
+      // The source rectangle clamped to its picture, and the area it gives.
+      const int32_t sx1 = std::max(std::min(s[0], s[2]), 0);
+      const int32_t sy1 = std::max(std::min(s[1], s[3]), 0);
+      const int32_t sx2 = std::min(std::max(s[0], s[2]), src.w - 1);
+      const int32_t sy2 = std::min(std::max(s[1], s[3]), src.h - 1);
+      const Picture got = dst.Contents();
+      for (const auto& [x, y] : ref::ChangedPixels(got, dst0)) {
+        ASSERT_TRUE(x >= dx && x <= dx + sx2 - sx1 && y >= dy && y <= dy + sy2 - sy1)
+            << "rep " << rep << ": changed " << x << "," << y << " outside the area";
+        if (alpha != 255) continue;
+        const uint8_t* q = &got.px[(size_t(y) * got.w + x) * 4];
+        ASSERT_EQ(q[2], 1) << "rep " << rep << ": not a source pixel at " << x << "," << y;
+        ASSERT_TRUE(q[0] >= sx1 && q[0] - sx1 <= x - dx && q[1] >= sy1 && q[1] - sy1 <= y - dy)
+            << "rep " << rep << ": pixel " << x << "," << y << " shows source " << int(q[0]) << ","
+            << int(q[1]);
+      }
+      ASSERT_EQ(src.Contents().px, src0.px) << "rep " << rep << ": the source changed";
+      ASSERT_TRUE(dst.GuardsIntact()) << "rep " << rep;
+      ASSERT_TRUE(src.GuardsIntact()) << "rep " << rep;
+    }
+  });
 }
 
 }  // namespace
