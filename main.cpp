@@ -187,7 +187,7 @@ int ParseOptions(int argc, char** argv, Options* opt, std::string* error) {
     } else if (a == "--dialog-test") {
       if (!value()) return 2;
       if (!ParseCount(v, &opt->dialogTest) || !ResDialogTemplate(opt->dialogTest))
-        return bad("not a dialog of the program (102, 104, 110)");
+        return bad("not a dialog of the program");
       if (!value()) return 2;
       opt->dialogTestPng = v;
     } else if (a == "--window-test") {

@@ -25,6 +25,9 @@ bool PlatDlgInputTrack(PlatDialog dialog, int32_t id, int32_t pos);
 bool PlatDlgInputType(PlatDialog dialog, int32_t id, const char* sjis);
 // A list box, combo box or list-view row chosen by a click (-1: a click below the rows).
 bool PlatDlgInputSelect(PlatDialog dialog, int32_t id, int32_t index);
+// A list-view row clicked with Ctrl held: its selection turns over and it takes the focus, the
+// other rows keep theirs.
+bool PlatDlgInputSelectMore(PlatDialog dialog, int32_t id, int32_t index);
 // A list-view row's check box clicked into a state.
 bool PlatDlgInputItemCheck(PlatDialog dialog, int32_t id, int32_t index, int32_t state);
 // A key pressed while a list view has the focus (repeat: held from before).
@@ -56,6 +59,7 @@ enum class PlatDlgVerb : uint8_t {
   Track,
   Type,
   Select,
+  SelectMore,
   ItemCheck,
   Key,
   Scroll,

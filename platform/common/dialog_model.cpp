@@ -352,6 +352,8 @@ bool Apply(PlatDialog d, const PlatDlgAction& a) {
       return PlatDlgInputType(d, a.id, a.text.c_str());
     case PlatDlgVerb::Select:
       return PlatDlgInputSelect(d, a.id, a.a);
+    case PlatDlgVerb::SelectMore:
+      return PlatDlgInputSelectMore(d, a.id, a.a);
     case PlatDlgVerb::ItemCheck:
       return PlatDlgInputItemCheck(d, a.id, a.a, a.b);
     case PlatDlgVerb::Key:
@@ -680,6 +682,7 @@ void PlatDialogSetTimer(PlatDialog dialog, int32_t timerId, int32_t ms) {
                timers.end());
   if (ms > 0 && timers.size() < 64)
     timers.push_back(DlgTimer{timerId, ms, WinClockNow() + static_cast<uint32_t>(ms), false});
+  Present(&DlgPresenter::timersChanged, dialog);
 }
 
 bool PlatDialogAddStatusBar(PlatDialog dialog, int32_t id) {
@@ -1297,6 +1300,21 @@ bool PlatDlgInputSelect(PlatDialog dialog, int32_t id, int32_t index) {
   if (index >= 0)
     SetStateChecked(dialog, id, index, kPlatLvSelected | kPlatLvFocused,
                     kPlatLvSelected | kPlatLvFocused);
+  if (DlgSlot* again = DlgModelSlot(dialog))
+    Post(*again, DlgPending{PlatDlgMsgKind::Notify, id, kPlatNmClick, index, 0, 0});
+  return true;
+}
+
+bool PlatDlgInputSelectMore(PlatDialog dialog, int32_t id, int32_t index) {
+  DlgSlot* s;
+  DlgControl* c = Usable(dialog, id, {PlatCtl::ListView}, &s);
+  if (!c || !ValidRow(c, index)) return false;
+  MoveFocus(*s, id);
+  uint32_t selected = c->rows[static_cast<size_t>(index)].state & kPlatLvSelected;
+  for (int32_t i = 0; i < PlatListViewCount(dialog, id); ++i)
+    if (i != index) SetStateChecked(dialog, id, i, 0, kPlatLvFocused);
+  SetStateChecked(dialog, id, index, (selected ^ kPlatLvSelected) | kPlatLvFocused,
+                  kPlatLvSelected | kPlatLvFocused);
   if (DlgSlot* again = DlgModelSlot(dialog))
     Post(*again, DlgPending{PlatDlgMsgKind::Notify, id, kPlatNmClick, index, 0, 0});
   return true;

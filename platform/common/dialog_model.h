@@ -112,7 +112,8 @@ struct DlgPresenter {
   void (*controlChanged)(PlatDialog dialog, int32_t index);  // anything of one control
   void (*imageChanged)(PlatDialog dialog, int32_t index);    // -1 the dialog's own area
   void (*focusChanged)(PlatDialog dialog);
-  void (*update)(PlatDialog dialog);  // draw what changed now, taking no input
+  void (*update)(PlatDialog dialog);         // draw what changed now, taking no input
+  void (*timersChanged)(PlatDialog dialog);  // a wait for messages must end when one is due
 };
 
 extern DlgSlot gDlgSlots[kDlgSlots];

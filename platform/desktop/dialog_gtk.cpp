@@ -38,6 +38,7 @@ struct CtlHost {
 
 struct DlgHost {
   PlatDialog dialog = 0;
+  std::vector<guint> timers;  // GLib sources that end a wait when a dialog timer is due
   GtkWidget* top = nullptr;
   GtkWidget* fixed = nullptr;
   GtkWidget* area = nullptr;  // the dialog's own pixels
@@ -241,10 +242,53 @@ void OnSelection(GtkTreeSelection* selection, gpointer data) {
   GtkTreeView* view = gtk_tree_selection_get_tree_view(selection);
   int32_t row = CursorRow(view);
   if (row < 0) return;
-  if (c->kind == PlatCtl::ListView
-          ? row != PlatListViewNextWith(h->dialog, c->id, -1, kPlatLvFocused)
-          : row != c->selection)
-    PlatDlgInputSelect(h->dialog, c->id, row);
+  if (c->kind != PlatCtl::ListView) {
+    if (row != c->selection) PlatDlgInputSelect(h->dialog, c->id, row);
+    return;
+  }
+  // The rows GTK shows selected; a click on one row alone is a plain click, anything else came
+  // with Ctrl or Shift and turns over each row whose selection differs, the cursor's last.
+  std::vector<int32_t> differ;
+  int32_t count = static_cast<int32_t>(c->rows.size()), selected = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    GtkTreePath* path = gtk_tree_path_new_from_indices(i, -1);
+    bool on = gtk_tree_selection_path_is_selected(selection, path);
+    gtk_tree_path_free(path);
+    selected += on ? 1 : 0;
+    if (on != ((c->rows[static_cast<size_t>(i)].state & kPlatLvSelected) != 0) && i != row)
+      differ.push_back(i);
+  }
+  PlatDialog d = h->dialog;
+  int32_t id = c->id;
+  GtkTreePath* cursor = gtk_tree_path_new_from_indices(row, -1);
+  bool cursorOn = gtk_tree_selection_path_is_selected(selection, cursor);
+  gtk_tree_path_free(cursor);
+  if (selected == 1 && cursorOn) {
+    PlatDlgInputSelect(d, id, row);
+    return;
+  }
+  for (int32_t i : differ) PlatDlgInputSelectMore(d, id, i);
+  if (cursorOn != (PlatListViewGetState(d, id, row, kPlatLvSelected) != 0))
+    PlatDlgInputSelectMore(d, id, row);
+}
+
+// The first row the list shows, -1 when it shows none.
+int32_t FirstShownRow(GtkTreeView* view) {
+  GtkTreePath *start = nullptr, *end = nullptr;
+  if (!gtk_tree_view_get_visible_range(view, &start, &end)) return -1;
+  int32_t row = gtk_tree_path_get_indices(start)[0];
+  gtk_tree_path_free(start);
+  gtk_tree_path_free(end);
+  return row;
+}
+
+void OnListScrolled(GtkAdjustment*, gpointer data) {
+  DlgHost* h;
+  DlgControl* c = UserControl(static_cast<Ref*>(data), &h);
+  if (!c) return;
+  int32_t top = FirstShownRow(
+      GTK_TREE_VIEW(h->controls[static_cast<size_t>(static_cast<Ref*>(data)->index)].inner));
+  if (top >= 0 && top != c->topRow) PlatDlgInputScrollRows(h->dialog, c->id, top);
 }
 
 void OnCombo(GtkComboBox* combo, gpointer data) {
@@ -471,6 +515,8 @@ void Build(DlgHost& h, int32_t index) {
       g_signal_connect(ch.inner, "key-press-event", G_CALLBACK(OnListKey), ref);
       g_signal_connect(ch.inner, "key-release-event", G_CALLBACK(OnListKey), ref);
       ch.outer = Scrolled(ch.inner);
+      g_signal_connect(gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(ch.outer)),
+                       "value-changed", G_CALLBACK(OnListScrolled), ref);
       break;
     case PlatCtl::StatusBar:
       ch.label = gtk_label_new(nullptr);
@@ -553,7 +599,9 @@ void SyncListView(CtlHost& ch, const DlgControl& c) {
     else
       gtk_tree_selection_unselect_iter(selection, &it);
   }
-  if (want > 0) {
+  // Scrolled only when the game moved the top row: a list the user scrolls stays where it is.
+  int32_t shown = FirstShownRow(view);
+  if (want > 0 && shown >= 0 && shown != c.topRow) {
     GtkTreePath* path = gtk_tree_path_new_from_indices(std::min(c.topRow, want - 1), -1);
     gtk_tree_view_scroll_to_cell(view, path, nullptr, TRUE, 0.0f, 0.0f);
     gtk_tree_path_free(path);
@@ -715,9 +763,15 @@ void Created(PlatDialog dialog) {
   gtk_widget_show(h->fixed);
 }
 
+void DropTimers(DlgHost* h) {
+  for (guint t : h->timers) g_source_remove(t);
+  h->timers.clear();
+}
+
 void Released(PlatDialog dialog) {
   DlgHost* h = HostOf(dialog);
   if (!h) return;
+  DropTimers(h);
   for (CtlHost& ch : h->controls) {
     if (ch.none) g_object_unref(ch.none);
     if (ch.store) g_object_unref(ch.store);
@@ -790,13 +844,26 @@ void Update(PlatDialog dialog) {
   gdk_display_flush(gdk_window_get_display(gw));
 }
 
+// Nothing to do when it fires: its firing alone ends a wait, and the model finds the timer due.
+gboolean WakeForTimer(gpointer) { return G_SOURCE_CONTINUE; }
+
+void TimersChanged(PlatDialog dialog) {
+  DlgSlot* s = DlgModelSlot(dialog);
+  DlgHost* h = HostOf(dialog);
+  if (!s || !h) return;
+  DropTimers(h);
+  for (const DlgTimer& t : s->timers)
+    h->timers.push_back(g_timeout_add(static_cast<guint>(t.interval), WakeForTimer, nullptr));
+}
+
 const DlgPresenter kPresenter = {.created = Created,
                                  .released = Released,
                                  .changed = Changed,
                                  .controlChanged = ControlChanged,
                                  .imageChanged = ImageChanged,
                                  .focusChanged = FocusChanged,
-                                 .update = Update};
+                                 .update = Update,
+                                 .timersChanged = TimersChanged};
 
 // The dialogs' look: the template's face and size, and room for the small controls that dialog
 // units ask for (the theme's paddings are made for larger ones).

@@ -152,14 +152,16 @@ bool ParseDialog(const std::string& head, const std::vector<std::string>& w,
     const char* name;
     PlatDlgVerb verb;
     int32_t numbers;  // after the control id; -1: no control id either
-  } kVerbs[] = {{"click", PlatDlgVerb::Click, 0},     {"check", PlatDlgVerb::Check, 1},
-                {"track", PlatDlgVerb::Track, 1},     {"type", PlatDlgVerb::Type, 0},
-                {"select", PlatDlgVerb::Select, 1},   {"itemcheck", PlatDlgVerb::ItemCheck, 2},
-                {"key", PlatDlgVerb::Key, 1},         {"scroll", PlatDlgVerb::Scroll, 1},
-                {"rows", PlatDlgVerb::ScrollRows, 1}, {"spin", PlatDlgVerb::Spin, 1},
-                {"focus", PlatDlgVerb::Focus, 0},     {"close", PlatDlgVerb::Close, -1},
-                {"escape", PlatDlgVerb::Escape, -1},  {"enter", PlatDlgVerb::Enter, -1},
-                {"size", PlatDlgVerb::Size, -1},      {"move", PlatDlgVerb::Move, -1}};
+  } kVerbs[] = {
+      {"click", PlatDlgVerb::Click, 0},         {"check", PlatDlgVerb::Check, 1},
+      {"track", PlatDlgVerb::Track, 1},         {"type", PlatDlgVerb::Type, 0},
+      {"select", PlatDlgVerb::Select, 1},       {"selectmore", PlatDlgVerb::SelectMore, 1},
+      {"itemcheck", PlatDlgVerb::ItemCheck, 2}, {"key", PlatDlgVerb::Key, 1},
+      {"scroll", PlatDlgVerb::Scroll, 1},       {"rows", PlatDlgVerb::ScrollRows, 1},
+      {"spin", PlatDlgVerb::Spin, 1},           {"focus", PlatDlgVerb::Focus, 0},
+      {"close", PlatDlgVerb::Close, -1},        {"escape", PlatDlgVerb::Escape, -1},
+      {"enter", PlatDlgVerb::Enter, -1},        {"size", PlatDlgVerb::Size, -1},
+      {"move", PlatDlgVerb::Move, -1}};
   static const char* const kScroll[] = {"lineup",     "linedown", "pageup", "pagedown", "thumbpos",
                                         "thumbtrack", "top",      "bottom", "end"};
   *out = PlatDlgAction{};

@@ -283,6 +283,26 @@ TEST_F(DialogLayer, ListViewClickChangesStatesAtOnceThenReportsTheClick) {
   EXPECT_EQ(gSeen, atOnce);
 }
 
+TEST_F(DialogLayer, ListViewCtrlClickTurnsOneRowOverAndMovesTheFocus) {
+  PlatDialog d = Open();
+  ASSERT_TRUE(PlatDlgInputSelect(d, 150, 1));
+  ASSERT_TRUE(PlatDlgInputSelectMore(d, 150, 2));
+  auto selected = [&] {
+    std::vector<int32_t> rows;
+    for (int32_t i = 0; i < 3; ++i)
+      if (PlatListViewGetState(d, 150, i, kPlatLvSelected)) rows.push_back(i);
+    return rows;
+  };
+  EXPECT_EQ(selected(), (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(PlatListViewNextWith(d, 150, -1, kPlatLvFocused), 2);
+  ASSERT_TRUE(PlatDlgInputSelectMore(d, 150, 1));
+  EXPECT_EQ(selected(), (std::vector<int32_t>{2}));
+  EXPECT_EQ(PlatListViewNextWith(d, 150, -1, kPlatLvFocused), 1);
+  EXPECT_FALSE(PlatDlgInputSelectMore(d, 150, 3));
+  Deliver();
+  EXPECT_EQ(gSeen.back(), (Seen{PlatDlgMsgKind::Notify, 150, kPlatNmClick, 1, 0, 0}));
+}
+
 TEST_F(DialogLayer, ListViewKeysChecksAndRows) {
   PlatDialog d = Open();
   EXPECT_FALSE(PlatDlgInputItemCheck(d, 150, 0, 1));  // no check boxes yet

@@ -1,0 +1,93 @@
+// The dialog templates: every control inside its dialog, ids that name one control each, texts
+// with a UTF-8 form, and the radio groups the dialogs' procedures rely on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "platform/plat_dialog.h"
+#include "platform/plat_dialog_host.h"
+#include "platform/plat_runner.h"
+#include "platform/plat_text.h"
+#include "platform/plat_window.h"
+#include "resources/dialog.h"
+
+namespace {
+
+constexpr int32_t kIds[] = {102, 104, 110, 170, 171, 172, 173, 198, 199, 206};
+
+class Template : public ::testing::TestWithParam<int32_t> {};
+
+TEST_P(Template, ControlsLieInsideAndIdsAreUnique) {
+  const PlatDialogTemplate* t = ResDialogTemplate(GetParam());
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->id, GetParam());
+  ASSERT_GT(t->count, 0);
+  std::set<int32_t> ids;
+  char utf8[1024];
+  EXPECT_GE(PlatSjisToUtf8(t->caption, utf8, sizeof utf8), 0);
+  for (int32_t i = 0; i < t->count; ++i) {
+    const PlatCtlTemplate& c = t->controls[i];
+    EXPECT_GE(c.x, 0) << c.id;
+    EXPECT_GE(c.y, 0) << c.id;
+    EXPECT_GT(c.w, 0) << c.id;
+    EXPECT_GT(c.h, 0) << c.id;
+    EXPECT_LE(c.x + c.w, t->w) << c.id;
+    EXPECT_LE(c.y + c.h, t->h) << c.id;
+    if (c.id != -1) EXPECT_TRUE(ids.insert(c.id).second) << "id " << c.id << " twice";
+    if (c.text) EXPECT_GE(PlatSjisToUtf8(c.text, utf8, sizeof utf8), 0) << c.id;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Resources, Template, ::testing::ValuesIn(kIds));
+
+TEST(Templates, UnknownIdsHaveNone) {
+  for (int32_t id : {0, 101, 105, 200, -1}) EXPECT_EQ(ResDialogTemplate(id), nullptr) << id;
+}
+
+struct GroupCase {
+  int32_t dialog;
+  std::vector<int32_t> group;  // clicking each clears the others, and only those
+};
+
+class RadioGroups : public ::testing::TestWithParam<GroupCase> {
+ protected:
+  void SetUp() override {
+    PlatWindowStartup(PlatBackend::Headless);
+    PlatRunnerReset();
+  }
+  void TearDown() override { PlatWindowShutdown(); }
+};
+
+int32_t Quiet(const PlatDlgMsg&) { return 1; }
+
+TEST_P(RadioGroups, ClickingOneClearsOnlyItsGroup) {
+  const GroupCase& c = GetParam();
+  const PlatDialogTemplate* t = ResDialogTemplate(c.dialog);
+  ASSERT_NE(t, nullptr);
+  PlatDialog d = PlatDialogCreate(*t, 0, Quiet, 0);
+  ASSERT_NE(d, 0);
+  // Every other radio button of the dialog is checked and must stay so.
+  std::vector<int32_t> others;
+  for (int32_t i = 0; i < t->count; ++i)
+    if (t->controls[i].kind == PlatCtl::Radio &&
+        std::find(c.group.begin(), c.group.end(), t->controls[i].id) == c.group.end())
+      others.push_back(t->controls[i].id);
+  for (int32_t id : others) PlatCtlSetCheck(d, id, 1);
+  for (int32_t id : c.group) {
+    ASSERT_TRUE(PlatDlgInputClick(d, id)) << id;
+    for (int32_t other : c.group) EXPECT_EQ(PlatCtlGetCheck(d, other), other == id ? 1 : 0);
+    for (int32_t other : others) EXPECT_EQ(PlatCtlGetCheck(d, other), 1) << other;
+  }
+  PlatDialogDestroy(d);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, RadioGroups,
+                         ::testing::Values(GroupCase{102, {1020, 1021, 1022}},
+                                           GroupCase{104, {1003, 1004}},
+                                           GroupCase{104, {1005, 1006, 1007, 1008, 1009}},
+                                           GroupCase{173, {1258, 1259}},
+                                           GroupCase{199, {1258, 1259}}));
+
+}  // namespace
