@@ -133,13 +133,6 @@ std::vector<std::string> UiJapaneseFaces(bool all) {
   return out;
 }
 
-bool UiFaceInstalled(const char* sjisFace) {
-  std::string family;
-  if (!UiFaceFamily(sjisFace, &family) || family.empty()) return false;
-  std::lock_guard lock(gLock);
-  return Installed(family, JapaneseFamilies());
-}
-
 UiFont* UiFontGet(const char* sjisFace, int32_t pixels, bool cell) {
   std::string family;
   if (!UiFaceFamily(sjisFace, &family)) family.clear();

@@ -17,8 +17,6 @@ bool UiFaceFamily(const char* sjisFace, std::string* family);
 // The Windows names whose faces are installed, then (with all) every other installed family
 // that covers Japanese, in UTF-8, without repeats.
 std::vector<std::string> UiJapaneseFaces(bool all);
-// True when the face (a Windows name or a family) is installed and covers Japanese.
-bool UiFaceInstalled(const char* sjisFace);
 
 // A face at a pixel size (the em square, or with cell the ascent plus descent), kept for the
 // life of the process; null when it cannot be had (the nearest installed face stands in for a

@@ -8,6 +8,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,7 +22,11 @@
 
 namespace {
 
-struct Ref;
+// What a signal handler needs: the dialog and the control (-1 the dialog itself).
+struct Ref {
+  PlatDialog dialog;
+  int32_t index;
+};
 
 struct CtlHost {
   Ref* ref = nullptr;          // what its signal handlers are given
@@ -45,6 +50,7 @@ struct DlgHost {
   std::vector<CtlHost> controls;
   int32_t updating = 0;      // set while the model is copied into the widgets
   std::set<guint> keysDown;  // list views: keys held, so a repeat is told apart
+  std::vector<std::unique_ptr<Ref>> refs;
 };
 
 DlgHost gHosts[kDlgSlots];
@@ -61,16 +67,11 @@ struct Updating {
   DlgHost* host;
 };
 
-// What a signal handler needs: the dialog and the control.
-struct Ref {
-  PlatDialog dialog;
-  int32_t index;
-};
-std::vector<Ref*> gRefs;  // kept for the life of the process (handlers may outlive a widget)
-
-Ref* MakeRef(PlatDialog dialog, int32_t index) {
-  gRefs.push_back(new Ref{dialog, index});
-  return gRefs.back();
+// The records a dialog's signal handlers are given live as long as its widgets: they go when the
+// dialog's window is destroyed, which disconnects every handler.
+Ref* MakeRef(DlgHost& host, int32_t index) {
+  host.refs.push_back(std::make_unique<Ref>(Ref{host.dialog, index}));
+  return host.refs.back().get();
 }
 
 // The control behind a signal, when the user (not the model) made it.
@@ -416,7 +417,7 @@ void Build(DlgHost& h, int32_t index) {
   DlgSlot* s = DlgModelSlot(h.dialog);
   const DlgControl& c = s->controls[static_cast<size_t>(index)];
   CtlHost& ch = h.controls[static_cast<size_t>(index)];
-  Ref* ref = ch.ref = MakeRef(h.dialog, index);
+  Ref* ref = ch.ref = MakeRef(h, index);
   switch (c.kind) {
     case PlatCtl::Static: {
       ch.label = gtk_label_new(nullptr);
@@ -737,7 +738,7 @@ void Created(PlatDialog dialog) {
   *h = DlgHost{};
   h->dialog = dialog;
   s->host = h;
-  Ref* ref = MakeRef(dialog, -1);
+  Ref* ref = MakeRef(*h, -1);
   h->top = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_style_context_add_class(gtk_widget_get_style_context(h->top), "marrowline-dialog");
   gtk_window_set_resizable(GTK_WINDOW(h->top), (s->style & PlatDsResizable) != 0);
@@ -771,6 +772,7 @@ void DropTimers(DlgHost* h) {
 void Released(PlatDialog dialog) {
   DlgHost* h = HostOf(dialog);
   if (!h) return;
+  ++h->updating;  // what the widgets say while they go is nobody's input
   DropTimers(h);
   for (CtlHost& ch : h->controls) {
     if (ch.none) g_object_unref(ch.none);
