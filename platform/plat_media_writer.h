@@ -12,8 +12,8 @@ bool PlatWriteMp3(const char* hostPath, const int16_t* samples, int32_t frames, 
 
 // A movie: pictures of width x height (BGRA, rows top-down) shown `fps` a second, with optional
 // sound (16-bit, interleaved). ".avi" files hold the pictures unchanged (raw video, PCM sound);
-// ".mpg" files are MPEG-1 video with MPEG audio layer II, so their pictures come back only close
-// to what was written.
+// ".mpg" files are MPEG-1 video (at 24, 25, 30, 50 or 60 pictures a second) with MPEG audio
+// layer II, so their pictures come back only close to what was written.
 struct PlatMovieSpec {
   int32_t width;
   int32_t height;

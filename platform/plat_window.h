@@ -262,6 +262,15 @@ void PlatPaintStretch(PlatWindow window, const PlatImage& image, int32_t srcX, i
 // window does not exist or has no area.
 const uint8_t* PlatWindowImage(PlatWindow window, int32_t* width, int32_t* height);
 
+// A child area of the client area that shows pictures of its own (a movie plays there): the
+// window's painting leaves it alone, as a child window's parent does. Showing copies the picture
+// (rect's size, BGRA, top-down) into the area; a window has at most one child area, and showing
+// another moves it. Hiding gives the area back and invalidates it.
+void PlatWindowShowChild(PlatWindow window, const PlatRect& rect, const PlatImage& image);
+void PlatWindowHideChild(PlatWindow window);
+// The child area's rectangle; false when the window shows none.
+bool PlatWindowGetChild(PlatWindow window, PlatRect* rect);
+
 // ---------------------------------------------------------------------------------------------
 // The pointer.
 

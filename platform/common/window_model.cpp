@@ -172,14 +172,27 @@ void RecordPaint(const PlatPaintRecord& r) {
 }
 
 // The rectangles a paint call may draw into: the clip while painting, else the whole client.
+// The parts of r outside the window's child area (r itself without one).
+void OutsideChild(const WinSlot& w, const PlatRect& r, std::vector<PlatRect>* out) {
+  PlatRect c;
+  if (!w.childShown || !Intersect(w.child, r, &c)) {
+    out->push_back(r);
+    return;
+  }
+  if (r.top < c.top) out->push_back(PlatRect{r.left, r.top, r.right, c.top});
+  if (c.bottom < r.bottom) out->push_back(PlatRect{r.left, c.bottom, r.right, r.bottom});
+  if (r.left < c.left) out->push_back(PlatRect{r.left, c.top, c.left, c.bottom});
+  if (c.right < r.right) out->push_back(PlatRect{c.right, c.top, r.right, c.bottom});
+}
+
 std::vector<PlatRect> PaintTargets(const WinSlot& w, const PlatRect& dst) {
   std::vector<PlatRect> out;
   PlatRect r;
   if (w.painting) {
     for (const PlatRect& c : w.paintClip)
-      if (Intersect(c, dst, &r)) out.push_back(r);
+      if (Intersect(c, dst, &r)) OutsideChild(w, r, &out);
   } else if (Intersect(ClientRect(w), dst, &r)) {
-    out.push_back(r);
+    OutsideChild(w, r, &out);
   }
   return out;
 }
@@ -695,6 +708,40 @@ void PlatPaintStretch(PlatWindow window, const PlatImage& image, int32_t srcX, i
     }
     ChangedImage(window, r);
   }
+}
+
+void PlatWindowShowChild(PlatWindow window, const PlatRect& rect, const PlatImage& image) {
+  WinSlot* w = WinModelSlot(window);
+  if (!w || !ImageUsable(image)) return;
+  if (w->childShown && (w->child.left != rect.left || w->child.top != rect.top ||
+                        w->child.right != rect.right || w->child.bottom != rect.bottom))
+    PlatWindowHideChild(window);
+  PlatRect area;
+  if (!Intersect(ClientRect(*w), rect, &area)) return;
+  w->childShown = true;
+  w->child = rect;
+  int32_t cols = std::min(area.right, static_cast<int32_t>(int64_t{rect.left} + image.width));
+  for (int32_t y = area.top; y < area.bottom && y - rect.top < image.height; ++y)
+    if (cols > area.left)
+      std::memcpy(&w->image[(static_cast<size_t>(y) * w->clientWidth + area.left) * 4],
+                  image.pixels + static_cast<size_t>(y - rect.top) * image.stride +
+                      static_cast<size_t>(area.left - rect.left) * 4,
+                  static_cast<size_t>(cols - area.left) * 4);
+  ChangedImage(window, area);
+}
+
+void PlatWindowHideChild(PlatWindow window) {
+  WinSlot* w = WinModelSlot(window);
+  if (!w || !w->childShown) return;
+  w->childShown = false;
+  PlatWindowInvalidate(window, &w->child);
+}
+
+bool PlatWindowGetChild(PlatWindow window, PlatRect* rect) {
+  WinSlot* w = WinModelSlot(window);
+  if (!w || !w->childShown) return false;
+  *rect = w->child;
+  return true;
 }
 
 const uint8_t* PlatWindowImage(PlatWindow window, int32_t* width, int32_t* height) {

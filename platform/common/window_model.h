@@ -33,6 +33,8 @@ struct WinSlot {
   std::vector<PlatRect> invalid;    // client coordinates, clipped, never empty rectangles
   std::vector<PlatRect> paintClip;  // the invalid area taken by PlatPaintBegin
   bool painting;
+  bool childShown;  // a child area covers `child`: painting leaves it alone
+  PlatRect child;
   uint32_t
       paintsTaken;  // PlatPaintBegin calls so far (a dispatched Paint sees whether it was taken)
   void* host;       // the presenter's own record

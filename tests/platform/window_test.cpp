@@ -698,3 +698,37 @@ TEST_F(WindowTest, PointerPictureShownUntilDestroyed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowTest, AChildAreaKeepsItsPicturesFromTheWindowsPainting) {
+  PlatWindow win = Make(8, 6);
+  std::vector<uint8_t> white(8 * 6 * 4, 255), grey(3 * 2 * 4, 128);
+  PlatRect area = {2, 1, 5, 3};
+  PlatWindowShowChild(win, area, PlatImage{grey.data(), 3, 2, 12});
+  // A whole-window stretch and a copy both leave the area alone.
+  PlatPaintStretch(win, PlatImage{white.data(), 8, 6, 32}, 0, 0, 8, 6, 0, 0, 8, 6);
+  PlatPaintCopy(win, PlatImage{white.data(), 8, 6, 32}, 0, 0, 8, 6, 0, 0);
+  int32_t w = 0, h = 0;
+  const uint8_t* image = PlatWindowImage(win, &w, &h);
+  for (int32_t y = 0; y < 6; ++y)
+    for (int32_t x = 0; x < 8; ++x) {
+      bool inside = x >= 2 && x < 5 && y >= 1 && y < 3;
+      EXPECT_EQ(image[(y * 8 + x) * 4], inside ? 128 : 255) << x << "," << y;
+    }
+  PlatRect got;
+  ASSERT_TRUE(PlatWindowGetChild(win, &got));
+  EXPECT_EQ(got.left * 1000 + got.top * 100 + got.right * 10 + got.bottom, 2153);
+  PlatPaintBegin(win, nullptr);  // nothing left to paint
+  PlatPaintEnd(win);
+  PlatWindowHideChild(win);  // the area is the window's again and must be painted
+  EXPECT_FALSE(PlatWindowGetChild(win, &got));
+  PlatRect bounds;
+  PlatPaintBegin(win, &bounds);
+  EXPECT_EQ(bounds.left * 1000 + bounds.top * 100 + bounds.right * 10 + bounds.bottom, 2153);
+  PlatPaintCopy(win, PlatImage{white.data(), 8, 6, 32}, 0, 0, 8, 6, 0, 0);
+  PlatPaintEnd(win);
+  EXPECT_EQ(image[(2 * 8 + 3) * 4], 255);
+}
+
+}  // namespace
