@@ -78,9 +78,11 @@ BLT_LANES_TARGET inline void LComposeGroup(const BltState& st, const LComposeCal
 
 template <uint32_t Mode, uint32_t F>
 BLT_LANES_TARGET void LComposeRows(const BltState& st) {
-  constexpr bool K = F & kBltMask;
+  constexpr bool E = F & kBltSrcAlpha, P = F & kBltOpacity, K = F & kBltMask;
   constexpr bool colour = F & (kBltTint | kBltTone | kBltMono | kBltNega);
+  constexpr bool wholeWord = Mode == 0 && !P && !colour;
   constexpr int32_t kHalf = kPixels / 2;
+  const V zero = VZero(), full = VSet32(255);
   LComposeCall call;
   // BltCopy prepares no chain; only members with colour effects read it.
   if constexpr (colour) call.chain = LChainOf(st.chain);
@@ -96,6 +98,21 @@ BLT_LANES_TARGET void LComposeRows(const BltState& st) {
     const uint8_t* s = st.src + sOff;
     int32_t col = st.maskCol0;
     int32_t x = 0;
+    if constexpr (E && !K) {
+      // Pictures with source alpha are mostly wholly transparent or wholly opaque in runs: two
+      // groups are tested at once, and skipped or (a member writing whole words) copied.
+      for (; x + 2 * kPixels <= st.cols; x += 2 * kPixels, d += 8 * kPixels, s += 8 * kPixels) {
+        const V s0 = VLoad(s), s1 = VLoad(s + 4 * kPixels);
+        if (VAll(VCmpEq32(VSrl32<24>(VOr(s0, s1)), zero))) continue;
+        if (wholeWord && VAll(VCmpEq32(VSrl32<24>(VAnd(s0, s1)), full))) {
+          VStore(d, s0);
+          VStore(d + 4 * kPixels, s1);
+          continue;
+        }
+        LComposeGroup<Mode, F, kPixels>(st, call, d, s, maskRow, col);
+        LComposeGroup<Mode, F, kPixels>(st, call, d + 4 * kPixels, s + 4 * kPixels, maskRow, col);
+      }
+    }
     for (; x + kPixels <= st.cols; x += kPixels, d += 4 * kPixels, s += 4 * kPixels)
       LComposeGroup<Mode, F, kPixels>(st, call, d, s, maskRow, col);
     if (x + kHalf <= st.cols) {

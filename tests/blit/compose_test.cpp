@@ -504,6 +504,40 @@ TEST(BltDifferential, SourceAndDestinationInOnePicture) {
   });
 }
 
+// Pictures with source alpha come in runs of transparent, opaque and mixed pixels, which the vector
+// forms test a run of groups at a time: runs of every length against the reference, for members
+// with source alpha in every mode and form.
+TEST(BltDifferential, RunsOfTransparentAndOpaquePixels) {
+  using ref::Uniform;
+  ref::ForEachLanes([] {
+    std::mt19937 rng(31337);
+    std::vector<uint8_t> mask;
+    for (int rep = 0; rep < 800; ++rep) {
+      Picture src(Uniform(rng, 1, 64), Uniform(rng, 1, 5));
+      Picture dst(Uniform(rng, 1, 64), Uniform(rng, 1, 5));
+      ref::FillEdgy(rng, src.Data(), src.px.size());
+      ref::FillEdgy(rng, dst.Data(), dst.px.size());
+      const size_t pixels = src.px.size() / 4;
+      for (size_t i = 0; i < pixels;) {
+        const int32_t length = Uniform(rng, 1, 40), kind = int32_t(rng() % 3);
+        for (int32_t k = 0; k < length && i < pixels; ++k, ++i)
+          src.px[i * 4 + 3] = kind == 0 ? 0 : kind == 1 ? 255 : uint8_t(rng());
+      }
+      const uint32_t bits = kBltSrcAlpha | (rng() % 2 ? 0 : uint32_t(rng() % 128));
+      BltParams p = RandomParams(rng, int32_t(rng() % 3), bits, mask);
+      p.src = src.Data(), p.srcWidth = src.w, p.srcHeight = src.h;
+      p.dstWidth = dst.w, p.dstHeight = dst.h;
+      Picture want = dst;
+      p.dst = dst.Data();
+      BltCompose(p);
+      p.dst = want.Data();
+      ref::Compose(p);
+      ASSERT_EQ(dst.px, want.px) << "rep " << rep << " mode " << p.mode << " opacity " << p.opacity
+                                 << " mask " << (p.mask != nullptr);
+    }
+  });
+}
+
 TEST(BltCopy, MatchesComposeOfTheSameFields) {
   std::mt19937 rng(99);
   std::vector<uint8_t> mask;
