@@ -261,6 +261,12 @@ void DsFormatFromCode(int32_t code, int32_t* channels, int32_t* bits, int32_t* r
     if (f.code == code) *channels = f.channels, *bits = f.bits, *rate = f.rate;
 }
 
+int32_t DsIsFormatCode(int32_t code) {
+  for (const FormatCode& f : kFormatCodes)
+    if (f.code == code) return 1;
+  return 0;
+}
+
 void DsInit() {
   {
     std::lock_guard hold(gDsLock);

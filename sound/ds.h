@@ -82,6 +82,8 @@ void DsTerm();
 void DsSetFormat(int32_t code);
 // The format of a code (any code not in the table: 2 channels, 16 bits, 22050 Hz).
 void DsFormatFromCode(int32_t code, int32_t* channels, int32_t* bits, int32_t* rate);
+// 1 for a code of the table (the 48000 Hz codes 1000000 to 1000003 among them).
+int32_t DsIsFormatCode(int32_t code);
 
 // Under the lock: chooses the channel (an explicit one is stopped first) and loads the file into
 // its own source. The channel, kDsNoChannel or kDsLoadFailed.

@@ -17,7 +17,9 @@ namespace {
 bool InRange(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
 
 // The output format codes are single format bits.
-bool IsFormatCode(int32_t v) { return v > 0 && v <= 0x80000 && (v & (v - 1)) == 0; }
+bool IsFormatCode(int32_t v) {
+  return (v > 0 && v <= 0x80000 && (v & (v - 1)) == 0) || DsIsFormatCode(v);
+}
 
 void CopyFace(char* destination, const char* source) {
   char face[kFontFaceSize];

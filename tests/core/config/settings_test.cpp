@@ -134,6 +134,15 @@ TEST_F(SettingsTest, FieldsOutOfRangeKeepTheirStartUpValues) {
   EXPECT_EQ(std::strlen(gDbgEditorPath), 259u);
 }
 
+TEST_F(SettingsTest, EveryOutputFormatCodeIsRestored) {
+  for (int32_t code : {1, 64, 2048, 1000000, 1000003}) {
+    PutHost(kFile, Stored().Put32(sf::kEnv + sf::kDsFormat, code).Bytes());
+    gDsFormatCode = 128;
+    SysLoadSystemFile();
+    EXPECT_EQ(gDsFormatCode, code);
+  }
+}
+
 TEST_F(SettingsTest, AFailedWriteLeavesThePreviousFile) {
   std::string old = Stored().Bytes();
   PutHost(kFile, old);
