@@ -214,6 +214,10 @@ int32_t ImgMakeSprite(const void* pixels, int32_t width, int32_t height, int32_t
   if (x1 >= width || x2 < 0 || y1 >= height || y2 < 0) return 0;
   x1 = std::max(x1, 0), y1 = std::max(y1, 0);
   x2 = std::min(x2, width - 1), y2 = std::min(y2, height - 1);
+  // Every part field is 16-bit in the block, and the cut picture must fit one block.
+  const int32_t cutWidth = x2 - x1 + 1, cutHeight = y2 - y1 + 1;
+  if (cutWidth > 0xFFFF || cutHeight > 0xFFFF || int64_t{cutWidth} * cutHeight * 4 > kMemMaxBlock)
+    return 0;
   CutPicture cut{};
   CellSet cells{};
   MemBlock partBlock{};
@@ -229,8 +233,7 @@ int32_t ImgMakeSprite(const void* pixels, int32_t width, int32_t height, int32_t
     int64_t bytes = kChrHeaderSize;
     for (int32_t i = 0; i < count; ++i)
       bytes += kChrPartHeaderSize + int64_t{parts[i].width} * parts[i].height * 4;
-    // The part count and every part field are 16-bit in the block.
-    if (count <= 0xFFFF && cut.width <= 0xFFFF && cut.height <= 0xFFFF && bytes <= kMemMaxBlock &&
+    if (count <= 0xFFFF && bytes <= kMemMaxBlock &&
         MemAlloc(handle, data, static_cast<int32_t>(bytes), "32BitChrBMP")) {
       ImgMergeCells(cut, parts, count, valueA, valueB, static_cast<uint8_t*>(*data));
       *size = static_cast<int32_t>(bytes);

@@ -145,7 +145,8 @@ TEST_F(G00Test, WrittenPicturesDecodeToThemselves) {
   PicImage opaque = SupportPicture(45, 19, 3);
   PicImage paletted = SupportPalettedPicture(45, 19, 256, SupportAlpha::Varied);
   PicImage alpha = SupportPicture(48, 32, 8, SupportAlpha::Varied);
-  std::vector<PicRegion> regions = {{0, 0, 15, 15}, {24, 8, 39, 23}};
+  // The last region reaches past the picture's left and bottom edges.
+  std::vector<PicRegion> regions = {{0, 0, 15, 15}, {24, 8, 39, 23}, {-8, 24, 9, 40}};
   // Type 2 keeps what the regions' non-empty cells hold; everything else is zero.
   auto inRegion = [&](int32_t x, int32_t y) {
     for (const PicRegion& r : regions)

@@ -95,6 +95,14 @@ TEST_F(SpriteTest, TheRectangleIsCutAndClippedToThePicture) {
   Packed clipped = Pack(p, 30, 15, 60, 40);
   EXPECT_EQ(clipped.parts, "0,0,0,10,5");
   EXPECT_EQ(Pack(p, 50, 0, 60, 5).size, 0) << "wholly outside: no block";
+  // A rectangle whose cut picture no block can hold is refused before a pixel is read (its
+  // size in 32 bits would be 128 KB).
+  MemBlock b{};
+  int32_t size = 0;
+  EXPECT_EQ(ImgMakeSprite(p.bgra.data(), 32768, 32769, 0, 0, 32767, 32768, 0, 0, &b.handle, &b.data,
+                          &size),
+            0);
+  EXPECT_EQ(b.handle, nullptr);
 }
 
 TEST_F(SpriteTest, TheWalkStopsAtWhatDoesNotFit) {

@@ -211,8 +211,10 @@ PicBytes PicWriteG00Type2(const PicImage& image, const std::vector<PicRegion>& r
   PutI32(&out, r);
   std::vector<PicBytes> blobs;
   for (const PicRegion& g : regions) {
-    PutI32(&out, std::min(g.x1, g.x2));
-    PutI32(&out, std::min(g.y1, g.y2));
+    // The packer keeps only the part of the rectangle on the picture, so the region lies at the
+    // clipped corner.
+    PutI32(&out, std::max(std::min(g.x1, g.x2), 0));
+    PutI32(&out, std::max(std::min(g.y1, g.y2), 0));
     out.insert(out.end(), 16, 0);
     MemBlock block{};
     int32_t size = 0;
