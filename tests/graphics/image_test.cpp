@@ -189,6 +189,10 @@ TEST_F(ImageTest, LoadRectCopiesPartOfAPictureThroughAPrivateScratch) {
   EXPECT_EQ(BankPixel(0, 309, 209), SupportPixel(p, 19, 19) | 0xFF000000);
   EXPECT_EQ(BankPixel(0, 310, 200), 0u);
   EXPECT_EQ(MergedRects(), "296,200,311,215");
+  // A missing picture copies nothing over the destination.
+  BankLoadImageRect(0, "none", 0, 0, 9, 9, 300, 200, 255, 0);
+  EXPECT_EQ(BankPixel(0, 300, 200), SupportPixel(p, 10, 10) | 0xFF000000);
+  EXPECT_EQ(Box(0), Text(kMissing, "none.pdt"));
   // Bank 28 is one of the script's banks like any other: loading into it keeps the picture.
   BankLoadImageRect(28, "part", 0, 0, 9, 9, 0, 0, 255, 0);
   EXPECT_EQ(BankPixel(28, 0, 0), SupportPixel(p, 0, 0) | 0xFF000000);
