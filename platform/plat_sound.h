@@ -43,7 +43,8 @@ bool PlatSoundIsOpen();
 // not valid or without a device.
 bool PlatSoundSetFormat(const PlatSoundFormat& format);
 bool PlatSoundGetFormat(PlatSoundFormat* out);
-// Whether the primary buffer plays. The mix is heard whatever this says; it is only reported.
+// Whether the primary buffer plays. The mix is heard whatever this says; the desktop device only
+// starts pulling samples the first time the primary buffer plays.
 void PlatSoundPrimaryPlay(bool play);
 bool PlatSoundPrimaryIsPlaying();
 

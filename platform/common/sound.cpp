@@ -110,6 +110,7 @@ bool PlatSoundGetFormat(PlatSoundFormat* out) {
 void PlatSoundPrimaryPlay(bool play) {
   std::lock_guard hold(gStateLock);
   gPrimaryPlaying = gOpen && play;
+  if (gPrimaryPlaying && gOpenOn == PlatBackend::Desktop) DtSoundStart();
 }
 
 bool PlatSoundPrimaryIsPlaying() {

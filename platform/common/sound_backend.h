@@ -15,6 +15,8 @@ bool HlSoundSetFormat(const PlatSoundFormat& format);
 bool DtSoundOpen(const PlatSoundFormat& format);
 void DtSoundClose();
 bool DtSoundSetFormat(const PlatSoundFormat& format);
+// The primary buffer plays for the first time: the device starts pulling.
+void DtSoundStart();
 
 // What the device has just played, for the capture (platform/common/sound.cpp).
 void SoundPlayed(const PlatSoundFormat& format, const uint8_t* data, int32_t frames);

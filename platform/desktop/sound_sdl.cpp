@@ -1,5 +1,7 @@
 // The desktop sound device: SDL2 audio pulling frames from the mixer. Where no sound card can be
 // opened, SDL's dummy driver plays into nothing at the right pace, so the game's timing holds.
+// The device starts pulling when the primary buffer first plays, so the game has set its format
+// by then.
 #include <SDL.h>
 
 #include "platform/common/mixer.h"
@@ -9,6 +11,7 @@ namespace {
 
 SDL_AudioDeviceID gDevice = 0;
 PlatSoundFormat gFormat{};
+bool gStarted = false;
 
 void Pull(void*, Uint8* stream, int len) {
   int32_t frameBytes = gFormat.channels * gFormat.bits / 8;
@@ -39,13 +42,14 @@ bool Start(const PlatSoundFormat& format) {
     gDevice = OpenDevice(format);
   }
   if (gDevice == 0) return false;
-  SDL_PauseAudioDevice(gDevice, 0);
+  if (gStarted) SDL_PauseAudioDevice(gDevice, 0);
   return true;
 }
 
 }  // namespace
 
 bool DtSoundOpen(const PlatSoundFormat& format) {
+  gStarted = false;
   // The window layer handles the process's signals; SDL must not take them.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -70,4 +74,9 @@ bool DtSoundSetFormat(const PlatSoundFormat& format) {
   if (Start(format)) return true;
   Start(old);  // the old format still plays where the new one cannot
   return false;
+}
+
+void DtSoundStart() {
+  gStarted = true;
+  if (gDevice != 0) SDL_PauseAudioDevice(gDevice, 0);
 }
