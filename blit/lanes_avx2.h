@@ -46,7 +46,6 @@ BLT_LANES_TARGET inline V VAndNot(V a, V b) { return _mm256_andnot_si256(a, b); 
 BLT_LANES_TARGET inline V VSelect(V mask, V a, V b) { return _mm256_blendv_epi8(b, a, mask); }
 BLT_LANES_TARGET inline V VAdd16(V a, V b) { return _mm256_add_epi16(a, b); }
 BLT_LANES_TARGET inline V VSub16(V a, V b) { return _mm256_sub_epi16(a, b); }
-BLT_LANES_TARGET inline V VAdd32(V a, V b) { return _mm256_add_epi32(a, b); }
 BLT_LANES_TARGET inline V VSubsU8(V a, V b) { return _mm256_subs_epu8(a, b); }
 BLT_LANES_TARGET inline V VAddsU8(V a, V b) { return _mm256_adds_epu8(a, b); }
 BLT_LANES_TARGET inline V VSubsU16(V a, V b) { return _mm256_subs_epu16(a, b); }
@@ -65,9 +64,8 @@ BLT_LANES_TARGET inline V VSll32(V a) {
   return _mm256_slli_epi32(a, N);
 }
 BLT_LANES_TARGET inline V VCmpEq32(V a, V b) { return _mm256_cmpeq_epi32(a, b); }
-// Whether every byte of a comparison result is set, or none.
+// Whether every byte of a comparison result is set.
 BLT_LANES_TARGET inline bool VAll(V m) { return _mm256_movemask_epi8(m) == -1; }
-BLT_LANES_TARGET inline bool VNone(V m) { return _mm256_movemask_epi8(m) == 0; }
 BLT_LANES_TARGET inline V VUnpackLo8(V a, V b) { return _mm256_unpacklo_epi8(a, b); }
 BLT_LANES_TARGET inline V VUnpackHi8(V a, V b) { return _mm256_unpackhi_epi8(a, b); }
 BLT_LANES_TARGET inline V VUnpackLo16(V a, V b) { return _mm256_unpacklo_epi16(a, b); }
@@ -80,9 +78,12 @@ BLT_LANES_TARGET inline V VPacks32(V a, V b) { return _mm256_packs_epi32(a, b); 
 BLT_LANES_TARGET inline V VLoadInts(const int32_t* v) {
   return _mm256_setr_epi32(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
 }
-// Gathers one pixel per lane: lane i takes the pixel base + 4 x index[i].
+// Gathers one pixel per lane: lane i takes the pixel base + 4 x index[i]. Loaded one by one: the
+// gather instruction is slower than eight loads on some processors that have it.
 BLT_LANES_TARGET inline V VGather(const uint8_t* base, const int32_t* index) {
-  return _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), VLoad(index), 4);
+  int32_t w[kPixels];
+  for (int32_t i = 0; i < kPixels; ++i) std::memcpy(&w[i], base + ptrdiff_t(index[i]) * 4, 4);
+  return VLoadInts(w);
 }
 
 }  // namespace blt_avx2
