@@ -9,18 +9,24 @@
 #include <string>
 #include <vector>
 
+#include "blit/tables.h"
 #include "core/services/file.h"
 #include "core/services/mem.h"
 #include "core/window/pacing.h"
 #include "core/window/window.h"
+#include "graphics/bank.h"
+#include "graphics/dispmap.h"
 #include "platform/plat_file.h"
 #include "platform/plat_media_writer.h"
 #include "platform/plat_sound.h"
 #include "platform/plat_sys.h"
 #include "platform/plat_window.h"
+#include "script/proc.h"
 #include "script/saveblock.h"
+#include "sound/command.h"
 #include "sound/ds.h"
 #include "sound/movie.h"
+#include "tests/support/script_state.h"
 #include "tests/support/sound_capture.h"
 
 namespace {
@@ -229,6 +235,47 @@ TEST_F(MovieTest, TheMoviesSoundIsMixedIntoTheOutput) {
     ASSERT_EQ(CapturedSample(c, offset + i, 1), sound_[2 * i + 1]) << i;
   }
   EXPECT_EQ(CapturedFrequency(c, 0.55, 0.65), 0);
+}
+
+TEST_F(MovieTest, TheMovieCommandsProcessesPlayWaitAndLeaveTheLastPictureInTheScreenBank) {
+  SupportScriptReset(0);
+  gGrpScreenWidth = 640;
+  gGrpScreenHeight = 480;
+  BltBuildTables();
+  BankInitTable();
+  DispMapAlloc();
+  ASSERT_NE(BankUse(0), nullptr);
+  std::strcpy(gMovRequest.name, "OP");
+  gMovRequest.x1 = 200;
+  gMovRequest.y1 = 100;
+  gMovRequest.x2 = 200 + kW - 1;
+  gMovRequest.y2 = 100 + kH - 1;
+  gMovRequest.loop = 0;
+  gMovRequest.waitMode = 1;
+  ProcPushCurrent();
+  ProcSet(ProcMovieStart, nullptr);
+  ProcRunFrame();
+  EXPECT_EQ(gProc.code, ProcMovieWait);
+  int32_t frames = 0;
+  for (; gProc.code == ProcMovieWait && frames < 200; ++frames) {
+    PlatClockStep(10);
+    MovPoll(200);
+    ProcRunFrame();
+  }
+  EXPECT_GE(frames * 10, 320);  // the wait lasted the movie
+  EXPECT_EQ(MovIsOpen(), 0);
+  const GrpBank& bank = gBankTable[0];
+  for (int32_t y = 0; y < kH; ++y)
+    for (int32_t x = 0; x < kW; ++x)
+      ASSERT_EQ(
+          std::memcmp(bank.pixels.data + (static_cast<size_t>(100 + y) * bank.width + 200 + x) * 4,
+                      &pictures_[kFrames - 1][(static_cast<size_t>(y) * kW + x) * 4], 3),
+          0)
+          << x << "," << y;
+  gMovRequest = MovRequest{};
+  BankFreeTable();
+  BltFreeTables();
+  SupportScriptRelease();
 }
 
 }  // namespace
