@@ -6,6 +6,7 @@
 #include "script/proc.h"
 #include "script/var.h"
 
+int32_t gGrpTakeScreen;
 int32_t gShakeX, gShakeY;
 int32_t gShakeZoom, gShakeZoomX, gShakeZoomY;
 int32_t gGrpFrameSwitch;

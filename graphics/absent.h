@@ -9,6 +9,9 @@
 struct ScriptContext;
 struct ScriptState;
 
+// The screen-capture switch of the graphics commands: while it is on, windows change at once.
+extern int32_t gGrpTakeScreen;
+
 // The current shake step: picture offset in screen pixels, zoom -255..255 (0 none) and its centre.
 extern int32_t gShakeX, gShakeY;
 extern int32_t gShakeZoom, gShakeZoomX, gShakeZoomY;

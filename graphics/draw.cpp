@@ -9,7 +9,7 @@
 #include "effect/stretch.h"
 #include "graphics/absent.h"
 #include "graphics/dispmap.h"
-#include "message/absent.h"
+#include "message/font.h"
 
 namespace {
 
@@ -299,6 +299,8 @@ void BankDrawText(const char* text, int32_t bank, int32_t x, int32_t y, int32_t 
   GrpBank& b = *BankUse(bank);
   c1 = std::clamp(c1, 0, 255), c2 = std::clamp(c2, 0, 255);
   c3 = std::clamp(c3, 0, 255), c4 = std::clamp(c4, 0, 255);
+  const FontColor color{static_cast<uint8_t>(c1), static_cast<uint8_t>(c2),
+                        static_cast<uint8_t>(c3)};
   FontSelect(nullptr, size, 0, 2);
   const auto* p = reinterpret_cast<const uint8_t*>(text);
   int32_t pen = x;
@@ -312,7 +314,8 @@ void BankDrawText(const char* text, int32_t bank, int32_t x, int32_t y, int32_t 
       ++p;
     }
     ++p;
-    FontDrawChar(b.pixels.data, nullptr, b.width, b.height, code, pen, y, c1, c2, c3, c4);
+    FontDrawChar(b.pixels.data, nullptr, b.width, b.height, code, pen, y, &color, nullptr, nullptr,
+                 nullptr);
     pen += advance;
   }
   MarkScreen(bank, x, y, x + size + (pen - x), y + size);

@@ -517,7 +517,7 @@ void ProcFreeFrames() {
   for (int32_t w = 0; w < kMwWindowCount; ++w) {
     int32_t n = MwCurWakuNo(w);
     if (n < 0 || n >= kNumbers) n = 0;
-    const int32_t sets[2] = {gMwRun[w].wakuSetNo, gMwRun[w].nameWakuSetNo};
+    const int32_t sets[2] = {gMwState[w].wakuSetNo, gMwConfig[w].nameWakuSetNo};
     for (int32_t s : sets)
       if (s >= 0 && s < kSets) used[s][n] = true;
   }

@@ -7,6 +7,10 @@
 #include "debug/absent.h"
 #include "graphics/bank.h"
 #include "message/absent.h"
+#include "message/draw.h"
+#include "message/state.h"
+#include "message/text.h"
+#include "message/window.h"
 #include "platform/plat_box.h"
 #include "platform/plat_sys.h"
 #include "script/code.h"
@@ -38,14 +42,14 @@ void ShowHaltBox() {
 
 // The run loop's window line-break request, left by a message-window command.
 void ApplyLineBreak(int32_t w) {
-  if (!gMwRun[w].lineBreakRequest) return;
+  if (!gMwRuntime[w].lineBreakRequest) return;
   MwResetIndent(w);
   MwClearName(w);
   if (MwHasLineRoom(w))
     MwNewLine(w);
   else
     MwRequestNewPage(w);
-  gMwRun[w].lineBreakRequest = 0;
+  gMwRuntime[w].lineBreakRequest = 0;
 }
 
 // A unit of text: a save point of type 3, then the character unless a window transition is
@@ -56,32 +60,32 @@ void PrintUnit(ScriptContext* context, ScriptState* state, int32_t singleByte) {
 }
 
 void SpeakerUnit(ScriptContext* context, ScriptState* state, int32_t w) {
-  MwRunRecord& win = gMwRun[w];
-  MwSpeaker& s = win.speaker;
-  const bool atEnd = s.readPos >= static_cast<int32_t>(sizeof s.name) || s.name[s.readPos] == '\0';
-  if (win.nameMod == 0) {
-    if (atEnd) {
-      s.readPos = -1;
-      s.afterName = 1;
+  MwRuntime& win = gMwRuntime[w];
+  const char* name = static_cast<const char*>(win.speaker.data);
+  const int32_t nameMod = gMwConfig[w].nameMod;
+  if (nameMod == 0) {
+    if (name[win.speakerPos] == '\0') {
+      win.speakerPos = -1;
+      win.indentState = kMwIndentAfterName;
       return;
     }
     SaveSetPoint(context, state, w, kSavePointText);
     if (!MwSyncShowHide(1)) {
-      MsgPrintChar(context, state, StrIsLead(static_cast<uint8_t>(s.name[s.readPos])) ? 0 : 1);
+      MsgPrintChar(context, state, StrIsLead(static_cast<uint8_t>(name[win.speakerPos])) ? 0 : 1);
       gMsgNoWait = 1;
     }
     return;
   }
-  if (win.nameMod == 1 && !gMsgVoiceOnly) {
+  if (nameMod == 1 && !gMsgVoiceOnly) {
     SaveSetPoint(context, state, w, kSavePointText);
-    if (win.wakuSetNo != -1) {
-      MwAllocNameWin(w, s.name);
-      MwDrawName(w, s.name, 0);
-      s.drawn = 1;
+    if (gMwState[w].wakuSetNo != -1) {
+      MwAllocNameWin(w, name);
+      MwDrawName(w, name, 0);
+      win.speakerKeep = 1;
     }
   }
-  s.readPos = -1;
-  s.afterName = 2;
+  win.speakerPos = -1;
+  win.indentState = kMwIndentPageStart;
 }
 
 void PendingUnit(ScriptContext* context, ScriptState* state) {
@@ -197,7 +201,7 @@ void RunStatements(ScriptContext* context, ScriptState* state) {
       ScriptError(state, kTxtSceneEnded);
       return;
     }
-    if (gMwRun[w].speaker.readPos >= 0)
+    if (gMwRuntime[w].speakerPos >= 0 && gMwRuntime[w].speaker.data != nullptr)
       SpeakerUnit(context, state, w);
     else if (state->pendingRead != nullptr)
       PendingUnit(context, state);

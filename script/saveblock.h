@@ -1,11 +1,13 @@
 // The one contiguous block of all savable game state. A save point copies it whole and save
 // files store it byte for byte, so every member sits at a fixed offset. The interpreter's own
-// members and the sound records are typed here; the members of the graphics layer and the
-// message windows are reserved byte ranges that their owners give typed views.
+// members, the sound records and the message windows' states are typed here; the members of the
+// graphics layer and the text-input boxes are reserved byte ranges that their owners give typed
+// views.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include "core/services/math.h"
+#include "message/saved.h"
 #include "script/proc.h"
 #include "sound/saved.h"
 
@@ -113,7 +115,7 @@ struct SaveBlock {
   SndRequestSet seRequests;
   SndRequestSet koeRequests;
   MovResume movResume;
-  uint8_t mwState[303536 - 271024];
+  MwState mwState[kMwWindowCount];
   uint8_t grpStack[348592 - 303536];
   int32_t grpStackCount;
   int32_t textInstant;
@@ -169,8 +171,3 @@ inline int32_t& gMsgTextRead = gSaveBlock.msgTextRead;
 inline int32_t& gAutoSavePoints = gSaveBlock.autoSavePoints;
 inline int32_t& gCgAutoMark = gSaveBlock.cgAutoMark;
 inline char* const gLastBgName = gSaveBlock.lastBgName;
-
-// The message windows' saved states, for the field the save points reach (their owner types
-// this range).
-constexpr size_t kMwStateSize = 508;
-constexpr size_t kMwStateKeepFlag = 132;  // int32 inside an MwState

@@ -42,18 +42,6 @@ bool KindAllows(const ScriptState* state, int32_t type) {
   return switchOn ? word != 2 : word == 1;
 }
 
-uint8_t* KeepFlagAt(int32_t window) {
-  return gSaveBlock.mwState + kMwStateSize * window + kMwStateKeepFlag;
-}
-
-int32_t KeepFlag(int32_t window) {
-  int32_t v;
-  MemCopy(&v, KeepFlagAt(window), 4);
-  return v;
-}
-
-void ClearKeepFlag(int32_t window) { MemFill(KeepFlagAt(window), 4, 0); }
-
 // The error line of the kinds the script asked for; automatic kinds are refused silently.
 void ReportRefusal(int32_t type, const char* detail) {
   const char* text = type == kSavePointCommand    ? kTxtErrSavePoint
@@ -133,8 +121,8 @@ void SaveSetPoint(ScriptContext* context, ScriptState* state, int32_t window, in
   bool refused = false;
   if (IsAutomatic(type)) refused = !KindAllows(state, type) || !gAutoSavePoints;
   const bool inRange = window >= 0 && window < kMwWindowCount;
-  if (IsMessageKind(type) && inRange && KeepFlag(window)) {
-    ClearKeepFlag(window);
+  if (IsMessageKind(type) && inRange && gSaveBlock.mwState[window].keep) {
+    gSaveBlock.mwState[window].keep = 0;
     MwSetClearMode(window, 1);
   }
   const bool reopen = inRange && MwIsShowTarget(window) && !gMsgVoiceOnly;

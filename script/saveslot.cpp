@@ -289,7 +289,7 @@ void SaveApplySnapshot() {
   } else {
     gScriptState.halted = 1;
   }
-  for (int32_t w = 0; w < kMwWindowCount; ++w) MwCalcAdvance(w);
+  MwNormalizeStates();
   MwReloadFaces();
   AnmReloadSlots();
   ImgCacheReload();

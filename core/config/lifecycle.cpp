@@ -162,8 +162,8 @@ void SysInit() {
   BackLoadPanel();
   for (int32_t n = 0; n < kCursorKeyCount; ++n) CurLoadKey(n);
   for (int32_t w = 0; w < kMwWindowCount; ++w) MwInit(w);
-  MwInitCursorSprite(0);
-  MwInitCursorSprite(1);
+  MwInitCursorSprite(&gKeyCursorSprite);
+  MwInitCursorSprite(&gSelCursorSprite);
   if (gDebugMode) DbgRefreshWindows(1);
   DbgMessage(kTxtSysInit, nullptr, 0);
   ThinRule();

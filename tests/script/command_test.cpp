@@ -137,8 +137,7 @@ TEST_F(CommandTest, AChoiceWindowInBracketsIsReadAndSkipped) {
     gScriptContext.window = 9;
     Run();
     EXPECT_EQ(gScriptState.choiceWindow, c.window) << c.command;
-    ASSERT_EQ(gMwAbsentMarkCount, 1) << c.command;
-    EXPECT_EQ(gMwAbsentMarks[0], c.window);
+    EXPECT_EQ(MarkedWindows(), std::vector<int32_t>{c.window}) << c.command;
     EXPECT_EQ(gSnapshot.pointType, 2);
   }
 }
@@ -150,8 +149,8 @@ TEST_F(CommandTest, AChoiceInNoWindowHaltsTheScript) {
     Run();
     EXPECT_TRUE(Halted()) << command;
     EXPECT_TRUE(Reported(kTxtBadSelWindow)) << command;
-    EXPECT_EQ(gMwAbsentMarkCount, 0) << command;   // no save point
-    EXPECT_EQ(gProc.code, ProcScript) << command;  // no choice waits
+    EXPECT_TRUE(MarkedWindows().empty()) << command;  // no save point
+    EXPECT_EQ(gProc.code, ProcScript) << command;     // no choice waits
   }
 }
 
@@ -163,21 +162,21 @@ TEST_F(CommandTest, PrintAndTheClickWaitsRetryWhileAWindowTransitionIsPending) {
     Load(std::string("#Z00:\n") + command + "\nsep\nend");
     gScriptState.choiceWindow = 6;
     VarSet(0, 0, 7);
-    gMwAbsentTransition = 1;
+    SupportMwTransitionPending(3, 1);
     Run();
     EXPECT_FALSE(Halted()) << command;
     EXPECT_EQ(gScriptContext.offset, 0) << command;  // not executed, header not passed
-    gMwAbsentTransition = 0;
+    SupportMwTransitionPending(3, 0);
     Run();
-    // The command ran this time: PRINT printed its number, the window stand-in knows no opcode.
+    // The command ran this time: PRINT printed its number, a wait waits for the key.
     const bool print = command[4] == '1';
-    if (print)
+    if (print) {
       EXPECT_EQ(Printed(), "7");  // printed before the separator
-    else
-      EXPECT_TRUE(Reported(kTxtUnhandled)) << command;
-    ASSERT_GE(gMwAbsentMarkCount, 2) << command;  // the printed text takes more
-    if (!print) EXPECT_EQ(gSnapshot.pointType, 5) << command;
-    EXPECT_EQ(gMwAbsentMarks[1], print ? 0 : 6) << command;
+    } else {
+      EXPECT_EQ(gProc.code, ProcTextWait) << command;
+      EXPECT_EQ(gSnapshot.pointType, 5) << command;
+    }
+    EXPECT_EQ(MarkedWindows(), std::vector<int32_t>{print ? 0 : 6}) << command;
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/config/system.h"
 #include "core/config/vars.h"
@@ -23,6 +24,7 @@
 #include "script/seen.h"
 #include "script/var.h"
 #include "script/wait.h"
+#include "tests/support/message_state.h"
 #include "tests/support/script_state.h"
 #include "tools/lib/sceneasm.h"
 
@@ -58,10 +60,15 @@ class ScriptTest : public ::testing::Test {
   }
   static void Run() { ScriptRun(&gScriptContext, &gScriptState); }
 
-  static std::string Printed() {
-    return std::string(gMsgAbsentOut, static_cast<size_t>(gMsgAbsentOutLength));
-  }
+  static std::string Printed() { return SupportPrinted(); }
   static bool Halted() { return gScriptState.halted != 0; }
+  // The windows a save point marked as showing its page.
+  static std::vector<int32_t> MarkedWindows() {
+    std::vector<int32_t> marked;
+    for (int32_t n = 0; n < kMwWindowCount; ++n)
+      if (gMwRuntime[n].savepointMark) marked.push_back(n);
+    return marked;
+  }
   static int32_t Var(int32_t kind, int32_t index) {
     int32_t v = 0;
     VarGet(kind, index, &v);

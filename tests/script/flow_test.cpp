@@ -20,7 +20,7 @@ std::string Trace(const std::string& body) {
                             static_cast<int32_t>(out.image.size())));
   ScriptSetEntry(&gScriptContext, &gScriptState, 1, 0);
   ScriptRun(&gScriptContext, &gScriptState);
-  return std::string(gMsgAbsentOut, static_cast<size_t>(gMsgAbsentOutLength));
+  return SupportPrinted();
 }
 
 TEST_F(FlowTest, JumpsWithinAScene) {

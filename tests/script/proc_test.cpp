@@ -170,13 +170,19 @@ TEST_F(ProcTest, AMovieStartSetsTheMovieWaitOfItsRequest) {
 
 TEST_F(ProcTest, AWindowTransitionRunsAsProcess110AndTheTextGoesOnAfterIt) {
   Load("#Z00:\ntext \"ab\"\nend");
-  gMwAbsentTransition = 1;
+  SupportMwTransitionPending(3, 1);
   // The shared work starts the transition (process 110 over the script), whose handler runs in
-  // the same frame; the stand-in's transition ends at once and pops back.
+  // the same frame; the window has no fade, so it changes at once and the process pops back.
   ProcRunFrame();
-  EXPECT_EQ(gMwAbsentTransition, 0);
+  EXPECT_EQ(gMwRuntime[3].shown, gMwRuntime[3].showTarget);
   EXPECT_EQ(gProc.code, ProcScript);
   EXPECT_EQ(gProcStack.depth, 0);
+  EXPECT_EQ(Printed(), "");
+  // After a transition the text gets its set-up pass, which pauses the script for one frame.
+  ProcRunFrame();
+  EXPECT_EQ(Printed(), "");
+  EXPECT_EQ(gProc.code, ProcTextYield);
+  ProcRunFrame();
   EXPECT_EQ(Printed(), "");
   ProcRunFrame();
   EXPECT_EQ(Printed(), "ab");

@@ -15,8 +15,7 @@ TEST_F(RunLoopTest, TextIsPrintedUnitByUnitWithATextSavePointEach) {
   Load("#Z00:\ntext \"Hi\u3042\"\nend");
   Run();
   EXPECT_EQ(Printed(), "Hi\x82\xa0");  // あ as one two-byte unit
-  ASSERT_EQ(gMwAbsentMarkCount, 3);
-  for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(gMwAbsentMarks[i], 0);
+  EXPECT_EQ(MarkedWindows(), std::vector<int32_t>{0});
   EXPECT_EQ(gSnapshot.pointType, 3);
 }
 
@@ -144,11 +143,11 @@ TEST_F(RunLoopTest, AnUnreadMarkerStopsSkippingAndMarksItselfRead) {
 
 TEST_F(RunLoopTest, APendingTransitionHoldsTheCharacterUntilItEnds) {
   Load("#Z00:\ntext \"ab\"\nend");
-  gMwAbsentTransition = 1;
+  SupportMwTransitionPending(3, 1);
   Run();
   EXPECT_EQ(Printed(), "");
   EXPECT_EQ(gScriptContext.offset, 0);
-  gMwAbsentTransition = 0;
+  SupportMwTransitionPending(3, 0);
   Run();
   EXPECT_EQ(Printed(), "ab");
 }
@@ -218,32 +217,37 @@ TEST_F(RunLoopTest, AFullGraphicsStackIsNotedOnceUntilItShrinks) {
 
 TEST_F(RunLoopTest, ASpeakerNameIsTypedBeforeTheCode) {
   Load("#Z00:\ntext \"!\"\nend");
-  MwSpeaker& s = gMwRun[0].speaker;
-  std::strcpy(s.name, "Ken\x82\xa0");
-  s.readPos = 0;
+  MwRuntime& r = gMwRuntime[0];
+  const char name[] = "Ken\x82\xa0";
+  ASSERT_TRUE(MemAllocCopy(&r.speaker.handle, &r.speaker.data, name, sizeof name, "QUV_NAME"));
+  r.speakerPos = 0;
   Run();
   EXPECT_EQ(Printed(), "Ken\x82\xa0!");
-  EXPECT_EQ(s.readPos, -1);
-  EXPECT_EQ(s.afterName, 1);
+  EXPECT_EQ(r.speakerPos, -1);
+  // The text after a typed name starts one advance after it: three half and one full advance,
+  // then the indent.
+  EXPECT_EQ(gMwState[0].lineStartX, 3 * 4 + 8 + 8);
+  EXPECT_EQ(gMwState[0].cursorX, 3 * 4 + 8 + 8 + 4);
   // A name shown in a name window is not typed.
   SetUp();
   Load("#Z00:\ntext \"!\"\nend");
-  std::strcpy(gMwRun[0].speaker.name, "Ken");
-  gMwRun[0].speaker.readPos = 0;
-  gMwRun[0].nameMod = 1;
-  gMwRun[0].wakuSetNo = 2;
+  ASSERT_TRUE(MemAllocCopy(&r.speaker.handle, &r.speaker.data, "Ken", 4, "QUV_NAME"));
+  r.speakerPos = 0;
+  gMwConfig[0].nameMod = 1;
+  gMwState[0].wakuSetNo = 2;
   Run();
   EXPECT_EQ(Printed(), "!");
-  EXPECT_EQ(gMwRun[0].speaker.afterName, 2);
-  EXPECT_EQ(gMwRun[0].speaker.drawn, 1);
+  EXPECT_EQ(r.speakerKeep, 1);
+  EXPECT_NE(r.nameWin.data, nullptr);
+  EXPECT_EQ(gMwState[0].cursorX, 4);  // no indent after a name in the name window
 }
 
 TEST_F(RunLoopTest, ALineBreakRequestStartsANewLine) {
   Load("#Z00:\ntext \"a\"\nend");
-  gMwRun[0].lineBreakRequest = 1;
+  gMwRuntime[0].lineBreakRequest = 1;
   Run();
   EXPECT_EQ(Printed(), "\na");
-  EXPECT_EQ(gMwRun[0].lineBreakRequest, 0);
+  EXPECT_EQ(gMwRuntime[0].lineBreakRequest, 0);
 }
 
 }  // namespace

@@ -18,7 +18,10 @@ class SavePointTest : public ScriptTest {
     for (GrpBank& b : gBankTable) b.pushed = 0;
     ScriptTest::TearDown();
   }
+  // Each point is asked for on pages no save point has shown yet (a page marked at an earlier
+  // point refuses the automatic ones).
   bool Take(int32_t type, int32_t window = 0) {
+    for (MwRuntime& r : gMwRuntime) r.savepointMark = 0;
     gSnapshotValid = 0;
     SaveSetPoint(&gScriptContext, &gScriptState, window, type);
     return gSnapshotValid == 1;

@@ -209,8 +209,9 @@ TEST_F(SeenTest, JumpFarcallAndFarreturn) {
   EXPECT_TRUE(Reported("FARCALL", "Seen0001 \x81\xa8 Seen0002(#Z03)"));
   EXPECT_TRUE(Reported("FARRETURN", "Seen0001 \x81\xa9 Seen0002"));
   EXPECT_TRUE(Reported("JUMP", "Seen0001 \x81\xa8 Seen0003"));
-  // A scene change takes its save point (asked for here by the Gameexe.ini switch).
-  EXPECT_TRUE(Reported(kTxtSavePoint, kTxtPointScene));
+  // A scene change asks for its save point (by the Gameexe.ini switch); the page of "a", shown at
+  // the save point of its first character, refuses it.
+  EXPECT_TRUE(Reported(kTxtErrScenePoint, kTxtWindowShown));
 }
 
 TEST_F(SeenTest, AJumpToAMissingSceneHalts) {

@@ -441,36 +441,48 @@ TEST_F(SystemTest, InputQueriesYield) {
   }
 }
 
+// Window 3 with a frame set of type 0 around a text of 10 x 2 characters: a 128 x 64 frame.
+void FrameWindow3() {
+  gMwState[3].wakuSetNo = 0;
+  MwSetTextSize(3, 10, 2);
+}
+
 TEST_F(SystemTest, WindowPlacementAndPosition) {
-  MwAbsentProps& w = gMwAbsentProps[3];
-  w.posMode = 2;
-  w.posX = 30;
-  w.posY = 40;
+  FrameWindow3();
+  MwSetPos(3, 2, 30, 40);
   RunLines(Cmd(401, 0, "(3, 1, 10, 20)") + "\n" + Cmd(400, 0, "(3, A[0], B[0], C[0])"));
   EXPECT_EQ(Var(0, 0), 1);
   EXPECT_EQ(Var(1, 0), 10);
   EXPECT_EQ(Var(2, 0), 20);
-  EXPECT_EQ(MsgCalls(), "MwLayout(3,0)");
+  // Placed now: 10 pixels from the right edge, 20 from the top.
+  const MwRuntime& r = gMwRuntime[3];
+  EXPECT_EQ(r.frameX + r.frameW - 1, 640 - 10 - 1);
+  EXPECT_EQ(r.frameY, 20);
   SetUp();
+  FrameWindow3();
   RunLines(Cmd(404, 0, "(3, 3, 7, 8)") + "\n" + Cmd(402, 0, "(3)") + "\n" +
-           Cmd(403, 0, "(3, A[0], A[1], A[2])") + "\n" + Cmd(405, 0, "(3)"));
-  EXPECT_EQ(gMwAbsentProps[3].placeMode, 3);
-  EXPECT_EQ(gMwAbsentProps[3].placeX, 7);
+           Cmd(403, 0, "(3, A[0], A[1], A[2])"));
+  EXPECT_EQ(Var(0, 0), 3);
+  EXPECT_EQ(Var(0, 1), 7);
   EXPECT_EQ(Var(0, 2), 8);
-  EXPECT_EQ(MsgCalls(), "MwLayout(3,1) MwLayout(3,0) MwResetPos(3) MwLayout(3,1)");
+  EXPECT_EQ(r.frameX + r.frameW - 1, 640 - 7 - 1);
+  EXPECT_EQ(r.frameY + r.frameH - 1, 480 - 8 - 1);
+  // Back to the configured position (8, 8 from the top left).
+  RunLines(Cmd(405, 0, "(3)"));
+  EXPECT_EQ(r.frameX, 8);
+  EXPECT_EQ(r.frameY, 8);
   // Window 64 is none: nothing changes, no variable is written.
   SetUp();
   VarSet(0, 0, -1);
   RunLines(Cmd(400, 0, "(64, A[0], A[1], A[2])") + "\n" + Cmd(401, 0, "(64, 1, 2, 3)") + "\n" +
            Cmd(405, 0, "(-1)"));
   EXPECT_EQ(Var(0, 0), -1);
-  EXPECT_EQ(MsgCalls(), "");
 }
 
 TEST_F(SystemTest, WindowFramesAndBackgrounds) {
-  gMwAbsentProps[5].wakuNo = 4;
-  gMwAbsentProps[5].wakuMod = 1;
-  gMwAbsentProps[5].attrMod = 2;
+  gMwState[5].wakuNo = 4;
+  gMwState[5].wakuMod = 1;
+  gMwState[5].attrMod = 2;
   struct Case {
     std::string lines;
     int32_t store;
@@ -481,23 +493,28 @@ TEST_F(SystemTest, WindowFramesAndBackgrounds) {
       {Cmd(424, 0, "(5)"), 2}, {Cmd(424, 0, "(-1)"), kMark},
   };
   for (const Case& c : cases) EXPECT_EQ(StoreAfter(c.lines), c.store) << c.lines;
-  // The player's frame: 0..7 only, and a change redraws every window.
+  // The player's frame: 0..7 only, and a change redraws every shown window.
+  gMwRuntime[0].obj.shown = 1;
+  const int32_t& changes = gMwRuntime[0].obj.changeCounter;
+  const int32_t before = changes;
   RunLines(Cmd(411, 0, "(8)"));
   EXPECT_EQ(gMwUserWakuNo, 0);
-  EXPECT_EQ(MsgCalls(), "");
+  EXPECT_EQ(changes, before);
   RunLines(Cmd(411, 0, "(7)"));
   EXPECT_EQ(gMwUserWakuNo, 7);
-  EXPECT_EQ(MsgCalls(), "MwTouchAll");
+  EXPECT_EQ(changes, before + 1);
   SetUp();
+  gMwRuntime[0].obj.shown = 1;
+  const int32_t start = changes;
   RunLines(Cmd(413, 0, "(5, 6)") + "\n" + Cmd(415, 0, "(5)") + "\n" + Cmd(426, 0, "(5)"));
-  EXPECT_EQ(gMwAbsentProps[5].wakuNo, 6);
-  EXPECT_EQ(gMwAbsentProps[5].wakuMod, 0);
-  EXPECT_EQ(gMwAbsentProps[5].attrMod, 1);
-  EXPECT_EQ(MsgCalls(), "MwTouchAll MwTouchAll MwTouchAll");
+  EXPECT_EQ(gMwState[5].wakuNo, 6);
+  EXPECT_EQ(gMwState[5].wakuMod, 0);
+  EXPECT_EQ(gMwState[5].attrMod, 1);
+  EXPECT_EQ(changes, start + 3);
   for (const auto& [op, mod] : {std::pair{416, 1}, {425, 0}, {427, 2}}) {
     SetUp();
     RunLines(Cmd(op, 0, "(9)"));
-    EXPECT_EQ(op == 416 ? gMwAbsentProps[9].wakuMod : gMwAbsentProps[9].attrMod, mod) << op;
+    EXPECT_EQ(op == 416 ? gMwState[9].wakuMod : gMwState[9].attrMod, mod) << op;
   }
   // Backgrounds: the player's five values and a window's own, each variable in its own bank.
   SetUp();

@@ -13,8 +13,10 @@
 #include "script/seen.h"
 #include "script/var.h"
 #include "script/wait.h"
+#include "tests/support/message_state.h"
 
 void SupportScriptRelease() {
+  SupportMessageRelease();
   ScriptFreeContext(&gScriptContext, &gScriptState);
   VarFreeStrings();
 }
@@ -31,6 +33,7 @@ void SupportScriptReset(int32_t debugMode) {
   ProcReset();
   VarInitAll();
   MsgAbsentReset();
+  SupportMessageReset();
   gAutoSavePoints = 1;
   gSnapshotValid = 0;
   gStopScript = 0;

@@ -5,7 +5,8 @@
 
 // Frees what the last run held (the scene, the pending text, the S variables), then sets the
 // Gameexe.ini defaults, an empty save block, no scene, the script process, the initial
-// variables and cleared stand-ins. No debug log is written and no halt box is shown.
+// variables, cleared stand-ins and message windows ready for text (tests/support/message_state.h).
+// No debug log is written and no halt box is shown.
 void SupportScriptReset(int32_t debugMode);
 // Frees the scene, the pending text and the S variables.
 void SupportScriptRelease();
