@@ -30,11 +30,7 @@ SaveSlotInfo gSaveSlots[kSaveSlotCount];
 namespace {
 
 constexpr int32_t kSeSave = 4;
-constexpr int32_t kSysComChoiceLoad = 14;   // the item whose text names the choice snapshot
-constexpr size_t kSndRequestNameAt = 0;     // char[20] registered name
-constexpr size_t kSndRequestFileAt = 40;    // char[260] file name
-constexpr size_t kSndRequestOnceAt = 308;   // int32 play count
-constexpr size_t kSndRequestExtraAt = 364;  // int32 extra value
+constexpr int32_t kSysComChoiceLoad = 14;  // the item whose text names the choice snapshot
 
 bool SlotInRange(int32_t slot) { return slot >= 0 && slot < kSaveSlotCount; }
 

@@ -32,6 +32,9 @@ class SavesTest : public GameTest {
   void TearDown() override {
     PlatFileSetWriteLimit(-1);
     GameTest::TearDown();
+    // The start-up turned memory tracking off (no debug mode); the tests after these count
+    // blocks, and the release above has freed what was allocated untracked.
+    gMemTracking = 1;
   }
   void Scene(int32_t n, const std::string& source) {
     SceneAsmOutput out;
@@ -240,6 +243,22 @@ TEST_F(SavesTest, DamagedSlotsAreRefusedAndTheGameGoesOn) {
   }
   EXPECT_EQ(SaveLoadSlot(99, 0, 0), 0);               // missing
   EXPECT_EQ(SaveLoadSlot(kSaveChoiceSlot, 1, 0), 0);  // no choice kept yet
+}
+
+// The previous-choice snapshot is slot 99999: a test says it can be loaded and changes nothing;
+// the load brings the kept point back.
+TEST_F(SavesTest, TheChoiceSnapshotLoadsAsSlot99999) {
+  Start();
+  gSaveBlock.vars[0][0] = 5;
+  SaveSetPoint(&gScriptContext, &gScriptState, -1, kSavePointCommand);
+  SaveKeepChoicePoint(1);
+  gSaveBlock.vars[0][0] = 9;
+  EXPECT_EQ(SaveLoadSlot(kSaveChoiceSlot, 1, 0), 1);
+  EXPECT_EQ(gSaveBlock.vars[0][0], 9);
+  EXPECT_EQ(SaveLoadSlot(kSaveChoiceSlot, 0, 0), 1);
+  EXPECT_EQ(gSaveBlock.vars[0][0], 5);
+  EXPECT_EQ(gProc.code, ProcFadeIn);
+  EXPECT_EQ(gSnapshotValid, 1);
 }
 
 TEST_F(SavesTest, AWriteThatFailsHalfWayKeepsThePreviousSlot) {
