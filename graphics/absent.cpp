@@ -13,16 +13,12 @@ int32_t gGrpFrameSwitch;
 int32_t gAreaCode = -3;
 char gBgName[20];
 MaskBank gMaskBanks[kMaskBankCount];
-WipeParams gWipeParams;
 
 void AreaHitTest() { gAreaCode = -3; }
 
-void WipeStart() { ProcPop(); }
-void WipeStartTimers() { ProcPop(); }
-void WipeAdvance() {}
-void WipeCheckEnd() { ProcPop(); }
-void WipeDrawFrame() {}
-void WipeUnmarkRect() {}
+void MaskLoadInto(MaskBank*, int32_t, int32_t, const char*) {}
+void ObjHandOver() {}
+void SpdtEndWipe() {}
 
 void ObjStepAll(int32_t) {}
 void ObjComputeAll(int32_t, int32_t, int32_t, int32_t) {}
@@ -81,8 +77,6 @@ void PartInitGroups() {}
 void PartFreeGroups() {}
 void GrpStkInit() {}
 void GrpStkReplay() {}
-void WipeInitWork() {}
-void WipeFreeWork() {}
 void MaskInitBanks() {}
 void MaskFreeBanks() {}
 int32_t gAreaSwitch;

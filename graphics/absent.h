@@ -1,11 +1,12 @@
 // Stand-ins for the parts of the graphics layer that are not built yet: the graphics command
-// module, the graphics stack, the click areas, mask banks, the CG table, the screen transitions,
-// the timed bank effects and shakes, graphic objects, serial-PDT players and particles. No object,
-// player or particle exists, no transition runs, every graphics wait ends at once.
+// module, the graphics stack, the click areas, mask banks and mask files, the CG table, the timed
+// bank effects and shakes, graphic objects, serial-PDT players and particles. No object, player or
+// particle exists, no mask file loads, every graphics wait ends at once.
 #pragma once
 #include <cstdint>
 
 #include "core/services/mem.h"
+#include "graphics/mask.h"
 struct ScriptContext;
 struct ScriptState;
 
@@ -24,30 +25,14 @@ void AreaHitTest();
 extern char gBgName[20];
 
 // The four 8-bit mask pictures: none is loaded.
-struct MaskBank {
-  MemHandle handle;
-  uint8_t* data;
-  int32_t width;
-  int32_t height;
-  int32_t param1;
-  int32_t param2;
-};
-constexpr int32_t kMaskBankCount = 4;
 extern MaskBank gMaskBanks[kMaskBankCount];
 
-// The running screen transition's parameters (all int32, in this order); none runs.
-struct WipeParams {
-  int32_t effect, sub, p1, p2, p3, p4, p5, duration, layer, form;
-  int32_t x1, y1, x2, y2, destX, destY, rate, srcBank, originX, originY, spanW, spanH;
-  int32_t dstBank, dx1, dy1, dx2, dy2, width, height, layerLimit, time, done;
-};
-extern WipeParams gWipeParams;
-void WipeStart();
-void WipeStartTimers();
-void WipeAdvance();
-void WipeCheckEnd();
-void WipeDrawFrame();
-void WipeUnmarkRect();
+// Loads a mask file into a mask record (no mask file can be read: the record stays as it was).
+void MaskLoadInto(MaskBank* record, int32_t param1, int32_t param2, const char* name);
+// At a transition's end: the prepared objects replace the shown ones, the serial-PDT players of
+// bank 1 move to bank 0 (none exists).
+void ObjHandOver();
+void SpdtEndWipe();
 
 // Graphic objects, serial-PDT players and particles: none exists.
 void ObjStepAll(int32_t instance);
@@ -142,7 +127,5 @@ void PartInitGroups();
 void PartFreeGroups();
 void GrpStkInit();
 void GrpStkReplay();
-void WipeInitWork();
-void WipeFreeWork();
 void MaskInitBanks();
 void MaskFreeBanks();

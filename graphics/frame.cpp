@@ -11,6 +11,8 @@
 #include "graphics/bank.h"
 #include "graphics/dispmap.h"
 #include "graphics/dispobj.h"
+#include "graphics/wipe.h"
+#include "graphics/wipe_draw.h"
 #include "message/absent.h"
 #include "script/proc.h"
 #include "sound/absent.h"

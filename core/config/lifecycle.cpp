@@ -16,6 +16,7 @@
 #include "graphics/bank.h"
 #include "graphics/dispmap.h"
 #include "graphics/frame.h"
+#include "graphics/wipe.h"
 #include "message/absent.h"
 #include "platform/plat_window.h"
 #include "script/names.h"

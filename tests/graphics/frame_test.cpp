@@ -1,5 +1,5 @@
 // Frame composition: the display choice, the update rectangles of each mode, refresh mode 2 and a
-// transition's four passes through the work banks (with the transition renderer standing in).
+// transition's four passes through the work banks.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,6 +8,7 @@
 #include "graphics/absent.h"
 #include "graphics/draw.h"
 #include "graphics/frame.h"
+#include "graphics/wipe.h"
 #include "script/proc.h"
 #include "sound/absent.h"
 #include "tests/graphics/grp_fixture.h"
@@ -24,6 +25,7 @@ class FrameTest : public GrpTest {
     gGrpRefreshMode = 0;
     gMovDevice = -1;
     gWipeParams = WipeParams{};
+    gWipeWork = WipeWork{};
     Pattern(0, 1);
     gPrevScreenBuffer = static_cast<uint8_t*>(gBankTable[0].pixels.data);
   }
@@ -112,7 +114,7 @@ TEST_F(FrameTest, ATransitionComposesTheOldAndNewPicturesThroughTheWorkBanks) {
   EXPECT_EQ(gBackBuffer, Surface());
   EXPECT_TRUE(Same(gBankTable[kBankWipeNew].pixels.data, gBankTable[1].pixels.data));
   EXPECT_TRUE(Same(gBankTable[kBankWipeOld].pixels.data, gBankTable[0].pixels.data));
-  // The renderer stands in and draws nothing, so the screen is the old picture.
+  // A cross-fade at level 0 leaves the old picture on the screen.
   EXPECT_TRUE(Same(Surface(), gBankTable[0].pixels.data));
   EXPECT_EQ(Rects(), "0,0,639,479");
   EXPECT_EQ(gFullRedraw, 0);

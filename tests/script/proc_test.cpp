@@ -190,8 +190,7 @@ TEST_F(ProcTest, AWindowTransitionRunsAsProcess110AndTheTextGoesOnAfterIt) {
 
 TEST_F(ProcTest, RedrawAndGraphicsWaitsReturnToTheScript) {
   const int32_t codes[] = {ProcRedraw,      ProcGrpFade, ProcGrpShake,   ProcBgmWait,
-                           ProcPcmFadeWait, ProcKoeWait, ProcObjAnmWait, ProcSpdtWait,
-                           ProcWipeStart,   ProcWipeArm};
+                           ProcPcmFadeWait, ProcKoeWait, ProcObjAnmWait, ProcSpdtWait};
   for (int32_t code : codes) {
     ProcReset();
     ProcPushCurrent();
