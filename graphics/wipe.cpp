@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "core/config/settings.h"
 #include "core/services/fmt.h"
@@ -191,8 +192,11 @@ void WipeStart() {
   WipeParams& p = gWipeParams;
   if (gWipeSameBg) {
     p.done = 1;
+    // The name field need not end within itself: read no further than the field.
+    char field[sizeof gBgName + 1] = {};
+    std::memcpy(field, gBgName, sizeof gBgName);
     char name[sizeof gBgName];
-    StrCopyLimit(name, gBgName, sizeof name);
+    StrCopyLimit(name, field, sizeof name);
     char text[64];
     FmtString(text, sizeof text, "BG(%s)", static_cast<const char*>(name));
     DbgMessage(text, kTxtSameBackground, 0);
