@@ -12,7 +12,7 @@
 #include "tests/script/fixture.h"
 
 class MwTest : public ScriptTest {
- protected:
+ public:
   // Window n made again from its configuration as the test changes it, shown and in use.
   static void Configure(int32_t n, const std::function<void(MwConfig&)>& change) {
     MwRelease(n);
