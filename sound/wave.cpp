@@ -35,12 +35,14 @@ int32_t BlockUnits(const WaveSource* s, int32_t j) {
   return j + 1 == s->nwa.blockCount ? s->nwa.lastBlockUnits : s->nwa.blockUnits;
 }
 
-// WAV: the "fmt " and "data" chunks, in either order, within limit bytes of the image.
-int32_t ParseWav(WaveSource* s, int32_t fileOffset, int64_t limit) {
+// WAV: the "fmt " and "data" chunks, in either order, within limit bytes of the image. When
+// the caller does not know how many bytes were read, the RIFF size bounds the walk as well; when
+// it does, those bytes alone do, whatever the RIFF size says.
+int32_t ParseWav(WaveSource* s, int32_t fileOffset, int64_t limit, bool bytesKnown) {
   const uint8_t* image = static_cast<const uint8_t*>(s->image.data);
   if (limit < 12 || std::memcmp(image, "RIFF", 4) != 0 || std::memcmp(image + 8, "WAVE", 4) != 0)
     return 0;
-  limit = std::min<int64_t>(limit, int64_t{ReadU32(image + 4)} + 8);
+  if (!bytesKnown) limit = std::min<int64_t>(limit, int64_t{ReadU32(image + 4)} + 8);
   const uint8_t* fmt = nullptr;
   int64_t dataAt = -1;
   uint32_t dataSize = 0;
@@ -254,7 +256,8 @@ int32_t WaveParse(WaveSource* source, int32_t fileOffset, int32_t bytesRead, int
   int32_t ok = 0;
   if (source->image.data && source->imageBytes > 0) {
     int64_t limit = bytesRead > 0 ? std::min(bytesRead, source->imageBytes) : source->imageBytes;
-    ok = compressed ? ParseNwa(source, fileOffset, limit) : ParseWav(source, fileOffset, limit);
+    ok = compressed ? ParseNwa(source, fileOffset, limit)
+                    : ParseWav(source, fileOffset, limit, bytesRead > 0);
   }
   if (!ok) {
     source->data = nullptr;

@@ -81,7 +81,8 @@ void WaveFree(WaveSource* source);
 // NWA headers or block tables that cannot be decoded.
 int32_t WaveLoadFile(WaveSource* source, const char* path, int32_t fileOffset, int32_t size,
                      int32_t resident, int32_t compressed);
-// Interprets the image as an NWA header or a WAV file; bytesRead 0 takes the whole image. 1 or 0.
+// Interprets the image as an NWA header or a WAV file. A WAV file's chunks are looked for in
+// bytesRead bytes, or with bytesRead 0 (not known) in the image up to the RIFF size + 8. 1 or 0.
 int32_t WaveParse(WaveSource* source, int32_t fileOffset, int32_t bytesRead, int32_t compressed);
 // Compressed sources: reads block count x 4 bytes at fileOffset + 44 into the block table and
 // checks them. 1 or 0.

@@ -125,6 +125,24 @@ TEST_F(WaveTest, HostileChunkSizesEndTheWalk) {
   EXPECT_EQ(Load(SoundBytes(64, 0), true, false), 0);
 }
 
+TEST_F(WaveTest, TheBytesReadBoundTheChunkWalkWhateverTheRiffSizeSays) {
+  for (uint32_t riffSize : {0u, 4u, 40u, 0xFFFFFFFFu}) {
+    for (bool resident : {true, false}) {
+      SoundBytes file = WavWrite(Stereo16(4000));
+      for (int32_t i = 0; i < 4; ++i) file[4 + i] = static_cast<uint8_t>(riffSize >> (8 * i));
+      ASSERT_EQ(Load(file, resident, false), 1) << riffSize << " " << resident;
+      EXPECT_EQ(source_.dataBytes, 4000);
+      WaveFree(&source_);
+    }
+  }
+  // Without a count of the bytes read the RIFF size ends the walk.
+  SoundBytes file = WavWrite(Stereo16(4000));
+  file[4] = 4, file[5] = file[6] = file[7] = 0;
+  ASSERT_EQ(Load(file, true, false), 1);
+  EXPECT_EQ(WaveParse(&source_, 0, 0, 0), 0);
+  EXPECT_EQ(WaveParse(&source_, 0, static_cast<int32_t>(file.size()), 0), 1);
+}
+
 TEST_F(WaveTest, StreamedHeadHoldsOnlyChunkHeadersThatFit) {
   // The data chunk's header at 10232 ends exactly at the kept bytes; at 10236 its size is cut.
   for (int32_t at : {10232, 10236}) {
