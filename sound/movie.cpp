@@ -9,6 +9,7 @@
 #include "core/window/window.h"
 #include "graphics/bank.h"
 #include "script/saveblock.h"
+#include "sound/request.h"
 
 MovState gMov;
 int32_t gMovDevice = -1;
@@ -197,7 +198,7 @@ void MovCaptureFrame(MemBlock* block, uint8_t** pixels, int32_t* x1, int32_t* y1
 
 void MovPlay(const char* name, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t loop) {
   // A name from a script or a saved game names a file inside the movie folder or nothing.
-  if (!name || !name[0] || !FileIsPlainName(name)) return;
+  if (!name || !name[0] || !SndNameIsConfined(name)) return;
   char file[kFilePathSize];
   char path[kFilePathSize];
   bool found = false;

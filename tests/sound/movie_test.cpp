@@ -201,7 +201,14 @@ TEST_F(MovieTest, FilesAreFoundAsAviThenMpgAndNothingElsePlays) {
   int32_t red = image[(static_cast<size_t>(30) * w + 40) * 4 + 2];
   EXPECT_NEAR(red, 80, 8);  // picture 2
   MovStop(1);
-  for (const char* name : {"MISSING", "..\\MOV\\OP", ""}) {
+  // A movie in a folder of the movie folder plays; names leaving the folder play nothing.
+  std::filesystem::create_directories(dir_ + "/game/MOV/SUB");
+  Write("SUB/INTRO.avi", false);
+  MovPlay("SUB\\INTRO", 0, 0, 63, 47, 0);
+  EXPECT_EQ(gMovPlaying, 1);
+  EXPECT_STREQ(gSaveBlock.movResume.name, "SUB\\INTRO");
+  MovStop(1);
+  for (const char* name : {"MISSING", "..\\MOV\\OP", "\\GAME\\MOV\\OP", "C:\\GAME\\MOV\\OP", ""}) {
     MovPlay(name, 0, 0, 63, 47, 1);
     EXPECT_EQ(MovIsOpen(), 0) << name;
     EXPECT_EQ(MovIsPlaying(), 0) << name;
