@@ -373,32 +373,16 @@ int32_t SysNameIsPlain(const char* name) {
 }
 
 int32_t SysProbeWaveFrame(const char* name, int32_t base, int32_t kind, int32_t isNwa) {
-  MemHandle handle = nullptr;
-  uint8_t* data = nullptr;
-  int32_t size = FileReadPart(name, &handle, &data, "BGM_PROBE", 0, kProbeBytes, base, kind);
-  if (size > kProbeBytes) size = kProbeBytes;
-  auto u16 = [&](int32_t at) { return at + 2 <= size ? data[at] | data[at + 1] << 8 : 0; };
-  auto u32 = [&](int32_t at) {
-    return at + 4 <= size
-               ? static_cast<uint32_t>(u16(at)) | static_cast<uint32_t>(u16(at + 2)) << 16
-               : 0u;
-  };
-  int32_t frame = 0;
-  if (size > 0 && isNwa) {
-    frame = u16(0) * (u16(2) / 8);
-  } else if (size >= 12 && MemCompare(data, "RIFF", 4) == 0 &&
-             MemCompare(data + 8, "WAVE", 4) == 0) {
-    for (int64_t at = 12; at + 8 <= size;) {
-      const uint32_t chunk = u32(static_cast<int32_t>(at) + 4);
-      if (MemCompare(data + at, "fmt ", 4) == 0 && chunk >= 14) {
-        const int32_t body = static_cast<int32_t>(at) + 8;
-        if (u16(body) == 1) frame = u16(body + 2) * (u16(body + 14) / 8);
-        break;
-      }
-      at += 8 + static_cast<int64_t>(chunk) + (chunk & 1);
-    }
-  }
-  if (handle) MemFree(&handle, &data);
+  char path[kFilePathSize];
+  if (!FileMakePath(name, base, kind, path)) return 0;
+  // The sound channels read the header as they will when the music plays; channel 0 is free
+  // this early and is closed again at once, also when the file could not be loaded.
+  const int32_t opened = DsOpenWave(0, path, 0, kProbeBytes, 0, isNwa);
+  if (opened == kDsNoChannel) return 0;
+  int32_t channels = 0, bits = 0, rate = 0;
+  int32_t frame =
+      opened >= 0 && DsGetFormat(0, &channels, &bits, &rate) ? channels * (bits / 8) : 0;
+  DsStopChannelLocked(0);
   return frame;
 }
 

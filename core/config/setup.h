@@ -56,8 +56,9 @@ void StrCutSuffix(char* text, const char* suffix);
 void StrCutBackslash(char* text);
 // 1 when a configured file name is a plain name: no "\", "/", ":", "*", "?" and no "..".
 int32_t SysNameIsPlain(const char* name);
-// The sample-frame size of a WAV or NWA file's data (channels x bytes per sample), 0 when the
-// header cannot be read.
+// The sample-frame size of a WAV or NWA file's data (channels x bytes per sample) as a sound
+// channel finds it: the file is opened on channel 0 reading at most 20480 bytes and closed again.
+// 0 without a sound device or when the channel cannot load the file.
 int32_t SysProbeWaveFrame(const char* name, int32_t base, int32_t kind, int32_t isNwa);
 // The BGM positions in bytes: each of 0 <= v < 90000000 multiplied in 64 bits, kept when the
 // product does not fit.

@@ -1,8 +1,10 @@
 #include <functional>
 
 #include "core/config/texts.h"
+#include "sound/ds.h"
 #include "tests/core/config/game_fixture.h"
 #include "tests/support/save_records.h"
+#include "tests/support/sound_writers.h"
 
 namespace {
 
@@ -167,39 +169,61 @@ std::string Wav(int channels, int bits, bool padFirst = false) {
   return f.Bytes();
 }
 
-TEST_F(SetupTest, BgmPositionsBecomeBytesOfTheFileFormat) {
+TEST_F(SetupTest, BgmPositionsBecomeBytesOfTheFormatTheSoundChannelFinds) {
   Put("BGM/STEREO.WAV", Wav(2, 16));
   Put("BGM/PADDED.wav", Wav(1, 8, true));
-  Put("BGM/MONO.nwa", ByteImage(44).Put16(0, 1).Put16(2, 16).Bytes());
+  NwaSpec mono;
+  mono.channels = 1;
+  mono.samples.assign(1000, 0);
+  const SoundBytes nwa = NwaWrite(mono).bytes;
+  Put("BGM/MONO.nwa", std::string(nwa.begin(), nwa.end()));
+  Put("BGM/BARE.nwa", ByteImage(44).Put16(0, 1).Put16(2, 16).Bytes());  // no blocks
   Put("BGM/WIDE.wav", Wav(8, 32));
   Put("BGM/ONLY.mp3", "");
   GameexeWriter w;
   w.DsTrack(10, 89999999, 90000000, "STEREO", "A")
       .DsTrack(10, 20, 30, "PADDED", "B")
       .DsTrack(10, -1, 30, "MONO", "C")
+      .DsTrack(10, 20, 30, "BARE", "H")
       .DsTrack(89999999, 100, 0, "WIDE", "D")
       .DsTrack(10, 20, 30, "ONLY", "E")
       .DsTrack(10, 20, 30, "GONE", "F")
       .DsTrack(10, 20, 30, "..\\STEREO", "G");
   WriteIni(w);
-  SysStartupConfig();
   struct Row {
     int32_t start, end, loop, missing;
-  } rows[] = {{40, 359999996, 90000000, 0},
-              {10, 20, 30, 0},
-              {20, -1, 60, 0},
-              {89999999, 3200, 0, 0},
-              {10, 20, 30, 0},
-              {10, 20, 30, 1},
-              {10, 20, 30, 1}};
-  ASSERT_EQ(gDsTrackEntries, 7);
-  for (int32_t i = 0; i < 7; ++i) {
-    EXPECT_EQ(gDsTracks[i].start, rows[i].start) << i;
-    EXPECT_EQ(gDsTracks[i].end, rows[i].end) << i;
-    EXPECT_EQ(gDsTracks[i].loop, rows[i].loop) << i;
-    EXPECT_EQ(gDsTracks[i].fileMissing, rows[i].missing) << i;
+  };
+  // Files the channel cannot load keep their positions in sample frames, as does every file
+  // when there is no sound device.
+  const Row withDevice[] = {
+      {40, 359999996, 90000000, 0}, {10, 20, 30, 0}, {20, -1, 60, 0}, {10, 20, 30, 0},
+      {89999999, 100, 0, 0},        {10, 20, 30, 0}, {10, 20, 30, 1}, {10, 20, 30, 1}};
+  const Row withoutDevice[] = {
+      {10, 89999999, 90000000, 0}, {10, 20, 30, 0}, {10, -1, 30, 0}, {10, 20, 30, 0},
+      {89999999, 100, 0, 0},       {10, 20, 30, 0}, {10, 20, 30, 1}, {10, 20, 30, 1}};
+  for (bool device : {true, false}) {
+    SCOPED_TRACE(device ? "device" : "no device");
+    if (device) {
+      DsInit();
+      ASSERT_EQ(gDsDevice.load(), 1);
+    }
+    SysStartupConfig();
+    if (device) {
+      EXPECT_EQ(DsIsActive(0), 0);  // the probe's channel is closed again
+      EXPECT_EQ(gDsChannels[0].source, nullptr);
+      DsTerm();
+    }
+    const Row* rows = device ? withDevice : withoutDevice;
+    ASSERT_EQ(gDsTrackEntries, 8);
+    for (int32_t i = 0; i < 8; ++i) {
+      EXPECT_EQ(gDsTracks[i].start, rows[i].start) << i;
+      EXPECT_EQ(gDsTracks[i].end, rows[i].end) << i;
+      EXPECT_EQ(gDsTracks[i].loop, rows[i].loop) << i;
+      EXPECT_EQ(gDsTracks[i].fileMissing, rows[i].missing) << i;
+    }
+    EXPECT_EQ(gBgmDsFileMissing, 1);
+    IniFreeStrings();
   }
-  EXPECT_EQ(gBgmDsFileMissing, 1);
 }
 
 TEST_F(SetupTest, PathTrimmingWorksOnWholeCharactersAndComponents) {
