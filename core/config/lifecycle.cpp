@@ -94,6 +94,7 @@ void InitPlaySettings() {
 
 void InitSoundRequests() {
   SndInitRequestSet(&gSaveBlock.bgmRequests);
+  gBgmChannel = 0;
   gSaveBlock.bgmOnCd = 0;
   gSaveBlock.cdPaused.name[0] = '\0';
   for (SndRequestSet& line : gSaveBlock.pcmRequests) SndInitRequestSet(&line);

@@ -65,7 +65,10 @@ TEST_F(SoundResumeTest, LoopingSoundComesBackWithALoadedGame) {
 
   SndStopAll();
   EXPECT_EQ(BgmIsPlaying(), 0);
+  gBgmChannel = 1;  // as a cross-fade leaves it: the loaded game starts again on channel 0
   ASSERT_EQ(SaveLoadSlot(1, 0, 0), 1);
+  EXPECT_EQ(gBgmChannel, 0);
+  EXPECT_EQ(DsIsActive(0), 1);
   EXPECT_EQ(BgmIsPlaying(), 1);
   EXPECT_STREQ(gBgmRequests.current.name, "title");
   EXPECT_STREQ(gBgmNowName, "title");
