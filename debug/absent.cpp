@@ -30,6 +30,9 @@ int32_t DbgIsWindowOpen(int32_t) { return 0; }
 void DbgCallStackShowRow(int32_t, int32_t) {}
 void DbgCallStackClearRow(int32_t, int32_t) {}
 void DbgCallStackClearFrom(int32_t, int32_t) {}
+void DbgGrpStackShowRow(int32_t, int32_t) {}
+void DbgGrpStackClearRow(int32_t, int32_t) {}
+void DbgGrpStackClearFrom(int32_t, int32_t) {}
 void DbgExecNopCommand(ScriptContext*, ScriptState*) {
   if (gCmdOpcode != 0) gCmdUnhandled = 1;
 }

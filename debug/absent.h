@@ -40,6 +40,10 @@ int32_t DbgIsWindowOpen(int32_t slot);
 void DbgCallStackShowRow(int32_t frame, int32_t select);
 void DbgCallStackClearRow(int32_t frame, int32_t select);
 void DbgCallStackClearFrom(int32_t frame, int32_t select);
+// The graphics-stack window is never open either.
+void DbgGrpStackShowRow(int32_t entry, int32_t select);
+void DbgGrpStackClearRow(int32_t entry, int32_t select);
+void DbgGrpStackClearFrom(int32_t entry, int32_t select);
 void DbgExecNopCommand(ScriptContext* context, ScriptState* state);
 void DbgExecCommand(ScriptContext* context, ScriptState* state);
 // The debug windows' layouts stay in the settings record as they are.

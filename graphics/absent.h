@@ -1,7 +1,7 @@
-// Stand-ins for the parts of the graphics layer that are not built yet: the graphics command
-// module, the graphics stack, the click areas, mask banks and mask files, the CG table, the timed
-// bank effects and shakes, graphic objects, serial-PDT players and particles. No object, player or
-// particle exists, no mask file loads, every graphics wait ends at once.
+// Stand-ins for the parts of the graphics layer that are not built yet: mask banks and mask files,
+// the filter, stretch and timed bank-effect commands and shakes, graphic objects, serial-PDT
+// players and particles. No object, player or particle exists, no mask file loads, every graphics
+// wait ends at once.
 #pragma once
 #include <cstdint>
 
@@ -10,19 +10,18 @@
 struct ScriptContext;
 struct ScriptState;
 
-// The screen-capture switch of the graphics commands: while it is on, windows change at once.
-extern int32_t gGrpTakeScreen;
-
 // The current shake step: picture offset in screen pixels, zoom -255..255 (0 none) and its centre.
 extern int32_t gShakeX, gShakeY;
 extern int32_t gShakeZoom, gShakeZoomX, gShakeZoomY;
 
-extern int32_t gGrpFrameSwitch;
-extern int32_t gAreaCode;
-void AreaHitTest();
-
-// The name of the background picture last shown (emptied by copies that replace the screen).
-extern char gBgName[20];
+// The running screen shake: #SHAKE (mode 0) or #SHAKEZOOM (1), its table, step and start time.
+struct GrpShakeState {
+  int32_t mode;
+  int32_t table;
+  int32_t step;
+  int32_t start;  // game clock
+};
+extern GrpShakeState gShakeState;
 
 // The four 8-bit mask pictures: none is loaded.
 extern MaskBank gMaskBanks[kMaskBankCount];
@@ -59,39 +58,25 @@ void GrpShakeProc();
 void ObjAnmWaitProc(int32_t a0, int32_t a1);
 void SpdtWaitProc(int32_t a0);
 
-// The switches and services the system commands reach: the click-area map (none is loaded: a load
-// finds no file but turns the area switch on) and the CG table (none is loaded unless a caller
-// stands one in). Calls that do nothing else are written to a call record, so a caller can see what
-// was asked.
-extern int32_t gAreaSwitch;  // hit testing on
-int32_t AreaLoad(const char* name);
+// Mask banks: none is loaded.
+void MaskBankLoad(int32_t n, const char* name);
+void MaskBankCopyAlpha(int32_t n, int32_t bank);
+// Serial-PDT players: none exists, nothing is replayed.
+void SpdtDropScreenKeep(int32_t all);
+void SpdtReplayEntry(const char* name, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t bank,
+                     int32_t dx1, int32_t dy1, int32_t dx2, int32_t dy2, int32_t kind);
 
-struct CgEntry {
-  char name[32];      // upper case, NUL-terminated
-  int32_t flagIndex;  // of the seen flag in bank Z
-};
-static_assert(sizeof(CgEntry) == 36);
-struct CgTable {
-  const CgEntry* entries;  // null: no table
-  int32_t held;            // entries the table block holds
-  int32_t count;           // entry count of the table file's header
-};
-extern CgTable gCgTable;
-int32_t CgGetCount();
-int32_t CgCountSeen();
-int32_t CgGetSeenPercent();
-int32_t CgFindIndex(const char* name, int32_t* index);
-int32_t CgIsSeen(const char* name, int32_t* value);
-int32_t CgMarkSeen(const char* name, int32_t value);
-void CgSetAll(int32_t value);
-
-constexpr int32_t kGrpAbsentCallsSize = 1024;
-extern char gGrpAbsentCalls[kGrpAbsentCallsSize];  // "Name(a) Name(b) ..."
-
-// Module handlers: no opcode is known.
-void GrpCmdStack(ScriptContext* context, ScriptState* state);
-void GrpCmdRefresh(ScriptContext* context, ScriptState* state);
-void GrpCmdGrp(ScriptContext* context, ScriptState* state);
+// Module handlers and module-33 families: no opcode is known.
+void GrpCmdFilter(ScriptContext* context, ScriptState* state);
+void GrpCmdXchg(ScriptContext* context, ScriptState* state);
+void GrpCmdStretch(ScriptContext* context, ScriptState* state);
+void GrpCmdStretchMove(ScriptContext* context, ScriptState* state);
+void GrpCmdFade(ScriptContext* context, ScriptState* state);
+void GrpCmdDelayCopy(ScriptContext* context, ScriptState* state);
+void GrpCmdFlash(ScriptContext* context, ScriptState* state);
+void GrpCmdScroll(ScriptContext* context, ScriptState* state);
+void GrpCmdShift(ScriptContext* context, ScriptState* state);
+void GrpCmdSlide(ScriptContext* context, ScriptState* state);
 void SpdtCmd(ScriptContext* context, ScriptState* state);
 void PartCmd(ScriptContext* context, ScriptState* state);
 void ObjCmdDelete(ScriptContext* context, ScriptState* state, int32_t variant);
@@ -100,32 +85,19 @@ void ObjCmdAttr(ScriptContext* context, ScriptState* state, int32_t variant);
 
 // What the system's start-up, initialisation, release and loading call: nothing is allocated or
 // reloaded.
-void CgInitTable();
-void CgLoadTable();
-void CgFreeTable();
-// 0 missing, 1 present, 2 not set; the name copied out when missing.
-int32_t CgCheckFile(char* outName);
 int32_t MaskCheckFile(int32_t n, char* outName);
 void ObjInitAll();
 void ObjFreeAll();
 void AnmClearSlots();
 void AnmFreeSlots();
 void AnmReloadSlots();
-void ImgCacheClear();
-void ImgCacheFree();
-void ImgCacheReload();
 void SpdtClearCache();
 void SpdtFreeCache();
 void SpdtReloadCache();
 void SpdtClearPlayers();
 void SpdtFreePlayers();
 void SpdtMarkRedraw();
-void AreaReset();
-void AreaFree();
-void AreaReload();
 void PartInitGroups();
 void PartFreeGroups();
-void GrpStkInit();
-void GrpStkReplay();
 void MaskInitBanks();
 void MaskFreeBanks();

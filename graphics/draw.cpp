@@ -1,6 +1,7 @@
 #include "graphics/draw.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "blit/compose.h"
 #include "core/services/sjis.h"
@@ -9,6 +10,7 @@
 #include "effect/stretch.h"
 #include "graphics/absent.h"
 #include "graphics/dispmap.h"
+#include "graphics/grpstack.h"
 #include "message/font.h"
 
 namespace {
@@ -35,6 +37,13 @@ const MaskBank* UsableMask(int32_t n) {
   return m.handle && m.data && m.width > 0 && m.height > 0 ? &m : nullptr;
 }
 
+// The far corner of a span from `at` as long as first..last, held within int32 (a span of
+// script or save values may be wider than any bank).
+int32_t Far(int32_t at, int32_t first, int32_t last) {
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(int64_t{at} + last - first, INT32_MIN, INT32_MAX));
+}
+
 bool Intersect(int32_t ax1, int32_t ay1, int32_t ax2, int32_t ay2, int32_t bx1, int32_t by1,
                int32_t bx2, int32_t by2) {
   return ax1 <= bx2 && bx1 <= ax2 && ay1 <= by2 && by1 <= ay2;
@@ -51,7 +60,7 @@ void Compose(const GrpBank& src, bool sameBank, GrpBank& dst, int32_t dstBank,
   Order(&x1, &x2);
   Order(&y1, &y2);
   if (x1 >= src.width || x2 < 0 || y1 >= src.height || y2 < 0) return;
-  const int32_t dx2 = a.x + x2 - x1, dy2 = a.y + y2 - y1;
+  const int32_t dx2 = Far(a.x, x1, x2), dy2 = Far(a.y, y1, y2);
   BltParams p{.dst = dst.pixels.data,
               .dstWidth = dst.width,
               .dstHeight = dst.height,
@@ -164,7 +173,7 @@ void BankCopyFromPixels(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const vo
   Order(&y1, &y2);
   if (x1 >= width || x2 < 0 || y1 >= height || y2 < 0) return;
   GrpBank& dst = *BankUse(bank);
-  const int32_t dx2 = x + x2 - x1, dy2 = y + y2 - y1;
+  const int32_t dx2 = Far(x, x1, x2), dy2 = Far(y, y1, y2);
   BltCopy(BltCopyParams{.dst = dst.pixels.data,
                         .dstWidth = dst.width,
                         .dstHeight = dst.height,
@@ -303,7 +312,7 @@ void BankDrawText(const char* text, int32_t bank, int32_t x, int32_t y, int32_t 
                         static_cast<uint8_t>(c3)};
   FontSelect(nullptr, size, 0, 2);
   const auto* p = reinterpret_cast<const uint8_t*>(text);
-  int32_t pen = x;
+  int64_t pen = x;
   while (*p) {
     int32_t code = *p, advance = size / 2;
     if (StrIsLead(*p)) {
@@ -314,11 +323,13 @@ void BankDrawText(const char* text, int32_t bank, int32_t x, int32_t y, int32_t 
       ++p;
     }
     ++p;
-    FontDrawChar(b.pixels.data, nullptr, b.width, b.height, code, pen, y, &color, nullptr, nullptr,
-                 nullptr);
+    if (pen > INT32_MAX || pen < INT32_MIN) break;  // the rest lies outside every bank
+    FontDrawChar(b.pixels.data, nullptr, b.width, b.height, code, static_cast<int32_t>(pen), y,
+                 &color, nullptr, nullptr, nullptr);
     pen += advance;
   }
-  MarkScreen(bank, x, y, x + size + (pen - x), y + size);
+  const auto end = static_cast<int32_t>(std::clamp<int64_t>(pen, INT32_MIN, INT32_MAX));
+  MarkScreen(bank, x, y, Far(end, 0, size), Far(y, 0, size));
 }
 
 void BankPutPixel(int32_t bank, int32_t x, int32_t y, int32_t red, int32_t green, int32_t blue,

@@ -8,6 +8,7 @@
 #include "core/services/pak.h"
 #include "graphics/absent.h"
 #include "graphics/bank.h"
+#include "graphics/cgtable.h"
 #include "graphics/draw.h"
 #include "graphics/pdt.h"
 #include "platform/plat_box.h"

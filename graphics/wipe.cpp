@@ -12,6 +12,7 @@
 #include "graphics/absent.h"
 #include "graphics/bank.h"
 #include "graphics/draw.h"
+#include "graphics/grpstack.h"
 #include "graphics/mask_draw.h"
 #include "graphics/wipe_families.h"
 #include "message/absent.h"

@@ -4,6 +4,7 @@
 
 #include "core/config/settings.h"
 #include "graphics/absent.h"
+#include "graphics/grpcmd.h"
 #include "message/absent.h"
 #include "message/cursor.h"
 #include "message/draw.h"

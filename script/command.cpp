@@ -4,6 +4,8 @@
 #include "core/services/sjis.h"
 #include "debug/absent.h"
 #include "graphics/absent.h"
+#include "graphics/grpcmd.h"
+#include "graphics/grpstack.h"
 #include "message/absent.h"
 #include "script/code.h"
 #include "script/expr.h"

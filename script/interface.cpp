@@ -1,6 +1,8 @@
 #include "script/interface.h"
 
 #include "graphics/absent.h"
+#include "graphics/area.h"
+#include "graphics/cgtable.h"
 #include "message/absent.h"
 #include "script/arith.h"
 #include "script/cmdargs.h"

@@ -11,9 +11,11 @@
 #include "core/window/pacing.h"
 #include "core/window/window.h"
 #include "graphics/absent.h"
+#include "graphics/area.h"
 #include "graphics/bank.h"
 #include "graphics/dispmap.h"
 #include "graphics/frame.h"
+#include "graphics/grpcmd.h"
 #include "graphics/wipe.h"
 #include "message/absent.h"
 #include "platform/plat_box.h"
@@ -272,7 +274,7 @@ void Housekeeping() {
   if (gProc.code != ProcMwShowHide) MwRunPendingClears(1);
   if (gProc.code != ProcScript) gFrameSync = 0;
   ApplyTimerRequests();
-  gGrpFrameSwitch = 0;
+  gGrpTakeScreen = 0;
 }
 
 // The three boxes of a key wait, tried in this order; 1 when one took the click.

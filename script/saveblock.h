@@ -1,12 +1,13 @@
 // The one contiguous block of all savable game state. A save point copies it whole and save
 // files store it byte for byte, so every member sits at a fixed offset. The interpreter's own
-// members, the sound records and the message windows' states are typed here; the members of the
-// graphics layer and the text-input boxes are reserved byte ranges that their owners give typed
-// views.
+// members, the sound records, the message windows' states and the graphics stack and cache
+// names are typed here; the other members of the graphics layer and the text-input boxes are
+// reserved byte ranges that their owners give typed views.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include "core/services/math.h"
+#include "graphics/saved.h"
 #include "message/saved.h"
 #include "script/proc.h"
 #include "sound/saved.h"
@@ -103,7 +104,10 @@ struct SaveBlock {
   ProcState proc;
   ProcStack procStack;
   ScriptContext context;
-  uint8_t graphicsA[247996 - 76964];  // objects, caches, serial PDT, area map
+  uint8_t graphicsA[173220 - 76964];  // objects, ANM slot names
+  CacheName imgCacheNames[256];
+  uint8_t graphicsB[247972 - 179364];  // serial PDT
+  AreaSaved area;
   uint8_t messageA[249344 - 247996];  // text-input boxes
   int32_t grpKeepCount;
   int32_t reserved1;
@@ -116,7 +120,7 @@ struct SaveBlock {
   SndRequestSet koeRequests;
   MovResume movResume;
   MwState mwState[kMwWindowCount];
-  uint8_t grpStack[348592 - 303536];
+  GrpStkEntry grpStack[kGrpStackSize];
   int32_t grpStackCount;
   int32_t textInstant;
   int32_t msgSkipLock;
@@ -126,7 +130,7 @@ struct SaveBlock {
   PlaySettings play;
   int32_t cgAutoMark;
   char lastBgName[20];
-  int32_t grpSwitch;
+  int32_t grpTakeScreen;
 };
 static_assert(offsetof(SaveBlock, clocks) == 128);
 static_assert(offsetof(SaveBlock, pointType) == 168);
@@ -138,6 +142,10 @@ static_assert(offsetof(SaveBlock, proc) == 60316);
 static_assert(offsetof(SaveBlock, procStack) == 60392);
 static_assert(offsetof(SaveBlock, context) == 62572);
 static_assert(offsetof(SaveBlock, graphicsA) == 76964);
+static_assert(offsetof(SaveBlock, imgCacheNames) == 173220);
+static_assert(offsetof(SaveBlock, graphicsB) == 179364);
+static_assert(offsetof(SaveBlock, area) == 247972);
+static_assert(offsetof(SaveBlock, messageA) == 247996);
 static_assert(offsetof(SaveBlock, grpKeepCount) == 249344);
 static_assert(offsetof(SaveBlock, bgmRequests) == 249352);
 static_assert(offsetof(SaveBlock, bgmOnCd) == 250488);
@@ -155,6 +163,7 @@ static_assert(offsetof(SaveBlock, scriptCounters) == 350656);
 static_assert(offsetof(SaveBlock, play) == 379328);
 static_assert(offsetof(SaveBlock, cgAutoMark) == 379548);
 static_assert(offsetof(SaveBlock, lastBgName) == 379552);
+static_assert(offsetof(SaveBlock, grpTakeScreen) == 379572);
 static_assert(sizeof(SaveBlock) == kSaveBlockSize);
 
 extern SaveBlock gSaveBlock;

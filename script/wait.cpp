@@ -12,6 +12,7 @@
 #include "core/window/pacing.h"
 #include "core/window/window.h"
 #include "graphics/absent.h"
+#include "graphics/area.h"
 #include "graphics/bank.h"
 #include "graphics/dispmap.h"
 #include "graphics/frame.h"

@@ -13,9 +13,14 @@
 #include "core/window/window.h"
 #include "debug/absent.h"
 #include "graphics/absent.h"
+#include "graphics/area.h"
 #include "graphics/bank.h"
+#include "graphics/cgtable.h"
 #include "graphics/dispmap.h"
 #include "graphics/frame.h"
+#include "graphics/grpcmd.h"
+#include "graphics/grpstack.h"
+#include "graphics/imgcache.h"
 #include "graphics/wipe.h"
 #include "message/absent.h"
 #include "platform/plat_window.h"
@@ -110,7 +115,7 @@ void SysInit() {
   ProcSetScreenBuffer(static_cast<uint8_t*>(gScreenImage.data));
   gBackBuffer = static_cast<uint8_t*>(gScreenImage.data);
   gDrawMode = 0;
-  gGrpFrameSwitch = 0;
+  gGrpTakeScreen = 0;
   DispResetShake();
   DispForgetShownShake();
 

@@ -7,6 +7,7 @@
 #include "core/services/fmt.h"
 #include "core/services/trace.h"
 #include "graphics/absent.h"
+#include "graphics/cgtable.h"
 #include "message/absent.h"
 #include "script/seen.h"
 #include "sound/absent.h"

@@ -14,6 +14,7 @@
 #include "debug/absent.h"
 #include "graphics/absent.h"
 #include "graphics/bank.h"
+#include "graphics/cgtable.h"
 #include "graphics/dispmap.h"
 #include "message/absent.h"
 #include "message/fontdialog.h"

@@ -6,6 +6,7 @@
 
 #include "graphics/absent.h"
 #include "graphics/draw.h"
+#include "graphics/grpstack.h"
 #include "tests/graphics/grp_fixture.h"
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "core/config/graphics.h"
 #include "graphics/absent.h"
+#include "graphics/grpstack.h"
 #include "graphics/wipe_families.h"
 #include "tests/graphics/wipe_fixture.h"
 

@@ -1,4 +1,5 @@
 // The process table, the PROC stack and the frame runner's shared work.
+#include "blit/tables.h"
 #include "core/services/fmt.h"
 #include "core/window/display.h"
 #include "core/window/keys.h"
@@ -19,6 +20,13 @@ class ProcTest : public ScriptTest {
     ScriptTest::SetUp();
     gKeyState = KeyState{};
     PlatBoxLogClear();
+    // The graphics processes draw (a transition's end copies its picture).
+    BltClearTables();
+    BltBuildTables();
+  }
+  void TearDown() override {
+    BltFreeTables();
+    ScriptTest::TearDown();
   }
 };
 

@@ -2,6 +2,7 @@
 // folder with a start scene, started as the window would start it.
 #include "core/config/texts.h"
 #include "core/window/pacing.h"
+#include "graphics/texts.h"
 #include "message/absent.h"
 #include "platform/common/file_limit.h"
 #include "script/command.h"
@@ -123,6 +124,7 @@ TEST_F(SavesTest, ARestartReleasesThenInitialisesThenStartsTheScene) {
   const std::vector<std::string> expected = {"restart|why",
                                              std::string(kTxtSysRelease) + "|",
                                              std::string(kTxtCallInit) + "|",
+                                             std::string(kTxtGrpStackInit) + "|",
                                              std::string(kTxtSysInit) + "|",
                                              thin + "|" + thin,
                                              std::string(kTxtSavePoint) + "|" + kTxtPointScene};

@@ -10,7 +10,9 @@
 #include "core/window/pacing.h"
 #include "core/window/window.h"
 #include "graphics/absent.h"
+#include "graphics/area.h"
 #include "graphics/bank.h"
+#include "graphics/cgtable.h"
 #include "platform/headless/sys_host.h"
 #include "script/arith.h"
 #include "script/flow.h"
@@ -27,7 +29,6 @@ class SystemTest : public ModuleTest {
   void SetUp() override {
     ModuleTest::SetUp();
     gKeyState = KeyState{};
-    gGrpAbsentCalls[0] = '\0';
     gCgTable = CgTable{};
     gAreaSwitch = 0;
     NameResetAll();
@@ -39,7 +40,6 @@ class SystemTest : public ModuleTest {
   static std::string Cmd(int32_t op, int32_t form, const std::string& args = "") {
     return ModuleTest::Cmd(4, op, form, args);
   }
-  static std::string GrpCalls() { return gGrpAbsentCalls; }
   static std::string MsgCalls() { return gMsgAbsentCalls; }
 };
 
@@ -723,13 +723,11 @@ TEST_F(SystemTest, CgEntriesIntoVariables) {
 TEST_F(SystemTest, ClickAreas) {
   gAreaSwitch = 0;
   RunLines(Cmd(1600, 0, "(\"MAP01\")"));
-  EXPECT_EQ(GrpCalls(), "AreaFree AreaLoad(MAP01)");
-  EXPECT_EQ(gAreaSwitch, 1);
+  EXPECT_EQ(gAreaSwitch, 1);  // turned on by the load, although there is no such map
   // A name with a path in it is never looked up.
   for (const char* bad : {"..\\\\X", "A/B", "C:X"}) {
     SetUp();
     RunLines(Cmd(1600, 0, std::string("(\"") + bad + "\")"));
-    EXPECT_EQ(GrpCalls(), "AreaFree") << bad;
     EXPECT_EQ(gAreaSwitch, 0) << bad;
     EXPECT_TRUE(Reported(kTxtBadFileName)) << bad;
   }
@@ -740,7 +738,6 @@ TEST_F(SystemTest, ClickAreas) {
   RunLines(Cmd(1603, 0) + "\n" + Cmd(1601, 0));
   EXPECT_EQ(gAreaSwitch, 0);
   EXPECT_EQ(MsgCalls(), "CurSelectMouse(12)");
-  EXPECT_EQ(GrpCalls(), "AreaFree");
   gAreaCode = 17;
   EXPECT_EQ(StoreAfter(Cmd(1610, 0)), 17);
   gAreaSwitch = 0;

@@ -1,0 +1,167 @@
+#include "graphics/copycmd.h"
+
+#include "graphics/bank.h"
+#include "graphics/draw.h"
+#include "graphics/grpcmd.h"
+#include "graphics/grpstack.h"
+#include "graphics/picturecmd.h"
+#include "script/cmdargs.h"
+
+namespace {
+
+constexpr int32_t kMaskShiftFull = 8;
+
+bool ScriptBank(int32_t bank) { return bank >= 0 && bank < kGrpPushBankCount; }
+
+// The argument layout of an overload: whether it names a rectangle, a mask bank, the mask's
+// origin, shift and bias, and an opacity.
+struct Layout {
+  const char* signature;
+  bool rect, mask, maskPlace, op;
+};
+
+// Reads an explicit rectangle (converted for RECT twins) from gCmdArgs[0..3].
+void ReadRect(int32_t* x1, int32_t* y1, int32_t* x2, int32_t* y2) {
+  *x1 = ScriptArgInt(0);
+  *y1 = ScriptArgInt(1);
+  *x2 = ScriptArgInt(2);
+  *y2 = ScriptArgInt(3);
+  GrpRectFromSize(x1, y1, x2, y2);
+}
+
+// The overload's layout, null when the kind has no such overload.
+const Layout* CopyLayout(int32_t kind, int32_t overload) {
+  static const Layout kPlain[] = {{"$$", false, false, false, false},
+                                  {"$$$", false, false, false, true},
+                                  {"$$$$$$$$", true, false, false, false},
+                                  {"$$$$$$$$$", true, false, false, true}};
+  static const Layout kBlend[] = {{"$$", false, false, false, false},
+                                  {"$$$$$$$$", true, false, false, false}};
+  static const Layout kMasked[] = {
+      {"$$$", false, true, false, false},         {"$$$$", false, true, false, true},
+      {"$$$$$$$$$", true, true, false, false},    {"$$$$$$$$$$", true, true, false, true},
+      {"$$$$$$$$$$$$$", true, true, true, false}, {"$$$$$$$$$$$$$$", true, true, true, true}};
+  if (overload < 0) return nullptr;
+  if (kind == 100 || kind == 101) return overload < 4 ? &kPlain[overload] : nullptr;
+  if (kind == 102) return overload < 2 ? &kBlend[overload] : nullptr;
+  if (kind == 120 || kind == 121 || kind == 140 || kind == 141)
+    return overload < 6 ? &kMasked[overload] : nullptr;
+  return nullptr;
+}
+
+const Layout* FillLayout(int32_t kind, int32_t overload) {
+  static const Layout kPlain[] = {{"$$$$", false, false, false, false},
+                                  {"$$$$$", false, false, false, true},
+                                  {"$$$$$$$$", true, false, false, false},
+                                  {"$$$$$$$$$", true, false, false, true}};
+  static const Layout kMasked[] = {{"$$$$$", false, true, false, false},
+                                   {"$$$$$$", false, true, false, true},
+                                   {"$$$$$$$$$", true, true, false, false},
+                                   {"$$$$$$$$$$", true, true, false, true}};
+  if (overload < 0 || overload > 3) return nullptr;
+  if (kind == 200 || kind == 201) return &kPlain[overload];
+  if (kind == 220 || kind == 221 || kind == 240 || kind == 241) return &kMasked[overload];
+  return nullptr;
+}
+
+}  // namespace
+
+void GrpCmdCopy(ScriptContext*, ScriptState* state) {
+  const int32_t kind = GrpCmdBaseKind(gCmdOpcode);
+  // 122 and 142 have no argument forms and draw nothing.
+  if (kind == 122 || kind == 142) return;
+  const Layout* l = CopyLayout(kind, gCmdOverload);
+  if (!l) {
+    gCmdUnhandled = 1;
+    return;
+  }
+  ScriptReadCmdArgs(state, l->signature);
+  GrpStkEntry e = GrpStkNewEntry(gCmdOpcode);
+  int32_t at = 0;
+  if (l->rect) {
+    ReadRect(&e.sx1, &e.sy1, &e.sx2, &e.sy2);
+    e.srcBank = ScriptArgInt(4);
+    e.dx1 = ScriptArgInt(5);
+    e.dy1 = ScriptArgInt(6);
+    e.dstBank = ScriptArgInt(7);
+    at = 8;
+  } else {
+    e.srcBank = ScriptArgInt(0);
+    e.dstBank = ScriptArgInt(1);
+    BankRect(e.srcBank, &e.sx1, &e.sy1, &e.sx2, &e.sy2, &e.dx1, &e.dy1);
+    at = 2;
+  }
+  e.maskShift = kMaskShiftFull;
+  if (l->mask) e.maskBank = ScriptArgInt(at++);
+  if (l->maskPlace) {
+    e.maskOriginX = ScriptArgInt(at++);
+    e.maskOriginY = ScriptArgInt(at++);
+    e.maskShift = ScriptArgInt(at++);
+    e.maskBias = ScriptArgInt(at++);
+  }
+  if (l->op) e.opacity = ScriptArgInt(at);
+  e.copyKind = kind == 102 ? 2 : kind % 20 == 1 ? 1 : 0;
+  e.maskInvert = kind >= 140 ? 1 : 0;
+  if (!ScriptBank(e.srcBank) || !ScriptBank(e.dstBank)) return;
+  BankComposeRect(BankComposeArgs{.x1 = e.sx1,
+                                  .y1 = e.sy1,
+                                  .x2 = e.sx2,
+                                  .y2 = e.sy2,
+                                  .srcBank = e.srcBank,
+                                  .x = e.dx1,
+                                  .y = e.dy1,
+                                  .dstBank = e.dstBank,
+                                  .maskBank = e.maskBank,
+                                  .maskInvert = e.maskInvert,
+                                  .maskShift = e.maskShift,
+                                  .maskOriginX = e.maskOriginX,
+                                  .maskOriginY = e.maskOriginY,
+                                  .maskBias = e.maskBias,
+                                  .opacity = e.opacity,
+                                  .copyKind = e.copyKind});
+  GrpStkPush(e);
+}
+
+void GrpCmdFill(ScriptContext*, ScriptState* state) {
+  const int32_t kind = GrpCmdBaseKind(gCmdOpcode);
+  const Layout* l = FillLayout(kind, gCmdOverload);
+  if (!l) {
+    gCmdUnhandled = 1;
+    return;
+  }
+  ScriptReadCmdArgs(state, l->signature);
+  GrpStkEntry e = GrpStkNewEntry(gCmdOpcode);
+  int32_t at = 0;
+  if (l->rect) {
+    ReadRect(&e.dx1, &e.dy1, &e.dx2, &e.dy2);
+    at = 4;
+  }
+  e.dstBank = ScriptArgInt(at++);
+  if (!l->rect) BankRect(e.dstBank, &e.dx1, &e.dy1, &e.dx2, &e.dy2, nullptr, nullptr);
+  e.red = ScriptArgInt(at++);
+  e.green = ScriptArgInt(at++);
+  e.blue = ScriptArgInt(at++);
+  if (l->mask) e.maskBank = ScriptArgInt(at++);
+  if (l->op) e.opacity = ScriptArgInt(at);
+  e.maskShift = kMaskShiftFull;
+  e.maskInvert = kind >= 240 ? 1 : 0;
+  e.copyKind = kind % 2;  // 0 outline, 1 filled
+  if (!ScriptBank(e.dstBank)) return;
+  BankPaintRect(BankPaintArgs{.x1 = e.dx1,
+                              .y1 = e.dy1,
+                              .x2 = e.dx2,
+                              .y2 = e.dy2,
+                              .bank = e.dstBank,
+                              .red = e.red,
+                              .green = e.green,
+                              .blue = e.blue,
+                              .alpha = e.opacity,
+                              .maskBank = e.maskBank,
+                              .patternInvert = e.maskInvert,
+                              .patternShift = e.maskShift,
+                              .patternOriginX = e.maskOriginX,
+                              .patternOriginY = e.maskOriginY,
+                              .patternBias = e.maskBias,
+                              .kind = e.copyKind});
+  GrpStkPush(e);
+}

@@ -1,0 +1,451 @@
+#include "graphics/grpstack.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/services/sjis.h"
+#include "core/services/trace.h"
+#include "debug/absent.h"
+#include "graphics/absent.h"
+#include "graphics/bank.h"
+#include "graphics/draw.h"
+#include "graphics/grpcmd.h"
+#include "graphics/image.h"
+#include "graphics/texts.h"
+#include "platform/plat_box.h"
+#include "script/cmdargs.h"
+#include "script/proc.h"
+
+char gBgName[kCacheNameSize];
+
+namespace {
+
+bool Editable() {
+  gBgName[0] = '\0';
+  return !BankAnyPushed();
+}
+
+void ClearNames(GrpStkEntry& e) {
+  e.name[0] = '\0';
+  e.name2[0] = '\0';
+}
+
+int32_t Clamp32(int64_t v) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+// Inclusive extent of a span given by two corners in any order.
+int64_t Extent(int32_t a, int32_t b) { return std::abs(int64_t{a} - b) + 1; }
+
+// A plain copy of a rectangle between banks, as the replay's composes make it.
+void Copy(int32_t srcBank, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t dstBank,
+          int32_t x, int32_t y, int32_t opacity, int32_t copyKind) {
+  BankComposeRect(BankComposeArgs{.x1 = x1,
+                                  .y1 = y1,
+                                  .x2 = x2,
+                                  .y2 = y2,
+                                  .srcBank = srcBank,
+                                  .x = x,
+                                  .y = y,
+                                  .dstBank = dstBank,
+                                  .opacity = opacity,
+                                  .copyKind = copyKind});
+}
+
+void CopySource(const GrpStkEntry& e, int32_t opacity, int32_t copyKind) {
+  Copy(e.srcBank, e.sx1, e.sy1, e.sx2, e.sy2, e.dstBank, e.dx1, e.dy1, opacity, copyKind);
+}
+
+// The screen-size picture, or the picture's screen-size top-left area over a copy of the screen,
+// into bank 1.
+void LoadNext(const GrpStkEntry& e, int32_t whole, int32_t copyKind) {
+  if (whole) {
+    BankLoadImage(kBankNext, e.name);
+    return;
+  }
+  BankDuplicate(kBankNext, kBankScreen, 1);
+  BankLoadImageRect(kBankNext, e.name, 0, 0, gGrpScreenWidth - 1, gGrpScreenHeight - 1, 0, 0,
+                    e.opacity, copyKind);
+}
+
+bool Unnamed(const GrpStkEntry& e) { return e.name[0] == '?'; }
+
+void ReplayWaip(const GrpStkEntry& e) {
+  if (e.whole) {
+    Copy(e.src2Bank, e.s2x1, e.s2y1, e.s2x2, e.s2y2, e.dstBank, e.dx1, e.dy1, 255, e.copyKind);
+    return;
+  }
+  // The blend was made in the work bank over a copy of the screen's area.
+  const int32_t x2 = Clamp32(e.dx1 + Extent(e.s2x1, e.s2x2) - 1);
+  const int32_t y2 = Clamp32(e.dy1 + Extent(e.s2y1, e.s2y2) - 1);
+  Copy(kBankScreen, e.dx1, e.dy1, x2, y2, e.srcBank, e.dx1, e.dy1, 255, 0);
+  Copy(e.src2Bank, e.s2x1, e.s2y1, e.s2x2, e.s2y2, e.srcBank, e.dx1, e.dy1, e.opacity, 0);
+  CopySource(e, 255, e.copyKind);
+}
+
+// BOXSHIFT's end state: the part of the second rectangle the picture pushed along stays moved by
+// the size of the source rectangle.
+void ReplayShift(const GrpStkEntry& e) {
+  const int64_t w = Extent(e.sx1, e.sx2), h = Extent(e.sy1, e.sy2);
+  const int64_t left = std::min(e.s2x1, e.s2x2), right = std::max(e.s2x1, e.s2x2);
+  const int64_t top = std::min(e.s2y1, e.s2y2), bottom = std::max(e.s2y1, e.s2y2);
+  const int64_t width = right - left + 1, height = bottom - top + 1;
+  const int32_t bank = e.dstBank;
+  auto move = [bank](int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t x, int64_t y) {
+    Copy(bank, Clamp32(x1), Clamp32(y1), Clamp32(x2), Clamp32(y2), bank, Clamp32(x), Clamp32(y),
+         255, 0);
+  };
+  if (e.direction == 0) {
+    if (h < height) move(left, top, right, bottom - h, left, top + h);
+  } else if (e.direction == 1) {
+    if (h < height) move(left, top + h, right, bottom, left, top);
+  } else if (e.direction == 2) {
+    if (w < width) move(left, top, right - w, bottom, left + w, top);
+  } else if (w < width) {
+    move(left + w, top, right, bottom, left, top);
+  }
+  CopySource(e, 255, 0);
+}
+
+void Paint(const GrpStkEntry& e) {
+  BankPaintRect(BankPaintArgs{.x1 = e.dx1,
+                              .y1 = e.dy1,
+                              .x2 = e.dx2,
+                              .y2 = e.dy2,
+                              .bank = e.dstBank,
+                              .red = e.red,
+                              .green = e.green,
+                              .blue = e.blue,
+                              .alpha = e.opacity,
+                              .maskBank = e.maskBank,
+                              .patternInvert = e.maskInvert,
+                              .patternShift = e.maskShift,
+                              .patternOriginX = e.maskOriginX,
+                              .patternOriginY = e.maskOriginY,
+                              .patternBias = e.maskBias,
+                              .kind = e.copyKind});
+}
+
+void ComposeMasked(const GrpStkEntry& e) {
+  BankComposeRect(BankComposeArgs{.x1 = e.sx1,
+                                  .y1 = e.sy1,
+                                  .x2 = e.sx2,
+                                  .y2 = e.sy2,
+                                  .srcBank = e.srcBank,
+                                  .x = e.dx1,
+                                  .y = e.dy1,
+                                  .dstBank = e.dstBank,
+                                  .maskBank = e.maskBank,
+                                  .maskInvert = e.maskInvert,
+                                  .maskShift = e.maskShift,
+                                  .maskOriginX = e.maskOriginX,
+                                  .maskOriginY = e.maskOriginY,
+                                  .maskBias = e.maskBias,
+                                  .opacity = e.opacity,
+                                  .copyKind = e.copyKind});
+}
+
+void Filter(const GrpStkEntry& e) {
+  BankFilterRect(BankFilterArgs{.x1 = e.dx1,
+                                .y1 = e.dy1,
+                                .x2 = e.dx2,
+                                .y2 = e.dy2,
+                                .bank = e.dstBank,
+                                .nega = e.nega,
+                                .mono = e.mono,
+                                .toneR = e.toneR,
+                                .toneG = e.toneG,
+                                .toneB = e.toneB,
+                                .maskBank = e.maskBank,
+                                .maskInvert = e.maskInvert,
+                                .maskShift = e.maskShift,
+                                .maskOriginX = e.maskOriginX,
+                                .maskOriginY = e.maskOriginY,
+                                .maskOffset = e.maskBias});
+}
+
+void DrawText(const GrpStkEntry& e) {
+  char text[2 * kCacheNameSize];
+  StrCopyLimit(text, e.name, kCacheNameSize);
+  StrCopyLimit(text + StrSize(text) - 1, e.name2, kCacheNameSize);
+  BankDrawText(text, e.dstBank, e.dx1, e.dy1, e.textSize, e.red, e.green, e.blue, 255);
+}
+
+void ReplayEntry(const GrpStkEntry& e) {
+  switch (GrpCmdBaseKind(e.kind)) {
+    case 0:
+    case 122:  // copies of these kinds draw nothing
+    case 142:
+      return;
+    case 10:
+      return BankDuplicate(kBankKeep, kBankScreen, 1);
+    case 15:
+      return BankAlloc(e.dstBank, e.dx1, e.dy1);
+    case 16:
+      return BankRelease(e.dstBank);
+    case 17:
+      return BankCopyBank(e.srcBank, e.sx1, e.sy1, e.sx2, e.sy2, e.dstBank, e.whole);
+    case 20:
+      return MaskBankLoad(e.dstBank, e.name);
+    case 21:
+      return MaskBankCopyAlpha(e.dstBank, e.srcBank);
+    case 30:
+      return DrawText(e);
+    case 31:
+    case 200:
+    case 201:
+    case 220:
+    case 221:
+    case 240:
+    case 241:
+      return Paint(e);
+    case 34:
+      return BankPutPixel(e.dstBank, e.dx1, e.dy1, e.red, e.green, e.blue, 255);
+    case 50:
+    case 70:
+      if (e.whole) return BankLoadImage(e.dstBank, e.name);
+      return BankLoadImageRect(e.dstBank, e.name, e.sx1, e.sy1, e.sx2, e.sy2, e.dx1, e.dy1,
+                               e.opacity, 0);
+    case 51:
+    case 71:
+      return BankLoadImageRect(e.dstBank, e.name, e.sx1, e.sy1, e.sx2, e.sy2, e.dx1, e.dy1,
+                               e.opacity, 1);
+    case 52:
+    case 72:
+      return ReplayWaip(e);
+    case 53:
+    case 56:
+    case 73:
+    case 76:
+      if (!Unnamed(e)) LoadNext(e, e.whole, 0);
+      return CopySource(e, 255, e.copyKind);
+    case 54:
+    case 74:
+      if (!Unnamed(e)) LoadNext(e, 0, 1);
+      return CopySource(e, 255, e.copyKind);
+    case 55:
+    case 75:
+      if (!Unnamed(e)) LoadNext(e, e.whole, 0);
+      return;
+    case 57:
+    case 58:
+    case 77:
+    case 78:
+      return BankDuplicate(kBankNext, e.srcBank, 1);
+    case 100:
+    case 101:
+    case 102:
+    case 120:
+    case 121:
+    case 140:
+    case 141:
+      return ComposeMasked(e);
+    case 300:
+    case 301:
+    case 302:
+    case 303:
+    case 320:
+    case 321:
+    case 322:
+    case 323:
+    case 340:
+    case 341:
+    case 342:
+    case 343:
+      return Filter(e);
+    case 400:
+      return BankSwapRect(e.sx1, e.sy1, e.sx2, e.sy2, e.srcBank, e.dx1, e.dy1, e.dstBank);
+    case 401:
+    case 402:
+    case 409:
+      return BankStretch(e.sx1, e.sy1, e.sx2, e.sy2, e.srcBank, e.dx1, e.dy1, e.dx2, e.dy2,
+                         e.dstBank, e.opacity, e.copyKind);
+    case 403:
+      return BankPaintRect(BankPaintArgs{.x1 = e.dx1,
+                                         .y1 = e.dy1,
+                                         .x2 = e.dx2,
+                                         .y2 = e.dy2,
+                                         .bank = kBankScreen,
+                                         .red = e.red,
+                                         .green = e.green,
+                                         .blue = e.blue});
+    case 406:
+    case 408:
+      return CopySource(e, 255, 0);
+    case 407:
+      return ReplayShift(e);
+    case 2000:
+    case 2001:
+    case 2002:
+      return SpdtReplayEntry(e.name, e.sx1, e.sy1, e.sx2, e.sy2, e.dstBank, e.dx1, e.dy1, e.dx2,
+                             e.dy2, e.kind);
+    default:
+      PlatBoxShow(kTxtGrpUnknownKind, kTxtGrpStackCaption, PlatBoxButtons::Ok, PlatBoxIcon::None);
+      return;
+  }
+}
+
+}  // namespace
+
+GrpStkEntry GrpStkNewEntry(int32_t kind) {
+  GrpStkEntry e{};
+  e.kind = kind;
+  e.maskBank = -1;
+  e.opacity = 255;
+  return e;
+}
+
+void GrpStkSetName(char* field, const char* name) {
+  StrCopyLimit(field, name ? name : "", kCacheNameSize);
+}
+
+void GrpStkInit() {
+  gBgName[0] = '\0';
+  BankDropSaved();
+  gGrpStackCount = 0;
+  for (int32_t i = 0; i < kGrpStackSize; ++i) ClearNames(gGrpStack[i]);
+  DbgMessage(kTxtGrpStackInit, nullptr, 0);
+  MaskFreeBanks();
+  BankFreeScriptBanks();
+  DbgGrpStackClearFrom(0, 1);
+}
+
+void GrpStkPush(const GrpStkEntry& entry) {
+  if (!Editable() || gGrpStackCount < 0 || gGrpStackCount >= kGrpStackSize) return;
+  gGrpStack[gGrpStackCount] = entry;
+  DbgGrpStackShowRow(gGrpStackCount, 1);
+  ++gGrpStackCount;
+}
+
+void GrpStkPushEmpty(int32_t n) {
+  if (!Editable()) return;
+  for (; n > 0 && gGrpStackCount >= 0 && gGrpStackCount < kGrpStackSize; --n) {
+    GrpStkEntry& e = gGrpStack[gGrpStackCount];
+    e.kind = 0;
+    ClearNames(e);
+    DbgGrpStackShowRow(gGrpStackCount, 1);
+    ++gGrpStackCount;
+  }
+}
+
+void GrpStkPop(int32_t n) {
+  if (!Editable()) return;
+  for (; n > 0 && gGrpStackCount > 0; --n) {
+    --gGrpStackCount;
+    ClearNames(gGrpStack[gGrpStackCount]);
+    DbgGrpStackClearRow(gGrpStackCount, 1);
+  }
+}
+
+void GrpStkTruncate(int32_t n) {
+  if (!Editable()) return;
+  n = std::clamp(n, 0, gGrpStackCount);
+  for (int32_t i = n; i < gGrpStackCount; ++i) ClearNames(gGrpStack[i]);
+  gGrpStackCount = n;
+  DbgGrpStackClearFrom(n, 1);
+}
+
+int32_t GrpStkCount() { return gGrpStackCount; }
+
+int32_t GrpStkCoversScreen(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x, int32_t y,
+                           int32_t opacity) {
+  if (opacity >= 1 && opacity <= 254) return 0;
+  if (x > 0 || y > 0) return 0;
+  return x + Extent(x1, x2) >= gGrpScreenWidth && y + Extent(y1, y2) >= gGrpScreenHeight ? 1 : 0;
+}
+
+void GrpStkReplay() {
+  gGrpStackCount = std::clamp(gGrpStackCount, 0, kGrpStackSize);
+  for (int32_t i = 0; i < gGrpStackCount; ++i) {
+    GrpStkEntry& e = gGrpStack[i];
+    e.name[kCacheNameSize - 1] = '\0';
+    e.name2[kCacheNameSize - 1] = '\0';
+    ReplayEntry(e);
+  }
+}
+
+void GrpCmdStack(ScriptContext*, ScriptState* state) {
+  const int32_t overload = gCmdOverload;
+  // Ops 1 and 2 take a count, or 1 without one.
+  auto count = [&](auto edit) {
+    if (overload == 0) {
+      ScriptReadCmdArgs(state, "$");
+      edit(ScriptArgInt(0));
+    } else if (overload == 1) {
+      edit(1);
+    }
+  };
+  auto bank = [&] {
+    ScriptReadCmdArgs(state, "$");
+    return ScriptArgInt(0);
+  };
+  switch (gCmdOpcode) {
+    case 0:
+      return GrpStkInit();
+    case 1:
+      return count(GrpStkPushEmpty);
+    case 2:
+      return count(GrpStkPop);
+    case 3:
+      gStore = GrpStkCount();
+      return;
+    case 4:
+      return GrpStkTruncate(bank());
+    case 10:
+      return BankPush(bank(), 0);
+    case 11:
+      if (overload == 0) BankPushAll(0, bank());
+      if (overload == 1) BankPushAll(0, -1);
+      return;
+    case 12:
+      return BankPush(bank(), 1);
+    case 13:
+      return BankPushAll(1, -1);
+    case 14:
+      BankPop(bank());
+      return;
+    case 15:
+      return BankPopAll();
+    case 16:
+      BankRecover(bank());
+      return;
+    case 17:
+      return BankRecoverAll();
+    case 20:
+    case 21:
+    case 22:
+      gGrpRefreshMode = gCmdOpcode - 20;
+      return;
+    case 30: {
+      ScriptReadCmdArgs(state, "$%%");
+      const int32_t n = ScriptArgInt(0);
+      const bool known = n >= 0 && n < kGrpBankCount && gBankTable[n].pixels.handle;
+      ScriptArgSetInt(1, known ? gBankTable[n].width : 0);
+      ScriptArgSetInt(2, known ? gBankTable[n].height : 0);
+      return;
+    }
+    case 31: {
+      ScriptReadCmdArgs(state, "$$$%%%");
+      int32_t blue, green, red;
+      BankGetPixel(ScriptArgInt(2), ScriptArgInt(0), ScriptArgInt(1), &blue, &green, &red);
+      ScriptArgSetInt(3, blue);
+      ScriptArgSetInt(4, green);
+      ScriptArgSetInt(5, red);
+      return;
+    }
+    case 40:
+      gGrpTakeScreen = 1;
+      return;
+    default:
+      gCmdUnhandled = 1;
+      return;
+  }
+}
+
+void GrpCmdRefresh(ScriptContext*, ScriptState*) {
+  if (gCmdOpcode == 0) {
+    ProcSet(ProcRedraw, nullptr);
+    return;
+  }
+  gCmdUnhandled = 1;
+}

@@ -1,0 +1,41 @@
+// The graphics stack: every script command that changes a bank records itself as a GrpStkEntry
+// in a 128-entry stack saved with the game, and after a load GrpStkReplay re-executes the entries
+// with the bank primitives, rebuilding every bank picture without transitions or waits. While a
+// bank is pushed (BANKPUSH) the stack is not edited. Also function module 30 (stack edits, the
+// BANKPUSH family, refresh modes, bank queries) and module 31 (redraw now). Main thread only.
+#pragma once
+#include <cstdint>
+
+#include "script/saveblock.h"
+
+struct ScriptContext;
+struct ScriptState;
+
+inline GrpStkEntry* const gGrpStack = gSaveBlock.grpStack;
+// The background a picture command last put on the whole screen (not saved): while it names the
+// background shown, showing it again completes at once. Every stack edit empties it.
+extern char gBgName[kCacheNameSize];
+
+// Empties the stack and what it described: the BANKPUSH copies, the mask banks and the script
+// banks 2..15 and 31 (and so the GRPKEEP mark).
+void GrpStkInit();
+void GrpStkPush(const GrpStkEntry& entry);
+// n entries of kind 0 (nothing to replay), names cleared.
+void GrpStkPushEmpty(int32_t n);
+void GrpStkPop(int32_t n);
+void GrpStkTruncate(int32_t n);
+int32_t GrpStkCount();
+// 1 when copying the rectangle to (x, y) with the opacity covers the whole screen opaquely.
+int32_t GrpStkCoversScreen(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x, int32_t y,
+                           int32_t opacity);
+// Re-executes the saved entries in order (after a load, once the caches are reloaded). The saved
+// count is bounded to the stack and every saved name terminated first.
+void GrpStkReplay();
+
+// An entry with every field 0 but the mask bank (none) and the opacity (255).
+GrpStkEntry GrpStkNewEntry(int32_t kind);
+// A name into an entry's 20-byte field: at most 19 bytes, never half a two-byte character.
+void GrpStkSetName(char* field, const char* name);
+
+void GrpCmdStack(ScriptContext* context, ScriptState* state);
+void GrpCmdRefresh(ScriptContext* context, ScriptState* state);
