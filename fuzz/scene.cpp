@@ -5,7 +5,9 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "blit/tables.h"
 #include "core/services/mem.h"
+#include "graphics/bank.h"
 #include "script/command.h"
 #include "script/flow.h"
 #include "script/proc.h"
@@ -20,8 +22,13 @@ namespace {
 uint32_t gReads;
 uint32_t FuzzTick() { return gReads++ == 0 ? 0u : 1000u; }
 
+// The graphics commands draw into the banks: a small screen keeps the largest banks a script
+// may ask for small.
 void Reset() {
+  static bool tables = (BltBuildTables(), gGrpScreenWidth = 64, gGrpScreenHeight = 48, true);
+  (void)tables;
   SupportScriptReset(0);
+  BankInitTable();
   gScriptTick = FuzzTick;
 }
 
@@ -62,5 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }  // a refused image was freed by the loader
   SupportScriptRelease();
+  BankFreeTable();
   return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "core/config/graphics.h"
 #include "core/services/trace.h"
+#include "core/window/pacing.h"
 #include "graphics/grpstack.h"
 #include "script/code.h"
 #include "script/command.h"
@@ -41,6 +42,8 @@ std::string GrpCmdTest::Cmd(int32_t module, int32_t op, int32_t form, const std:
 
 namespace {
 
+// Pictures written without a search for copies: quick to make, the same to read.
+constexpr PicOptions kFast{.literalOnly = true};
 constexpr int32_t kEndMark = 0x5EED;  // F[1999] when the script reached the end of the lines
 
 bool LoadLines(const std::string& lines) {
@@ -68,7 +71,14 @@ bool LoadLines(const std::string& lines) {
 
 bool GrpCmdTest::Run(const std::string& lines, int32_t frames) {
   if (!LoadLines(lines)) return false;
-  for (int32_t i = 0; i < frames && !gScriptState.halted; ++i) ProcRunFrame();
+  for (int32_t i = 0; i < frames && !gScriptState.halted; ++i) {
+    ProcRunFrame();
+    // Frames of 16 ms, so that timed processes such as transitions come to their end.
+    gFramePrevClock = gFrameClock;
+    gGamePrevClock = gGameClock;
+    gFrameClock += 16;
+    gGameClock += 16;
+  }
   return gScriptState.halted && gSaveBlock.vars[5][1999] == kEndMark;
 }
 
@@ -90,12 +100,12 @@ bool GrpCmdTest::StoppedUnhandled() {
 }
 
 void GrpCmdTest::PutOpaque(const std::string& name, const PicImage& picture) const {
-  PutFile("G00/" + name + ".G00", PicWriteG00Type0(picture));
+  PutFile("G00/" + name + ".G00", PicWriteG00Type0(picture, kFast));
 }
 
 void GrpCmdTest::PutWithAlpha(const std::string& name, const PicImage& picture) const {
   PutFile("G00/" + name + ".G00",
-          PicWriteG00Type2(picture, {{0, 0, picture.width - 1, picture.height - 1}}));
+          PicWriteG00Type2(picture, {{0, 0, picture.width - 1, picture.height - 1}}, kFast));
 }
 
 std::vector<uint8_t> GrpCmdTest::Pixels(int32_t bank) {

@@ -19,9 +19,10 @@ class GrpCmdTest : public GrpTest {
                          int32_t count = 0) {
     return Cmd(33, op, form, args, count);
   }
-  // Runs the lines as a scene from entry 0, frame by frame, until the script has reached their end
-  // (or halted on a fault); false when that took more than `frames` frames.
-  static bool Run(const std::string& lines, int32_t frames = 50);
+  // Runs the lines as a scene from entry 0, frame by frame (16 ms of both clocks each), until the
+  // script has reached their end (or halted on a fault); false when that took more than `frames`
+  // frames or ended elsewhere.
+  static bool Run(const std::string& lines, int32_t frames = 400);
   // Runs the lines' script once, without frames: it stops where a command starts a process.
   static void RunScript(const std::string& lines);
   // The script stopped on an unhandled command.

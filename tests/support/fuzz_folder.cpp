@@ -30,3 +30,9 @@ void FuzzFolderPutSave(const char* name, const uint8_t* data, size_t size) {
   std::ofstream(gRoot / "SAVEDATA" / name, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
+
+void FuzzFolderPut(const char* folder, const char* name, const uint8_t* data, size_t size) {
+  std::filesystem::create_directories(gRoot / folder);
+  std::ofstream(gRoot / folder / name, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}

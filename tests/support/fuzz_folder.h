@@ -9,3 +9,5 @@
 void FuzzFolderSetUp();
 // Writes the bytes as SAVEDATA\<name> (replacing what was there).
 void FuzzFolderPutSave(const char* name, const uint8_t* data, size_t size);
+// Writes the bytes as <folder>\<name> in the game folder (replacing what was there).
+void FuzzFolderPut(const char* folder, const char* name, const uint8_t* data, size_t size);
