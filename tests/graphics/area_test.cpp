@@ -1,4 +1,4 @@
-// The click-area map: ARD files from the area-map folder (its default name is "ADR"), the area code
+// The click-area map: ARD files from the area-map folder, the area code
 // and cursor under a moving pointer (cells of 2 x 2 pixels, the script's cursor outside the map,
 // nothing over a debug window), the switch, the cursor changed only when its number changes, the
 // reload after a saved game, and maps whose sizes do not fit their data.
@@ -78,8 +78,9 @@ TEST_F(AreaTest, TheCodeAndCursorFollowAMovingPointer) {
     EXPECT_EQ(gAreaCode, s.code) << s.x << "," << s.y;
     EXPECT_EQ(gAreaCursor, s.cursor) << s.x << "," << s.y;
     EXPECT_EQ(Calls().rfind("CurSelectMouse(", 0) == 0, s.selected) << s.x << "," << s.y;
-    if (s.selected && s.cursor >= 0)
+    if (s.selected && s.cursor >= 0) {
       EXPECT_EQ(Calls(), "CurSelectMouse(" + std::to_string(s.cursor) + ")");
+    }
   }
 }
 

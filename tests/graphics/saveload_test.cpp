@@ -95,7 +95,7 @@ TEST_F(GrpSaveLoadTest, ASavedGameGetsItsBanksBackPixelForPixel) {
 
 TEST_F(GrpSaveLoadTest, TheClickMapComesBackWithItsSwitch) {
   const SupportBytes map = SupportArdFile(SupportArdMap(2, 2, {0, 5}, {1, 1, 1, 1}));
-  Put(std::string(gFolderNames[kFileKindArd]) + "/MAP.ARD", std::string(map.begin(), map.end()));
+  Put("ARD/MAP.ARD", std::string(map.begin(), map.end()));  // the default #FOLDNAME.ARD
   Start("cmd 1 4 1600 0 (\"MAP\")\ncmd 1 4 1603 0");
   ASSERT_NE(gAreaMap.block.handle, nullptr);
   EXPECT_EQ(gAreaSwitch, 0);
