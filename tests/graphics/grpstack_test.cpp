@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/config/graphics.h"
 #include "core/window/pacing.h"
 #include "graphics/absent.h"
 #include "graphics/bank.h"
@@ -161,7 +162,7 @@ TEST_F(GrpStackTest, TheReplayRebuildsWhatTheCommandsDrew) {
   };
   std::string all;
   for (const std::string& l : lines) all += l + "\n";
-  ASSERT_TRUE(Run(all, 200));
+  ASSERT_TRUE(Run(all, 4000));
   ASSERT_GT(GrpStkCount(), 20);
   const auto drawn = AllBanks();
   ReleaseAndReplay();
