@@ -81,7 +81,7 @@ int32_t RenderHeight(int32_t size, int32_t quality) {
   return size;
 }
 
-int32_t CacheFind(const char* face, int32_t height, int32_t weight) {
+int32_t FontCacheFind(const char* face, int32_t height, int32_t weight) {
   for (int32_t i = 0; i < kFontCacheCount; ++i) {
     FontCacheEntry& e = gFontCache[i];
     if (e.font != nullptr && e.height == height && e.width == 0 && e.weight == weight &&
@@ -94,7 +94,7 @@ int32_t CacheFind(const char* face, int32_t height, int32_t weight) {
 }
 
 // The first free entry, else the least used one (the first of equals), emptied.
-int32_t CacheAdd(PlatGlyphFont* font, const char* face, int32_t height, int32_t weight) {
+int32_t FontCacheAdd(PlatGlyphFont* font, const char* face, int32_t height, int32_t weight) {
   int32_t slot = -1;
   for (int32_t i = 0; i < kFontCacheCount && slot < 0; ++i)
     if (gFontCache[i].font == nullptr) slot = i;
@@ -114,12 +114,12 @@ int32_t CacheAdd(PlatGlyphFont* font, const char* face, int32_t height, int32_t 
 int32_t FontCreate(const char* face, int32_t size, int32_t shadow, int32_t quality,
                    int32_t weight) {
   const int32_t height = RenderHeight(size, quality);
-  int32_t slot = CacheFind(face, height, weight);
+  int32_t slot = FontCacheFind(face, height, weight);
   if (slot < 0) {
     if (!FontExists(face)) return 1;
     PlatGlyphFont* font = PlatGlyphFontCreate(face, height);
     if (font == nullptr) return 1;
-    slot = CacheAdd(font, face, height, weight);
+    slot = FontCacheAdd(font, face, height, weight);
   }
   gFontCurrent = slot;
   gFontDescent = PlatGlyphFontDescent(gFontCache[slot].font);
@@ -157,7 +157,7 @@ FontKeepEntry* KeepSlot(int32_t code, int32_t size, int32_t quality) {
   return &gFontKeep[code - kFontKeepFirst][quality == kFontQualityPlain ? 0 : 1];
 }
 
-const FontKeepEntry* FindKeep(int32_t code, int32_t size, int32_t quality, int32_t bold) {
+const FontKeepEntry* FontFindKeep(int32_t code, int32_t size, int32_t quality, int32_t bold) {
   const FontKeepEntry* e = KeepSlot(code, size, quality);
   if (e == nullptr || e->glyph.data == nullptr || e->size != size || e->quality != quality ||
       e->bold != bold)
@@ -165,7 +165,7 @@ const FontKeepEntry* FindKeep(int32_t code, int32_t size, int32_t quality, int32
   return e;
 }
 
-void KeepGlyph(int32_t code, const FontGlyph& g) {
+void FontKeepGlyph(int32_t code, const FontGlyph& g) {
   FontKeepEntry* e = KeepSlot(code, gFontSize, gFontQuality);
   if (e == nullptr) return;
   if (e->glyph.data != nullptr && e->size == gFontSize && e->quality == gFontQuality &&
@@ -212,8 +212,10 @@ void PutHeader(uint8_t* block, int32_t w, int32_t h) {
   block[2] = static_cast<uint8_t>(h), block[3] = static_cast<uint8_t>(h >> 8);
 }
 
-void CopyGlyph(uint8_t* dst, int32_t width, int32_t height, const FontGlyph& g, int32_t gx,
-               int32_t gy, const FontColor& c, int32_t quality) {
+// Puts a glyph's levels into a 32-bit picture in one colour, clipped to the picture: at quality 0
+// a set pixel is the colour, opaque; a full level likewise; a partial level is blended in.
+void FontBlendGlyph(uint8_t* dst, int32_t width, int32_t height, const FontGlyph& g, int32_t gx,
+                    int32_t gy, const FontColor& c, int32_t quality) {
   const int32_t full = quality == kFontQualityLow ? 4 : quality == kFontQualityHigh ? 16 : 1;
   const int32_t step = quality == kFontQualityLow ? 64 : 16;
   const int32_t x0 = std::max(gx, 0), x1 = std::min(gx + g.width, width);
@@ -246,8 +248,8 @@ void DrawInto(uint8_t* picture, int32_t width, int32_t height, const FontGlyph& 
               int32_t gy, const FontColor* color, const FontColor* shadow) {
   if (picture == nullptr || color == nullptr) return;
   if (shadow != nullptr && gFontShadow)
-    CopyGlyph(picture, width, height, g, gx + 2, gy + 2, *shadow, gFontQuality);
-  CopyGlyph(picture, width, height, g, gx, gy, *color, gFontQuality);
+    FontBlendGlyph(picture, width, height, g, gx + 2, gy + 2, *shadow, gFontQuality);
+  FontBlendGlyph(picture, width, height, g, gx, gy, *color, gFontQuality);
 }
 
 }  // namespace
@@ -368,7 +370,7 @@ int32_t FontDrawChar(void* pictureA, void* pictureB, int32_t width, int32_t heig
     StrCopyLimit(gKeepFace, gFontFace, kFontFaceSize);
   }
   FontGlyph g{};
-  if (const FontKeepEntry* e = FindKeep(code, gFontSize, gFontQuality, gFontBold)) {
+  if (const FontKeepEntry* e = FontFindKeep(code, gFontSize, gFontQuality, gFontBold)) {
     g = FontGlyph{.levels = static_cast<const uint8_t*>(e->glyph.data),
                   .width = e->width,
                   .height = e->height,
@@ -376,7 +378,7 @@ int32_t FontDrawChar(void* pictureA, void* pictureB, int32_t width, int32_t heig
                   .originY = e->originY};
   } else {
     if (!FontGetGlyph(code, &g)) return 0;
-    KeepGlyph(code, g);
+    FontKeepGlyph(code, g);
   }
   if (width <= 0 || height <= 0) return 1;
   const int32_t gx = x + g.originX, gy = y + gFontSize - g.originY;

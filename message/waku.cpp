@@ -154,7 +154,7 @@ void ReadPartSizes(const GrpImage& picture, int32_t* widths, int32_t* heights) {
 }
 
 // Cuts a loaded picture into part sprites.
-void CutParts(GrpImage* picture, int32_t type) {
+void WakuCutParts(GrpImage* picture, int32_t type) {
   if (picture->data.data == nullptr || picture->kind == kImgParts) return;
   WakuColorKey(picture);
   GrpImage link{};
@@ -272,14 +272,14 @@ void WakuLoad(int32_t set, int32_t number) {
   int32_t absent =
       LoadChecked(set, number, "NAME", c.name, WakuCheckFile(set, number, name), &w.name);
   if (w.name.data.data != nullptr) {
-    CutParts(&w.name, gWakuType[set]);
+    WakuCutParts(&w.name, gWakuType[set]);
     ReadPartSizes(w.name, w.partWidths, w.partHeights);
     gMsgTextState = 1;
   }
   if (gWakuType[set] == kWakuTypeFixed && c.back[0] != '\0' && w.back.data.data == nullptr) {
     absent |=
         LoadChecked(set, number, "BACK", c.back, WakuCheckBackFile(set, number, name), &w.back);
-    CutParts(&w.back, kWakuTypeFixed);
+    WakuCutParts(&w.back, kWakuTypeFixed);
   }
   if (absent) w.missing = 1;
 }
