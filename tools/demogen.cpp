@@ -1,0 +1,79 @@
+// demogen: draws the demo game's pictures and writes its tune into a game folder.
+//
+//   demogen GAMEDIR
+//
+// writes GAMEDIR/G00/*.G00 (the title, three backgrounds, the character, the two window frames
+// and the key-wait cursor) and GAMEDIR/BGM/TUNE.WAV. The pictures come from tools/lib/demoart.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tools/lib/demoart.h"
+#include "tools/lib/picwrite.h"
+
+namespace {
+
+bool Write(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  out.close();
+  if (out && !bytes.empty()) return true;
+  std::fprintf(stderr, "demogen: cannot write %s\n", path.c_str());
+  return false;
+}
+
+void PutLe(std::vector<uint8_t>* out, uint32_t v, int32_t bytes) {
+  for (int32_t i = 0; i < bytes; ++i) out->push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+// A PCM WAV file of 16-bit stereo samples.
+std::vector<uint8_t> Wav(const std::vector<int16_t>& samples, uint32_t rate) {
+  const auto data = static_cast<uint32_t>(samples.size() * 2);
+  std::vector<uint8_t> out;
+  for (const char c : std::string("RIFF")) out.push_back(static_cast<uint8_t>(c));
+  PutLe(&out, 36 + data, 4);
+  for (const char c : std::string("WAVEfmt ")) out.push_back(static_cast<uint8_t>(c));
+  PutLe(&out, 16, 4);
+  PutLe(&out, 1, 2);         // PCM
+  PutLe(&out, 2, 2);         // channels
+  PutLe(&out, rate, 4);      // frames a second
+  PutLe(&out, rate * 4, 4);  // bytes a second
+  PutLe(&out, 4, 2);         // bytes a frame
+  PutLe(&out, 16, 2);        // bits a sample
+  for (const char c : std::string("data")) out.push_back(static_cast<uint8_t>(c));
+  PutLe(&out, data, 4);
+  for (const int16_t s : samples) PutLe(&out, static_cast<uint16_t>(s), 2);
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fputs("usage: demogen GAMEDIR\n", stderr);
+    return 2;
+  }
+  const std::filesystem::path dir = argv[1], g00 = dir / "G00";
+  const PicImage character = DemoCharacter();
+  const struct {
+    const char* name;
+    PicBytes bytes;
+  } pictures[] = {
+      {"TITLE", PicWriteG00Type0(DemoTitle())},
+      {"BG01", PicWriteG00Type0(DemoHills())},
+      {"BG02", PicWriteG00Type0(DemoLake())},
+      {"BG03", PicWriteG00Type0(DemoNight())},
+      {"CHR01", PicWriteG00Type2(character, {DemoCharacterRegion()})},
+      {"WAKU", PicWriteG00Type1(DemoWindowFrame())},
+      {"NAMEWAKU", PicWriteG00Type1(DemoNameFrame())},
+      {"KEYCUR", PicWriteG00Type1(DemoKeyCursor())},
+  };
+  for (const auto& p : pictures)
+    if (!Write(g00 / (std::string(p.name) + ".G00"), p.bytes)) return 1;
+  constexpr uint32_t kRate = 22050;
+  return Write(dir / "BGM" / "TUNE.WAV", Wav(DemoTune(kRate), kRate)) ? 0 : 1;
+}

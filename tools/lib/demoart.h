@@ -1,0 +1,40 @@
+// The demo game's pictures and its tune, drawn by code: a title screen, three backgrounds, a
+// character sprite, the message window's frame, the name window's frame and the key-wait cursor,
+// and a short looping melody. Every call draws the same pixels and samples each time, so the demo
+// build (tools/demogen) and the demo's test (which compares the player's screenshots with these
+// pictures) see one and the same art.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "tools/lib/picwrite.h"
+
+constexpr int32_t kDemoScreenWidth = 640;
+constexpr int32_t kDemoScreenHeight = 480;
+
+// Screen-sized opaque pictures.
+PicImage DemoTitle();
+PicImage DemoHills();  // hills at dawn
+PicImage DemoLake();   // a lake under a day sky
+PicImage DemoNight();  // pines under the stars
+
+// The character: a screen-sized picture, transparent but for the figure (straight alpha), and
+// the rectangle that holds every pixel of the figure.
+PicImage DemoCharacter();
+PicRegion DemoCharacterRegion();
+
+// The message window's frame (laid out for frame type 1: 112 x 80, borders of 16) and the name
+// window's frame (type 4: 112 x 34, borders of 8). Each is an ornamental line along the outer
+// edge with a transparent inside, so a cut piece repeated along an edge draws the same line.
+PicImage DemoWindowFrame();
+PicImage DemoNameFrame();
+// How far the line of each frame reaches in from its outer edge; the rest of the border is
+// transparent and the window's back is meant to reach that far (the frames' AREA values).
+constexpr int32_t kDemoWindowFrameLine = 6;
+constexpr int32_t kDemoNameFrameLine = 5;
+
+// The key-wait cursor: 8 frames of 16 x 16 side by side, a small arrow that bobs.
+PicImage DemoKeyCursor();
+
+// The tune: 16-bit stereo samples at the rate, interleaved, whole bars so it loops cleanly.
+std::vector<int16_t> DemoTune(int32_t rate);
