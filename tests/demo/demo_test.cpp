@@ -1,0 +1,336 @@
+// The demo game end to end: demo/build.sh makes the game folder from the sources in demo/ with
+// the tools built beside the tests, the player plays it headless along demo/input.txt and writes
+// the screenshots demo/shots.txt names, and each screenshot shows what it is named for. The
+// pictures to compare with are drawn again here by the demo's art library (the same code demogen
+// ran), and the windows are found in the screenshots by the opaque pixels of their frame pieces.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/common/png.h"
+#include "tools/lib/demoart.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int32_t kW = kDemoScreenWidth;
+constexpr int32_t kH = kDemoScreenHeight;
+constexpr int32_t kWakuBorder = 16;         // frame type 1: corner pieces of 16 x 16
+constexpr int32_t kNameWakuBorder = 8;      // frame type 4: corner pieces of 8 x 8
+constexpr int32_t kCursorSize = 16;         // the key-wait cursor's frames
+constexpr uint32_t kTextColour = 0xFFFAEB;  // colour 0 of the colour table: 255, 250, 235
+
+uint32_t Rgb(const PicImage& p, int32_t x, int32_t y) {
+  const uint8_t* px = &p.bgra[(static_cast<size_t>(y) * p.width + x) * 4];
+  return px[2] << 16 | px[1] << 8 | px[0];
+}
+uint8_t Alpha(const PicImage& p, int32_t x, int32_t y) {
+  return p.bgra[(static_cast<size_t>(y) * p.width + x) * 4 + 3];
+}
+int32_t Channel(uint32_t rgb, int32_t k) { return static_cast<int32_t>(rgb >> (8 * k) & 0xFF); }
+
+// A picture with straight alpha composed over an opaque one, as the compositor blends.
+PicImage Over(const PicImage& back, const PicImage& front) {
+  PicImage out = back;
+  for (size_t i = 0; i < out.bgra.size(); i += 4) {
+    const int32_t a = front.bgra[i + 3];
+    for (size_t k = 0; k < 3; ++k) {
+      const int32_t d = back.bgra[i + k], s = front.bgra[i + k];
+      out.bgra[i + k] = static_cast<uint8_t>(d + a * (s - d) / 255);
+    }
+  }
+  return out;
+}
+
+struct Rect {
+  int32_t x1, y1, x2, y2;  // inclusive
+  bool Holds(int32_t x, int32_t y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
+};
+
+// Every place in the area where the opaque pixels of the piece (x, y, w, h of the picture)
+// appear unchanged in the shot, as the piece's top-left corner.
+std::vector<std::pair<int32_t, int32_t>> Find(const PicImage& shot, const PicImage& pic, Rect piece,
+                                              Rect area) {
+  std::vector<std::pair<int32_t, int32_t>> found;
+  const int32_t w = piece.x2 - piece.x1 + 1, h = piece.y2 - piece.y1 + 1;
+  for (int32_t y = std::max(0, area.y1); y <= std::min(kH - h, area.y2); ++y)
+    for (int32_t x = std::max(0, area.x1); x <= std::min(kW - w, area.x2); ++x) {
+      bool match = true;
+      for (int32_t v = 0; v < h && match; ++v)
+        for (int32_t u = 0; u < w && match; ++u)
+          if (Alpha(pic, piece.x1 + u, piece.y1 + v) == 255)
+            match = Rgb(shot, x + u, y + v) == Rgb(pic, piece.x1 + u, piece.y1 + v);
+      if (match) found.push_back({x, y});
+    }
+  return found;
+}
+
+// A window's rectangle from the top-left and bottom-right corner pieces of its frame, found in
+// the area; false unless each corner is found exactly once.
+bool FindWindow(const PicImage& shot, const PicImage& frame, int32_t border, Rect area, Rect* out) {
+  const auto tl = Find(shot, frame, {0, 0, border - 1, border - 1}, area);
+  const auto br =
+      Find(shot, frame,
+           {frame.width - border, frame.height - border, frame.width - 1, frame.height - 1}, area);
+  if (tl.size() != 1 || br.size() != 1) return false;
+  *out = {tl[0].first, tl[0].second, br[0].first + border - 1, br[0].second + border - 1};
+  return out->x2 > out->x1 + 2 * border && out->y2 > out->y1 + 2 * border;
+}
+
+// Pixels of the text colour inside a rectangle.
+int32_t TextPixels(const PicImage& shot, Rect r) {
+  int32_t n = 0;
+  for (int32_t y = r.y1; y <= r.y2; ++y)
+    for (int32_t x = r.x1; x <= r.x2; ++x) n += Rgb(shot, x, y) == kTextColour ? 1 : 0;
+  return n;
+}
+
+// Pixels outside the rectangles that differ from the expected picture.
+int32_t MismatchesOutside(const PicImage& shot, const PicImage& want,
+                          const std::vector<Rect>& skip) {
+  int32_t n = 0;
+  for (int32_t y = 0; y < kH; ++y)
+    for (int32_t x = 0; x < kW; ++x) {
+      if (std::any_of(skip.begin(), skip.end(), [&](const Rect& r) { return r.Holds(x, y); }))
+        continue;
+      n += Rgb(shot, x, y) != Rgb(want, x, y) ? 1 : 0;
+    }
+  return n;
+}
+
+class DemoTest : public ::testing::Test {
+ protected:
+  // Builds the game folder from the sources into a fresh folder and plays it once for every test.
+  static void SetUpTestSuite() {
+    const char* source = std::getenv("MARROWLINE_SOURCE");
+    ASSERT_NE(source, nullptr) << "MARROWLINE_SOURCE names the source tree";
+    const fs::path src = source;
+    std::random_device rd;
+    dir_ = new fs::path(fs::temp_directory_path() / ("marrowline_demo_" + std::to_string(rd())));
+    fs::create_directories(*dir_);
+    const fs::path game = *dir_ / "game", log = *dir_ / "log";
+    ASSERT_EQ(Run("bash " + (src / "demo" / "build.sh").string() + " . " + game.string(), log), 0)
+        << Log(log);
+    std::string shots;
+    std::ifstream list(src / "demo" / "shots.txt");
+    for (std::string line; std::getline(list, line);) {
+      if (line.empty() || line[0] == '#') continue;
+      std::istringstream words(line);
+      std::string frame, name;
+      words >> frame >> name;
+      shots += " --shot " + frame + ":" + (*dir_ / (name + ".png")).string();
+      names_.push_back(name);
+    }
+    playExit_ = Run("./marrowline --headless --input " + (src / "demo" / "input.txt").string() +
+                        shots + " " + game.string(),
+                    log);
+    playLog_ = Log(log);
+  }
+  static void TearDownTestSuite() {
+    fs::remove_all(*dir_);
+    delete dir_;
+    dir_ = nullptr;
+  }
+  static int Run(const std::string& command, const fs::path& log) {
+    const int rc = std::system((command + " >" + log.string() + " 2>&1").c_str());
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  }
+  static std::string Log(const fs::path& log) {
+    std::ifstream f(log);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  }
+  // The screenshot of the name in demo/shots.txt that ends in the suffix (e.g. "-title").
+  static PicImage Shot(const std::string& suffix) {
+    PicImage p;
+    for (const std::string& name : names_) {
+      if (name.size() < suffix.size() ||
+          name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        continue;
+      int32_t w = 0, h = 0;
+      EXPECT_TRUE(PlatPngRead((*dir_ / (name + ".png")).c_str(), &p.bgra, &w, &h)) << name;
+      EXPECT_EQ(w, kW);
+      EXPECT_EQ(h, kH);
+      p.width = kW;
+      p.height = kH;
+      p.bgra.resize(static_cast<size_t>(kW) * kH * 4);
+      return p;
+    }
+    ADD_FAILURE() << "demo/shots.txt names no shot ending in " << suffix;
+    p.width = kW;
+    p.height = kH;
+    p.bgra.assign(static_cast<size_t>(kW) * kH * 4, 0);
+    return p;
+  }
+
+  // The message window's frame in a screenshot, with its properties checked: it stands where
+  // Gameexe.ini places it (8 pixels from the left and from the bottom), and the line of each edge
+  // runs unbroken between the corners as the frame picture draws it.
+  static Rect MessageWindow(const PicImage& shot, bool named = false) {
+    const PicImage frame = DemoWindowFrame();
+    Rect w{};
+    EXPECT_TRUE(FindWindow(shot, frame, kWakuBorder, {0, kH / 2, kW - 1, kH - 1}, &w))
+        << "no message window frame in the lower half";
+    EXPECT_EQ(w.x1, 8);
+    EXPECT_EQ(w.y2, kH - 1 - 8);
+    // The name window stands on the top edge and covers part of it.
+    const Rect name = named ? NameWindow(shot, w) : Rect{-1, -1, -1, -1};
+    const auto expect = [&](int32_t x, int32_t y, int32_t fx, int32_t fy) {
+      return name.Holds(x, y) || Rgb(shot, x, y) == Rgb(frame, fx, fy) ? 0 : 1;
+    };
+    int32_t broken = 0;
+    for (int32_t d = 0; d < kDemoWindowFrameLine; ++d) {
+      const int32_t midX = frame.width / 2, midY = frame.height / 2;
+      for (int32_t x = w.x1 + kWakuBorder; x <= w.x2 - kWakuBorder; ++x) {
+        broken += expect(x, w.y1 + d, midX, d);
+        broken += expect(x, w.y2 - d, midX, frame.height - 1 - d);
+      }
+      for (int32_t y = w.y1 + kWakuBorder; y <= w.y2 - kWakuBorder; ++y) {
+        broken += expect(w.x1 + d, y, d, midY);
+        broken += expect(w.x2 - d, y, frame.width - 1 - d, midY);
+      }
+    }
+    EXPECT_EQ(broken, 0) << "pixels of the frame's edge lines that are not the frame's";
+    return w;
+  }
+
+  // The name window's frame just above the message window's top edge.
+  static Rect NameWindow(const PicImage& shot, const Rect& message) {
+    Rect w{};
+    EXPECT_TRUE(FindWindow(shot, DemoNameFrame(), kNameWakuBorder,
+                           {message.x1, message.y1 - 60, message.x2, message.y1 + 20}, &w))
+        << "no name window frame above the message window";
+    return w;
+  }
+
+  // True when one of the key-wait cursor's frames shows inside the rectangle.
+  static bool KeyCursorIn(const PicImage& shot, const Rect& r) {
+    const PicImage cursor = DemoKeyCursor();
+    for (int32_t k = 0; k < cursor.width / kCursorSize; ++k)
+      if (!Find(shot, cursor, {k * kCursorSize, 0, (k + 1) * kCursorSize - 1, kCursorSize - 1}, r)
+               .empty())
+        return true;
+    return false;
+  }
+
+  static fs::path* dir_;
+  static std::vector<std::string> names_;
+  static int playExit_;
+  static std::string playLog_;
+};
+
+fs::path* DemoTest::dir_ = nullptr;
+std::vector<std::string> DemoTest::names_;
+int DemoTest::playExit_ = -1;
+std::string DemoTest::playLog_;
+
+TEST_F(DemoTest, PlaysToItsEndWithEveryShotAndSavesIntoTheFirstSlot) {
+  EXPECT_EQ(playExit_, 0) << playLog_;
+  EXPECT_TRUE(playLog_.empty()) << playLog_;
+  for (const std::string& name : names_) EXPECT_TRUE(fs::exists(*dir_ / (name + ".png"))) << name;
+  const fs::path save = *dir_ / "game" / "SAVEDATA" / "save000.sav";
+  ASSERT_TRUE(fs::exists(save));
+  EXPECT_GT(fs::file_size(save), 288u);  // the slot's header and the saved game behind it
+}
+
+TEST_F(DemoTest, TitleShowsTheTitlePicture) {
+  EXPECT_EQ(MismatchesOutside(Shot("-title"), DemoTitle(), {}), 0);
+}
+
+// Halfway through the cross-fade every pixel is the title and the hills mixed at one level.
+TEST_F(DemoTest, CrossFadeMixesTheTitleAndTheHillsAtOneLevel) {
+  const PicImage shot = Shot("-crossfade"), from = DemoTitle(), to = DemoHills();
+  std::vector<double> levels;
+  for (int32_t y = 0; y < kH; ++y)
+    for (int32_t x = 0; x < kW; ++x)
+      for (int32_t k = 0; k < 3; ++k) {
+        const int32_t a = Channel(Rgb(from, x, y), k), b = Channel(Rgb(to, x, y), k);
+        if (std::abs(b - a) >= 64)
+          levels.push_back(double(Channel(Rgb(shot, x, y), k) - a) / (b - a));
+      }
+  ASSERT_FALSE(levels.empty());
+  std::nth_element(levels.begin(), levels.begin() + levels.size() / 2, levels.end());
+  const double t = levels[levels.size() / 2];
+  EXPECT_GT(t, 0.05);
+  EXPECT_LT(t, 0.95);
+  int32_t off = 0;
+  for (int32_t y = 0; y < kH; ++y)
+    for (int32_t x = 0; x < kW; ++x)
+      for (int32_t k = 0; k < 3; ++k) {
+        const int32_t a = Channel(Rgb(from, x, y), k), b = Channel(Rgb(to, x, y), k);
+        off += std::abs(Channel(Rgb(shot, x, y), k) - (a + (b - a) * t)) > 3 ? 1 : 0;
+      }
+  EXPECT_EQ(off, 0) << "channels away from the mix at level " << t;
+}
+
+// The hills with the framed message window: its text, its back darkened toward blue, the
+// key-wait cursor, and the hills unchanged everywhere else.
+TEST_F(DemoTest, HillsShowTheFramedWindowWithTextAndTheKeyCursor) {
+  const PicImage shot = Shot("-hills"), hills = DemoHills();
+  const Rect w = MessageWindow(shot);
+  EXPECT_EQ(MismatchesOutside(shot, hills, {w}), 0);
+  const Rect inside{w.x1 + kWakuBorder, w.y1 + kWakuBorder, w.x2 - kWakuBorder, w.y2 - kWakuBorder};
+  EXPECT_GT(TextPixels(shot, inside), 300);
+  EXPECT_TRUE(KeyCursorIn(shot, inside));
+  // The back (ATTR 40, 50, 110 at 220) darkens the picture behind it, red the most and blue the
+  // least; text, shadows and the cursor cover a small part of it.
+  int32_t darker = 0, all = 0;
+  int64_t redKept = 0, blueKept = 0, redBefore = 0, blueBefore = 0;
+  for (int32_t y = inside.y1; y <= inside.y2; ++y)
+    for (int32_t x = inside.x1; x <= inside.x2; ++x) {
+      const uint32_t s = Rgb(shot, x, y), h = Rgb(hills, x, y);
+      ++all;
+      if (Channel(s, 0) < Channel(h, 0) && Channel(s, 1) < Channel(h, 1) &&
+          Channel(s, 2) < Channel(h, 2) && s != kTextColour) {
+        ++darker;
+        redKept += Channel(s, 2), redBefore += Channel(h, 2);
+        blueKept += Channel(s, 0), blueBefore += Channel(h, 0);
+      }
+    }
+  EXPECT_GT(darker, all * 8 / 10) << "of " << all << " pixels inside the frame";
+  EXPECT_LT(redKept * blueBefore, blueKept * redBefore) << "red is not darkened more than blue";
+}
+
+// Text comes out at the player's speed: part way through the first page the window shows the
+// start of what it shows once the page is complete.
+TEST_F(DemoTest, TextAppearsCharacterByCharacter) {
+  const PicImage typing = Shot("-typing"), page = Shot("-hills");
+  const Rect w = MessageWindow(typing);
+  int32_t shown = 0, notOnThePage = 0;
+  for (int32_t y = w.y1; y <= w.y2; ++y)
+    for (int32_t x = w.x1; x <= w.x2; ++x) {
+      if (Rgb(typing, x, y) != kTextColour) continue;
+      ++shown;
+      notOnThePage += Rgb(page, x, y) != kTextColour ? 1 : 0;
+    }
+  EXPECT_GT(shown, 20);
+  EXPECT_LT(shown, TextPixels(page, w) * 9 / 10);
+  EXPECT_EQ(notOnThePage, 0);
+  EXPECT_FALSE(KeyCursorIn(typing, w)) << "a key-wait cursor before the page is complete";
+}
+
+// Mira over the lake, with her name in the name window above the message window.
+TEST_F(DemoTest, LakeShowsTheCharacterAndHerNameWindow) {
+  const PicImage shot = Shot("-lake");
+  const Rect w = MessageWindow(shot, true), name = NameWindow(shot, w);
+  EXPECT_EQ(MismatchesOutside(shot, Over(DemoLake(), DemoCharacter()), {w, name}), 0);
+  EXPECT_GT(TextPixels(shot, name), 20) << "no name in the name window";
+  EXPECT_GT(TextPixels(shot, w), 300);
+}
+
+// The night and Mira, composed into one picture by one command and shown through a transition.
+TEST_F(DemoTest, NightShowsTheBackgroundAndTheCharacterTogether) {
+  const PicImage shot = Shot("-night");
+  const Rect w = MessageWindow(shot, true), name = NameWindow(shot, w);
+  EXPECT_EQ(MismatchesOutside(shot, Over(DemoNight(), DemoCharacter()), {w, name}), 0);
+}
+
+}  // namespace
