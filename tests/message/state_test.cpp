@@ -192,6 +192,30 @@ TEST_F(StateTest, SettingAFaceUpperCasesACopyAndIgnoresSlotsOutsideTheTable) {
     EXPECT_STREQ(S(4).faces[k].name, k == 2 ? "FACE01" : "") << k;
 }
 
+TEST_F(StateTest, AFaceSetBeforeAClearComesWithItAndKeepDecidesWhatAFullClearLeaves) {
+  struct Case {
+    int32_t keep, full;
+    const char* pending;  // set while the clear is scheduled; null none, "" removal
+    const char* after;
+  } cases[] = {
+      {0, 0, nullptr, "A"}, {0, 1, nullptr, ""}, {1, 1, nullptr, "A"}, {0, 0, "b", "B"},
+      {1, 1, "b", "B"},     {0, 1, "", ""},      {1, 1, "", ""},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    gMwConfig[4].faces[1].keep = c.keep;
+    MwInitFace(4, 1);
+    MwSetFace(4, 1, "a", 0, 1);
+    MwSetClearMode(4, c.full);
+    if (c.pending != nullptr) MwSetFace(4, 1, c.pending[0] ? c.pending : nullptr, 0, 1);
+    EXPECT_STREQ(S(4).faces[1].name, "A") << c.keep << c.full;  // not before the clear
+    MwRequestClear(4, 0, 0, 1);
+    EXPECT_STREQ(S(4).faces[1].name, c.after) << c.keep << c.full;
+    EXPECT_STREQ(R(4).live.faces[1].name, c.after) << c.keep << c.full;
+    EXPECT_EQ(R(4).pendingSet[1], 0);
+  }
+}
+
 class StackDrawTest : public DrawTest {};
 
 // Windows 1 and 2 paint their backs over one another; the one higher in the stack is seen.
