@@ -22,7 +22,6 @@ namespace {
 
 constexpr int32_t kHideFadeMs = 300;
 constexpr int32_t kFullOpacity = 255;
-constexpr int32_t kTopOrder = 63;
 
 MwRuntime& R(int32_t n) { return gMwRuntime[n]; }
 MwState& S(int32_t n) { return gMwState[n]; }

@@ -47,7 +47,6 @@ constexpr int32_t kSpeakerBufferSize = 64;
 constexpr int32_t kEchoLimit = 2045;
 constexpr int32_t kExpandDepth = 8;
 constexpr int32_t kTextWaitNone = 0;
-constexpr int32_t kTextWaitPause = 1;
 
 // ■ＥＲＲ：名前
 constexpr char kTxtNameErr[] = "\x81\xa1\x82\x64\x82\x71\x82\x71\x81\x46\x96\xbc\x91\x4f";
