@@ -130,9 +130,10 @@ class DemoTest : public ::testing::Test {
       shots += " --shot " + frame + ":" + (*dir_ / (name + ".png")).string();
       names_.push_back(name);
     }
-    playExit_ = Run("./marrowline --headless --input " + (src / "demo" / "input.txt").string() +
-                        shots + " " + game.string(),
-                    log);
+    playExit_ =
+        Run("./marrowline --headless --input " + (src / "demo" / "input.txt").string() + shots +
+                " --audio-out " + (*dir_ / "sound.wav").string() + " " + game.string(),
+            log);
     playLog_ = Log(log);
   }
   static void TearDownTestSuite() {
@@ -239,6 +240,42 @@ TEST_F(DemoTest, PlaysToItsEndWithEveryShotAndSavesIntoTheFirstSlot) {
   const fs::path save = *dir_ / "game" / "SAVEDATA" / "save000.sav";
   ASSERT_TRUE(fs::exists(save));
   EXPECT_GT(fs::file_size(save), 288u);  // the slot's header and the saved game behind it
+}
+
+// The tune plays from the title on: the sound the player put out holds a loud part in every
+// second after the first.
+TEST_F(DemoTest, TheTunePlaysThroughout) {
+  std::ifstream f(*dir_ / "sound.wav", std::ios::binary);
+  const std::vector<uint8_t> wav(std::istreambuf_iterator<char>(f), {});
+  const auto u32 = [&](size_t at) {
+    return static_cast<uint32_t>(wav[at] | wav[at + 1] << 8 | wav[at + 2] << 16 |
+                                 wav[at + 3] << 24);
+  };
+  uint32_t rate = 0, frameBytes = 0;
+  size_t data = 0, dataSize = 0;
+  for (size_t at = 12; at + 8 <= wav.size(); at += 8 + ((u32(at + 4) + 1) & ~1u)) {
+    const std::string id(wav.begin() + at, wav.begin() + at + 4);
+    if (id == "fmt " && at + 24 <= wav.size()) {
+      ASSERT_EQ(wav[at + 8] | wav[at + 9] << 8, 1) << "PCM";
+      ASSERT_EQ(wav[at + 22] | wav[at + 23] << 8, 16) << "bits a sample";
+      rate = u32(at + 12);
+      frameBytes = wav[at + 20] | wav[at + 21] << 8;
+    } else if (id == "data") {
+      data = at + 8;
+      dataSize = std::min<size_t>(u32(at + 4), wav.size() - data);
+      break;
+    }
+  }
+  ASSERT_GT(rate, 0u);
+  ASSERT_GT(frameBytes, 0u);
+  const size_t second = size_t(rate) * frameBytes, seconds = dataSize / second;
+  EXPECT_GE(seconds, 15u);
+  for (size_t s = 1; s < seconds; ++s) {
+    int32_t peak = 0;
+    for (size_t at = data + s * second; at + 1 < data + (s + 1) * second; at += 2)
+      peak = std::max(peak, std::abs(static_cast<int16_t>(wav[at] | wav[at + 1] << 8)));
+    EXPECT_GT(peak, 3000) << "second " << s;
+  }
 }
 
 TEST_F(DemoTest, TitleShowsTheTitlePicture) {
