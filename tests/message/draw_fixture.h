@@ -43,6 +43,11 @@ class DrawTest : public MwTest {
     gFontUserQuality = gFontUserShadow = 0;  // whole glyph pixels, no shadow
     ForgetFrames();
   }
+  // A fresh harness for the next case of a table.
+  void Restart() {
+    TearDown();
+    SetUp();
+  }
   // Frames load on first use and stay: every test starts without any.
   static void ForgetFrames() {
     for (int32_t set = 0; set < kWakuSetCount; ++set)

@@ -137,7 +137,7 @@ void FramedWindow(int32_t type) {
 
 TEST_F(DrawTest, FramesOfEveryTypeAreDrawnFromTheirParts) {
   for (int32_t type = 0; type <= 5; ++type) {
-    SetUp();
+    Restart();
     PicImage frame = FramePicture(type == 5 ? 0 : type);
     if (type == 5) Fill(&frame, 8, 8, 96, 48, kMagenta);  // a clear middle shows the back
     PutPicture("WAKU", frame);
@@ -450,6 +450,35 @@ TEST_F(DrawTest, TheBackIsPaintedInTheWindowsColourLighterWhileHovered) {
                   static_cast<int32_t>(((want >> shift) & 0xFF) * 128 / 255), 1)
           << c.hover;
   }
+}
+
+TEST_F(DrawTest, ADraggedWindowShowsWhatItsMoveModeAllows) {
+  struct Case {
+    int32_t moveMode;
+    bool frame, back, text;
+  } cases[] = {{0, false, false, false},
+               {1, true, false, false},
+               {2, true, true, false},
+               {3, true, true, true}};
+  for (const Case& c : cases) {
+    Restart();
+    PutPicture("WAKU", FramePicture(0));
+    FramedWindow(0);
+    gIniWindowMoveMode = c.moveMode;
+    Compose(kBackground);  // the window's rectangle as drawn, before the drag
+    MwRuntime& r = gMwRuntime[7];
+    r.dragging = 2;
+    Compose(kBackground);
+    EXPECT_EQ(Screen(r.frameX + 20, r.frameY + 2) != kBackground, c.frame) << c.moveMode;
+    // Without the frame, an outline of the frame rectangle in inverted colours.
+    EXPECT_EQ((Screen(r.frameX + 20, r.frameY) & kRgb) == (~kBackground & kRgb), !c.frame)
+        << c.moveMode;
+    EXPECT_EQ((Screen(r.backX + r.backW - 20, r.backY + r.backH - 10) & kRgb) == 0x0A141Eu, c.back)
+        << c.moveMode;
+    EXPECT_EQ((Screen(r.originX + 2, r.originY + 3) & kRgb) == kRgb, c.text) << c.moveMode;
+    r.dragging = 0;
+  }
+  gIniWindowMoveMode = 0;
 }
 
 }  // namespace
