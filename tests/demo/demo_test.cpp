@@ -120,7 +120,7 @@ class DemoTest : public ::testing::Test {
     const fs::path game = *dir_ / "game", log = *dir_ / "log";
     ASSERT_EQ(Run("bash " + (src / "demo" / "build.sh").string() + " . " + game.string(), log), 0)
         << Log(log);
-    std::string shots;
+    std::string shots, nightFrame;
     std::ifstream list(src / "demo" / "shots.txt");
     for (std::string line; std::getline(list, line);) {
       if (line.empty() || line[0] == '#') continue;
@@ -129,12 +129,36 @@ class DemoTest : public ::testing::Test {
       words >> frame >> name;
       shots += " --shot " + frame + ":" + (*dir_ / (name + ".png")).string();
       names_.push_back(name);
+      if (name.size() > 6 && name.compare(name.size() - 6, 6, "-night") == 0) nightFrame = frame;
     }
     playExit_ =
         Run("./marrowline --headless --input " + (src / "demo" / "input.txt").string() + shots +
                 " --audio-out " + (*dir_ / "sound.wav").string() + " " + game.string(),
             log);
     playLog_ = Log(log);
+    // The other answer to Mira's question: the same play with 2 for 1, in a game folder of its
+    // own, and a shot where the first play shows the night.
+    std::ifstream in(src / "demo" / "input.txt");
+    std::ofstream other(*dir_ / "input2.txt");
+    for (std::string line; std::getline(in, line);) {
+      for (const char* press : {" key down ", " key up "}) {
+        const std::string from = std::string(press) + "1 ", to = std::string(press) + "2 ";
+        if (const size_t at = line.find(from); at != std::string::npos)
+          line.replace(at, from.size(), to);
+      }
+      other << line << "\n";
+    }
+    other.close();
+    const fs::path game2 = *dir_ / "game2";
+    names_.push_back("other-answer");
+    ASSERT_FALSE(nightFrame.empty()) << "demo/shots.txt names no night shot";
+    ASSERT_EQ(Run("bash " + (src / "demo" / "build.sh").string() + " . " + game2.string(), log), 0)
+        << Log(log);
+    otherExit_ =
+        Run("./marrowline --headless --input " + (*dir_ / "input2.txt").string() + " --shot " +
+                nightFrame + ":" + (*dir_ / "other-answer.png").string() + " " + game2.string(),
+            log);
+    otherLog_ = Log(log);
   }
   static void TearDownTestSuite() {
     fs::remove_all(*dir_);
@@ -224,18 +248,22 @@ class DemoTest : public ::testing::Test {
 
   static fs::path* dir_;
   static std::vector<std::string> names_;
-  static int playExit_;
-  static std::string playLog_;
+  static int playExit_, otherExit_;
+  static std::string playLog_, otherLog_;
 };
 
 fs::path* DemoTest::dir_ = nullptr;
 std::vector<std::string> DemoTest::names_;
 int DemoTest::playExit_ = -1;
+int DemoTest::otherExit_ = -1;
 std::string DemoTest::playLog_;
+std::string DemoTest::otherLog_;
 
 TEST_F(DemoTest, PlaysToItsEndWithEveryShotAndSavesIntoTheFirstSlot) {
   EXPECT_EQ(playExit_, 0) << playLog_;
   EXPECT_TRUE(playLog_.empty()) << playLog_;
+  EXPECT_EQ(otherExit_, 0) << otherLog_;
+  EXPECT_TRUE(otherLog_.empty()) << otherLog_;
   for (const std::string& name : names_) EXPECT_TRUE(fs::exists(*dir_ / (name + ".png"))) << name;
   const fs::path save = *dir_ / "game" / "SAVEDATA" / "save000.sav";
   ASSERT_TRUE(fs::exists(save));
@@ -368,6 +396,14 @@ TEST_F(DemoTest, NightShowsTheBackgroundAndTheCharacterTogether) {
   const PicImage shot = Shot("-night");
   const Rect w = MessageWindow(shot, true), name = NameWindow(shot, w);
   EXPECT_EQ(MismatchesOutside(shot, Over(DemoNight(), DemoCharacter()), {w, name}), 0);
+}
+
+// Answered with 2, the hills come back with Mira on them.
+TEST_F(DemoTest, TheOtherAnswerShowsTheHillsAndTheCharacterTogether) {
+  const PicImage shot = Shot("other-answer");
+  const Rect w = MessageWindow(shot, true), name = NameWindow(shot, w);
+  EXPECT_EQ(MismatchesOutside(shot, Over(DemoHills(), DemoCharacter()), {w, name}), 0);
+  EXPECT_TRUE(KeyCursorIn(shot, w));
 }
 
 }  // namespace
