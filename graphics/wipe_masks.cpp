@@ -233,16 +233,19 @@ void Dissolve(MaskBank* m, int32_t w, int32_t h, int32_t cw, int32_t ch) {
     if (bands == 4) cb = 2 * (r & 1) + ((r >> 2) & 1), rb = 2 * ((r >> 1) & 1) + ((r >> 3) & 1);
     const int32_t rw = colSize[cb], rh = rowSize[rb];
     if (rw == 0 || rh == 0) continue;
+    // From a random cell on along its row, wrapping to the region's first column, then the
+    // same in the following rows, wrapping to the region's first row.
     const int32_t first = random(rw), firstRow = random(rh);
-    const int64_t area = int64_t{rw} * rh, start = int64_t{firstRow} * rw + first;
-    for (int64_t i = 0; i < area; ++i) {
-      const int64_t cell = (start + i) % area;
-      const int32_t x = (colStart[cb] + int32_t(cell % rw)) * cw;
-      const int32_t y = (rowStart[rb] + int32_t(cell / rw)) * ch;
-      if (At(c, x, y) != 0) continue;
-      MaskFillRect(c, x, y, std::min(x + cw, w) - 1, std::min(y + ch, h) - 1,
-                   uint8_t(255 - ((k * step) >> 16)));
-      break;
+    bool found = false;
+    for (int32_t j = 0; j < rh && !found; ++j) {
+      const int32_t y = (rowStart[rb] + (firstRow + j) % rh) * ch;
+      for (int32_t i = 0; i < rw && !found; ++i) {
+        const int32_t x = (colStart[cb] + (first + i) % rw) * cw;
+        if (At(c, x, y) != 0) continue;
+        MaskFillRect(c, x, y, std::min(x + cw, w) - 1, std::min(y + ch, h) - 1,
+                     uint8_t(255 - ((k * step) >> 16)));
+        found = true;
+      }
     }
     ++k;
   }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/services/math.h"
+#include "core/window/pacing.h"
 #include "graphics/mask_draw.h"
 #include "graphics/wipe.h"
 #include "graphics/wipe_masks.h"
@@ -197,6 +199,40 @@ TEST_F(WipeMaskTest, TheDissolveFillsEachRegionsCellsWithTheLevelsOfItsVisits) {
   for (int32_t y = 0; y < 70; ++y)
     for (int32_t x = 0; x < 100; ++x)
       ASSERT_EQ(Level(x, y), Level(x / 24 * 24, y / 24 * 24)) << x << "," << y;
+}
+
+TEST_F(WipeMaskTest, TheDissolveSearchesOnAlongARowThenTheFollowingRows) {
+  // 12 x 12 one-pixel cells: sixteen regions of 3 x 3 cells, each visited nine times. A visit
+  // whose random cell is filled tries the rest of that row, wrapping to the region's first
+  // column, then the following rows from the same column on, wrapping to the region's first row.
+  const auto fixRandom = [] {
+    gFrameClock = 100;
+    MathRandom(2);
+    gFrameClock = 200;
+    MathRandom(0);
+    MathRandom(0);
+  };
+  fixRandom();
+  std::vector<uint32_t> draws(2 * 144);
+  for (uint32_t& d : draws) d = static_cast<uint32_t>(MathRandom(2));
+  int32_t expected[12][12] = {};
+  for (int32_t k = 0; k < 144; ++k) {
+    const int32_t r = k % 16;
+    const int32_t x0 = 3 * (2 * (r & 1) + ((r >> 2) & 1));
+    const int32_t y0 = 3 * (2 * ((r >> 1) & 1) + ((r >> 3) & 1));
+    const uint32_t first = draws[2 * k] % 3, firstRow = draws[2 * k + 1] % 3;
+    for (uint32_t n = 0; n < 9; ++n) {
+      int32_t& cell = expected[y0 + (firstRow + n / 3) % 3][x0 + (first + n % 3) % 3];
+      if (cell != 0) continue;
+      cell = 255 - ((k * (16777216 / 144)) >> 16);
+      break;
+    }
+  }
+  fixRandom();
+  WipeMaskPattern(&mask_, 16, 12, 12, 0, 0, 0, 1, 1, 0);
+  ASSERT_NE(mask_.data, nullptr);
+  for (int32_t y = 0; y < 12; ++y)
+    for (int32_t x = 0; x < 12; ++x) EXPECT_EQ(Level(x, y), expected[y][x]) << x << "," << y;
 }
 
 TEST_F(WipeMaskTest, AnUnknownPatternOnlyStoresTheOrigin) {
