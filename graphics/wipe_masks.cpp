@@ -79,13 +79,14 @@ void ClockSweep(MaskBank* m, int32_t w, int32_t h) {
     for (int32_t k = 0; k <= 2 * u; ++k, t += step) {
       const MaskPoint p = k < u ? MaskPoint{q.start.x + k * q.dx1, q.start.y + k * q.dy1}
                                 : MaskPoint{corner.x + (k - u) * q.dx2, corner.y + (k - u) * q.dy2};
+      // On the second leg the wedge starts on that leg's line: at the turn it moves to the
+      // corner where the two legs meet.
+      if (k == u) wedge = corner;
       if ((t >> 8) != lv) {
         MaskFillTriangle(c, q.centre.x, q.centre.y, wedge.x, wedge.y, p.x, p.y, uint8_t(255 - lv));
         lv = t >> 8;
         wedge = p;
       }
-      // On the second leg the wedge starts on that leg's line.
-      if (k == u) wedge = corner;
     }
   }
 }

@@ -177,6 +177,10 @@ TEST_F(WipeMaskTest, TheClockSweepTurnsClockwiseInEachQuadrant) {
     EXPECT_GT(Level(early[q].x, early[q].y), Level(middle[q].x, middle[q].y)) << q;
     EXPECT_GT(Level(middle[q].x, middle[q].y), Level(late[q].x, late[q].y)) << q;
   }
+  // u = 33, step 992: every point draws a wedge. At the turn the wedge starts at the corner, so
+  // the edge toward the first leg's last point keeps that wedge's level, 255 - (31 x 992 >> 8).
+  const Point turn[] = {{0, 1, 135}, {1, 2, 135}, {14, 15, 135}, {62, 0, 135}, {15, 49, 135}};
+  for (const Point& p : turn) EXPECT_EQ(Level(p.x, p.y), p.level) << p.x << "," << p.y;
 }
 
 TEST_F(WipeMaskTest, TheDissolveFillsEachRegionsCellsWithTheLevelsOfItsVisits) {
