@@ -339,8 +339,8 @@ void GrpStkPop(int32_t n) {
 
 void GrpStkTruncate(int32_t n) {
   if (!Editable()) return;
+  // The entries let go keep their bytes, names included; only a pop clears names.
   n = std::clamp(n, 0, gGrpStackCount);
-  for (int32_t i = n; i < gGrpStackCount; ++i) ClearNames(gGrpStack[i]);
   gGrpStackCount = n;
   DbgGrpStackClearFrom(n, 1);
 }

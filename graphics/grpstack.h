@@ -22,7 +22,9 @@ void GrpStkInit();
 void GrpStkPush(const GrpStkEntry& entry);
 // n entries of kind 0 (nothing to replay), names cleared.
 void GrpStkPushEmpty(int32_t n);
+// Removes the last n entries, clearing their names.
 void GrpStkPop(int32_t n);
+// Keeps the first n entries (n bounded to 0..count); those let go keep their bytes.
 void GrpStkTruncate(int32_t n);
 int32_t GrpStkCount();
 // 1 when copying the rectangle to (x, y) with the opacity covers the whole screen opaquely.

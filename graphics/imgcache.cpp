@@ -13,6 +13,12 @@ bool InRange(int32_t slot) { return slot >= 0 && slot < kImgCacheSlots; }
 
 bool HoldsImage(int32_t slot) { return InRange(slot) && gImgCache[slot].data.handle != nullptr; }
 
+bool AnyInUse() {
+  for (int32_t i = 0; i < kImgCacheSlots; ++i)
+    if (gImgCacheNames[i].count != 0) return true;
+  return false;
+}
+
 }  // namespace
 
 void ImgCacheClearSlot(int32_t slot) {
@@ -31,8 +37,9 @@ void ImgCacheFree() {
 
 int32_t ImgCacheFind(const char* name) {
   if (!name) return -1;
-  // A name longer than a slot holds can equal no stored name.
-  if (StrSize(name) > kCacheNameSize) return -1;
+  // A name longer than a slot holds can equal no stored name, but the stored names it is
+  // compared with are upper-cased all the same.
+  const bool fits = StrSize(name) <= kCacheNameSize;
   char wanted[kCacheNameSize];
   StrCopyLimit(wanted, name, sizeof wanted);
   StrChangeCase(wanted, 1);
@@ -41,7 +48,7 @@ int32_t ImgCacheFind(const char* name) {
     if (slot.count == 0) continue;
     slot.name[kCacheNameSize - 1] = '\0';
     StrChangeCase(slot.name, 1);
-    if (StrCompare(slot.name, wanted) != 0) continue;
+    if (!fits || StrCompare(slot.name, wanted) != 0) continue;
     if (slot.count < INT32_MAX) ++slot.count;  // a count from a saved game may be anything
     return i;
   }
@@ -55,9 +62,12 @@ int32_t ImgCacheFreeSlot() {
 }
 
 int32_t ImgCacheLoad(int32_t slot, const char* name, int32_t share) {
+  // A lookup that compared the name with a slot in use upper-cased it, and so it is stored.
+  bool upper = false;
   if (share == 1) {
     const int32_t found = ImgCacheFind(name);
     if (found >= 0) return found;
+    upper = AnyInUse();
   }
   if (slot == -1) slot = ImgCacheFreeSlot();
   if (!InRange(slot)) return -1;
@@ -72,6 +82,7 @@ int32_t ImgCacheLoad(int32_t slot, const char* name, int32_t share) {
   if (share == 1) {
     gImgCacheNames[slot].count = 1;
     StrCopyLimit(gImgCacheNames[slot].name, name, kCacheNameSize);
+    if (upper) StrChangeCase(gImgCacheNames[slot].name, 1);
   }
   return slot;
 }

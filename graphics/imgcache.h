@@ -26,6 +26,7 @@ int32_t ImgCacheFreeSlot();
 // With share 1 a slot already holding the name is shared; else the picture is loaded into the
 // slot (-1: the first free one). The slot used, or -1 when none is free or the picture stays
 // empty. With share 0 the slot's name and count stay as they were, also when the load fails.
+// A new name is stored as given while no slot is in use, else upper-cased as the lookup left it.
 int32_t ImgCacheLoad(int32_t slot, const char* name, int32_t share);
 // Count minus 1; at 0 or below, or with force 1, the picture is freed and the slot cleared.
 void ImgCacheRelease(int32_t slot, int32_t force);

@@ -60,6 +60,28 @@ TEST_F(GrpStackTest, EditsAndTheirLimits) {
   EXPECT_STREQ(gGrpStack[0].name, "");
 }
 
+TEST_F(GrpStackTest, APopClearsTheNamesItRemovesATruncateKeepsThem) {
+  struct Case {
+    std::string edit;
+    const char* nameLeft;  // of the entry behind the count
+  };
+  const Case cases[] = {{Stack(2, 1), ""}, {Stack(4, 0, "(2)"), "BG02"}};
+  for (const Case& c : cases) {
+    GrpStkInit();
+    for (const char* name : {"BG00", "BG01", "BG02"}) {
+      GrpStkEntry e = GrpStkNewEntry(73);
+      GrpStkSetName(e.name, name);
+      GrpStkSetName(e.name2, name);
+      GrpStkPush(e);
+    }
+    ASSERT_TRUE(Run(c.edit)) << c.edit;
+    EXPECT_EQ(GrpStkCount(), 2) << c.edit;
+    EXPECT_STREQ(gGrpStack[2].name, c.nameLeft) << c.edit;
+    EXPECT_STREQ(gGrpStack[2].name2, c.nameLeft) << c.edit;
+    EXPECT_EQ(gGrpStack[2].kind, 73) << c.edit;
+  }
+}
+
 TEST_F(GrpStackTest, AFullStackDropsTheEntryButTheCommandDraws) {
   ASSERT_TRUE(Run(Stack(1, 0, "(128)") + "\n" + Grp(34, 0, "(1, 2, 3, 9, 9, 9)")));
   EXPECT_EQ(GrpStkCount(), 128);

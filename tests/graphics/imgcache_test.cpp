@@ -55,6 +55,29 @@ TEST_F(ImgCacheTest, LetterCaseDoesNotMatterAndTheCallersTextStaysAsItIs) {
   EXPECT_STREQ(Slot(a).name, "CH01");  // the stored name is upper-cased by the lookup
   EXPECT_EQ(Slot(a).count, 2);
   EXPECT_EQ(ImgCacheFind("CH02"), -1);
+  // A new name compared with a slot in use is stored as the lookup upper-cased it.
+  const int32_t b = ImgCacheLoad(-1, "ch02", 1);
+  ASSERT_GE(b, 0);
+  EXPECT_STREQ(Slot(b).name, "CH02");
+}
+
+TEST_F(ImgCacheTest, ALookupUpperCasesTheNamesItPasses) {
+  struct Case {
+    const char* wanted;
+    int32_t found;
+  };
+  // Slots 0 and 1 are named in lower case while nothing else is in use; every lookup compares
+  // with slot 0, a lookup that finds nothing with both.
+  const Case cases[] = {{"ch01", 0}, {"nothing", -1}, {"ABCDEFGHIJKLMNOPQRSTUVWXY", -1}};
+  for (const Case& c : cases) {
+    ImgCacheClear();
+    gImgCacheNames[0] = CacheName{.name = "ch01", .count = 1};
+    gImgCacheNames[1] = CacheName{.name = "ch02", .count = 1};
+    EXPECT_EQ(ImgCacheFind(c.wanted), c.found) << c.wanted;
+    EXPECT_STREQ(Slot(0).name, "CH01") << c.wanted;
+    EXPECT_STREQ(Slot(1).name, c.found == 0 ? "ch02" : "CH02") << c.wanted;
+  }
+  ImgCacheClear();
 }
 
 TEST_F(ImgCacheTest, ALongNameIsKeptAsItsFirst19Bytes) {
