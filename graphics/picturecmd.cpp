@@ -171,13 +171,14 @@ void CutName(char* name) {
 
 // The stack is about to describe a new background on the whole screen: the same background again
 // completes at once, then the stack starts afresh.
+// The whole name is compared, so a name longer than the 19 bytes kept never matches.
 void NewBackground(char* name) {
   char shown[kCacheNameSize];
-  CutName(name);
   StrChangeCase(name, 1);
   StrCopyLimit(shown, gBgName, sizeof shown);
   StrChangeCase(shown, 1);
   if (StrCompare(shown, name) == 0 && !gGrpTakeScreen) gWipeSameBg = 1;
+  CutName(name);
   GrpStkInit();
 }
 

@@ -201,6 +201,14 @@ TEST_F(PictureCmdTest, TheBackgroundShownAgainCompletesAtOnce) {
     EXPECT_EQ(gWipeSameBg, 0);
     EXPECT_STREQ(gBgName, "BG01");
   }
+  // A name longer than the 19 bytes kept never equals the name kept.
+  const std::string longName = "BACKGROUND_LONGER_THAN_19";
+  PutOpaque(longName, bg2_);
+  ASSERT_TRUE(Run(Grp(73, 0, "(\"" + longName + "\", 0)")));
+  EXPECT_STREQ(gBgName, longName.substr(0, 19).c_str());
+  RunScript(Grp(73, 0, "(\"" + longName + "\", 0)"));
+  EXPECT_EQ(gWipeSameBg, 0);
+  EXPECT_STREQ(gGrpStack[0].name, longName.substr(0, 19).c_str());
 }
 
 TEST_F(PictureCmdTest, QuestionMarkNames) {
