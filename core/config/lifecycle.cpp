@@ -116,6 +116,7 @@ void SysInit() {
   gBackBuffer = static_cast<uint8_t*>(gScreenImage.data);
   gDrawMode = 0;
   gGrpTakeScreen = 0;
+  gWipeSameBg = 0;  // a same-background shortcut not yet taken is no longer the screen's
   DispResetShake();
   DispForgetShownShake();
 

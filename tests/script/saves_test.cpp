@@ -1,8 +1,11 @@
 // Save slots, the read-flag file and the global file through the system's lifecycle: a game
 // folder with a start scene, started as the window would start it.
 #include "core/config/texts.h"
+#include "core/services/sjis.h"
 #include "core/window/pacing.h"
+#include "graphics/grpstack.h"
 #include "graphics/texts.h"
+#include "graphics/wipe.h"
 #include "message/absent.h"
 #include "platform/common/file_limit.h"
 #include "script/command.h"
@@ -129,6 +132,17 @@ TEST_F(SavesTest, ARestartReleasesThenInitialisesThenStartsTheScene) {
                                              thin + "|" + thin,
                                              std::string(kTxtSavePoint) + "|" + kTxtPointScene};
   EXPECT_EQ(lines, expected);
+}
+
+TEST_F(SavesTest, ARestartForgetsTheBackgroundShortcutNotYetTaken) {
+  Start();
+  StrCopyLimit(gBgName, "BG01", sizeof gBgName);
+  StrCopyLimit(gLastBgName, "BG01", kCacheNameSize);
+  gWipeSameBg = 1;
+  SysRestart(1, 0, nullptr, nullptr, 0);
+  EXPECT_EQ(gWipeSameBg, 0);
+  EXPECT_STREQ(gBgName, "");
+  EXPECT_STREQ(gLastBgName, "");
 }
 
 TEST_F(SavesTest, ShutDownBeforeTheFirstFrameLeavesTheGlobalFileAlone) {
