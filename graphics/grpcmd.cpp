@@ -58,9 +58,17 @@ bool RefuseScreen(int32_t bank) {
   return true;
 }
 
+// The bank commands' entries hold their own values only: no mask bank field of -1 and no
+// opacity of 255, unlike the drawing commands' entries.
+GrpStkEntry BankEntry(int32_t kind) {
+  GrpStkEntry e{};
+  e.kind = kind;
+  return e;
+}
+
 void Keep() {
   BankDuplicate(kBankKeep, kBankScreen, 1);
-  GrpStkPush(GrpStkNewEntry(10));
+  GrpStkPush(BankEntry(10));
   gGrpKeepCount = GrpStkCount();
 }
 
@@ -83,7 +91,7 @@ void AllocBank(ScriptState* state) {
   ScriptReadCmdArgs(state, "$$$");
   const int32_t bank = ScriptArgInt(0);
   if (RefuseScreen(bank)) return;
-  GrpStkEntry e = GrpStkNewEntry(15);
+  GrpStkEntry e = BankEntry(15);
   e.dstBank = bank;
   e.dx1 = ScriptArgInt(1);
   e.dy1 = ScriptArgInt(2);
@@ -95,14 +103,14 @@ void FreeBank(ScriptState* state) {
   ScriptReadCmdArgs(state, "$");
   const int32_t bank = ScriptArgInt(0);
   if (RefuseScreen(bank)) return;
-  GrpStkEntry e = GrpStkNewEntry(16);
+  GrpStkEntry e = BankEntry(16);
   e.dstBank = bank;
   GrpStkPush(e);
   BankRelease(bank);
 }
 
 void CopyBank(ScriptState* state) {
-  GrpStkEntry e = GrpStkNewEntry(17);
+  GrpStkEntry e = BankEntry(17);
   if (gCmdOverload == 0) {
     ScriptReadCmdArgs(state, "$$");
     e.srcBank = ScriptArgInt(0);

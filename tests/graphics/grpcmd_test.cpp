@@ -48,6 +48,8 @@ TEST_F(GrpCmdGrpTest, GrpKeepAndTheReturnToIt) {
   EXPECT_EQ(Pixels(0), kept);
   ASSERT_EQ(GrpStkCount(), 2);
   EXPECT_EQ(gGrpStack[1].kind, 10);
+  EXPECT_EQ(gGrpStack[1].maskBank, 0);  // the entry holds its kind only
+  EXPECT_EQ(gGrpStack[1].opacity, 0);
   // Without a GRPKEEP since the stack's start nothing happens.
   GrpStkInit();
   EXPECT_EQ(gGrpKeepCount, -1);
@@ -89,6 +91,11 @@ TEST_F(GrpCmdGrpTest, BankCommandsRefuseBankZero) {
   EXPECT_EQ(part.whole, 0);
   EXPECT_EQ(gGrpStack[2].whole, 1);
   EXPECT_EQ(gGrpStack[3].kind, 16);
+  // The bank commands' entries set no mask bank and no opacity.
+  for (int32_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(gGrpStack[i].maskBank, 0) << i;
+    EXPECT_EQ(gGrpStack[i].opacity, 0) << i;
+  }
 }
 
 TEST_F(GrpCmdGrpTest, KanjiSplitsItsTextOverTheTwoNames) {
