@@ -378,7 +378,7 @@ void MwLayout(int32_t n, int32_t applyPos) {
       }
     } else {
       r.dragging = 0;
-      ++r.changes;
+      ++r.obj.changeCounter;
     }
   }
   if (applyPos) {

@@ -100,7 +100,6 @@ struct MwRuntime {
   BackPage live;
   int32_t dragging;  // 0 no, 1 first frame, 2 later frames
   int32_t dragMouseX, dragMouseY, dragWinX, dragWinY;
-  int32_t changes;  // bumped when a drag ends
   MwFace faces[kMwFaceSlots];
   char pendingFaces[kMwFaceSlots][kMwFaceNameSize];
   int32_t pendingSet[kMwFaceSlots];  // a pending name (possibly empty: removal) was recorded

@@ -7,6 +7,8 @@
 
 #include "blit/compose.h"
 #include "core/window/keys.h"
+#include "core/window/window.h"
+#include "graphics/dispmap.h"
 #include "tests/message/draw_fixture.h"
 
 namespace {
@@ -478,6 +480,42 @@ TEST_F(DrawTest, ADraggedWindowShowsWhatItsMoveModeAllows) {
     EXPECT_EQ((Screen(r.originX + 2, r.originY + 3) & kRgb) == kRgb, c.text) << c.moveMode;
     r.dragging = 0;
   }
+  gIniWindowMoveMode = 0;
+}
+
+// Whether the point lies in a rectangle that the next composition draws again.
+bool Redrawn(int32_t x, int32_t y) {
+  DispMapMerge();
+  for (int32_t i = 0; i < gUpdateRects.count; ++i) {
+    const auto& u = gUpdateRects.items[i];
+    if (x >= u.x1 && x <= u.x2 && y >= u.y1 && y <= u.y2) return true;
+  }
+  return false;
+}
+
+TEST_F(DrawTest, AWindowDroppedAfterAnOutlineDragIsDrawnAgainWhereItLands) {
+  PutPicture("WAKU", FramePicture(0));
+  FramedWindow(0);
+  gIniWindowMoveMode = 0;
+  Compose(kBackground);
+  MwRuntime& r = gMwRuntime[7];
+  // Held and moved 200 pixels right: only the outline follows the pointer.
+  r.dragging = 2;
+  r.dragMouseX = r.dragMouseY = 0;
+  r.dragWinX = gMwState[7].x, r.dragWinY = gMwState[7].y;
+  gKeyState.records[kKeyLeftButton].down = 1;
+  gMouseFocus = 0;
+  gMouseX = 200, gMouseY = 0;
+  MwLayout(7, 0);
+  Compose(kBackground);
+  ASSERT_EQ(r.frameX, 250);
+  // Dropped: the inside of the window at its new place is composed again.
+  gKeyState.records[kKeyLeftButton].down = 0;
+  MwLayout(7, 0);
+  DispMapFill(0);
+  gUpdateRects.count = 0;
+  MwPrepareDraw(7);
+  EXPECT_TRUE(Redrawn(r.backX + r.backW / 2, r.backY + r.backH / 2));
   gIniWindowMoveMode = 0;
 }
 

@@ -190,10 +190,10 @@ TEST_F(WindowTest, ADraggedWindowFollowsThePointerAndIsPlacedFromTheNearerEdges)
   EXPECT_EQ(y, 479 - (r.frameY + r.frameH - 1));
   // Releasing the button ends the drag.
   gKeyState.records[kKeyLeftButton].down = 0;
-  const int32_t changes = r.changes;
+  const int32_t changes = r.obj.changeCounter;
   MwLayout(4, 0);
   EXPECT_EQ(r.dragging, 0);
-  EXPECT_EQ(r.changes, changes + 1);
+  EXPECT_EQ(r.obj.changeCounter, changes + 1);  // drawn again whole where it was dropped
 }
 
 TEST_F(WindowTest, RoomTestsCompareTheCursorWithTheBuffer) {
