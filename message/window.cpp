@@ -130,6 +130,7 @@ void MwInit(int32_t n) {
   r.clearedValid = 0;
   r.nameLine = r.firstClass = r.pausedClass = 0;
   MwClearSelList(n);
+  r.selHighlight = -1;
   MwInitLiveLog(n);
   r.dragging = 0;
   for (int32_t k = 0; k < kMwFaceSlots; ++k) MwInitFace(n, k);
@@ -498,7 +499,8 @@ void MwClearSelList(int32_t n) {
   MwRuntime& r = R(n);
   r.selList = MemBlock{};
   r.selCount = 0;
-  r.selHighlight = r.selPressed = r.selDrawn = -1;
+  // The highlight stays: the frame after a freed list redraws the row it marked.
+  r.selPressed = r.selDrawn = -1;
 }
 
 void MwResetSelPressAll() {

@@ -519,4 +519,21 @@ TEST_F(DrawTest, AWindowDroppedAfterAnOutlineDragIsDrawnAgainWhereItLands) {
   gIniWindowMoveMode = 0;
 }
 
+TEST_F(DrawTest, TheRowHighlightedWhenAChoiceEndsIsDrawnAgain) {
+  FramedWindow(0);
+  Compose(kBackground);
+  MwRuntime& r = gMwRuntime[7];
+  MwAllocSelList(7, 2);
+  auto* items = static_cast<SelItem*>(r.selList.data);
+  items[0] = SelItem{.x1 = -4, .y1 = 0, .x2 = 60, .y2 = 7};
+  items[1] = SelItem{.x1 = -4, .y1 = 8, .x2 = 60, .y2 = 15};
+  r.selHighlight = 1;
+  MwFreeSelList(7);
+  DispMapFill(0);
+  gUpdateRects.count = 0;
+  MwPrepareDraw(7);
+  EXPECT_TRUE(Redrawn(r.originX + 30, r.originY + 12));
+  EXPECT_EQ(r.selRememberValid, 0);
+}
+
 }  // namespace
