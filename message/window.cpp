@@ -86,6 +86,13 @@ void TerminateWhole(char* name, int32_t size) {
     }
 }
 
+// The text size that a buffer of these advances can hold: positions in the buffer are logged in
+// 16 bits.
+void HeldTextSize(int32_t advance, int32_t lineAdvance, int32_t* columns, int32_t* rows) {
+  *columns = std::min(*columns, (kMaxBufferSide - advance / 2 - 2) / advance - 1);
+  *rows = std::min(*rows, (kMaxBufferSide - 2) / lineAdvance);
+}
+
 void FreeSelItems(MwRuntime& r) {
   auto* items = static_cast<SelItem*>(r.selList.data);
   for (int32_t i = 0; items != nullptr && i < r.selCount; ++i) FreeBlock(&items[i].text);
@@ -228,9 +235,7 @@ void MwSetTextSize(int32_t n, int32_t columns, int32_t rows) {
   FreeBlock(&r.text);
   MwHomeCursor(n);
   MwSetCharSize(n, -1, -1, -1);
-  // Positions in the buffer are logged in 16 bits: the text size is held so the buffer fits.
-  columns = std::min(columns, (kMaxBufferSide - r.advance / 2 - 2) / r.advance - 1);
-  rows = std::min(rows, (kMaxBufferSide - 2) / r.lineAdvance);
+  HeldTextSize(r.advance, r.lineAdvance, &columns, &rows);
   r.extentX = columns * r.advance;
   r.extentY = (rows - 1) * r.lineAdvance;
   r.bufWidth = r.advance * (columns + 1) + r.advance / 2 + 2;
@@ -248,7 +253,11 @@ void MwSetTextSize(int32_t n, int32_t columns, int32_t rows) {
 void MwApplyConfigTextSize(int32_t n) {
   if (!MwValid(n)) return;
   const MwConfig& c = gMwConfig[n];
-  if (R(n).columns == c.mojiCntX && R(n).rows == c.mojiCntY) return;
+  const MwRuntime& r = R(n);
+  int32_t columns = c.mojiCntX, rows = c.mojiCntY;
+  HeldTextSize(std::clamp(r.cfgSize + r.cfgPitchX, 1, kMaxAdvance),
+               std::clamp(r.cfgSize + r.cfgPitchY, 1, kMaxAdvance), &columns, &rows);
+  if (r.columns == columns && r.rows == rows) return;
   MwSetTextSize(n, c.mojiCntX, c.mojiCntY);
   MwHomeCursor(n);
   MwSetCharSize(n, -1, -1, -1);

@@ -42,6 +42,13 @@ TEST_F(WindowTest, TheTextBufferHoldsTheColumnsAndAHalfAndTheRows) {
   Configure(1, [](MwConfig& m) { m.mojiSize = 64, m.mojiCntX = 5000, m.mojiCntY = 5000; });
   EXPECT_LE(R(1).bufWidth, 32767);
   EXPECT_LE(R(1).bufHeight, 32767);
+  // The size held is the configured size to the text output: its page is not made again (and its
+  // cursor sent home) before every character.
+  S(1).cursorX = 128;
+  const MemHandle buffer = R(1).text.handle;
+  MwApplyConfigTextSize(1);
+  EXPECT_EQ(S(1).cursorX, 128);
+  EXPECT_EQ(R(1).text.handle, buffer);
   // Either count 0 changes nothing.
   const int32_t columns = R(1).columns;
   MwSetTextSize(1, 0, 3);
