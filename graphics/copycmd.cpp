@@ -1,7 +1,6 @@
 #include "graphics/copycmd.h"
 
 #include "graphics/bank.h"
-#include "graphics/draw.h"
 #include "graphics/grpcmd.h"
 #include "graphics/grpstack.h"
 #include "graphics/picturecmd.h"
@@ -103,22 +102,7 @@ void GrpCmdCopy(ScriptContext*, ScriptState* state) {
   e.copyKind = kind == 102 ? 2 : kind % 20 == 1 ? 1 : 0;
   e.maskInvert = kind >= 140 ? 1 : 0;
   if (!ScriptBank(e.srcBank) || !ScriptBank(e.dstBank)) return;
-  BankComposeRect(BankComposeArgs{.x1 = e.sx1,
-                                  .y1 = e.sy1,
-                                  .x2 = e.sx2,
-                                  .y2 = e.sy2,
-                                  .srcBank = e.srcBank,
-                                  .x = e.dx1,
-                                  .y = e.dy1,
-                                  .dstBank = e.dstBank,
-                                  .maskBank = e.maskBank,
-                                  .maskInvert = e.maskInvert,
-                                  .maskShift = e.maskShift,
-                                  .maskOriginX = e.maskOriginX,
-                                  .maskOriginY = e.maskOriginY,
-                                  .maskBias = e.maskBias,
-                                  .opacity = e.opacity,
-                                  .copyKind = e.copyKind});
+  GrpStkDrawEntry(e);
   GrpStkPush(e);
 }
 
@@ -147,21 +131,6 @@ void GrpCmdFill(ScriptContext*, ScriptState* state) {
   e.maskInvert = kind >= 240 ? 1 : 0;
   e.copyKind = kind % 2;  // 0 outline, 1 filled
   if (!ScriptBank(e.dstBank)) return;
-  BankPaintRect(BankPaintArgs{.x1 = e.dx1,
-                              .y1 = e.dy1,
-                              .x2 = e.dx2,
-                              .y2 = e.dy2,
-                              .bank = e.dstBank,
-                              .red = e.red,
-                              .green = e.green,
-                              .blue = e.blue,
-                              .alpha = e.opacity,
-                              .maskBank = e.maskBank,
-                              .patternInvert = e.maskInvert,
-                              .patternShift = e.maskShift,
-                              .patternOriginX = e.maskOriginX,
-                              .patternOriginY = e.maskOriginY,
-                              .patternBias = e.maskBias,
-                              .kind = e.copyKind});
+  GrpStkDrawEntry(e);
   GrpStkPush(e);
 }

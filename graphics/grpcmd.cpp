@@ -183,15 +183,7 @@ void ClearBank(ScriptState* state) {
   e.green = ScriptArgInt(2);
   e.blue = ScriptArgInt(3);
   e.copyKind = 1;
-  BankPaintRect(BankPaintArgs{.x1 = e.dx1,
-                              .y1 = e.dy1,
-                              .x2 = e.dx2,
-                              .y2 = e.dy2,
-                              .bank = e.dstBank,
-                              .red = e.red,
-                              .green = e.green,
-                              .blue = e.blue,
-                              .kind = 1});
+  GrpStkDrawEntry(e);
   GrpStkPush(e);
 }
 

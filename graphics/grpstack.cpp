@@ -171,7 +171,9 @@ void DrawText(const GrpStkEntry& e) {
   BankDrawText(text, e.dstBank, e.dx1, e.dy1, e.textSize, e.red, e.green, e.blue, 255);
 }
 
-void ReplayEntry(const GrpStkEntry& e) {
+}  // namespace
+
+void GrpStkDrawEntry(const GrpStkEntry& e) {
   switch (GrpCmdBaseKind(e.kind)) {
     case 0:
     case 122:  // copies of these kinds draw nothing
@@ -285,8 +287,6 @@ void ReplayEntry(const GrpStkEntry& e) {
   }
 }
 
-}  // namespace
-
 GrpStkEntry GrpStkNewEntry(int32_t kind) {
   GrpStkEntry e{};
   e.kind = kind;
@@ -360,7 +360,7 @@ void GrpStkReplay() {
     GrpStkEntry& e = gGrpStack[i];
     e.name[kCacheNameSize - 1] = '\0';
     e.name2[kCacheNameSize - 1] = '\0';
-    ReplayEntry(e);
+    GrpStkDrawEntry(e);
   }
 }
 

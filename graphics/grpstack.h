@@ -33,6 +33,9 @@ int32_t GrpStkCoversScreen(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32
 // Re-executes the saved entries in order (after a load, once the caches are reloaded). The saved
 // count is bounded to the stack and every saved name terminated first.
 void GrpStkReplay();
+// Draws one entry as the replay does. The commands that record an entry draw through this too,
+// so a loaded game shows exactly what they drew.
+void GrpStkDrawEntry(const GrpStkEntry& entry);
 
 // An entry with every field 0 but the mask bank (none) and the opacity (255).
 GrpStkEntry GrpStkNewEntry(int32_t kind);
