@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ratio.h"
 #include "blit/compose.h"
 #include "blit/lanes.h"
 #include "blit/tables.h"
@@ -394,20 +395,6 @@ void RegisterNarrowerForms() {
   for (const auto& f : forms) benchmark::RegisterBenchmark(f.name, f.bench);
 }
 
-// Keeps every run's throughput beside the console output.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  RatioReporter() : ConsoleReporter(OO_Tabular) {}
-  std::map<std::string, double> pixelsPerSecond;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      const auto it = r.counters.find("items_per_second");
-      if (it != r.counters.end()) pixelsPerSecond[r.benchmark_name()] = it->second;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -416,7 +403,7 @@ int main(int argc, char** argv) {
   BltBuildTables();
   benchmark::Initialize(&argc, argv);
   RegisterNarrowerForms();
-  RatioReporter reporter;
+  RatioReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ratio.h"
 #include "blit/tables.h"
 #include "core/services/mem.h"
 #include "core/window/display.h"
@@ -187,18 +188,6 @@ BENCHMARK(BM_png_rgba);
 BENCHMARK(BM_frame);
 BENCHMARK(BM_idle_frame);
 BENCHMARK(BM_memcpy_frame);
-
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> pixelsPerSecond;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      const auto it = r.counters.find("items_per_second");
-      if (it != r.counters.end()) pixelsPerSecond[r.benchmark_name()] = it->second;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
 
 }  // namespace
 

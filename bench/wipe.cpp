@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ratio.h"
 #include "blit/tables.h"
 #include "core/services/mem.h"
 #include "core/window/display.h"
@@ -83,18 +84,6 @@ void BM_memcpy_frame(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kPixels);
 }
-
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> pixelsPerSecond;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      const auto it = r.counters.find("items_per_second");
-      if (it != r.counters.end()) pixelsPerSecond[r.benchmark_name()] = it->second;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
 
 }  // namespace
 

@@ -420,8 +420,13 @@ void MwInitFace(int32_t n, int32_t slot) {
   if (!MwValid(n) || slot < 0 || slot >= kMwFaceSlots) return;
   MwFaceSlot& f = S(n).faces[slot];
   const MwFaceConfig& c = gMwConfig[n].faces[slot];
-  f = MwFaceSlot{
-      .part = 0, .x = c.x, .y = c.y, .layer = c.layer, .keep = c.keep, .backlog = c.backlog};
+  f = MwFaceSlot{.name = {},
+                 .part = 0,
+                 .x = c.x,
+                 .y = c.y,
+                 .layer = c.layer,
+                 .keep = c.keep,
+                 .backlog = c.backlog};
   MwFace& face = R(n).faces[slot];
   face.image = GrpImage{};
   DispObjInit(&face.obj, 0, 0, 0, 0, nullptr);

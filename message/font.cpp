@@ -105,7 +105,8 @@ int32_t FontCacheAdd(PlatGlyphFont* font, const char* face, int32_t height, int3
   }
   FontCacheEntry& e = gFontCache[slot];
   PlatGlyphFontDelete(e.font);
-  e = FontCacheEntry{.height = height, .width = 0, .weight = weight, .font = font, .useCount = 0};
+  e = FontCacheEntry{
+      .height = height, .width = 0, .weight = weight, .face = {}, .font = font, .useCount = 0};
   StrCopyLimit(e.face, face, kFontFaceSize);
   return slot;
 }

@@ -17,8 +17,15 @@ namespace {
 const char* const kFaces[] = {"\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4e",
                               "\x82\x6c\x82\x72\x20\x96\xbe\x92\xa9",
                               "\x82\x6c\x82\x72\x20\x82\x6f\x83\x53\x83\x56\x83\x62\x83\x4e"};
-const PlatGlyphBox kBox[] = {
-    {.code = -1, .width = 4, .height = 4, .originX = 1, .originY = 5, .advance = 8}};
+const PlatGlyphBox kBox[] = {{.code = -1,
+                              .cellHeight = 0,
+                              .width = 4,
+                              .height = 4,
+                              .originX = 1,
+                              .originY = 5,
+                              .advance = 8,
+                              .rows = nullptr,
+                              .failing = 0}};
 const PlatGlyphBoxes kBoxes{kFaces, 3, 1, kBox, 1};
 std::vector<std::string> gFaces(std::begin(kFaces), std::end(kFaces));
 
