@@ -162,6 +162,21 @@ TEST_F(MenuFixture, CheckMarkHelpersKeepTheItemText) {
   EXPECT_TRUE(Checked(40025));
 }
 
+// Menus that grey an item and then mark it (the skip item of the right-click menu) rely on this.
+TEST_F(MenuFixture, CheckMarksLeaveAGreyedItemGreyed) {
+  auto Flags = [](uint32_t f) { return static_cast<int32_t>(f); };
+  for (int32_t checked : {1, 0}) {
+    PlatMenuEnable(menu, 40025, false);
+    WinCheckMenuItem(menu, 40025, checked);
+    EXPECT_EQ(PlatMenuGetFlags(menu, 40025),
+              Flags(PlatMenuGrayed | (checked ? PlatMenuChecked : 0u)))
+        << checked;
+    PlatMenuEnable(menu, 40025, true);
+    WinCheckMenuItem(menu, 40025, checked);
+    EXPECT_EQ(PlatMenuGetFlags(menu, 40025), Flags(checked ? PlatMenuChecked : 0u)) << checked;
+  }
+}
+
 TEST_F(MenuFixture, NoMenuResourceMeansNoMarks) {
   WinCheckMenuItem(menu, 40163, 1);
   gDbgMenuPresent = 0;
