@@ -15,7 +15,7 @@
 #include "graphics/wipe_draw.h"
 #include "message/absent.h"
 #include "script/proc.h"
-#include "sound/absent.h"
+#include "sound/movie.h"
 
 int32_t gDrawMode;
 uint8_t* gComposeSurface;

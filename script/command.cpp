@@ -16,7 +16,6 @@
 #include "script/system.h"
 #include "script/texts.h"
 #include "script/var.h"
-#include "sound/absent.h"
 #include "sound/sound.h"
 
 int32_t gCmdType;

@@ -27,7 +27,7 @@
 #include "script/saveslot.h"
 #include "script/texts.h"
 #include "script/wait.h"
-#include "sound/absent.h"
+#include "sound/movie.h"
 #include "sound/sound.h"
 
 int32_t gFrameSync;

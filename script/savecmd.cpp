@@ -10,7 +10,6 @@
 #include "script/savepoint.h"
 #include "script/saveslot.h"
 #include "script/var.h"
-#include "sound/absent.h"
 #include "sound/sound.h"
 
 namespace {

@@ -25,7 +25,6 @@
 #include "script/savepoint.h"
 #include "script/seen.h"
 #include "script/var.h"
-#include "sound/absent.h"
 #include "sound/sound.h"
 
 SaveSlotInfo gSaveSlots[kSaveSlotCount];

@@ -21,7 +21,7 @@
 #include "script/saveblock.h"
 #include "script/texts.h"
 #include "script/var.h"
-#include "sound/absent.h"
+#include "sound/movie.h"
 #include "sound/sound.h"
 
 WaitTimes gWaitTimes;

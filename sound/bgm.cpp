@@ -11,7 +11,9 @@
 #include "core/services/sjis.h"
 #include "core/services/trace.h"
 #include "script/proc.h"
-#include "sound/absent.h"
+#include "sound/cd.h"
+#include "sound/ds.h"
+#include "sound/media.h"
 #include "sound/texts.h"
 #include "sound/volume.h"
 

@@ -6,9 +6,9 @@
 #include "script/names.h"
 #include "script/proc.h"
 #include "script/saveblock.h"
-#include "sound/absent.h"
 #include "sound/bgm.h"
 #include "sound/koe.h"
+#include "sound/movie.h"
 #include "sound/pcm.h"
 #include "sound/se.h"
 

@@ -12,8 +12,8 @@
 #include "core/services/trace.h"
 #include "message/absent.h"
 #include "script/proc.h"
-#include "sound/absent.h"
 #include "sound/bgm.h"
+#include "sound/ds.h"
 #include "sound/lipsync.h"
 #include "sound/texts.h"
 

@@ -6,7 +6,7 @@
 #include "core/services/sjis.h"
 #include "core/services/trace.h"
 #include "script/proc.h"
-#include "sound/absent.h"
+#include "sound/ds.h"
 #include "sound/texts.h"
 
 char gPcmNowNames[kPcmNowCount][kPcmNameSize];

@@ -3,7 +3,6 @@
 #include "core/config/settings.h"
 #include "core/services/file.h"
 #include "core/services/sjis.h"
-#include "sound/absent.h"
 
 WaveSource gSeWaves[kSeCount];
 int32_t gSeNowNumbers[kSndSeChannelCount];

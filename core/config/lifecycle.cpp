@@ -33,7 +33,6 @@
 #include "script/seen.h"
 #include "script/timers.h"
 #include "script/var.h"
-#include "sound/absent.h"
 #include "sound/sound.h"
 
 int32_t gSysInitDone;

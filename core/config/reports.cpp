@@ -10,7 +10,6 @@
 #include "graphics/cgtable.h"
 #include "message/absent.h"
 #include "script/seen.h"
-#include "sound/absent.h"
 #include "sound/sound.h"
 
 namespace {

@@ -24,7 +24,8 @@
 #include "script/run.h"
 #include "script/saveblock.h"
 #include "script/seen.h"
-#include "sound/absent.h"
+#include "sound/cd.h"
+#include "sound/ds.h"
 #include "sound/sound.h"
 
 SetupInfo gSetupInfo;

@@ -11,7 +11,6 @@
 #include "debug/absent.h"
 #include "platform/plat_box.h"
 #include "script/saveblock.h"
-#include "sound/absent.h"
 #include "sound/sound.h"
 
 DbgMessageRing gDbgMessages;

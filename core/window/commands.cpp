@@ -4,9 +4,9 @@
 #include "core/window/sizemode.h"
 #include "core/window/window.h"
 #include "debug/absent.h"
-#include "message/absent.h"
+#include "message/font.h"
 #include "message/fontdialog.h"
-#include "sound/absent.h"
+#include "sound/ds.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/plat_input.h"
 #include "platform/plat_registry.h"
 #include "platform/plat_sys.h"
-#include "sound/absent.h"
+#include "sound/ds.h"
 
 namespace {
 

@@ -6,7 +6,11 @@
 #include "message/absent.h"
 #include "platform/plat_sys.h"
 #include "platform/plat_thread.h"
-#include "sound/absent.h"
+#include "sound/cd.h"
+#include "sound/ds.h"
+#include "sound/media.h"
+#include "sound/movie.h"
+#include "sound/waveout.h"
 
 int32_t gFrameClock;
 int32_t gFramePrevClock;

@@ -15,7 +15,7 @@
 #include "platform/plat_dialog.h"
 #include "platform/plat_sys.h"
 #include "resources/dialog.h"
-#include "sound/absent.h"
+#include "sound/ds.h"
 
 int32_t gRunMode;
 const char* gCommandLine = "";

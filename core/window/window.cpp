@@ -21,7 +21,11 @@
 #include "resources/menu.h"
 #include "script/proc.h"
 #include "script/saveblock.h"
-#include "sound/absent.h"
+#include "sound/cd.h"
+#include "sound/ds.h"
+#include "sound/media.h"
+#include "sound/movie.h"
+#include "sound/waveout.h"
 
 PlatWindow gMainWnd;
 int32_t gWindowDirty;

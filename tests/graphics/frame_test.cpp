@@ -10,7 +10,7 @@
 #include "graphics/frame.h"
 #include "graphics/wipe.h"
 #include "script/proc.h"
-#include "sound/absent.h"
+#include "sound/movie.h"
 #include "tests/graphics/grp_fixture.h"
 
 namespace {

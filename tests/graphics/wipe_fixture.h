@@ -14,7 +14,7 @@
 #include "graphics/wipe.h"
 #include "message/absent.h"
 #include "script/proc.h"
-#include "sound/absent.h"
+#include "sound/movie.h"
 #include "tests/graphics/grp_fixture.h"
 
 class WipeTest : public GrpTest {

@@ -8,7 +8,6 @@
 #include "platform/headless/box_host.h"
 #include "platform/plat_window.h"
 #include "script/texts.h"
-#include "sound/absent.h"
 #include "sound/command.h"
 #include "tests/script/fixture.h"
 

@@ -14,7 +14,7 @@
 #include "platform/common/file_limit.h"
 #include "platform/headless/sys_host.h"
 #include "platform/plat_file.h"
-#include "sound/absent.h"
+#include "sound/ds.h"
 #include "tests/platform/host_tree.h"
 #include "tests/support/save_records.h"
 

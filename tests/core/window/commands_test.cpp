@@ -4,7 +4,7 @@
 
 #include "core/window/commands.h"
 #include "platform/plat_dialog_host.h"
-#include "sound/absent.h"
+#include "sound/ds.h"
 #include "tests/core/window/win_fixture.h"
 
 namespace {
