@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/window/startup.h"
-#include "platform/common/optical_host.h"
-#include "platform/common/registry_host.h"
+#include "platform/common/files/optical_host.h"
+#include "platform/common/files/registry_host.h"
 #include "platform/plat_dialog_host.h"
 #include "platform/plat_file.h"
 #include "platform/plat_optical.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/common/mixer.h"
+#include "platform/common/sound/mixer.h"
 #include "platform/plat_sound.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "message/absent.h"
+#include "message/message.h"
 #include "script/saveblock.h"
 #include "tests/support/message_state.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/window/env.h"
-#include "platform/common/registry_host.h"
+#include "platform/common/files/registry_host.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 16)) return 0;

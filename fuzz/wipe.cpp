@@ -12,8 +12,8 @@
 #include "graphics/bank.h"
 #include "graphics/dispmap.h"
 #include "graphics/dispobj.h"
-#include "graphics/wipe.h"
-#include "graphics/wipe_draw.h"
+#include "graphics/wipe/wipe.h"
+#include "graphics/wipe/wipe_draw.h"
 #include "script/proc.h"
 
 namespace {

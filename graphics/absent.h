@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "core/services/mem.h"
-#include "graphics/mask.h"
+#include "graphics/wipe/mask.h"
 struct ScriptContext;
 struct ScriptState;
 

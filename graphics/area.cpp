@@ -5,7 +5,7 @@
 #include "core/services/sjis.h"
 #include "core/window/keys.h"
 #include "core/window/window.h"
-#include "message/absent.h"
+#include "message/message.h"
 
 AreaMap gAreaMap;
 int32_t gAreaCode = kAreaNoMap, gAreaCursor = kAreaNoMap;

@@ -11,9 +11,9 @@
 #include "graphics/bank.h"
 #include "graphics/dispmap.h"
 #include "graphics/dispobj.h"
-#include "graphics/wipe.h"
-#include "graphics/wipe_draw.h"
-#include "message/absent.h"
+#include "graphics/wipe/wipe.h"
+#include "graphics/wipe/wipe_draw.h"
+#include "message/message.h"
 #include "script/proc.h"
 #include "sound/movie.h"
 

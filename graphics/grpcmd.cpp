@@ -14,8 +14,8 @@
 #include "graphics/grpstack.h"
 #include "graphics/picturecmd.h"
 #include "graphics/texts.h"
-#include "graphics/wipe.h"
-#include "message/absent.h"
+#include "graphics/wipe/wipe.h"
+#include "message/message.h"
 #include "script/cmdargs.h"
 #include "script/proc.h"
 

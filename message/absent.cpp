@@ -1,4 +1,4 @@
-#include "message/absent.h"
+#include "message/message.h"
 
 #include <initializer_list>
 

@@ -2,24 +2,12 @@
 // modes, choices, the backlog and its panel, the system-command menu, the text-input boxes, the
 // player's settings dialogs (the name-entry dialog among them) and the mouse cursors. No box
 // takes a click, no choice runs, the backlog holds no page, the arrow is the pointer and no
-// text-input box exists. The message windows themselves are built: their headers are reached
-// through this one, so callers keep their one include.
+// text-input box exists.
 #pragma once
 #include <cstdint>
 
 #include "core/config/settings.h"
 #include "core/services/mem.h"
-#include "message/backpage.h"
-#include "message/command.h"
-#include "message/cursor.h"
-#include "message/draw.h"
-#include "message/emoji.h"
-#include "message/font.h"
-#include "message/saved.h"
-#include "message/state.h"
-#include "message/text.h"
-#include "message/waku.h"
-#include "message/window.h"
 #include "script/saveblock.h"
 
 struct ScriptState;

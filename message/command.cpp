@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/window/pacing.h"
-#include "message/absent.h"
+#include "message/message.h"
 #include "message/draw.h"
 #include "message/state.h"
 #include "message/text.h"

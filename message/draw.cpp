@@ -9,7 +9,7 @@
 #include "effect/paint.h"
 #include "graphics/dispmap.h"
 #include "graphics/image.h"
-#include "message/absent.h"
+#include "message/message.h"
 #include "message/cursor.h"
 #include "message/emoji.h"
 #include "message/font.h"

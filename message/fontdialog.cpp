@@ -3,7 +3,7 @@
 #include "core/services/sjis.h"
 #include "core/window/dialog.h"
 #include "core/window/window.h"
-#include "message/absent.h"
+#include "message/message.h"
 #include "platform/plat_box.h"
 #include "platform/plat_dialog.h"
 #include "platform/plat_font.h"

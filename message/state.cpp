@@ -5,7 +5,7 @@
 #include "core/config/settings.h"
 #include "graphics/absent.h"
 #include "graphics/grpcmd.h"
-#include "message/absent.h"
+#include "message/message.h"
 #include "message/cursor.h"
 #include "message/draw.h"
 #include "message/text.h"

@@ -11,7 +11,7 @@
 #include "core/services/trace.h"
 #include "core/window/pacing.h"
 #include "debug/absent.h"
-#include "message/absent.h"
+#include "message/message.h"
 #include "message/draw.h"
 #include "message/emoji.h"
 #include "message/font.h"

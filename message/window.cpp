@@ -9,7 +9,7 @@
 #include "core/window/keys.h"
 #include "core/window/sizemode.h"
 #include "core/window/window.h"
-#include "message/absent.h"
+#include "message/message.h"
 #include "message/cursor.h"
 #include "message/draw.h"
 #include "message/text.h"

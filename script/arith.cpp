@@ -7,7 +7,7 @@
 #include "core/services/mem.h"
 #include "core/services/sjis.h"
 #include "core/services/trace.h"
-#include "message/absent.h"
+#include "message/message.h"
 #include "script/cmdargs.h"
 #include "script/saveblock.h"
 #include "script/texts.h"

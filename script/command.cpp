@@ -6,7 +6,7 @@
 #include "graphics/absent.h"
 #include "graphics/grpcmd.h"
 #include "graphics/grpstack.h"
-#include "message/absent.h"
+#include "message/message.h"
 #include "script/code.h"
 #include "script/expr.h"
 #include "script/flow.h"

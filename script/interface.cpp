@@ -3,7 +3,7 @@
 #include "graphics/absent.h"
 #include "graphics/area.h"
 #include "graphics/cgtable.h"
-#include "message/absent.h"
+#include "message/message.h"
 #include "script/arith.h"
 #include "script/cmdargs.h"
 #include "script/names.h"

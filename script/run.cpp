@@ -6,7 +6,7 @@
 #include "core/services/trace.h"
 #include "debug/absent.h"
 #include "graphics/bank.h"
-#include "message/absent.h"
+#include "message/message.h"
 #include "message/draw.h"
 #include "message/state.h"
 #include "message/text.h"

@@ -3,7 +3,7 @@
 #include "core/config/lifecycle.h"
 #include "core/config/system.h"
 #include "core/services/trace.h"
-#include "message/absent.h"
+#include "message/message.h"
 #include "script/command.h"
 #include "script/proc.h"
 #include "script/save_texts.h"

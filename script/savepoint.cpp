@@ -6,7 +6,7 @@
 #include "core/window/pacing.h"
 #include "graphics/absent.h"
 #include "graphics/bank.h"
-#include "message/absent.h"
+#include "message/message.h"
 #include "script/flow.h"
 #include "script/save_texts.h"
 #include "script/seen.h"

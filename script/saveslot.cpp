@@ -14,7 +14,7 @@
 #include "graphics/area.h"
 #include "graphics/grpstack.h"
 #include "graphics/imgcache.h"
-#include "message/absent.h"
+#include "message/message.h"
 #include "platform/plat_box.h"
 #include "platform/plat_file.h"
 #include "platform/plat_sys.h"

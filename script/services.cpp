@@ -2,7 +2,7 @@
 
 #include "core/config/vars.h"
 #include "core/window/window.h"
-#include "message/absent.h"
+#include "message/message.h"
 #include "platform/plat_window.h"
 #include "script/cmdargs.h"
 #include "script/flow.h"

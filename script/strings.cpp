@@ -5,7 +5,7 @@
 #include "core/services/fmt.h"
 #include "core/services/mem.h"
 #include "core/services/sjis.h"
-#include "message/absent.h"
+#include "message/message.h"
 #include "script/cmdargs.h"
 #include "script/saveblock.h"
 #include "script/var.h"

@@ -5,7 +5,7 @@
 #include "core/window/window.h"
 #include "graphics/absent.h"
 #include "graphics/bank.h"
-#include "message/absent.h"
+#include "message/message.h"
 #include "script/cmdargs.h"
 #include "script/proc.h"
 #include "script/saveblock.h"

@@ -16,7 +16,7 @@
 #include "graphics/bank.h"
 #include "graphics/dispmap.h"
 #include "graphics/frame.h"
-#include "message/absent.h"
+#include "message/message.h"
 #include "script/proc.h"
 #include "script/saveblock.h"
 #include "script/texts.h"

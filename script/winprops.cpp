@@ -1,6 +1,6 @@
 #include "script/winprops.h"
 
-#include "message/absent.h"
+#include "message/message.h"
 #include "script/cmdargs.h"
 #include "script/saveblock.h"
 

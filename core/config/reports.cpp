@@ -8,7 +8,7 @@
 #include "core/services/trace.h"
 #include "graphics/absent.h"
 #include "graphics/cgtable.h"
-#include "message/absent.h"
+#include "message/message.h"
 #include "script/seen.h"
 #include "sound/sound.h"
 

@@ -16,7 +16,7 @@
 #include "graphics/bank.h"
 #include "graphics/cgtable.h"
 #include "graphics/dispmap.h"
-#include "message/absent.h"
+#include "message/message.h"
 #include "message/fontdialog.h"
 #include "platform/plat_box.h"
 #include "platform/plat_file.h"

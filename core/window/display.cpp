@@ -10,7 +10,7 @@
 #include "core/window/window.h"
 #include "graphics/absent.h"
 #include "graphics/frame.h"
-#include "message/absent.h"
+#include "message/message.h"
 #include "platform/plat_window.h"
 
 DirtyRectList gUpdateRects;

@@ -5,7 +5,7 @@
 #include "core/window/pacing.h"
 #include "core/window/sizemode.h"
 #include "core/window/startup.h"
-#include "message/absent.h"
+#include "message/message.h"
 #include "platform/plat_input.h"
 #include "platform/plat_registry.h"
 #include "platform/plat_sys.h"

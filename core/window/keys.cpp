@@ -4,7 +4,7 @@
 #include "core/window/display.h"
 #include "core/window/pacing.h"
 #include "core/window/window.h"
-#include "message/absent.h"
+#include "message/message.h"
 
 KeyState gKeyState;
 int32_t gCtrlState;

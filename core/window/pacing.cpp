@@ -3,7 +3,7 @@
 
 #include "core/services/math.h"
 #include "core/window/sizemode.h"
-#include "message/absent.h"
+#include "message/message.h"
 #include "platform/plat_sys.h"
 #include "platform/plat_thread.h"
 #include "sound/cd.h"

@@ -10,7 +10,7 @@
 #include "core/window/pacing.h"
 #include "core/window/sizemode.h"
 #include "core/window/window.h"
-#include "message/absent.h"
+#include "message/message.h"
 #include "platform/plat_box.h"
 #include "platform/plat_dialog.h"
 #include "platform/plat_sys.h"

@@ -16,7 +16,7 @@
 #include "core/window/sizemode.h"
 #include "core/window/startup.h"
 #include "debug/absent.h"
-#include "message/absent.h"
+#include "message/message.h"
 #include "platform/plat_box.h"
 #include "resources/menu.h"
 #include "script/proc.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/common/sys_backend.h"
-#include "platform/common/text.h"
+#include "platform/common/text/text.h"
 #include "platform/desktop/gtk_app.h"
 #include "platform/plat_sys.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/common/png.h"
-#include "platform/common/text.h"
+#include "platform/common/text/text.h"
 #include "platform/desktop/dialog_gtk.h"
 #include "platform/plat_dialog_host.h"
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/common/dialog_model.h"
-#include "platform/common/text.h"
-#include "platform/common/ui_font.h"
+#include "platform/common/dialog/dialog_model.h"
+#include "platform/common/text/text.h"
+#include "platform/common/text/ui_font.h"
 #include "platform/desktop/dialog_gtk.h"
 #include "platform/desktop/window_gtk.h"
 #include "platform/plat_dialog_host.h"

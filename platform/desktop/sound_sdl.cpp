@@ -4,8 +4,8 @@
 // by then.
 #include <SDL.h>
 
-#include "platform/common/mixer.h"
-#include "platform/common/sound_backend.h"
+#include "platform/common/sound/mixer.h"
+#include "platform/common/sound/sound_backend.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/common/window_clock.h"
-#include "platform/common/window_model.h"
+#include "platform/common/window/window_clock.h"
+#include "platform/common/window/window_model.h"
 #include "platform/desktop/gtk_app.h"
 #include "platform/desktop/window_gtk.h"
 #include "platform/desktop/window_instance.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/common/png.h"
-#include "platform/common/text.h"
-#include "platform/common/window_clock.h"
-#include "platform/common/window_model.h"
+#include "platform/common/text/text.h"
+#include "platform/common/window/window_clock.h"
+#include "platform/common/window/window_model.h"
 #include "platform/headless/box_host.h"
 #include "platform/plat_dialog_host.h"
 #include "platform/plat_runner.h"

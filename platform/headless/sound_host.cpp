@@ -7,8 +7,8 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/common/mixer.h"
-#include "platform/common/sound_backend.h"
+#include "platform/common/sound/mixer.h"
+#include "platform/common/sound/sound_backend.h"
 #include "platform/common/sys_backend.h"
 
 namespace {

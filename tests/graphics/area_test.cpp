@@ -9,7 +9,7 @@
 #include "core/window/keys.h"
 #include "core/window/window.h"
 #include "graphics/area.h"
-#include "message/absent.h"
+#include "message/message.h"
 #include "tests/graphics/grp_fixture.h"
 #include "tests/support/graphics_files.h"
 

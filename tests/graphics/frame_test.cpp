@@ -8,7 +8,7 @@
 #include "graphics/absent.h"
 #include "graphics/draw.h"
 #include "graphics/frame.h"
-#include "graphics/wipe.h"
+#include "graphics/wipe/wipe.h"
 #include "script/proc.h"
 #include "sound/movie.h"
 #include "tests/graphics/grp_fixture.h"

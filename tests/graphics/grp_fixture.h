@@ -10,7 +10,7 @@
 #include "core/window/display.h"
 #include "graphics/bank.h"
 #include "graphics/dispmap.h"
-#include "tests/platform/host_tree.h"
+#include "tests/platform/files/host_tree.h"
 #include "tests/support/picture_writer.h"
 
 class GrpTest : public HostTreeTest {

@@ -11,7 +11,7 @@
 #include "graphics/grpcmd.h"
 #include "graphics/grpstack.h"
 #include "graphics/texts.h"
-#include "graphics/wipe.h"
+#include "graphics/wipe/wipe.h"
 #include "script/proc.h"
 #include "tests/graphics/cmd_fixture.h"
 

@@ -8,7 +8,7 @@
 #include "graphics/draw.h"
 #include "graphics/grpcmd.h"
 #include "graphics/grpstack.h"
-#include "graphics/wipe.h"
+#include "graphics/wipe/wipe.h"
 #include "script/proc.h"
 #include "tests/graphics/cmd_fixture.h"
 

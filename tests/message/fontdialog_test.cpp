@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/services/mem.h"
-#include "message/absent.h"
+#include "message/message.h"
 #include "message/fontdialog.h"
 #include "platform/plat_dialog_host.h"
 #include "platform/plat_runner.h"

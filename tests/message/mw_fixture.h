@@ -8,7 +8,7 @@
 
 #include "core/config/frame.h"
 #include "core/config/window.h"
-#include "message/absent.h"
+#include "message/message.h"
 #include "tests/script/fixture.h"
 
 class MwTest : public ScriptTest {

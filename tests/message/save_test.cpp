@@ -8,7 +8,7 @@
 #include "core/window/pacing.h"
 #include "graphics/bank.h"
 #include "graphics/frame.h"
-#include "message/absent.h"
+#include "message/message.h"
 #include "platform/plat_dialog_host.h"
 #include "platform/plat_glyph_host.h"
 #include "script/proc.h"

@@ -12,7 +12,7 @@
 #include "platform/plat_sys.h"
 #include "platform/plat_window.h"
 #include "platform/plat_window_host.h"
-#include "tests/platform/drain.h"
+#include "tests/platform/window/drain.h"
 
 namespace {
 

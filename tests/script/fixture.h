@@ -13,7 +13,7 @@
 #include "core/services/pak.h"
 #include "core/services/trace.h"
 #include "core/window/pacing.h"
-#include "message/absent.h"
+#include "message/message.h"
 #include "platform/plat_sys.h"
 #include "script/code.h"
 #include "script/command.h"

@@ -8,7 +8,7 @@
 #include "core/config/setup.h"
 #include "core/config/sound.h"
 #include "core/window/pacing.h"
-#include "platform/common/optical_host.h"
+#include "platform/common/files/optical_host.h"
 #include "platform/plat_file.h"
 #include "platform/plat_sys.h"
 #include "script/proc.h"

@@ -7,7 +7,7 @@
 #include "core/config/settings.h"
 #include "core/config/sound.h"
 #include "core/config/system.h"
-#include "message/absent.h"
+#include "message/message.h"
 #include "sound/texts.h"
 #include "tests/sound/sound_fixture.h"
 

@@ -44,7 +44,7 @@ std::string SoundFileTest::GamePath(const std::string& rel) {
 #include "core/config/sound.h"
 #include "core/config/system.h"
 #include "core/services/trace.h"
-#include "message/absent.h"
+#include "message/message.h"
 #include "script/proc.h"
 #include "sound/sound.h"
 

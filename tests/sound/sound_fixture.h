@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "tests/platform/host_tree.h"
+#include "tests/platform/files/host_tree.h"
 #include "tests/support/sound_writers.h"
 
 class SoundFileTest : public HostTreeTest {

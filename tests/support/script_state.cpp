@@ -4,7 +4,7 @@
 
 #include "core/config/system.h"
 #include "core/config/vars.h"
-#include "message/absent.h"
+#include "message/message.h"
 #include "platform/plat_sys.h"
 #include "script/proc.h"
 #include "script/run.h"

@@ -10,12 +10,12 @@
 #include "core/window/pacing.h"
 #include "core/window/sizemode.h"
 #include "core/window/startup.h"
-#include "message/absent.h"
-#include "platform/common/file_limit.h"
+#include "message/message.h"
+#include "platform/common/files/file_limit.h"
 #include "platform/headless/sys_host.h"
 #include "platform/plat_file.h"
 #include "sound/ds.h"
-#include "tests/platform/host_tree.h"
+#include "tests/platform/files/host_tree.h"
 #include "tests/support/save_records.h"
 
 namespace {

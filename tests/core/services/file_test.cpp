@@ -6,7 +6,7 @@
 
 #include "core/services/file.h"
 #include "core/services/mem.h"
-#include "platform/common/file_limit.h"
+#include "platform/common/files/file_limit.h"
 #include "platform/plat_sys.h"
 #include "tests/core/services/core_fixture.h"
 

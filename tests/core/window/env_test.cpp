@@ -7,11 +7,11 @@
 #include "core/services/file.h"
 #include "core/services/mem.h"
 #include "core/window/env.h"
-#include "platform/common/registry_host.h"
+#include "platform/common/files/registry_host.h"
 #include "platform/plat_file.h"
 #include "platform/plat_input.h"
 #include "platform/plat_registry.h"
-#include "tests/platform/host_tree.h"
+#include "tests/platform/files/host_tree.h"
 #include "tests/support/save_records.h"
 
 namespace {

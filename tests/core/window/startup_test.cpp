@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/window/startup.h"
-#include "platform/common/registry_host.h"
+#include "platform/common/files/registry_host.h"
 #include "platform/plat_dialog_host.h"
 #include "platform/plat_registry.h"
 #include "resources/dialog.h"
