@@ -57,6 +57,7 @@ constexpr uint32_t PlatCsMultiLine = 1u << 8;
 constexpr uint32_t PlatCsBorder = 1u << 9;
 constexpr uint32_t PlatCsAutoScroll = 1u << 10;
 constexpr uint32_t PlatCsReadOnly = 1u << 11;
+constexpr uint32_t PlatCsAcceptFiles = 1u << 15;  // files dropped on the field reach DropFiles
 // Trackbars and scroll bars.
 constexpr uint32_t PlatCsVertical = 1u << 8;
 constexpr uint32_t PlatCsTicksBoth = 1u << 9;  // trackbar: ticks on both sides
@@ -94,20 +95,22 @@ struct PlatDialogTemplate {
 // ---------------------------------------------------------------------------------------------
 // Messages to the dialog procedure.
 enum class PlatDlgMsgKind : uint8_t {
-  Init,     // before the dialog is first shown; value = the creation parameter
-  Command,  // id = control, code = notification (below)
-  Notify,   // id = list view, code = notification (below); value = item
-  Scroll,   // id = trackbar, scroll bar or up-down; code = request; value = position; x = 1
-            // for a vertical control, 0 for a horizontal one
-  Sizing,   // the user drags the border: code = edge (1 left, 2 right, 3 top, 4 top-left,
-            // 5 top-right, 6 bottom, 7 bottom-left, 8 bottom-right); *rect = the proposed outer
-            // rectangle in screen pixels, which the procedure may change in place
-  Size,     // x, y = the new client width and height
-  Moving,   // the user drags the caption: code = 0; *rect as for Sizing
-  Move,     // x, y = the client area's new top-left corner in screen pixels
-  Close,    // the close button; a procedure that returns 0 gets Command id 2 (Cancel) after it
-  Timer,    // id = the timer
-  Paint,    // the dialog's own area is to be drawn again (PlatDialogPaintImage with id 0)
+  Init,       // before the dialog is first shown; value = the creation parameter
+  Command,    // id = control, code = notification (below)
+  Notify,     // id = list view, code = notification (below); value = item
+  Scroll,     // id = trackbar, scroll bar or up-down; code = request; value = position; x = 1
+              // for a vertical control, 0 for a horizontal one
+  Sizing,     // the user drags the border: code = edge (1 left, 2 right, 3 top, 4 top-left,
+              // 5 top-right, 6 bottom, 7 bottom-left, 8 bottom-right); *rect = the proposed outer
+              // rectangle in screen pixels, which the procedure may change in place
+  Size,       // x, y = the new client width and height
+  Moving,     // the user drags the caption: code = 0; *rect as for Sizing
+  Move,       // x, y = the client area's new top-left corner in screen pixels
+  Close,      // the close button; a procedure that returns 0 gets Command id 2 (Cancel) after it
+  Timer,      // id = the timer
+  Paint,      // the dialog's own area is to be drawn again (PlatDialogPaintImage with id 0)
+  DropFiles,  // files dropped on an edit field with PlatCsAcceptFiles: id = the field, value =
+              // how many (PlatDialogDroppedFile reads them while the message is handled)
 };
 
 // Command notifications.
@@ -190,6 +193,11 @@ void PlatDialogUpdate(PlatDialog dialog);
 void PlatDialogSetTimer(PlatDialog dialog, int32_t timerId, int32_t ms);
 // The status bar: a strip of the client width at the bottom that follows every size change.
 bool PlatDialogAddStatusBar(PlatDialog dialog, int32_t id);
+
+// While the procedure handles DropFiles: the index-th dropped file's path, copied as
+// PlatCtlGetText does; -1 outside a drop or for an index beyond its files. The desktop names a
+// file by its host path (Shift-JIS, starting with "/"; plat_process.h takes such paths).
+int32_t PlatDialogDroppedFile(PlatDialog dialog, int32_t index, char* out, int32_t size);
 
 // Painting, into the dialog's own area (id 0, client pixels) or a picture control (its own
 // pixels, 0, 0 being its top-left corner). What is painted stays until painted over; the

@@ -38,6 +38,8 @@ bool PlatDlgInputScroll(PlatDialog dialog, int32_t id, int32_t code, int32_t pos
 bool PlatDlgInputScrollRows(PlatDialog dialog, int32_t id, int32_t top);
 // An up-down control's arrow: delta +1 up, -1 down.
 bool PlatDlgInputSpin(PlatDialog dialog, int32_t id, int32_t delta);
+// Files dropped on an edit field that takes them (paths as PlatDialogDroppedFile gives them).
+bool PlatDlgInputDropFiles(PlatDialog dialog, int32_t id, const std::vector<std::string>& paths);
 // The keyboard focus moved to a control.
 bool PlatDlgInputFocus(PlatDialog dialog, int32_t id);
 // The title bar's close button; Escape (Cancel, id 2); Enter (the default push button, else
@@ -71,6 +73,7 @@ enum class PlatDlgVerb : uint8_t {
   Enter,
   Size,
   Move,
+  Drop,  // text: the one file's path
 };
 struct PlatDlgAction {
   int32_t dialogId;  // the template's resource number; 0: the dialog opened last

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "resources/tool_dialog.h"
+
 // Texts in Shift-JIS; the comment beside each gives it in UTF-8.
 const char kResDialogFace[] = "\x82\x6c\x82\x72\x20\x82\x6f\x83\x53\x83\x56\x83\x62\x83\x4e";
 
@@ -394,5 +396,5 @@ const PlatDialogTemplate kTemplates[] = {
 const PlatDialogTemplate* ResDialogTemplate(int32_t id) {
   for (const PlatDialogTemplate& t : kTemplates)
     if (t.id == id) return &t;
-  return nullptr;
+  return ResToolDialogTemplate(id);
 }

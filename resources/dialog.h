@@ -24,5 +24,6 @@ constexpr int32_t kResProgressBar = 1010;  // the save progress dialog's bar
 extern const char kResDialogFace[];
 constexpr int32_t kResDialogPoints = 9;
 
-// The template of a dialog resource; null for an id that has none.
+// The template of a dialog resource (the debug tools' among them, resources/tool_dialog.h); null
+// for an id that has none.
 const PlatDialogTemplate* ResDialogTemplate(int32_t id);

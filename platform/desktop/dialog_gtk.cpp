@@ -168,6 +168,24 @@ void OnBufferChanged(GtkTextBuffer* buffer, gpointer data) {
   g_free(text);
 }
 
+// Files dropped from a file manager arrive as a list of URIs; the local ones are handed on.
+void OnDragReceived(GtkWidget*, GdkDragContext* context, gint, gint, GtkSelectionData* selection,
+                    guint, guint time, gpointer data) {
+  DlgHost* h;
+  DlgControl* c = UserControl(static_cast<Ref*>(data), &h);
+  std::vector<std::string> paths;
+  gchar** uris = gtk_selection_data_get_uris(selection);
+  for (gchar** u = uris; c && u && *u; ++u) {
+    gchar* file = g_filename_from_uri(*u, nullptr, nullptr);
+    std::string sjis;
+    if (file && TextUtf8ToSjis(file, &sjis)) paths.push_back(sjis);
+    g_free(file);
+  }
+  g_strfreev(uris);
+  bool taken = c && !paths.empty() && PlatDlgInputDropFiles(h->dialog, c->id, paths);
+  gtk_drag_finish(context, taken, FALSE, time);
+}
+
 gboolean OnFocusIn(GtkWidget*, GdkEvent*, gpointer data) {
   DlgHost* h;
   if (DlgControl* c = UserControl(static_cast<Ref*>(data), &h)) PlatDlgInputFocus(h->dialog, c->id);
@@ -486,6 +504,11 @@ void Build(DlgHost& h, int32_t index) {
         g_signal_connect(ch.inner, "changed", G_CALLBACK(OnEntryChanged), ref);
       }
       g_signal_connect(ch.inner, "focus-in-event", G_CALLBACK(OnFocusIn), ref);
+      if (c.style & PlatCsAcceptFiles) {
+        static const GtkTargetEntry kUris[] = {{const_cast<gchar*>("text/uri-list"), 0, 0}};
+        gtk_drag_dest_set(ch.inner, GTK_DEST_DEFAULT_ALL, kUris, 1, GDK_ACTION_COPY);
+        g_signal_connect(ch.inner, "drag-data-received", G_CALLBACK(OnDragReceived), ref);
+      }
       break;
     case PlatCtl::Trackbar:
       ch.outer = ch.inner = gtk_scale_new_with_range(

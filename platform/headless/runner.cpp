@@ -161,7 +161,7 @@ bool ParseDialog(const std::string& head, const std::vector<std::string>& w,
       {"spin", PlatDlgVerb::Spin, 1},           {"focus", PlatDlgVerb::Focus, 0},
       {"close", PlatDlgVerb::Close, -1},        {"escape", PlatDlgVerb::Escape, -1},
       {"enter", PlatDlgVerb::Enter, -1},        {"size", PlatDlgVerb::Size, -1},
-      {"move", PlatDlgVerb::Move, -1}};
+      {"move", PlatDlgVerb::Move, -1},          {"drop", PlatDlgVerb::Drop, 0}};
   static const char* const kScroll[] = {"lineup",     "linedown", "pageup", "pagedown", "thumbpos",
                                         "thumbtrack", "top",      "bottom", "end"};
   *out = PlatDlgAction{};
@@ -178,7 +178,7 @@ bool ParseDialog(const std::string& head, const std::vector<std::string>& w,
   size_t at = 3;
   if (v->numbers >= 0 && (w.size() < 4 || !ParseNumber(w[3], &out->id))) return false;
   if (v->numbers >= 0) at = 4;
-  if (out->verb == PlatDlgVerb::Type) {
+  if (out->verb == PlatDlgVerb::Type || out->verb == PlatDlgVerb::Drop) {
     std::string sjis;
     if (!TextUtf8ToSjis(rest, &sjis)) return false;
     out->text = sjis;

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "platform/common/text/text.h"
 #include "platform/common/text/ui_font.h"
@@ -330,9 +331,10 @@ bool ParseInt(const std::string& text, int32_t* out) {
 // ---- the input file's events ----
 
 const char* VerbName(PlatDlgVerb verb) {
-  static const char* const kNames[] = {"click",  "check",  "track", "type", "select", "itemcheck",
-                                       "key",    "scroll", "rows",  "spin", "focus",  "close",
-                                       "escape", "enter",  "size",  "move"};
+  static const char* const kNames[] = {
+      "click", "check", "track", "type",  "select", "selectmore", "itemcheck", "key",  "scroll",
+      "rows",  "spin",  "focus", "close", "escape", "enter",      "size",      "move", "drop"};
+  static_assert(std::size(kNames) == static_cast<size_t>(PlatDlgVerb::Drop) + 1);
   return kNames[static_cast<size_t>(verb)];
 }
 
@@ -383,6 +385,8 @@ bool Apply(PlatDialog d, const PlatDlgAction& a) {
     }
     case PlatDlgVerb::Move:
       return PlatDlgInputMove(d, a.a, a.b);
+    case PlatDlgVerb::Drop:
+      return PlatDlgInputDropFiles(d, a.id, {a.text});
   }
   return false;
 }
@@ -458,7 +462,13 @@ int32_t DlgModelDispatch(const PlatMsg& msg) {
     for (DlgTimer& t : s->timers)
       if (t.id == p.id) t.queued = false;
   PlatDialog handle = msg.window;
+  if (p.kind == PlatDlgMsgKind::DropFiles && !s->drops.empty()) {
+    s->dropNow = std::move(s->drops.front());
+    s->drops.pop_front();
+  }
   int32_t r = SendSimple(*s, p.kind, p.id, p.code, p.value, p.x, p.y);
+  if (DlgSlot* again = DlgModelSlot(handle); again && p.kind == PlatDlgMsgKind::DropFiles)
+    again->dropNow.clear();
   // A close the procedure leaves alone is a Cancel.
   if (p.kind == PlatDlgMsgKind::Close && r == 0)
     if (DlgSlot* again = DlgModelSlot(handle); again && !again->ended)
@@ -566,6 +576,7 @@ void PlatDialogEnd(PlatDialog dialog, int32_t result) {
   s->ended = true;
   s->result = result;
   s->pending.clear();
+  s->drops.clear();
   WinModelForget(dialog);
   if (!s->modal && s->depth == 0) Release(*s);
 }
@@ -1378,6 +1389,24 @@ bool PlatDlgInputSpin(PlatDialog dialog, int32_t id, int32_t delta) {
   }
   Post(*s, DlgPending{PlatDlgMsgKind::Scroll, id, kPlatScrollThumbPos, c->pos, 1, 0});
   return true;
+}
+
+bool PlatDlgInputDropFiles(PlatDialog dialog, int32_t id, const std::vector<std::string>& paths) {
+  DlgSlot* s;
+  DlgControl* c = Usable(dialog, id, {PlatCtl::Edit}, &s);
+  if (!c || !(c->style & PlatCsAcceptFiles) || paths.empty() || s->drops.size() >= 64) return false;
+  s->drops.push_back(paths);
+  Post(*s, DlgPending{PlatDlgMsgKind::DropFiles, id, 0, static_cast<int32_t>(paths.size()), 0, 0});
+  return true;
+}
+
+int32_t PlatDialogDroppedFile(PlatDialog dialog, int32_t index, char* out, int32_t size) {
+  DlgSlot* s = DlgModelSlot(dialog);
+  if (!s || index < 0 || index >= static_cast<int32_t>(s->dropNow.size())) {
+    CopyOut(std::string(), out, size);
+    return -1;
+  }
+  return CopyOut(s->dropNow[static_cast<size_t>(index)], out, size);
 }
 
 bool PlatDlgInputFocus(PlatDialog dialog, int32_t id) {

@@ -101,6 +101,9 @@ struct DlgSlot {
   std::deque<DlgPending> pending;
   bool paintQueued;
   std::vector<DlgTimer> timers;
+  // Dropped files: the paths of each DropFiles waiting, and those of the one being handled.
+  std::deque<std::vector<std::string>> drops;
+  std::vector<std::string> dropNow;
   void* host;
 };
 

@@ -1,0 +1,197 @@
+// The external editor started as a program with an argument vector (a stand-in editor records
+// what it got), and the debug settings dialog with files dropped on its fields.
+#include <chrono>
+#include <cstring>
+#include <ostream>
+#include <sstream>
+#include <thread>
+
+#include "core/config/settings.h"
+#include "debug/editor.h"
+#include "resources/tool_dialog.h"
+#include "tests/debug/fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class EditorTest : public DebugToolTest {
+ protected:
+  void SetUp() override {
+    DebugToolTest::SetUp();
+    fs::create_directories(root_ / "SRC");
+    log_ = root_ / "editor.log";
+  }
+  // A stand-in editor at a path of the game folder: it writes its working folder and then each
+  // argument on a line of its own, and a last line "end".
+  void StandIn(const fs::path& rel) {
+    fs::create_directories((root_ / rel).parent_path());
+    std::ofstream out(root_ / rel);
+    out << "#!/bin/sh\n{ pwd; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; echo end; } >> '"
+        << log_.string() << "'\n";
+    out.close();
+    fs::permissions(root_ / rel, fs::perms::owner_all);
+  }
+  // The lines the stand-ins wrote, once as many runs as expected have ended (a run that started
+  // wrongly would have written before the one waited for).
+  std::vector<std::string> Recorded(int runs) {
+    for (int i = 0; i < 1000; ++i) {
+      std::vector<std::string> lines = Lines();
+      if (std::count(lines.begin(), lines.end(), "end") >= runs) return lines;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return Lines();
+  }
+  std::vector<std::string> Lines() {
+    std::ifstream in(log_);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+  }
+  std::string Host(const char* rel) { return (root_ / rel).string(); }
+  fs::path log_;
+};
+
+struct LaunchCase {
+  const char* name;
+  const char* program;  // the stand-in's place in the game folder
+  const char* setting;
+  const char* file;
+  std::vector<std::string> args;  // "@" stands for the file's host path
+};
+void PrintTo(const LaunchCase& c, std::ostream* os) { *os << c.name; }
+
+class EditorLaunch : public EditorTest, public ::testing::WithParamInterface<LaunchCase> {};
+
+TEST_P(EditorLaunch, StartsTheProgramWithItsArgumentsInItsFolder) {
+  const LaunchCase& c = GetParam();
+  StandIn(c.program);
+  EditerProc(c.setting, c.file, 340);
+  std::vector<std::string> lines = Recorded(1);
+  std::string file = Host("SRC") + "/" + (std::strrchr(c.file, '\\') + 1);
+  std::vector<std::string> want{fs::canonical(root_ / fs::path(c.program).parent_path()).string()};
+  for (const std::string& a : c.args) {
+    std::string w = a;
+    if (size_t at = w.find('@'); at != std::string::npos) w.replace(at, 1, file);
+    want.push_back(w);
+  }
+  want.push_back("end");
+  EXPECT_EQ(lines, want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editors, EditorLaunch,
+                         ::testing::Values(LaunchCase{"hidemaru_line_then_file",
+                                                      "TOOLS/hidemaru.exe",
+                                                      "C:\\GAME\\Tools\\hidemaru.exe",
+                                                      "C:\\GAME\\SRC\\Seen0012.org",
+                                                      {"/j340", "@"}},
+                                           LaunchCase{"miw_file_plus_line",
+                                                      "TOOLS/MIW.EXE",
+                                                      "c:\\game\\tools\\miw.exe",
+                                                      "C:\\GAME\\SRC\\Seen0012.org",
+                                                      {"@+340"}},
+                                           LaunchCase{"wzeditor_file_then_line",
+                                                      "TOOLS/WzEditor.exe",
+                                                      "C:\\GAME\\TOOLS\\WZEDITOR.EXE",
+                                                      "C:\\GAME\\SRC\\Seen0012.org",
+                                                      {"@", "/J340"}},
+                                           LaunchCase{"wzedit32_file_only",
+                                                      "TOOLS/wzedit32.exe",
+                                                      "C:\\GAME\\TOOLS\\wzedit32.exe",
+                                                      "C:\\GAME\\SRC\\Seen0012.org",
+                                                      {"@"}},
+                                           LaunchCase{"other_program_no_arguments",
+                                                      "TOOLS/other.exe",
+                                                      "C:\\GAME\\TOOLS\\other.exe",
+                                                      "C:\\GAME\\SRC\\Seen0012.org",
+                                                      {}},
+                                           // Blanks, quotes and a semicolon reach the editor
+                                           // untouched: no shell reads them.
+                                           LaunchCase{"blanks_and_quotes_stay_one_argument",
+                                                      "my tools/hidemaru.exe",
+                                                      "C:\\GAME\\my tools\\hidemaru.exe",
+                                                      "C:\\GAME\\SRC\\a b;'c$(x).org",
+                                                      {"/j340", "@"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct SilentCase {
+  const char* name;
+  const char* setting;
+  int32_t debugMode;
+};
+void PrintTo(const SilentCase& c, std::ostream* os) { *os << c.name; }
+
+class EditorSilent : public EditorTest, public ::testing::WithParamInterface<SilentCase> {};
+
+// Each of these starts nothing and shows no box; a known launch after it is the only run seen.
+TEST_P(EditorSilent, StartsNothing) {
+  const SilentCase& c = GetParam();
+  StandIn("TOOLS/hidemaru.exe");
+  StandIn("TOOLS/other");
+  gDebugMode = c.debugMode;
+  EditerProc(c.setting, "C:\\GAME\\SRC\\Seen0001.org", 1);
+  gDebugMode = 1;
+  StandIn("TOOLS/wzedit32.exe");
+  EditerProc("C:\\GAME\\TOOLS\\wzedit32.exe", "C:\\GAME\\SRC\\Seen0001.org", 1);
+  std::vector<std::string> lines = Recorded(1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "end"), 1);
+  EXPECT_EQ(lines.size(), 3u);
+  EXPECT_EQ(PlatBoxLogCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, EditorSilent,
+    ::testing::Values(SilentCase{"outside_debug_mode", "C:\\GAME\\TOOLS\\hidemaru.exe", 0},
+                      SilentCase{"empty", "", 1}, SilentCase{"no_folder", "hidemaru.exe", 1},
+                      SilentCase{"program_without_dot", "C:\\GAME\\TOOLS\\other", 1},
+                      SilentCase{"missing_program", "C:\\GAME\\TOOLS\\absent.exe", 1},
+                      SilentCase{"vc_plus_plus_lower_case_finds_no_window", "vc++", 1},
+                      SilentCase{"mifes_finds_no_window", "Mifes", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EditorKnown, MatchesTheProgramFileWithoutCase) {
+  EXPECT_EQ(DbgEditorKnown("C:\\Tools\\hidemaru.exe"), DbgEditorKind::Hidemaru);
+  EXPECT_EQ(DbgEditorKnown("c:\\tools\\miw.exe"), DbgEditorKind::Miw);
+  EXPECT_EQ(DbgEditorKnown("/usr/local/bin/WzEdit32.exe"), DbgEditorKind::WzEdit32);
+  EXPECT_EQ(DbgEditorKnown("C:\\HIDEMARU.EXE\\x.exe"), DbgEditorKind::None);
+  EXPECT_EQ(DbgEditorKnown("hidemaru.exe"), DbgEditorKind::None);
+  // A trail byte 0x5C of a two-byte character is no separator: "表" is 0x95 0x5C.
+  EXPECT_EQ(DbgEditorKnown("C:\\\x95\x5cmiw.exe"), DbgEditorKind::None);
+}
+
+class SettingsDialog : public EditorTest {
+ protected:
+  void SetUp() override {
+    EditorTest::SetUp();
+    std::strcpy(gDbgOrgFolder, "C:\\OLD");
+    std::strcpy(gDbgEditorPath, "C:\\OLD\\MIW.EXE");
+  }
+};
+
+TEST_F(SettingsDialog, DroppedFilesAndTypedTextReachTheSettingsOnOk) {
+  const int32_t d = kResDlgDbgSettings;
+  Queue(d, PlatDlgVerb::Drop, 1257, 0, 0, "/home/author/src");
+  Queue(d, PlatDlgVerb::Type, 1258, 0, 0, "C:\\EDIT\\HIDEMARU.EXE");
+  // Neither the close box nor Escape ends it.
+  Queue(d, PlatDlgVerb::Close, 0);
+  Queue(d, PlatDlgVerb::Escape, 0);
+  Queue(d, PlatDlgVerb::Click, 1252);
+  DbgSettingsDialog();
+  ASSERT_EQ(PlatHostDialogLogCount(), 1);
+  EXPECT_EQ(PlatHostDialogLogGet(0)->result, 1);
+  EXPECT_STREQ(gDbgOrgFolder, "/home/author/src");
+  EXPECT_STREQ(gDbgEditorPath, "C:\\EDIT\\HIDEMARU.EXE");
+}
+
+TEST_F(SettingsDialog, ShowsTheSettingsAndKeepsThemWithinTheirFields) {
+  const int32_t d = kResDlgDbgSettings;
+  std::string longPath = "/" + std::string(400, 'a');
+  Queue(d, PlatDlgVerb::Drop, 1258, 0, 0, longPath);
+  Queue(d, PlatDlgVerb::Click, 1252);
+  DbgSettingsDialog();
+  EXPECT_STREQ(gDbgOrgFolder, "C:\\OLD");
+  EXPECT_EQ(std::strlen(gDbgEditorPath), 259u);
+  EXPECT_EQ(std::string(gDbgEditorPath), longPath.substr(0, 259));
+}
+
+}  // namespace
