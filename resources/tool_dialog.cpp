@@ -189,47 +189,44 @@ constexpr int32_t Count(const PlatCtlTemplate (&)[N]) {
 constexpr uint32_t kTool = PlatDsCaption | PlatDsCloseBox | PlatDsResizable;
 constexpr uint32_t kInput = PlatDsCaption;  // fixed size, no close box
 
-const PlatDialogTemplate
-    kTemplates[] =
-        {
-            {kResDlgDbgSettings,
-             "\x83\x66\x83\x6f\x83\x62\x83\x4f\x90\xdd\x92\xe8" /* デバッグ設定 */, 260, 80, kTool,
-             kResDialogFace, kResDialogPoints, kSettings, Count(kSettings)},
-            {kResDlgDbgRegistry,
-             "\x83\x8c\x83\x57\x83\x58\x83\x67\x83\x8a\x8f\xee\x95\xf1" /* レジストリ情報 */, 300,
-             212, kTool, kResDialogFace, kResDialogPoints, kRegistry, Count(kRegistry)},
-            {kResDlgDbgMsgWindows,
-             "\x83\x81\x83\x62\x83\x5a\x81\x5b\x83\x57\x83\x45\x83\x42\x83\x93\x83\x68\x83\x45\x8f"
-             "\xee\x95"
-             "\xf1" /* メッセージウィンドウ情報 */,
-             400, 234, kTool, kResDialogFace, kResDialogPoints, kMsgWindows, Count(kMsgWindows)},
-            {kResDlgDbgBgm,
-             "\x82\x61\x82\x66\x82\x6c\x8f\xee\x95\xf1\x81\x69\x96\xa2\x8a\xae\x90\xac\x81\x6a" /* ＢＧＭ情報（未完成）
-                                                                                                 */
-             ,
-             284, 234, kTool, kResDialogFace, kResDialogPoints, kBgm, Count(kBgm)},
-            {kResDlgDbgInputString, "\x95\xb6\x8e\x9a\x97\xf1\x93\xfc\x97\xcd" /* 文字列入力 */,
-             200, 56, kInput, kResDialogFace, kResDialogPoints, kInputString, Count(kInputString)},
-            {kResDlgDbgInputNumber, "\x90\x94\x92\x6c\x93\xfc\x97\xcd" /* 数値入力 */, 200, 56,
-             kInput, kResDialogFace, kResDialogPoints, kInputNumber, Count(kInputNumber)},
-            {kResDlgDbgBanks,
-             "\x83\x4f\x83\x89\x83\x74\x83\x42\x83\x62\x83\x4e\x83\x6f\x83\x93\x83\x4e\x8f\xee\x95"
-             "\xf1" /* グラフィックバンク情報
-                     */
-             ,
-             302, 315, kTool, kResDialogFace, kResDialogPoints, kBanks, Count(kBanks)},
-            {kResDlgDbgSerialPdt,
-             "\x83\x56\x83\x8a\x83\x41\x83\x8b\x82\x6f\x82\x63\x82\x73\x8f\xee\x95\xf1" /* シリアルＰＤＴ情報
+const PlatDialogTemplate kTemplates[] = {
+    {kResDlgDbgSettings, "\x83\x66\x83\x6f\x83\x62\x83\x4f\x90\xdd\x92\xe8" /* デバッグ設定 */, 260,
+     80, kTool, kResDialogFace, kResDialogPoints, kSettings, Count(kSettings)},
+    {kResDlgDbgRegistry,
+     "\x83\x8c\x83\x57\x83\x58\x83\x67\x83\x8a\x8f\xee\x95\xf1" /* レジストリ情報 */, 300, 212,
+     kTool, kResDialogFace, kResDialogPoints, kRegistry, Count(kRegistry)},
+    {kResDlgDbgMsgWindows,
+     "\x83\x81\x83\x62\x83\x5a\x81\x5b\x83\x57\x83\x45\x83\x42\x83\x93\x83\x68\x83\x45\x8f"
+     "\xee\x95"
+     "\xf1" /* メッセージウィンドウ情報 */,
+     400, 234, kTool, kResDialogFace, kResDialogPoints, kMsgWindows, Count(kMsgWindows)},
+    {kResDlgDbgBgm,
+     "\x82\x61\x82\x66\x82\x6c\x8f\xee\x95\xf1\x81\x69\x96\xa2\x8a\xae\x90\xac\x81\x6a" /* ＢＧＭ情報（未完成）
                                                                                          */
-             ,
-             405, 297, kTool, kResDialogFace, kResDialogPoints, kSerialPdt, Count(kSerialPdt)},
-            {kResDlgDbgVariables, "\x83\x74\x83\x89\x83\x4f\x8f\xee\x95\xf1" /* フラグ情報 */, 351,
-             297, kTool, kResDialogFace, kResDialogPoints, kVariables, Count(kVariables)},
-            {kResDlgDbgReadFlags,
-             "\x8a\xf9\x93\xc7\x83\x74\x83\x89\x83\x4f\x8f\xee\x95\xf1" /* 既読フラグ情報 */, 191,
-             297, kTool, kResDialogFace, kResDialogPoints, kReadFlags, Count(kReadFlags)},
-            {kResDlgDbgSceneSelect, "\x83\x56\x81\x5b\x83\x93\x91\x49\x91\xf0" /* シーン選択 */, 94,
-             264, kTool, kResDialogFace, kResDialogPoints, kSceneSelect, Count(kSceneSelect)},
+     ,
+     284, 234, kTool, kResDialogFace, kResDialogPoints, kBgm, Count(kBgm)},
+    {kResDlgDbgInputString, "\x95\xb6\x8e\x9a\x97\xf1\x93\xfc\x97\xcd" /* 文字列入力 */, 200, 56,
+     kInput, kResDialogFace, kResDialogPoints, kInputString, Count(kInputString)},
+    {kResDlgDbgInputNumber, "\x90\x94\x92\x6c\x93\xfc\x97\xcd" /* 数値入力 */, 200, 56, kInput,
+     kResDialogFace, kResDialogPoints, kInputNumber, Count(kInputNumber)},
+    {kResDlgDbgBanks,
+     "\x83\x4f\x83\x89\x83\x74\x83\x42\x83\x62\x83\x4e\x83\x6f\x83\x93\x83\x4e\x8f\xee\x95"
+     "\xf1" /* グラフィックバンク情報
+             */
+     ,
+     302, 315, kTool, kResDialogFace, kResDialogPoints, kBanks, Count(kBanks)},
+    {kResDlgDbgSerialPdt,
+     "\x83\x56\x83\x8a\x83\x41\x83\x8b\x82\x6f\x82\x63\x82\x73\x8f\xee\x95\xf1" /* シリアルＰＤＴ情報
+                                                                                 */
+     ,
+     405, 297, kTool, kResDialogFace, kResDialogPoints, kSerialPdt, Count(kSerialPdt)},
+    {kResDlgDbgVariables, "\x83\x74\x83\x89\x83\x4f\x8f\xee\x95\xf1" /* フラグ情報 */, 351, 297,
+     kTool, kResDialogFace, kResDialogPoints, kVariables, Count(kVariables)},
+    {kResDlgDbgReadFlags,
+     "\x8a\xf9\x93\xc7\x83\x74\x83\x89\x83\x4f\x8f\xee\x95\xf1" /* 既読フラグ情報 */, 191, 297,
+     kTool, kResDialogFace, kResDialogPoints, kReadFlags, Count(kReadFlags)},
+    {kResDlgDbgSceneSelect, "\x83\x56\x81\x5b\x83\x93\x91\x49\x91\xf0" /* シーン選択 */, 94, 264,
+     kTool, kResDialogFace, kResDialogPoints, kSceneSelect, Count(kSceneSelect)},
 };
 
 }  // namespace

@@ -15,7 +15,9 @@
 
 namespace {
 
-constexpr int32_t kIds[] = {102, 104, 110, 170, 171, 172, 173, 198, 199, 206};
+// The player's dialogs, then the debug tools'.
+constexpr int32_t kIds[] = {102, 104, 110, 170, 171, 172, 173, 198, 199, 206, 164,
+                            165, 174, 176, 188, 195, 197, 200, 201, 204, 205};
 
 class Template : public ::testing::TestWithParam<int32_t> {};
 
@@ -43,7 +45,7 @@ TEST_P(Template, ControlsLieInsideAndIdsAreUnique) {
 INSTANTIATE_TEST_SUITE_P(Resources, Template, ::testing::ValuesIn(kIds));
 
 TEST(Templates, UnknownIdsHaveNone) {
-  for (int32_t id : {0, 101, 105, 200, -1}) EXPECT_EQ(ResDialogTemplate(id), nullptr) << id;
+  for (int32_t id : {0, 101, 105, 203, -1}) EXPECT_EQ(ResDialogTemplate(id), nullptr) << id;
 }
 
 struct GroupCase {
