@@ -5,69 +5,26 @@
 #include "core/services/fmt.h"
 #include "core/services/mem.h"
 #include "core/services/sjis.h"
-#include "script/command.h"
 
-int32_t gMsgNoWait;
-int32_t gMsgSkipMode;
-int32_t gMsgSkipping;
-int32_t gMsgVoiceOnly;
-int32_t gMsgCharsSinceWait;
-int32_t gMsgAutoPhase;
-int32_t gMsgAutoStart;
-int32_t gMsgCtrlSkip;
-int32_t gMsgBoxHover;
-int32_t gMsgContinueRequest;
-int32_t gMsgSelRightCancel;
-int32_t gSelCursorMode;
-int32_t gBackView;
-int32_t gMsgSpeed = 2;
-int32_t gMsgHideRequest;
 int32_t gMsgAbsentMenuCount;
 
 void MsgAbsentReset() {
-  for (int32_t* v : {&gMsgNoWait, &gMsgSkipMode, &gMsgSkipping, &gMsgVoiceOnly, &gMsgAutoMode,
-                     &gMsgAutoCharTime, &gMsgAutoMinTime, &gMsgCharsSinceWait, &gMsgAutoPhase,
-                     &gMsgAutoStart, &gMsgCtrlSkip, &gMsgBoxHover, &gMsgContinueRequest,
-                     &gMsgSelRightCancel, &gSelCursorMode, &gBackView, &gFontChanged})
-    *v = 0;
+  for (int32_t* v : {&gMsgAutoMode, &gMsgAutoCharTime, &gMsgAutoMinTime, &gFontChanged}) *v = 0;
   gMsgAbsentMenuCount = 0;
   gMsgAbsentCalls[0] = '\0';
   for (char* answer : gOptAbsentAnswers) answer[0] = '\0';
 }
 
-void MsgTrackClick() {}
-void MsgCancelSkip() {}
-void MsgUpdateSkip() {}
-void MsgSetSkipClock() {}
-int32_t MwCheckMoveBox() { return 0; }
-int32_t MwCheckClearBox() { return 0; }
-int32_t BackCheckEnter() { return 0; }
 void CurAnimMouse() {}
-void SelRunInput(int32_t) {}
-void SelRunFlash(int32_t) {}
-void MwRunMoveWait() {}
-void MwRunHiddenWait() {}
-void BackRunBrowse() {}
-void BackRunPanelDrag() {}
-void BackRunPanelMouse() {}
-void BackShowPage(int32_t, int32_t, int32_t) {}
-void BackStorePage(int32_t) {}
 void SysComRunMenu() { ++gMsgAbsentMenuCount; }
 void EditRestoreAll() {}
-void SelCommand(ScriptContext*, ScriptState*) { gCmdUnhandled = 1; }
 void CurOnSetCursor() {}
 int32_t EditUnderMouse() { return 0; }
 int32_t EditHasFocus() { return 0; }
 int32_t CurCheckMouseFile(int32_t, char*) { return 1; }
-int32_t BackCheckPanelFile(char*) { return 1; }
 void EditInitAll() {}
 void EditStoreAll() {}
-void BackLoadPanel() {}
-void BackFreePanel() {}
 void CurLoadMouse(int32_t) {}
-void BackPrepPanel() {}
-void BackDrawPanel() {}
-void BackCommitPanel() {}
 // Without the menu the popup is cancelled; a test may queue the slot it stands for.
 int32_t gSysComAbsentPick = -1;
 int32_t SysComPickSlot(int32_t) { return gSysComAbsentPick; }
@@ -97,8 +54,6 @@ OptNameRow gOptRows[kOptNameRows];
 
 }  // namespace
 
-void BackInit() { Call("BackInit"); }
-void BackFree() { Call("BackFree"); }
 void CurSelectMouse(int32_t n) { Call("CurSelectMouse(%d)", n); }
 
 void OptSetNameRow(int32_t row, const char* label, const char* defaultName) {

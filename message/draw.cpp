@@ -652,7 +652,7 @@ void MwDraw(int32_t n) {
     const SelItem* item = SelItemAt(r, r.selHighlight);
     if (item == nullptr || item->state != 0) return;
     const CursorSprite& sel = gSelCursorSprite;
-    if (gSelCursorMode && sel.cursor >= 0 && sel.cursor < kCursorCount &&
+    if (gSelSession.cursorMode && sel.cursor >= 0 && sel.cursor < kCursorCount &&
         gKeyCursors[sel.cursor].image.data.data != nullptr) {
       if (CursorHere(sel, n)) DispObjDraw(&gKeyCursors[sel.cursor].image, &sel.obj, 0, -1, 0, 0);
     } else {

@@ -259,8 +259,8 @@ void Housekeeping() {
   if (gFontChanged || (gSkippingBefore != 0 && gMsgSkipping == 0))
     BackShowPage(gBackView, 0, code == ProcBackBrowse ? 1 : 0);
   gSkippingBefore = gMsgSkipping;
-  gMsgCtrlSkip = gPlaySettings.ctrlUse ? gCtrlState : 0;
-  gMsgBoxHover = 0;
+  gCtrlSkip = gPlaySettings.ctrlUse ? gCtrlState : 0;
+  gMwBoxHover = 0;
   MwResetBoxHover();
   gProcChoiceWindow = gScriptState.choiceWindow;
   MsgTrackClick();
@@ -508,8 +508,8 @@ void ProcCheckSysComMenu() {
   const bool closed = code == ProcYield || code == ProcSyncFrame || code == ProcTextYield ||
                       code == ProcSelFlash || code == ProcFadeIn || code == ProcFadeOut ||
                       (code >= ProcMwMove && code <= ProcBackDrag) ||
-                      (code == ProcSelInput && gMsgSelRightCancel);
-  if (gWaitEnded || !gPlaySettings.syscomUse || closed) return;
+                      (code == ProcSelInput && gSelSession.cancelAllowed);
+  if (gWaitEnded || gSysComBlocked || !gPlaySettings.syscomUse || closed) return;
   const KeyRecord& decide = gKeyState.records[kKeyDecide];
   if (Released(kKeyCancel) && !decide.down && !decide.released) SysComRunMenu();
 }
@@ -544,6 +544,7 @@ void ProcRunFrame() {
   RunProcess();
   ProcCheckSysComMenu();
   gSysComRequest = 0;
+  gSysComBlocked = 0;
   gWaitEnded = 0;
   gPrevScreenBuffer = gBackBuffer;
   ProcFreeFrames();

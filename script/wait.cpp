@@ -126,7 +126,7 @@ void ResumeMovie() {
 }  // namespace
 
 void ProcRunTextWait() {
-  if (gMsgBoxHover) return;
+  if (gMwBoxHover) return;
   if (!TextWaitEndsByItself() && !Released(kKeyDecide) && !gMsgSkipping) return;
   MwHideKeyCursor();
   if (gProc.args[0] == 1) KoeStop();

@@ -127,7 +127,7 @@ void SysInit() {
   ReadLoadFlagFile();
 
   gFullRedraw = 1;
-  gMwHidden = gBackView = gMsgHideRequest = gMsgClickState = gMsgSkipMode = 0;
+  gMwHidden = gBackView = gMwHideRequest = gMsgClickState = gMsgSkipMode = 0;
   gMsgTextState = 1;
   gSnapshotValid = gChoiceSnapshotArmed = gChoiceSnapshotPresent = 0;
   SndResetNowPlaying();

@@ -205,7 +205,7 @@ void WipeStart() {
     return;
   }
   if (p.width < kWipeMinSide || p.height < kWipeMinSide || gMwNoAnim == 1 ||
-      (gMsgCtrlSkip != 0 && gShiftDown)) {
+      (gCtrlSkip != 0 && gShiftDown)) {
     p.done = 1;
     return;
   }

@@ -530,8 +530,15 @@ TEST_F(SystemTest, WindowFramesAndBackgrounds) {
 }
 
 TEST_F(SystemTest, BacklogReadFlagsAndQuitting) {
+  // The backlog-clear command empties the backlog: its rings come back with no page stored.
+  BackInit();
+  gBackCount = 7;
+  gBackRingIndex = 12;
   RunLines(Cmd(300, 0));
-  EXPECT_EQ(MsgCalls(), "BackFree BackInit");
+  EXPECT_EQ(gBackCount, 0);
+  EXPECT_EQ(gBackRingIndex, 0);
+  EXPECT_NE(gBackRings[0].data, nullptr);
+  BackFree();
   // Scenes 1 and 9999 with 16 markers each.
   for (int32_t scene : {1, 9999}) {
     ReadFlagEntry& e = gReadFlags[scene];

@@ -141,10 +141,12 @@ TEST_F(WaitTest, TheCharacterWaitPopsWithoutEndingAWait) {
   ProcRunFrame();
   EXPECT_EQ(gProc.code, ProcScript);
   EXPECT_EQ(gMsgCharsSinceWait, 3);  // ProcEndWait would have reset it
-  // Skipping ends it at once.
+  // Skipping (here with Ctrl held) ends it at once.
   Start(ProcCharWait, 1, gFrameClock, 40);
-  gMsgSkipping = 1;
+  gPlaySettings.ctrlUse = 1;
+  gCtrlState = 2;
   ProcRunFrame();
+  gCtrlState = 0;
   EXPECT_EQ(gProc.code, ProcScript);
 }
 
@@ -153,7 +155,7 @@ TEST_F(WaitTest, TheTextWaitEndsOnDecideSkipOrItsOwnTime) {
   ProcRunFrame();
   EXPECT_EQ(gProc.code, ProcTextWait);
   Key(kKeyDecide, true, true);
-  gMsgBoxHover = 1;  // over a window box the click is not the wait's; the runner clears it
+  gMwBoxHover = 1;  // over a window box the click is not the wait's; the runner clears it
   gMsgCharsSinceWait = 9;
   ProcRunFrame();
   EXPECT_EQ(gProc.code, ProcScript);

@@ -62,6 +62,14 @@ void SupportMessageReset() {
     r.open = r.showTarget = r.shown = r.inUse = 1;
   }
   gMsgTextState = 0;
+  // Input and skip state as a fresh start leaves it, with text printed at the instant speed, so
+  // the per-frame update keeps the no-wait flag on.
+  gMsgSkipMode = gMsgReadSkip = gMsgSkipping = gCtrlSkip = gMwBoxHover = gSysComBlocked = 0;
+  gSkipCancelArmed = gMwHideRequest = gMsgVoiceOnly = gMsgContinueRequest = 0;
+  gMsgCharsSinceWait = gMsgAutoPhase = gMsgAutoStart = 0;
+  gBackView = gBackFastPaging = gBackOutsidePress = gBackPanelShown = 0;
+  gSelSession = SelSession{};
+  gMsgSpeed = 5;
   gMsgNoWait = 1;
   gLastMessage[0] = '\0';
   gLastMessageLen = 1;
