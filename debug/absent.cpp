@@ -1,6 +1,5 @@
 #include "debug/absent.h"
 
-void DbgFillScreen() {}
 int32_t gDbgStepKey;
 
 int32_t DbgIsCursorOverWindow() { return 0; }

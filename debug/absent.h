@@ -8,8 +8,6 @@
 
 // gDbgDebugFlag (F2 debug display) and gDbgStepMode (F3 single step) live in the settings file.
 extern int32_t gDbgStepKey;  // the step key released this frame
-// The redraw-mask view fills nothing.
-void DbgFillScreen();
 
 int32_t DbgIsCursorOverWindow();
 void DbgRefreshWindows(int32_t force);

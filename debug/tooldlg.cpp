@@ -1,5 +1,7 @@
 #include "debug/tooldlg.h"
 
+#include <cstdint>
+
 #include "core/window/window.h"
 #include "resources/dialog.h"
 
@@ -39,6 +41,24 @@ bool DbgToolResize(const DbgToolFrame& frame, const PlatDlgMsg& msg) {
     return true;
   }
   return false;
+}
+
+int32_t DbgReadInt(PlatDialog dialog, int32_t id) {
+  char text[64];
+  PlatCtlGetText(dialog, id, text, sizeof text);
+  const char* p = text;
+  while (*p == ' ') ++p;
+  bool negative = *p == '-';
+  if (negative) ++p;
+  if (!*p) return 0;
+  int64_t value = 0;
+  for (; *p; ++p) {
+    if (*p < '0' || *p > '9') return 0;
+    value = value * 10 + (*p - '0');
+    if (value > int64_t{INT32_MAX} + 1) return 0;
+  }
+  if (negative) value = -value;
+  return value < INT32_MIN || value > INT32_MAX ? 0 : static_cast<int32_t>(value);
 }
 
 int32_t DbgToolRun(int32_t templateId, PlatDialogProc proc) {

@@ -35,5 +35,8 @@ void DbgToolSize(const DbgToolFrame& frame, int32_t clientWidth, int32_t clientH
 void DbgToolSizing(const DbgToolFrame& frame, int32_t edge, PlatRect* rect);
 // Handles Size and Sizing of a tool dialog; false for any other message.
 bool DbgToolResize(const DbgToolFrame& frame, const PlatDlgMsg& msg);
+// An edit field's text as a signed decimal number: leading blanks, an optional "-" and digits
+// to the end; anything else, or a number beyond 32 bits, reads as 0.
+int32_t DbgReadInt(PlatDialog dialog, int32_t id);
 // Runs a template of the program's resources modally over the main window; -1 without it.
 int32_t DbgToolRun(int32_t templateId, PlatDialogProc proc);

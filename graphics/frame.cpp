@@ -6,7 +6,7 @@
 #include "core/config/system.h"
 #include "core/window/display.h"
 #include "core/window/window.h"
-#include "debug/absent.h"
+#include "debug/redraw.h"
 #include "graphics/absent.h"
 #include "graphics/bank.h"
 #include "graphics/dispmap.h"
@@ -200,7 +200,8 @@ void GrpComposeFrame(int32_t force) {
   ObjStepAll(0);
   ObjStepAll(1);
   const bool transition = InTransition();
-  if (ScreenBankShowable() && !transition && !gDbgRedrawMask && NothingOverScreen()) {
+  if (ScreenBankShowable() && !transition && !(gDebugMode && gDbgRedrawMask) &&
+      NothingOverScreen()) {
     gDrawMode = kDrawDirect;
     ShowScreenBank();
   } else {
