@@ -70,9 +70,10 @@ void FillRegistry(PlatDialog d) {
     SetFormatted(d, 1318, "\x81\x40\x82\xc8\x82\xb5" /* 　なし */);
   SetFormatted(
       d, 1306,
-      !s.keyFound ? "\x81\x40\x83\x5a\x83\x62\x83\x67\x83\x41\x83\x62\x83\x76\x8f\xee\x95\xf1\x82"
-                    "\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1" /* 　セットアップ情報が見つかりません
-                                                                                    */
+      !s.keyFound
+          ? "\x81\x40\x83\x5a\x83\x62\x83\x67\x83\x41\x83\x62\x83\x76\x8f\xee\x95\xf1\x82"
+            "\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1" /* 　セットアップ情報が見つかりません
+                                                                            */
       : s.savFolder[0]
           ? "\x81\x40\x83\x5a\x83\x62\x83\x67\x83\x41\x83\x62\x83\x76\x82\xb3\x82\xea\x82\xc4\x82"
             "\xa2\x82\xdc\x82\xb7" /* 　セットアップされています */
@@ -124,24 +125,26 @@ void FillRegistry(PlatDialog d) {
                  "\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1" /* 　音楽トラックは見つかりません */);
   } else {
     Show(d, 1328, "\x81\x40%c :" /* 　%c : */, 'A' + drive);
-    Show(d, 1329,
-         "\x81\x40\x89\xb9\x8a\x79\x83\x67\x83\x89\x83\x62\x83\x4e\x82\xaa%!"
-         "d\x83\x67\x83\x89\x83\x62\x83\x4e\x82\xa0\x82\xe8\x82\xdc\x82\xb7" /* 　音楽トラックが%!dトラックあります
-                                                                              */
-         ,
-         tracks);
+    Show(
+        d, 1329,
+        "\x81\x40\x89\xb9\x8a\x79\x83\x67\x83\x89\x83\x62\x83\x4e\x82\xaa%!"
+        "d\x83\x67\x83\x89\x83\x62\x83\x4e\x82\xa0\x82\xe8\x82\xdc\x82\xb7" /* 　音楽トラックが%!dトラックあります
+                                                                             */
+        ,
+        tracks);
   }
   if (s.volFadeFound)
     Show(d, 1321, "%d", s.volFade);
   else
     SetFormatted(d, 1321, "-");
-  SetFormatted(
-      d, 1322,
-      !s.volFadeFound || s.volFade == 0
-          ? "\x81\x40\x83\x74\x83\x46\x81\x5b\x83\x68\x83\x41\x83\x45\x83\x67\x82\xb7\x82\xe9" /* 　フェードアウトする
-                                                                                                */
-          : "\x81\x40\x83\x74\x83\x46\x81\x5b\x83\x68\x83\x41\x83\x45\x83\x67\x82\xb5\x82\xc8\x82"
-            "\xa2" /* 　フェードアウトしない */);
+  SetFormatted(d, 1322,
+               !s.volFadeFound || s.volFade == 0
+                   ? "\x81\x40\x83\x74\x83\x46\x81\x5b\x83\x68\x83\x41\x83\x45\x83\x67\x82\xb7\x82"
+                     "\xe9" /* 　フェードアウトする
+                             */
+                   : "\x81\x40\x83\x74\x83\x46\x81\x5b\x83\x68\x83\x41\x83\x45\x83\x67\x82\xb5\x82"
+                     "\xc8\x82"
+                     "\xa2" /* 　フェードアウトしない */);
   if (s.deviceTypeFound)
     Show(d, 1323, "%d", s.deviceType);
   else
