@@ -11,6 +11,7 @@
 
 #include "core/services/lzss.h"
 #include "core/services/mem.h"
+#include "tests/support/lzss_oracle.h"
 
 namespace {
 
@@ -88,6 +89,9 @@ void BM_LzCompress(benchmark::State& state) {
         LzCompress(in.data(), static_cast<int32_t>(in.size()), &h, nullptr, nullptr));
     MemOsFree(h);
   }
+  if (Packed(static_cast<int>(state.range(0))) !=
+      LzOracleCompress(in.data(), static_cast<int32_t>(in.size())))
+    state.SkipWithError("the stream differs from the plain search tree's");
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * in.size()));
 }
 

@@ -29,46 +29,50 @@ void WriteU32(uint8_t* p, uint32_t v) {
   for (int32_t i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-// The compressor's search tree over the 4,096 window positions.
-struct LzTree {
-  int32_t parent[kLzWindow + 2];
-  int32_t left[kLzWindow + 2];
-  int32_t right[kLzWindow + 2];
+// The compressor's search tree over the 4,096 window positions, one node per position: 16-bit
+// links side by side, so the whole tree stays in the first-level cache.
+struct LzNode {
+  int16_t parent;
+  int16_t left;
+  int16_t right;
 };
+struct LzTree {
+  LzNode node[kLzWindow + 2];
+};
+static_assert(kLzWindow + 1 <= INT16_MAX);
 
 void TreeReset(LzTree* t) {
-  std::fill(std::begin(t->parent), std::end(t->parent), kNone);
-  std::fill(std::begin(t->left), std::end(t->left), kNone);
-  std::fill(std::begin(t->right), std::end(t->right), kNone);
+  std::fill(std::begin(t->node), std::end(t->node), LzNode{kNone, kNone, kNone});
 }
 
 // Points the child link of `from`'s parent at `to`.
 void TreeRelink(LzTree* t, int32_t from, int32_t to) {
-  int32_t up = t->parent[from];
-  if (t->right[up] == from)
-    t->right[up] = to;
+  LzNode& up = t->node[t->node[from].parent];
+  if (up.right == from)
+    up.right = static_cast<int16_t>(to);
   else
-    t->left[up] = to;
-  if (to != kNone) t->parent[to] = up;
+    up.left = static_cast<int16_t>(to);
+  if (to != kNone) t->node[to].parent = t->node[from].parent;
 }
 
 void TreeRemove(LzTree* t, int32_t n) {
-  if (t->parent[n] == kNone) return;
-  if (t->right[n] == kNone) {
-    TreeRelink(t, n, t->left[n]);
-  } else if (t->left[n] == kNone) {
-    TreeRelink(t, n, t->right[n]);
+  LzNode* nodes = t->node;
+  if (nodes[n].parent == kNone) return;
+  if (nodes[n].right == kNone) {
+    TreeRelink(t, n, nodes[n].left);
+  } else if (nodes[n].left == kNone) {
+    TreeRelink(t, n, nodes[n].right);
   } else {
-    int32_t q = t->left[n];
-    while (t->right[q] != kNone) q = t->right[q];
+    int32_t q = nodes[n].left;
+    while (nodes[q].right != kNone) q = nodes[q].right;
     TreeRemove(t, q);
-    t->left[q] = t->left[n];
-    t->right[q] = t->right[n];
-    if (t->left[q] != kNone) t->parent[t->left[q]] = q;
-    t->parent[t->right[q]] = q;
+    nodes[q].left = nodes[n].left;
+    nodes[q].right = nodes[n].right;
+    if (nodes[q].left != kNone) nodes[nodes[q].left].parent = static_cast<int16_t>(q);
+    nodes[nodes[q].right].parent = static_cast<int16_t>(q);
     TreeRelink(t, n, q);
   }
-  t->parent[n] = kNone;
+  nodes[n].parent = kNone;
 }
 
 struct LzMatch {
@@ -76,35 +80,65 @@ struct LzMatch {
   int32_t node;
 };
 
+uint64_t ReadU64(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+// The length of the common prefix of a and b, at most limit, given that the first `from` bytes
+// are known to be equal. Compares eight bytes at a time while eight remain within the limit.
+int32_t CommonPrefix(const uint8_t* a, const uint8_t* b, int32_t from, int32_t limit) {
+  int32_t i = from;
+  for (; i + 8 <= limit; i += 8) {
+    uint64_t diff = ReadU64(a + i) ^ ReadU64(b + i);
+    if (diff) return i + std::countr_zero(diff) / 8;  // little-endian: the first byte is lowest
+  }
+  while (i < limit && a[i] == b[i]) ++i;
+  return i;
+}
+
 // Inserts node r for the string at p (limit bytes compared) and returns the longest match met.
+// Every node below the walk's last right turn and its last left turn lies between those two
+// strings in order, so it shares with the new string at least the shorter of their common
+// prefixes: the comparison starts past that, which finds the same lengths as comparing from
+// the first byte.
 LzMatch TreeInsert(LzTree* t, const uint8_t* in, int32_t p, int32_t r, int32_t limit) {
+  LzNode* nodes = t->node;
   LzMatch best{0, 0};
+  const uint8_t* s = in + p;
   int32_t blockStart = p - r;
-  t->left[r] = t->right[r] = kNone;
-  int32_t q = t->right[kRoot];
+  nodes[r].left = nodes[r].right = kNone;
+  int32_t q = nodes[kRoot].right;
   if (q == kNone) {
-    t->right[kRoot] = r;
-    t->parent[r] = kRoot;
+    nodes[kRoot].right = static_cast<int16_t>(r);
+    nodes[r].parent = kRoot;
     return best;
   }
+  int32_t belowPrefix = 0, abovePrefix = 0;  // common prefixes at the last right and left turns
   for (;;) {
     int32_t qpos = q <= r ? blockStart + q : blockStart - kLzWindow + q;
-    int32_t i = 0;
-    while (i < limit && in[qpos + i] == in[p + i]) ++i;
-    if (i > best.length) best = LzMatch{i, q};
+    int32_t i = CommonPrefix(in + qpos, s, std::min(belowPrefix, abovePrefix), limit);
+    const bool longer = i > best.length;  // the first node met of the longest length wins
+    best.node = longer ? q : best.node;
+    best.length = longer ? i : best.length;
     if (i == limit) {
-      t->left[r] = t->left[q];
-      t->right[r] = t->right[q];
-      if (t->left[r] != kNone) t->parent[t->left[r]] = r;
-      if (t->right[r] != kNone) t->parent[t->right[r]] = r;
+      nodes[r].left = nodes[q].left;
+      nodes[r].right = nodes[q].right;
+      if (nodes[r].left != kNone) nodes[nodes[r].left].parent = static_cast<int16_t>(r);
+      if (nodes[r].right != kNone) nodes[nodes[r].right].parent = static_cast<int16_t>(r);
       TreeRelink(t, q, r);
-      t->parent[q] = kNone;
+      nodes[q].parent = kNone;
       return best;
     }
-    int32_t* link = in[p + i] >= in[qpos + i] ? &t->right[q] : &t->left[q];
+    // The turn is taken without a branch: it goes either way as often as not.
+    const bool right = s[i] >= in[qpos + i];
+    belowPrefix = right ? i : belowPrefix;
+    abovePrefix = right ? abovePrefix : i;
+    int16_t* link = right ? &nodes[q].right : &nodes[q].left;
     if (*link == kNone) {
-      *link = r;
-      t->parent[r] = q;
+      *link = static_cast<int16_t>(r);
+      nodes[r].parent = static_cast<int16_t>(q);
       return best;
     }
     q = *link;
@@ -311,10 +345,10 @@ int32_t LzCompress(const void* data, int32_t length, MemHandle* handleOut, const
   *handleOut = nullptr;
   if (length < 0 || (length > 0 && !data)) return 0;
   const uint8_t* in = static_cast<const uint8_t*>(data);
-  thread_local LzTree tree;  // 48 KB kept off the stack
+  thread_local LzTree tree;  // kept off the stack
   TreeReset(&tree);
-  tree.right[kRoot] = 0;
-  tree.parent[0] = kRoot;
+  tree.node[kRoot].right = 0;
+  tree.node[0].parent = kRoot;
   LzOut out{MemOsAlloc(kLzGrow), nullptr, kLzGrow, static_cast<int32_t>(sizeof(LzHeader))};
   if (!out.handle) return 0;
   out.data = static_cast<uint8_t*>(MemOsLock(out.handle));

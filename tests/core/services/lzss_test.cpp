@@ -11,6 +11,7 @@
 #include "platform/plat_sys.h"
 #include "platform/plat_window.h"
 #include "tests/support/core_archives.h"
+#include "tests/support/lzss_oracle.h"
 
 namespace {
 
@@ -107,6 +108,34 @@ TEST(LzCompress, RoundTrips) {
           static_cast<int32_t>(packed[0] | packed[1] << 8 | packed[2] << 16 | packed[3] << 24);
       EXPECT_EQ(packedField, static_cast<int32_t>(packed.size()));
     }
+  }
+}
+
+// The compressor's search skips what it knows to be equal and compares words; the stream must
+// stay the plain search tree's on every input, whatever its kind and length.
+TEST(LzCompress, GivesThePlainSearchTreesStream) {
+  std::vector<Bytes> inputs;
+  for (int kind = 0; kind < 5; ++kind)
+    for (size_t size : {0, 1, 2, 3, 16, 17, 18, 33, 4095, 4096, 4097, 8200, 70000, 300000})
+      inputs.push_back(MakeData(kind, size));
+  std::mt19937 rng(7);
+  for (int32_t alphabet : {1, 2, 3, 4, 16, 256}) {
+    Bytes b(20000);
+    for (auto& c : b) c = static_cast<uint8_t>(rng() % alphabet);
+    inputs.push_back(b);
+  }
+  // Runs of every length around the longest match, and strings that repeat with a period.
+  Bytes runs;
+  for (int32_t len = 1; len < 40; ++len)
+    runs.insert(runs.end(), len, static_cast<uint8_t>(len & 3));
+  inputs.push_back(runs);
+  Bytes periodic;
+  for (int32_t i = 0; i < 30000; ++i)
+    periodic.push_back(static_cast<uint8_t>("abcabd"[i % 6] + i / 7000));
+  inputs.push_back(periodic);
+  for (const Bytes& in : inputs) {
+    ASSERT_EQ(Compress(in), LzOracleCompress(in.data(), static_cast<int32_t>(in.size())))
+        << "size " << in.size();
   }
 }
 
