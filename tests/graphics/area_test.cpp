@@ -10,8 +10,8 @@
 #include "core/window/window.h"
 #include "graphics/area.h"
 #include "message/message.h"
-#include "tests/graphics/grp_fixture.h"
 #include "tests/support/graphics_files.h"
+#include "tests/support/graphics_fixture.h"
 
 namespace {
 

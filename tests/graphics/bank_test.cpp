@@ -6,7 +6,7 @@
 
 #include "graphics/draw.h"
 #include "graphics/image.h"
-#include "tests/graphics/grp_fixture.h"
+#include "tests/support/graphics_fixture.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "graphics/texts.h"
 #include "script/saveblock.h"
 #include "script/var.h"
-#include "tests/graphics/grp_fixture.h"
 #include "tests/support/graphics_files.h"
+#include "tests/support/graphics_fixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "graphics/absent.h"
 #include "graphics/draw.h"
 #include "graphics/grpstack.h"
-#include "tests/graphics/cmd_fixture.h"
+#include "tests/support/graphics_cmd_fixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The dirty-cell map: marking, clearing and the merge order into update rectangles.
 #include <gtest/gtest.h>
 
-#include "tests/graphics/grp_fixture.h"
+#include "tests/support/graphics_fixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "graphics/dispobj.h"
 #include "graphics/image.h"
 #include "graphics/sprite.h"
-#include "tests/graphics/grp_fixture.h"
+#include "tests/support/graphics_fixture.h"
 
 namespace {
 

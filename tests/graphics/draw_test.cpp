@@ -7,7 +7,7 @@
 #include "graphics/absent.h"
 #include "graphics/draw.h"
 #include "graphics/grpstack.h"
-#include "tests/graphics/grp_fixture.h"
+#include "tests/support/graphics_fixture.h"
 
 namespace {
 

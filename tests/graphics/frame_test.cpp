@@ -11,7 +11,7 @@
 #include "graphics/wipe/wipe.h"
 #include "script/proc.h"
 #include "sound/movie.h"
-#include "tests/graphics/grp_fixture.h"
+#include "tests/support/graphics_fixture.h"
 
 namespace {
 

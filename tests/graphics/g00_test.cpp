@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/g00.h"
-#include "tests/graphics/grp_fixture.h"
+#include "tests/support/graphics_fixture.h"
 
 namespace {
 

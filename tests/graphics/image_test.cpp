@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "graphics/image.h"
-#include "tests/graphics/grp_fixture.h"
+#include "tests/support/graphics_fixture.h"
 
 namespace {
 

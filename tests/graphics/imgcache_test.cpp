@@ -9,7 +9,7 @@
 #include "graphics/image.h"
 #include "graphics/imgcache.h"
 #include "platform/headless/box_host.h"
-#include "tests/graphics/grp_fixture.h"
+#include "tests/support/graphics_fixture.h"
 
 namespace {
 

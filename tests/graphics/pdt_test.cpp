@@ -4,7 +4,7 @@
 
 #include "blit/tables.h"
 #include "graphics/pdt.h"
-#include "tests/graphics/grp_fixture.h"
+#include "tests/support/graphics_fixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/sprite.h"
-#include "tests/graphics/grp_fixture.h"
+#include "tests/support/graphics_fixture.h"
 
 namespace {
 

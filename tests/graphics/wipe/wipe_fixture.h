@@ -15,7 +15,7 @@
 #include "message/message.h"
 #include "script/proc.h"
 #include "sound/movie.h"
-#include "tests/graphics/grp_fixture.h"
+#include "tests/support/graphics_fixture.h"
 
 class WipeTest : public GrpTest {
  protected:

@@ -11,7 +11,7 @@
 #include "graphics/wipe/mask_draw.h"
 #include "graphics/wipe/wipe.h"
 #include "graphics/wipe/wipe_masks.h"
-#include "tests/graphics/grp_fixture.h"
+#include "tests/support/graphics_fixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/graphics/grp_fixture.h"
+#include "tests/support/graphics_fixture.h"
 
 class GrpCmdTest : public GrpTest {
  protected:

@@ -1,4 +1,4 @@
-#include "tests/graphics/grp_fixture.h"
+#include "tests/support/graphics_fixture.h"
 
 #include <cstdio>
 #include <random>

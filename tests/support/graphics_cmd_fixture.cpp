@@ -1,4 +1,4 @@
-#include "tests/graphics/cmd_fixture.h"
+#include "tests/support/graphics_cmd_fixture.h"
 
 #include <cstring>
 
