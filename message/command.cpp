@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "core/window/pacing.h"
-#include "message/message.h"
 #include "message/draw.h"
+#include "message/message.h"
 #include "message/state.h"
 #include "message/text.h"
 #include "message/window.h"

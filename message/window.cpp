@@ -9,9 +9,9 @@
 #include "core/window/keys.h"
 #include "core/window/sizemode.h"
 #include "core/window/window.h"
-#include "message/message.h"
 #include "message/cursor.h"
 #include "message/draw.h"
+#include "message/message.h"
 #include "message/text.h"
 
 MwRuntime gMwRuntime[kMwWindowCount];

@@ -5,8 +5,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/common/window/box_backend.h"
 #include "platform/common/text/text.h"
+#include "platform/common/window/box_backend.h"
 #include "platform/desktop/gtk_app.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <deque>
 #include <mutex>
 
-#include "platform/common/window/box_backend.h"
 #include "platform/common/text/text.h"
+#include "platform/common/window/box_backend.h"
 #include "platform/headless/box_host.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/services/mem.h"
-#include "message/message.h"
 #include "message/fontdialog.h"
+#include "message/message.h"
 #include "platform/plat_dialog_host.h"
 #include "platform/plat_runner.h"
 #include "platform/plat_window.h"

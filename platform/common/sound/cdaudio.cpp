@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/common/sound/mixer.h"
 #include "platform/common/files/optical_host.h"
 #include "platform/common/files/path_map.h"
+#include "platform/common/sound/mixer.h"
 #include "platform/plat_cdaudio.h"
 #include "platform/plat_file.h"
 #include "platform/plat_optical.h"

@@ -13,8 +13,8 @@ extern "C" {
 #include <string>
 #include <vector>
 
-#include "platform/common/sound/mixer.h"
 #include "platform/common/files/path_map.h"
+#include "platform/common/sound/mixer.h"
 #include "platform/plat_movie.h"
 #include "platform/plat_sys.h"
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <mutex>
 
-#include "platform/common/sound/mixer.h"
 #include "platform/common/files/path_map.h"
+#include "platform/common/sound/mixer.h"
 #include "platform/plat_sound.h"
 
 struct PlatMp3Stream {
