@@ -1,6 +1,9 @@
 #include "debug/absent.h"
 
 int32_t gDbgStepKey;
+MemBlock gFlagIniEntries;
+int32_t gFlagIniCount;
+MemBlock gFlagIniTitles[kFlagWindowCount];
 
 int32_t DbgIsCursorOverWindow() { return 0; }
 void DbgRefreshWindows(int32_t) {}

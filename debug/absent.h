@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/config/settings.h"
+#include "core/services/mem.h"
 #include "platform/plat_window.h"
 
 // gDbgDebugFlag (F2 debug display) and gDbgStepMode (F3 single step) live in the settings file.
@@ -46,6 +47,20 @@ void DbgExecNopCommand(ScriptContext* context, ScriptState* state);
 void DbgExecCommand(ScriptContext* context, ScriptState* state);
 // The debug windows' layouts stay in the settings record as they are.
 void DbgSaveLayouts();
+// flag.ini is not read yet: no watched variable (gFlagIniEntries holds gFlagIniCount entries)
+// and no title of its own for any flag window (the windows' default titles stand).
+struct FlagIniEntry {
+  int32_t kind;    // variable kind code; -99 a name slot
+  int32_t index;   // within its bank or view
+  int32_t window;  // flag window 0..9 (others are never shown)
+  int32_t cachedValue;
+  MemBlock cachedText;
+  MemBlock comment;  // none when the line has no comment
+};
+constexpr int32_t kFlagWindowCount = 10;
+extern MemBlock gFlagIniEntries;
+extern int32_t gFlagIniCount;
+extern MemBlock gFlagIniTitles[kFlagWindowCount];
 // flag.ini, the layouts and the windows: nothing to load, reset, reopen or close.
 void DbgFlagIniLoad();
 void DbgFlagIniFree();
