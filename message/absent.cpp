@@ -6,17 +6,12 @@
 #include "core/services/mem.h"
 #include "core/services/sjis.h"
 
-int32_t gMsgAbsentMenuCount;
-
 void MsgAbsentReset() {
   for (int32_t* v : {&gMsgAutoMode, &gMsgAutoCharTime, &gMsgAutoMinTime, &gFontChanged}) *v = 0;
-  gMsgAbsentMenuCount = 0;
   gMsgAbsentCalls[0] = '\0';
-  for (char* answer : gOptAbsentAnswers) answer[0] = '\0';
 }
 
 void CurAnimMouse() {}
-void SysComRunMenu() { ++gMsgAbsentMenuCount; }
 void EditRestoreAll() {}
 void CurOnSetCursor() {}
 int32_t EditUnderMouse() { return 0; }
@@ -25,11 +20,7 @@ int32_t CurCheckMouseFile(int32_t, char*) { return 1; }
 void EditInitAll() {}
 void EditStoreAll() {}
 void CurLoadMouse(int32_t) {}
-// Without the menu the popup is cancelled; a test may queue the slot it stands for.
-int32_t gSysComAbsentPick = -1;
-int32_t SysComPickSlot(int32_t) { return gSysComAbsentPick; }
 char gMsgAbsentCalls[kMsgAbsentCallsSize];
-char gOptAbsentAnswers[kOptNameRows][33];
 
 void MsgAbsentCall(const char* text) {
   const int32_t used = StrSize(gMsgAbsentCalls) - 1;
@@ -45,36 +36,9 @@ void Call(const char* format, A... args) {
   MsgAbsentCall(text);
 }
 
-struct OptNameRow {
-  char label[13];
-  char defaultName[33];
-  char newName[33];
-};
-OptNameRow gOptRows[kOptNameRows];
-
 }  // namespace
 
 void CurSelectMouse(int32_t n) { Call("CurSelectMouse(%d)", n); }
-
-void OptSetNameRow(int32_t row, const char* label, const char* defaultName) {
-  if (row < 0 || row >= kOptNameRows) return;
-  OptNameRow& r = gOptRows[row];
-  StrCopyLimit(r.label, label != nullptr ? label : "", sizeof r.label);
-  StrCopyLimit(r.defaultName, defaultName != nullptr ? defaultName : "", sizeof r.defaultName);
-  StrCopyLimit(r.newName, r.defaultName, sizeof r.newName);
-}
-void OptNameDialog(int32_t rows, int32_t maxChars) {
-  Call("OptNameDialog(%d,%d)", rows, maxChars);
-  for (int32_t i = 0; i < rows && i < kOptNameRows; ++i) {
-    Call("row(%s,%s)", gOptRows[i].label, gOptRows[i].defaultName);
-    if (gOptAbsentAnswers[i][0] != '\0')
-      StrCopyLimit(gOptRows[i].newName, gOptAbsentAnswers[i], sizeof gOptRows[i].newName);
-  }
-}
-void OptGetNameRow(int32_t row, char* out, int32_t size) {
-  if (row < 0 || row >= kOptNameRows) return;
-  StrCopyLimit(out, gOptRows[row].newName, size);
-}
 
 void EditCreate(int32_t box, int32_t x, int32_t y, int32_t width, int32_t height, int32_t fontSize,
                 int32_t textR, int32_t textG, int32_t textB, int32_t backR, int32_t backG,

@@ -1,7 +1,7 @@
 // The message subsystem's headers in one: the windows, their text, drawing, states, frames,
 // cursors, picture characters, the live page record and control module 3, with the player's
-// interface: input, skip and auto modes, choices, the backlog and its panel, and the stand-ins of
-// the menu, text-input boxes, settings dialogs and mouse cursors.
+// interface: input, skip and auto modes, choices, the backlog and its panel, the system-command
+// menu, the settings dialogs and the stand-ins of the text-input boxes and mouse cursors.
 #pragma once
 #include "message/absent.h"
 #include "message/backlog.h"
@@ -12,10 +12,13 @@
 #include "message/emoji.h"
 #include "message/font.h"
 #include "message/input.h"
+#include "message/optdisplay.h"
+#include "message/optsound.h"
 #include "message/panel.h"
 #include "message/saved.h"
 #include "message/select.h"
 #include "message/state.h"
+#include "message/syscom.h"
 #include "message/text.h"
 #include "message/waku.h"
 #include "message/window.h"

@@ -7,9 +7,11 @@
 #include "core/window/window.h"
 #include "platform/headless/box_host.h"
 #include "platform/plat_window.h"
+#include "platform/plat_window_host.h"
 #include "script/texts.h"
 #include "sound/command.h"
 #include "tests/script/fixture.h"
+#include "tests/support/main_window.h"
 
 namespace {
 
@@ -106,28 +108,32 @@ TEST_F(ProcTest, TheScriptRunsInProcessThree) {
 }
 
 TEST_F(ProcTest, TheRightClickMenuOpensOnACancelReleaseUnlessAWaitEnded) {
+  SupportMainWindowOpen();
   gPlaySettings.syscomUse = 1;
   gWaitTimes.length[0] = 0;  // the time wait ends at once
   gKeyState.records[kKeyCancel].released = 1;
   ProcSet(ProcWaitTime, nullptr);
+  const int32_t before = PlatHostPopupCount();
+  auto opened = [before] { return PlatHostPopupCount() - before; };
   ProcRunFrame();  // the wait ends and pops this frame: no menu
-  EXPECT_EQ(gMsgAbsentMenuCount, 0);
+  EXPECT_EQ(opened(), 0);
   ProcSet(ProcWaitTime, nullptr);
   gWaitTimes.length[0] = 100000;
   ProcRunFrame();
-  EXPECT_EQ(gMsgAbsentMenuCount, 1);
+  EXPECT_EQ(opened(), 1);
   gKeyState.records[kKeyDecide].down = 1;  // decide held: no menu
   ProcRunFrame();
-  EXPECT_EQ(gMsgAbsentMenuCount, 1);
+  EXPECT_EQ(opened(), 1);
   gKeyState.records[kKeyDecide].down = 0;
   gPlaySettings.syscomUse = 0;
   ProcRunFrame();
-  EXPECT_EQ(gMsgAbsentMenuCount, 1);
+  EXPECT_EQ(opened(), 1);
   // The script's own request opens it whatever the switches say.
   gSysComRequest = 1;
   ProcRunFrame();
-  EXPECT_EQ(gMsgAbsentMenuCount, 2);
+  EXPECT_EQ(opened(), 2);
   EXPECT_EQ(gSysComRequest, 0);
+  SupportMainWindowClose();
 }
 
 TEST_F(ProcTest, TimerAndCounterStartRequestsAreAppliedInTheFrame) {

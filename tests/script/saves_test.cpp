@@ -8,6 +8,7 @@
 #include "graphics/wipe/wipe.h"
 #include "message/message.h"
 #include "platform/common/files/file_limit.h"
+#include "platform/plat_window_host.h"
 #include "script/command.h"
 #include "script/flow.h"
 #include "script/names.h"
@@ -19,6 +20,7 @@
 #include "script/texts.h"
 #include "script/var.h"
 #include "tests/core/config/game_fixture.h"
+#include "tests/support/main_window.h"
 #include "tests/support/save_records.h"
 #include "tools/lib/sceneasm.h"
 
@@ -30,16 +32,19 @@ class SavesTest : public GameTest {
  public:
   void SetUp() override {
     GameTest::SetUp();
+    SupportMainWindowOpen();
     gDebugMode = 0;
-    gSysComAbsentPick = -1;
   }
   void TearDown() override {
     PlatFileSetWriteLimit(-1);
     GameTest::TearDown();
+    SupportMainWindowClose();
     // The start-up turned memory tracking off (no debug mode); the tests after these count
     // blocks, and the release above has freed what was allocated untracked.
     gMemTracking = 1;
   }
+  // The player's choice in the next slot popup (its entries are the slots from 1).
+  static void PickSlot(int32_t slot) { PlatHostQueuePopupAnswer(slot + 1); }
   void Scene(int32_t n, const std::string& source) {
     SceneAsmOutput out;
     ASSERT_TRUE(SceneAssemble(source, &out)) << out.error;
@@ -381,19 +386,19 @@ TEST_F(SaveCommandTest, SavingAsksOnlyWhenItShouldAndStoresWhatWasWritten) {
   Start(GameexeWriter().Int("#SAVE_CNT", 10));
   gSaveConfirm = 1;
   MakeSlot(3);
-  gSysComAbsentPick = 3;
+  PickSlot(3);
   Command(3100);  // no question
   EXPECT_EQ(gStore, 3);
   EXPECT_EQ(PlatBoxLogCount(), 0);
+  PickSlot(3);
   PlatBoxQueueAnswer(kPlatBoxNo);
   Command(3000);  // asks, declined: nothing written
   EXPECT_EQ(PlatBoxLogCount(), 1);
   EXPECT_EQ(gStore, -1);
-  gSysComAbsentPick = 12;  // beyond the save count
+  PickSlot(12);  // beyond the save count
   Command(3000);
   EXPECT_EQ(gStore, -1);
-  gSysComAbsentPick = -1;
-  Command(3002);
+  Command(3002);  // nothing chosen in the slot popup
   EXPECT_EQ(gStore, -1);
   // Without a save point nothing is written.
   Command(3503);
@@ -418,16 +423,16 @@ TEST_F(SaveCommandTest, LoadCommandsStartTheLoadOrReportAFault) {
   MakeSlot(2);
   PutSlot(3, "junk");
   gSaveConfirm = 1;
-  gSysComAbsentPick = -1;
   gStore = 5;
-  Command(3001);
+  Command(3001);  // nothing chosen in the slot popup
   EXPECT_EQ(gStore, -1);
-  gSysComAbsentPick = 2;
+  PickSlot(2);
   PlatBoxQueueAnswer(kPlatBoxNo);
   gStore = 5;
   Command(3001);  // declined: the store is left alone
   EXPECT_EQ(gStore, 5);
   EXPECT_EQ(gProc.code, ProcScript);
+  PickSlot(2);
   Command(3101);
   EXPECT_EQ(gStore, 2);
   EXPECT_EQ(gProc.code, ProcFadeOut);

@@ -13,7 +13,11 @@
 #include "graphics/area.h"
 #include "graphics/bank.h"
 #include "graphics/cgtable.h"
+#include "message/message.h"
 #include "platform/headless/sys_host.h"
+#include "platform/plat_dialog_host.h"
+#include "platform/plat_window_host.h"
+#include "resources/dialog.h"
 #include "script/arith.h"
 #include "script/flow.h"
 #include "script/names.h"
@@ -21,6 +25,7 @@
 #include "script/savepoint.h"
 #include "script/texts.h"
 #include "tests/script/module_fixture.h"
+#include "tests/support/main_window.h"
 
 namespace {
 
@@ -32,6 +37,7 @@ class SystemTest : public ModuleTest {
     gCgTable = CgTable{};
     gAreaSwitch = 0;
     NameResetAll();
+    PlatHostDialogLogClear();
     gMwUserWakuNo = 0;
     for (int32_t i = 0; i < 5; ++i) gMwUserAttr[i] = 0;
     for (int32_t& r : gScriptKeyMap) r = kScriptKeyNone;
@@ -41,6 +47,11 @@ class SystemTest : public ModuleTest {
     return ModuleTest::Cmd(4, op, form, args);
   }
   static std::string MsgCalls() { return gMsgAbsentCalls; }
+  // The player types a name into an edit field of the name dialog and presses OK.
+  static void TypeName(int32_t edit, const std::string& text) {
+    PlatHostQueueDialogAction(PlatDlgAction{kResDlgNames, PlatDlgVerb::Type, edit, 0, 0, text});
+    PlatHostQueueDialogAction(PlatDlgAction{kResDlgNames, PlatDlgVerb::Click, 1252, 0, 0, {}});
+  }
 };
 
 TEST_F(SystemTest, ArithmeticResults) {
@@ -590,12 +601,15 @@ TEST_F(SystemTest, TheCallStack) {
 }
 
 TEST_F(SystemTest, TheSystemCommandMenu) {
+  SupportMainWindowOpen();
   gPlaySettings.syscomUse = 0;
   RunLines(Cmd(1210, 0) + "\nset A[0] = 1");
   EXPECT_EQ(gSysComRequest, 1);
   EXPECT_EQ(gProc.code, ProcYield);
+  const int32_t popups = PlatHostPopupCount();
   ProcRunFrame();  // the menu opens at the end of the frame although it is switched off
-  EXPECT_EQ(gMsgAbsentMenuCount, 1);
+  EXPECT_EQ(PlatHostPopupCount(), popups + 1);
+  SupportMainWindowClose();
   int32_t* modes = gPlaySettings.syscomModes;
   struct Case {
     int32_t op;
@@ -640,18 +654,25 @@ TEST_F(SystemTest, NamesAndTheNameDialog) {
   SetUp();
   NameSet(4, "Old");
   RunLines(Cmd(1302, 0, "(4, \"Label\")"));
-  EXPECT_EQ(MsgCalls(), "OptNameDialog(1,6) row(Label,Old)");
+  ASSERT_EQ(PlatHostDialogLogCount(), 1);
+  EXPECT_EQ(PlatHostDialogLogGet(0)->templateId, kResDlgNames);
+  EXPECT_STREQ(gOptNameRows[0].label, "Label");
+  EXPECT_STREQ(gOptNameRows[0].defaultName, "Old");
   EXPECT_STREQ(NameGet(4), "Old");
+  // A typed name is cut to the slot's length limit.
   SetUp();
-  std::strcpy(gOptAbsentAnswers[0], "NEWNAMETOOLONGFORSLOT");
+  TypeName(1269, "NEWNAMETOOLONGFORSLOT");
   RunLines(Cmd(1302, 0, "(4, \"Label\")") + "\n" + Cmd(1302, 0, "(800, \"X\")"));
   EXPECT_STREQ(NameGet(4), "NEWNAMETOOLO");
-  EXPECT_EQ(MsgCalls(), "OptNameDialog(1,6) row(Label,\x82\x64)");  // slot 800 shows nothing
+  EXPECT_EQ(PlatHostDialogLogCount(), 1);  // slot 800 opens nothing
+  EXPECT_STREQ(gOptNameRows[0].defaultName, "\x82\x64");
   // A list: the slot out of range is skipped, the rows stay in order.
   SetUp();
-  std::strcpy(gOptAbsentAnswers[1], "Two");
+  TypeName(1271, "Two");
   RunLines("cmd 1 4 1303 0 count=3 ((1, \"L1\") (800, \"L2\"), (2, \"L3\"))");
-  EXPECT_EQ(MsgCalls(), "OptNameDialog(2,6) row(L1,\x82\x61) row(L3,\x82\x62)");
+  EXPECT_STREQ(gOptNameRows[0].label, "L1");
+  EXPECT_STREQ(gOptNameRows[1].label, "L3");
+  EXPECT_STREQ(gOptNameRows[1].defaultName, "\x82\x62");
   EXPECT_STREQ(NameGet(2), "Two");
   EXPECT_STREQ(NameGet(1), "\x82\x61");
   // More than 16 rows: the rest are skipped; none at all: no dialog.
@@ -659,10 +680,11 @@ TEST_F(SystemTest, NamesAndTheNameDialog) {
   std::string items;
   for (int32_t i = 0; i < 18; ++i) items += "(" + std::to_string(i) + ", \"L\")";
   RunLines("cmd 1 4 1303 0 count=18 (" + items + ")");
-  EXPECT_EQ(MsgCalls().substr(0, 18), "OptNameDialog(16,6");
+  EXPECT_EQ(PlatHostDialogLogCount(), 1);
+  EXPECT_STREQ(gOptNameRows[15].defaultName, NameGet(15));
   SetUp();
   RunLines("cmd 1 4 1303 0 count=1 ((900, \"L\"))");
-  EXPECT_EQ(MsgCalls(), "");
+  EXPECT_EQ(PlatHostDialogLogCount(), 0);
 }
 
 TEST_F(SystemTest, CgFlags) {
