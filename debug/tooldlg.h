@@ -9,7 +9,7 @@
 
 constexpr int32_t kDbgOk = 1252;
 constexpr int32_t kDbgStatusBar = 50000;
-constexpr int32_t kDbgToolAnchorMax = 24;
+constexpr int32_t kDbgToolAnchorMax = 32;
 
 // One control and how it follows the dialog's size.
 struct DbgAnchorSpec {

@@ -97,7 +97,8 @@ PlatDialog PlatHostFindDialog(int32_t templateId);
 bool PlatHostDialogRender(PlatDialog dialog, std::vector<uint8_t>* bgra, int32_t* width,
                           int32_t* height);
 
-// The pixels of a picture control (BGRA, stride width x 4); false for no such control.
+// The pixels of a picture control, or with id 0 of the dialog's own area (BGRA, stride width x
+// 4); false for no such control.
 bool PlatHostControlImage(PlatDialog dialog, int32_t id, std::vector<uint8_t>* bgra, int32_t* width,
                           int32_t* height);
 

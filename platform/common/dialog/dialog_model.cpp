@@ -1512,7 +1512,14 @@ bool PlatHostDialogRender(PlatDialog dialog, std::vector<uint8_t>* bgra, int32_t
 
 bool PlatHostControlImage(PlatDialog dialog, int32_t id, std::vector<uint8_t>* bgra, int32_t* width,
                           int32_t* height) {
-  DlgControl* c = DlgModelControl(DlgModelSlot(dialog), id);
+  DlgSlot* s = DlgModelSlot(dialog);
+  if (s && id == 0) {
+    *bgra = s->image;
+    *width = s->clientWidth;
+    *height = s->clientHeight;
+    return true;
+  }
+  DlgControl* c = DlgModelControl(s, id);
   if (!c || c->kind != PlatCtl::Picture) return false;
   *bgra = c->image;
   *width = c->imageWidth;
