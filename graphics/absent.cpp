@@ -1,5 +1,9 @@
 #include "graphics/absent.h"
 
+#include <cstring>
+
+#include "script/saveblock.h"
+
 #include "script/command.h"
 #include "script/proc.h"
 
@@ -73,3 +77,17 @@ void PartInitGroups() {}
 void PartFreeGroups() {}
 void MaskInitBanks() {}
 void MaskFreeBanks() {}
+
+bool SpdtReadName(int32_t slot, SpdtName* out) {
+  if (slot < 0 || slot >= kSpdtSlotCount) return false;
+  const auto* at = reinterpret_cast<const uint8_t*>(&gSaveBlock) + kSpdtNamesAt;
+  std::memcpy(out, at + slot * sizeof(SpdtName), sizeof(SpdtName));
+  return true;
+}
+
+bool SpdtReadPlayer(int32_t player, SpdtPlayer* out) {
+  if (player < 0 || player >= kSpdtPlayerCount) return false;
+  const auto* at = reinterpret_cast<const uint8_t*>(&gSaveBlock) + kSpdtPlayersAt;
+  std::memcpy(out, at + player * sizeof(SpdtPlayer), sizeof(SpdtPlayer));
+  return true;
+}

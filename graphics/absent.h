@@ -3,6 +3,7 @@
 // players and particles. No object, player or particle exists, no mask file loads, every graphics
 // wait ends at once.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "core/services/mem.h"
@@ -101,3 +102,49 @@ void PartInitGroups();
 void PartFreeGroups();
 void MaskInitBanks();
 void MaskFreeBanks();
+
+// The serial-PDT records the saved game holds: the names of the 256 frame-picture cache slots and
+// the 32 players. Nothing loads or plays them yet; they are as the saved game or the system's
+// initialisation left them, and the debugger's viewer reads them as copies.
+constexpr int32_t kSpdtSlotCount = 256;
+constexpr int32_t kSpdtPlayerCount = 32;
+constexpr int32_t kSpdtFrameMax = 64;
+constexpr int32_t kSpdtNamesAt = 179364;    // in the SaveBlock
+constexpr int32_t kSpdtPlayersAt = 186532;  // in the SaveBlock
+struct SpdtName {
+  int32_t expandMode;  // 1 expanded to 32-bit pixels at load, 0 kept as read
+  char name[20];
+  int32_t refCount;  // 0 a free slot
+};
+static_assert(sizeof(SpdtName) == 28);
+struct SpdtFrame {
+  int32_t slot;  // -1 not loaded
+  int32_t wait;  // ms
+  char name[20];
+};
+struct SpdtPlayer {
+  int32_t mode;  // 0 free, 1-2 frames once/loop, 3-4 stretched, 5-6 scroll
+  int32_t paused;
+  int32_t hidden;
+  int32_t keep;
+  int32_t transient;
+  int32_t bank;
+  int32_t x1, y1, x2, y2;
+  int32_t unused[4];
+  int32_t scrollStart[2], scrollEnd[2], scrollAt[2], scrollSpan[2];
+  int32_t frameSize[2];
+  int32_t period;
+  SpdtFrame frames[kSpdtFrameMax];
+  int32_t count;  // 0..64
+  int32_t current;
+  int32_t endFrame;
+  int32_t lastTime;
+  int32_t lastDrawn;
+  int32_t lastScroll[2];
+};
+static_assert(sizeof(SpdtPlayer) == 1920);
+static_assert(offsetof(SpdtPlayer, frames) == 100);
+static_assert(offsetof(SpdtPlayer, count) == 1892);
+// Copies of one cache slot's name record and one player; false outside the tables.
+bool SpdtReadName(int32_t slot, SpdtName* out);
+bool SpdtReadPlayer(int32_t player, SpdtPlayer* out);
