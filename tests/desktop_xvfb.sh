@@ -37,6 +37,16 @@ rc=$?
 [ $rc -eq 0 ] || { cat "$work/log4"; fail "dialog test exit code $rc"; }
 [ -s "$work/dialog.png" ] || fail "no dialog screenshot"
 
+# The debug tools' dialogs come on the display the same way, each from its template.
+cat >"$work/tools.sh" <<'INNER'
+prog=$1 out=$2
+for res in 164 165 174 176 188 195 197 200 201 204 205; do
+  "$prog" --dialog-test "$res" "$out/tool$res.png" || { echo "dialog $res failed"; exit 1; }
+  [ -s "$out/tool$res.png" ] || { echo "dialog $res: no screenshot"; exit 1; }
+done
+INNER
+xrun bash "$work/tools.sh" "$prog" "$work" >"$work/log5" 2>&1 || { cat "$work/log5"; fail "a debug tool dialog failed its test"; }
+
 # A real display has no scripted answers for message boxes: the game folder holds a small
 # Gameexe.ini so that start-up has nothing to complain about.
 mkdir "$work/game"
