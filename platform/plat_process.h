@@ -12,6 +12,10 @@
 // stays as it is. False when the path names nothing mounted or does not fit in size bytes.
 bool PlatPathHostName(const char* sjis, char* out, int32_t size);
 
+// The target of a symbolic link, the host's kind of shortcut, followed to its end: the host path
+// (Shift-JIS) of what the path names. False for a path that is no link or names nothing.
+bool PlatPathLinkTarget(const char* sjis, char* out, int32_t size);
+
 // Starts `program` (a path as PlatPathHostName takes it) with the arguments (Shift-JIS, each one
 // argument of its own) in the working folder `folder` (null: the current one) and returns at
 // once, not waiting for it; the finished process is reaped. False, with one line on the error

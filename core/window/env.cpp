@@ -7,6 +7,7 @@
 #include "core/window/startup.h"
 #include "message/message.h"
 #include "platform/plat_input.h"
+#include "platform/plat_process.h"
 #include "platform/plat_registry.h"
 #include "platform/plat_sys.h"
 #include "sound/ds.h"
@@ -152,7 +153,9 @@ void WinSetDibHeader(DibHeader* header, int32_t width, int32_t height) {
 }
 
 int32_t WinResolveShortcut(uint32_t, const char* linkPath, char* outPath) {
-  if (outPath) StrCopyLimit(outPath, linkPath ? linkPath : "", kFilePathSize);
+  if (!outPath) return 0;
+  if (linkPath && PlatPathLinkTarget(linkPath, outPath, kFilePathSize)) return 1;
+  StrCopyLimit(outPath, linkPath ? linkPath : "", kFilePathSize);
   return 0;
 }
 

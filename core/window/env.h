@@ -43,7 +43,8 @@ struct DibHeader {
 };
 static_assert(sizeof(DibHeader) == 40);
 void WinSetDibHeader(DibHeader* header, int32_t width, int32_t height);
-// A shortcut file cannot be resolved here: the link path is copied to out and 0 returned.
+// A symbolic link, the host's kind of shortcut, gives its target's path and 1; any other path is
+// copied as it is and 0 returned.
 int32_t WinResolveShortcut(uint32_t window, const char* linkPath, char* outPath);
 void FileSaveBmp(const uint8_t* pixels, int32_t width, int32_t height, const char* name,
                  int32_t base, int32_t kind);

@@ -2,11 +2,13 @@
 #include "platform/plat_process.h"
 
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -54,6 +56,19 @@ bool PlatPathHostName(const char* sjis, char* out, int32_t size) {
   }
   std::memcpy(out, back.c_str(), back.size() + 1);
   return true;
+}
+
+bool PlatPathLinkTarget(const char* sjis, char* out, int32_t size) {
+  std::string utf8, back;
+  struct stat st;
+  if (!out || size <= 0 || !HostUtf8(sjis, &utf8) || lstat(utf8.c_str(), &st) != 0 ||
+      !S_ISLNK(st.st_mode))
+    return false;
+  char* target = realpath(utf8.c_str(), nullptr);
+  bool ok = target && TextUtf8ToSjis(target, &back) && back.size() + 1 <= static_cast<size_t>(size);
+  std::free(target);
+  if (ok) std::memcpy(out, back.c_str(), back.size() + 1);
+  return ok;
 }
 
 bool PlatProcessStart(const char* program, const char* const* args, int32_t count,

@@ -183,6 +183,19 @@ TEST_F(SettingsDialog, DroppedFilesAndTypedTextReachTheSettingsOnOk) {
   EXPECT_STREQ(gDbgEditorPath, "C:\\EDIT\\HIDEMARU.EXE");
 }
 
+// A link dropped on the editor field stores the path of the program it leads to.
+TEST_F(SettingsDialog, ALinkDroppedOnTheEditorFieldStoresItsTarget) {
+  StandIn("TOOLS/hidemaru.exe");
+  fs::create_symlink(root_ / "TOOLS/hidemaru.exe", root_ / "editor link");
+  Queue(kResDlgDbgSettings, PlatDlgVerb::Drop, 1258, 0, 0, (root_ / "editor link").string());
+  Queue(kResDlgDbgSettings, PlatDlgVerb::Drop, 1257, 0, 0, (root_ / "editor link").string());
+  Queue(kResDlgDbgSettings, PlatDlgVerb::Click, 1252);
+  DbgSettingsDialog();
+  EXPECT_EQ(std::string(gDbgEditorPath), fs::canonical(root_ / "TOOLS/hidemaru.exe").string());
+  // The folder field takes the dropped path as it is.
+  EXPECT_EQ(std::string(gDbgOrgFolder), (root_ / "editor link").string());
+}
+
 TEST_F(SettingsDialog, ShowsTheSettingsAndKeepsThemWithinTheirFields) {
   const int32_t d = kResDlgDbgSettings;
   std::string longPath = "/" + std::string(400, 'a');
