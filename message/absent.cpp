@@ -11,15 +11,11 @@ void MsgAbsentReset() {
   gMsgAbsentCalls[0] = '\0';
 }
 
-void CurAnimMouse() {}
 void EditRestoreAll() {}
-void CurOnSetCursor() {}
 int32_t EditUnderMouse() { return 0; }
 int32_t EditHasFocus() { return 0; }
-int32_t CurCheckMouseFile(int32_t, char*) { return 1; }
 void EditInitAll() {}
 void EditStoreAll() {}
-void CurLoadMouse(int32_t) {}
 char gMsgAbsentCalls[kMsgAbsentCallsSize];
 
 void MsgAbsentCall(const char* text) {
@@ -37,8 +33,6 @@ void Call(const char* format, A... args) {
 }
 
 }  // namespace
-
-void CurSelectMouse(int32_t n) { Call("CurSelectMouse(%d)", n); }
 
 void EditCreate(int32_t box, int32_t x, int32_t y, int32_t width, int32_t height, int32_t fontSize,
                 int32_t textR, int32_t textG, int32_t textB, int32_t backR, int32_t backG,

@@ -1,5 +1,5 @@
-// Stand-ins for what the message subsystem has not built yet: the text-input boxes and the mouse
-// cursors. The arrow is the pointer and no text-input box exists.
+// Stand-ins for what the message subsystem has not built yet: the text-input boxes. No text-input
+// box exists.
 #pragma once
 #include <cstdint>
 
@@ -10,26 +10,19 @@
 // Clears the stand-ins' state and the call record.
 void MsgAbsentReset();
 
-void CurAnimMouse();
 void EditRestoreAll();
 
-void CurOnSetCursor();
 int32_t EditUnderMouse();
 // 1 when the keyboard focus is on the control of a text-input box in use.
 int32_t EditHasFocus();
 
-// 0 missing, 1 present, 2 not set; the name copied out when missing.
-int32_t CurCheckMouseFile(int32_t n, char* outName);
 void EditInitAll();
 void EditStoreAll();
-void CurLoadMouse(int32_t n);
 
 // Calls that do nothing else are written to a call record, so a caller can see what was asked.
 constexpr int32_t kMsgAbsentCallsSize = 4096;
 extern char gMsgAbsentCalls[kMsgAbsentCallsSize];  // "Name(a,b) Name(c) ..."
 void MsgAbsentCall(const char* text);
-
-void CurSelectMouse(int32_t n);
 
 void EditCreate(int32_t box, int32_t x, int32_t y, int32_t width, int32_t height, int32_t fontSize,
                 int32_t textR, int32_t textG, int32_t textB, int32_t backR, int32_t backG,

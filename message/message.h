@@ -1,7 +1,7 @@
 // The message subsystem's headers in one: the windows, their text, drawing, states, frames,
 // cursors, picture characters, the live page record and control module 3, with the player's
 // interface: input, skip and auto modes, choices, the backlog and its panel, the system-command
-// menu, the settings dialogs and the stand-ins of the text-input boxes and mouse cursors.
+// menu, the settings dialogs, the mouse cursors and the stand-ins of the text-input boxes.
 #pragma once
 #include "message/absent.h"
 #include "message/backlog.h"
@@ -12,6 +12,7 @@
 #include "message/emoji.h"
 #include "message/font.h"
 #include "message/input.h"
+#include "message/mouse.h"
 #include "message/optdisplay.h"
 #include "message/optsound.h"
 #include "message/panel.h"

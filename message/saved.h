@@ -63,3 +63,21 @@ static_assert(offsetof(MwState, keep) == 132);
 static_assert(offsetof(MwState, moveUse) == 136);
 static_assert(offsetof(MwState, messageMod) == 152);
 static_assert(offsetof(MwState, faces) == 156);
+
+// One text-input box inside the SaveBlock: what the script asked for and, when the game is
+// saved, the text the player typed (NUL-terminated; a loaded text is terminated again).
+constexpr int32_t kEditBoxCount = 16;
+constexpr int32_t kEditTextSize = 33;
+struct EditBox {
+  int32_t inUse;
+  int32_t x, y;           // client pixels, as requested
+  int32_t width, height;  // as requested
+  int32_t textR, textG, textB;
+  int32_t backR, backG, backB;
+  int32_t fontSize;
+  char text[kEditTextSize];
+  uint8_t pad[3];
+};
+static_assert(sizeof(EditBox) == 84);
+static_assert(offsetof(EditBox, fontSize) == 40);
+static_assert(offsetof(EditBox, text) == 44);

@@ -1,7 +1,7 @@
 // The one contiguous block of all savable game state. A save point copies it whole and save
 // files store it byte for byte, so every member sits at a fixed offset. The interpreter's own
-// members, the sound records, the message windows' states and the graphics stack and cache
-// names are typed here; the other members of the graphics layer and the text-input boxes are
+// members, the sound records, the message windows' states, the text-input boxes and the graphics
+// stack and cache names are typed here; the other members of the graphics layer are
 // reserved byte ranges that their owners give typed views.
 #pragma once
 #include <cstddef>
@@ -108,7 +108,8 @@ struct SaveBlock {
   CacheName imgCacheNames[256];
   uint8_t graphicsB[247972 - 179364];  // serial PDT
   AreaSaved area;
-  uint8_t messageA[249344 - 247996];  // text-input boxes
+  int32_t editFocus;  // the box that had the focus when the game was saved, -1 none
+  EditBox editBoxes[kEditBoxCount];
   int32_t grpKeepCount;
   int32_t reserved1;
   SndRequestSet bgmRequests;
@@ -145,7 +146,8 @@ static_assert(offsetof(SaveBlock, graphicsA) == 76964);
 static_assert(offsetof(SaveBlock, imgCacheNames) == 173220);
 static_assert(offsetof(SaveBlock, graphicsB) == 179364);
 static_assert(offsetof(SaveBlock, area) == 247972);
-static_assert(offsetof(SaveBlock, messageA) == 247996);
+static_assert(offsetof(SaveBlock, editFocus) == 247996);
+static_assert(offsetof(SaveBlock, editBoxes) == 248000);
 static_assert(offsetof(SaveBlock, grpKeepCount) == 249344);
 static_assert(offsetof(SaveBlock, bgmRequests) == 249352);
 static_assert(offsetof(SaveBlock, bgmOnCd) == 250488);

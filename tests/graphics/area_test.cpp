@@ -23,12 +23,19 @@ class AreaTest : public GrpTest {
     gAreaSwitch = 0;
     gScriptMouseCursor = 9;
     gMouseFocus = 0;
-    MsgAbsentReset();
+    // Every cursor has a frame (a stand-in handle, never shown), so a selection stands as made.
+    for (MouseCursor& c : gMouseCursors) c.frames[0][0] = 1;
+    Unselected();
   }
   void TearDown() override {
     AreaFree();
+    for (MouseCursor& c : gMouseCursors) c = MouseCursor{};
+    gMouseCursorNo = -1;
     GrpTest::TearDown();
   }
+  // No cursor chosen since: the number no selection gives.
+  static void Unselected() { gMouseCursorNo = kNotSelected; }
+  static constexpr int32_t kNotSelected = 1000;
   void PutMap(const std::string& name, const SupportBytes& unpacked) const {
     const SupportBytes file = SupportArdFile(unpacked);
     PutFile(std::string(gFolderNames[kFileKindArd]) + "/" + name,
@@ -45,7 +52,6 @@ class AreaTest : public GrpTest {
     cursors[1] = 11, cursors[2] = 12, cursors[3] = 13;
     PutMap("SCREEN.ARD", SupportArdMap(320, 240, cursors, cells));
   }
-  static std::string Calls() { return gMsgAbsentCalls; }
 };
 
 TEST_F(AreaTest, TheCodeAndCursorFollowAMovingPointer) {
@@ -73,14 +79,11 @@ TEST_F(AreaTest, TheCodeAndCursorFollowAMovingPointer) {
   };
   for (const Step& s : steps) {
     gMouseX = s.x, gMouseY = s.y, gMouseFocus = s.focus;
-    MsgAbsentReset();
+    Unselected();
     AreaHitTest();
     EXPECT_EQ(gAreaCode, s.code) << s.x << "," << s.y;
     EXPECT_EQ(gAreaCursor, s.cursor) << s.x << "," << s.y;
-    EXPECT_EQ(Calls().rfind("CurSelectMouse(", 0) == 0, s.selected) << s.x << "," << s.y;
-    if (s.selected && s.cursor >= 0) {
-      EXPECT_EQ(Calls(), "CurSelectMouse(" + std::to_string(s.cursor) + ")");
-    }
+    EXPECT_EQ(gMouseCursorNo, s.selected ? s.cursor : kNotSelected) << s.x << "," << s.y;
   }
 }
 
@@ -101,7 +104,7 @@ TEST_F(AreaTest, TheSwitchAndAMissingMap) {
     AreaHitTest();
     EXPECT_EQ(gAreaCode, kAreaOff);
   }
-  EXPECT_EQ(Calls(), "");  // the cursor is left alone while the switch is off
+  EXPECT_EQ(gMouseCursorNo, kNotSelected);  // the cursor is left alone while the switch is off
   // A small map: the pointer beyond its cells is outside.
   std::vector<uint8_t> cursors(256, 4);
   PutMap("SMALL.ARD", SupportArdMap(10, 10, cursors, std::vector<uint8_t>(100, 7)));
@@ -115,9 +118,9 @@ TEST_F(AreaTest, TheSwitchAndAMissingMap) {
   EXPECT_EQ(gAreaCode, 7);
   EXPECT_EQ(gAreaCursor, 4);
   // Freeing the map gives the script's cursor back.
-  MsgAbsentReset();
+  Unselected();
   AreaFree();
-  EXPECT_EQ(Calls(), "CurSelectMouse(9)");
+  EXPECT_EQ(gMouseCursorNo, 9);
   EXPECT_STREQ(gAreaName, "");
   AreaHitTest();
   EXPECT_EQ(gAreaCode, kAreaNoMap);

@@ -294,7 +294,7 @@ TEST_F(SystemTest, CursorsKeyWaitTimeAndSkipping) {
   }
   RunLines(Cmd(207, 0, "(99)") + "\n" + Cmd(206, 0));
   EXPECT_EQ(gStore, 99);
-  EXPECT_EQ(MsgCalls(), "CurSelectMouse(99)");
+  EXPECT_EQ(gMouseCursorNo, 0);  // beyond the 64 cursors: cursor 0
   RunLines(Cmd(341, 0, "(-1)"));
   EXPECT_EQ(p.messageKeyWaitTime, 0);
   RunLines(Cmd(341, 0, "(2500)"));
@@ -762,11 +762,14 @@ TEST_F(SystemTest, ClickAreas) {
   }
   SetUp();
   gPlaySettings.mouseCursor = 12;
+  gMouseCursors[12].frames[0][0] = 1;  // a stand-in handle: cursor 12 can be selected
   RunLines(Cmd(1602, 0));
   EXPECT_EQ(gAreaSwitch, 1);
   RunLines(Cmd(1603, 0) + "\n" + Cmd(1601, 0));
   EXPECT_EQ(gAreaSwitch, 0);
-  EXPECT_EQ(MsgCalls(), "CurSelectMouse(12)");
+  EXPECT_EQ(gMouseCursorNo, 12);
+  gMouseCursors[12] = MouseCursor{};
+  gMouseCursorNo = -1;
   gAreaCode = 17;
   EXPECT_EQ(StoreAfter(Cmd(1610, 0)), 17);
   gAreaSwitch = 0;
