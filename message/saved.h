@@ -79,5 +79,5 @@ struct EditBox {
   uint8_t pad[3];
 };
 static_assert(sizeof(EditBox) == 84);
-static_assert(offsetof(EditBox, fontSize) == 40);
-static_assert(offsetof(EditBox, text) == 44);
+static_assert(offsetof(EditBox, fontSize) == 44);
+static_assert(offsetof(EditBox, text) == 48);
