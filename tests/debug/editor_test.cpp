@@ -183,6 +183,20 @@ TEST_F(SettingsDialog, DroppedFilesAndTypedTextReachTheSettingsOnOk) {
   EXPECT_STREQ(gDbgEditorPath, "C:\\EDIT\\HIDEMARU.EXE");
 }
 
+// The input file's drop and type events answer the dialog.
+TEST_F(SettingsDialog, AnsweredFromTheInputFile) {
+  int32_t bad = -1;
+  ASSERT_TRUE(
+      PlatRunnerLoadInput("0 dialog@201 drop 1258 /opt/ed itor/miw.exe\n"
+                          "0 dialog@201 type 1257 C:\\SRC\n"
+                          "0 dialog@201 click 1252\n",
+                          &bad))
+      << bad;
+  DbgSettingsDialog();
+  EXPECT_STREQ(gDbgEditorPath, "/opt/ed itor/miw.exe");
+  EXPECT_STREQ(gDbgOrgFolder, "C:\\SRC");
+}
+
 // A link dropped on the editor field stores the path of the program it leads to.
 TEST_F(SettingsDialog, ALinkDroppedOnTheEditorFieldStoresItsTarget) {
   StandIn("TOOLS/hidemaru.exe");
