@@ -164,11 +164,13 @@ bool PlaceBars(PlatDialog d, int32_t bw, int32_t bh, int32_t* W, int32_t* H, int
     if (hNeeded) {
       PlatCtlSetRange(d, kHBar, 0, std::max(bw - *W, 0));
       PlatCtlSetPos(d, kHBar, 0);
+      gBv.hScroll = 0;  // the picture follows the bar back to its start
       gBv.hPage = *W;
     }
     if (vNeeded) {
       PlatCtlSetRange(d, kVBar, 0, std::max(bh - *H, 0));
       PlatCtlSetPos(d, kVBar, 0);
+      gBv.vScroll = 0;
       gBv.vPage = *H;
     }
   }
