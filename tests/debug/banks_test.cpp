@@ -146,4 +146,26 @@ TEST_F(BankViewer, ALargeBankUnscaledScrollsToItsEdges) {
   EXPECT_EQ(PlatCtlGetPos(d_, 1508), std::max(0, 800 - 2 * areaW));
 }
 
+// Fitting keeps the bank's proportions; a bank with pixels but no size is the cross, not a
+// division by zero.
+TEST_F(BankViewer, FitKeepsProportionsAndZeroSizesShowTheCross) {
+  Fill(4, 100, 100, 0xFF00FF00);
+  Fill(7, 64, 64, 0xFF0000FF);
+  gBankTable[7].width = 0;
+  Open();
+  PlatDlgInputClick(d_, 1267);  // bank 4, fitted
+  Take();
+  PlatRect ok;
+  DlgGetItemRect(d_, 1252, &ok, 1);
+  const int32_t W = w_ - 16, H = ok.top - 2 - 16;
+  const int32_t side = std::min(W, H);  // a square stays square
+  EXPECT_EQ(Shown(8 + side - 1, 8 + side - 1), 0x00FF00u);
+  // Beside the square, along the longer side, the area's grey.
+  EXPECT_EQ(W > H ? Shown(8 + side + 1, 8) : Shown(8, 8 + side + 1), kPlatLightGrey);
+  PlatDlgInputClick(d_, 1270);  // bank 7
+  Take();
+  EXPECT_EQ(Shown(8, 8), 0xFF0000u);  // the cross's corner
+  gBankTable[7].width = 64;
+}
+
 }  // namespace
