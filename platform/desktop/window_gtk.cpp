@@ -2,16 +2,21 @@
 // events back as the user's input. Each window is a GtkWindow holding an optional menu bar over
 // a drawing area that shows the model's window image (cairo RGB24 has the same byte order as
 // our BGRA pictures). Full screen at 640 x 480 fills the monitor and scales the picture, keeping
-// its shape; the display's own mode is never changed.
+// its shape and every pixel the same size (platform/common/window/scale.h); the display's own
+// mode is never changed. Only what changed is scaled and drawn again, and the drawing goes
+// straight to the window on X11, without a full-screen buffer of the toolkit's per frame.
 #include <gdk/gdk.h>
 #include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/common/window/scale.h"
 #include "platform/common/window/window_clock.h"
 #include "platform/common/window/window_model.h"
 #include "platform/desktop/gtk_app.h"
@@ -31,6 +36,14 @@ struct Host {
   GtkWidget* menubar;
   PlatMenu menuShown;
   bool fullScreen;
+  // The window image as cairo sees it, wrapped again only when the image is replaced.
+  cairo_surface_t* image;
+  const uint8_t* imageData;
+  // The fitted picture when the area is not the client's size: its fit, the area it was made
+  // for and its pixels, kept up to date rectangle by rectangle.
+  WinFit fit;
+  int32_t fitAreaWidth, fitAreaHeight;
+  cairo_surface_t* scaled;
 };
 
 struct MenuHost {
@@ -56,19 +69,81 @@ Host* HostOf(PlatWindow window) {
   return w ? static_cast<Host*>(w->host) : nullptr;
 }
 
+// The picture's fit inside the drawing area: the picture as it is until the area is laid out,
+// and whenever the area is the client's size.
+WinFit FitOf(const Host& h) {
+  WinSlot* w = WinModelSlot(h.window);
+  if (!w || w->clientWidth <= 0 || w->clientHeight <= 0) return WinFit{1, 0, 0, 0, 0};
+  int aw = gtk_widget_get_allocated_width(h.area), ah = gtk_widget_get_allocated_height(h.area);
+  if (aw <= 1 || ah <= 1 || (aw == w->clientWidth && ah == w->clientHeight))
+    return WinFit{1, w->clientWidth, w->clientHeight, 0, 0};
+  return WinFitPicture(w->clientWidth, w->clientHeight, aw, ah);
+}
+
 // Scale and offset of the picture inside the drawing area.
 void Fit(const Host& h, double* scale, double* ox, double* oy) {
   WinSlot* w = WinModelSlot(h.window);
-  *scale = 1;
-  *ox = *oy = 0;
-  if (!w || !h.fullScreen || w->clientWidth <= 0 || w->clientHeight <= 0) return;
-  int aw = gtk_widget_get_allocated_width(h.area), ah = gtk_widget_get_allocated_height(h.area);
-  if (aw <= 0 || ah <= 0)  // not laid out yet: no scale to divide by
-    return;
+  const WinFit f = FitOf(h);
   *scale =
-      std::min(static_cast<double>(aw) / w->clientWidth, static_cast<double>(ah) / w->clientHeight);
-  *ox = (aw - w->clientWidth * *scale) / 2;
-  *oy = (ah - w->clientHeight * *scale) / 2;
+      w && w->clientWidth > 0 && f.width > 0 ? static_cast<double>(f.width) / w->clientWidth : 1;
+  *ox = f.x;
+  *oy = f.y;
+}
+
+void DropSurfaces(Host* h) {
+  if (h->image) cairo_surface_destroy(h->image);
+  if (h->scaled) cairo_surface_destroy(h->scaled);
+  h->image = h->scaled = nullptr;
+  h->imageData = nullptr;
+  h->fitAreaWidth = h->fitAreaHeight = 0;
+}
+
+// The cairo surface over the window image, made again only when the model replaced the image.
+cairo_surface_t* ImageSurface(Host* h, WinSlot* w) {
+  if (h->image && h->imageData == w->image.data() &&
+      cairo_image_surface_get_width(h->image) == w->clientWidth &&
+      cairo_image_surface_get_height(h->image) == w->clientHeight)
+    return h->image;
+  if (h->image) cairo_surface_destroy(h->image);
+  h->image = cairo_image_surface_create_for_data(
+      w->image.data(), CAIRO_FORMAT_RGB24, w->clientWidth, w->clientHeight, w->clientWidth * 4);
+  h->imageData = w->image.data();
+  return h->image;
+}
+
+// Scales the source rectangle r of the window image into the fitted picture; the fitted
+// rectangle it changed.
+PlatRect ScaleInto(Host* h, WinSlot* w, const PlatRect& r) {
+  const PlatRect out = WinFitRect(h->fit, w->clientWidth, w->clientHeight, r);
+  cairo_surface_flush(h->scaled);
+  WinScaleRect(w->image.data(), w->clientWidth, w->clientHeight, w->clientWidth * 4, h->fit, out,
+               cairo_image_surface_get_data(h->scaled), cairo_image_surface_get_stride(h->scaled));
+  cairo_surface_mark_dirty_rectangle(h->scaled, out.left, out.top, out.right - out.left,
+                                     out.bottom - out.top);
+  return out;
+}
+
+// The fitted picture for the area as it is now laid out: made again (whole) when the area or
+// the picture's size changed; false when the picture is shown as it is.
+bool EnsureScaled(Host* h, WinSlot* w) {
+  const WinFit f = FitOf(*h);
+  if (f.factor == 1 && f.width == w->clientWidth && f.height == w->clientHeight) {
+    if (h->scaled) cairo_surface_destroy(h->scaled);
+    h->scaled = nullptr;
+    return false;
+  }
+  const int aw = gtk_widget_get_allocated_width(h->area),
+            ah = gtk_widget_get_allocated_height(h->area);
+  if (h->scaled && aw == h->fitAreaWidth && ah == h->fitAreaHeight && f.width == h->fit.width &&
+      f.height == h->fit.height)
+    return true;
+  if (h->scaled) cairo_surface_destroy(h->scaled);
+  h->fit = f;
+  h->fitAreaWidth = aw;
+  h->fitAreaHeight = ah;
+  h->scaled = cairo_image_surface_create(CAIRO_FORMAT_RGB24, f.width, f.height);
+  ScaleInto(h, w, PlatRect{0, 0, w->clientWidth, w->clientHeight});
+  return true;
 }
 
 GdkDevice* PointerDevice(GdkDisplay* display) {
@@ -204,23 +279,70 @@ int32_t CharOfEvent(const GdkEventKey* e) {
 
 // ---- events ----
 
+// The count of pictures drawn, kept in the file MARROWLINE_PRESENT_COUNT names (for the
+// benchmarks that run the player on a display: they read how many frames it showed).
+void CountPresented() {
+  static const char* path = std::getenv("MARROWLINE_PRESENT_COUNT");
+  static uint64_t presented = 0;
+  static gint64 written = 0;
+  if (!path) return;
+  ++presented;
+  const gint64 now = g_get_monotonic_time();
+  if (now - written < 100000) return;
+  written = now;
+  // Written whole under another name and renamed, so a reader never sees half a number.
+  const std::string part = std::string(path) + ".part";
+  if (FILE* f = std::fopen(part.c_str(), "w")) {
+    std::fprintf(f, "%llu\n", static_cast<unsigned long long>(presented));
+    if (std::fclose(f) == 0) std::rename(part.c_str(), path);
+  }
+}
+
+// Fills with black what of the rectangle the clip reaches.
+void FillBar(cairo_t* cr, const GdkRectangle& clip, int x, int y, int width, int height) {
+  GdkRectangle bar{x, y, width, height}, part;
+  if (width <= 0 || height <= 0 || !gdk_rectangle_intersect(&clip, &bar, &part)) return;
+  cairo_rectangle(cr, part.x, part.y, part.width, part.height);
+  cairo_fill(cr);
+}
+
+// Draws what the clip holds: the bars around the picture only where the clip reaches them, and
+// the picture (as it is, or fitted) one to one.
 gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
   Host* h = static_cast<Host*>(data);
   WinSlot* w = WinModelSlot(h->window);
+  GdkRectangle clip;
+  if (!gdk_cairo_get_clip_rectangle(cr, &clip)) return TRUE;
+  const int aw = gtk_widget_get_allocated_width(h->area),
+            ah = gtk_widget_get_allocated_height(h->area);
   cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_paint(cr);
-  if (!w || w->image.empty()) return TRUE;
-  cairo_surface_t* s = cairo_image_surface_create_for_data(
-      w->image.data(), CAIRO_FORMAT_RGB24, w->clientWidth, w->clientHeight, w->clientWidth * 4);
-  double scale, ox, oy;
-  Fit(*h, &scale, &ox, &oy);
-  cairo_translate(cr, ox, oy);
-  cairo_scale(cr, scale, scale);
-  cairo_set_source_surface(cr, s, 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-  cairo_paint(cr);
-  cairo_surface_destroy(s);
+  if (!w || w->image.empty()) {
+    FillBar(cr, clip, 0, 0, aw, ah);
+    return TRUE;
+  }
+  cairo_surface_t* picture = EnsureScaled(h, w) ? h->scaled : ImageSurface(h, w);
+  const WinFit f = h->scaled ? h->fit : WinFit{1, w->clientWidth, w->clientHeight, 0, 0};
+  FillBar(cr, clip, 0, 0, aw, f.y);
+  FillBar(cr, clip, 0, f.y + f.height, aw, ah - f.y - f.height);
+  FillBar(cr, clip, 0, f.y, f.x, f.height);
+  FillBar(cr, clip, f.x + f.width, f.y, aw - f.x - f.width, f.height);
+  cairo_set_source_surface(cr, picture, f.x, f.y);
+  FillBar(cr, clip, f.x, f.y, f.width, f.height);
+  CountPresented();
   return TRUE;
+}
+
+// Draws straight into the area's own window where the toolkit allows it (X11), so a frame does
+// not make and clear a buffer the size of the screen first; nothing overlaps in what OnDraw
+// paints, so nothing flickers.
+void OnRealize(GtkWidget* area, gpointer) {
+  GdkWindow* gw = gtk_widget_get_window(area);
+  if (!gw || std::strcmp(G_OBJECT_TYPE_NAME(gdk_window_get_display(gw)), "GdkX11Display") != 0)
+    return;
+  if (!gdk_window_ensure_native(gw)) return;
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  gtk_widget_set_double_buffered(area, FALSE);
+  G_GNUC_END_IGNORE_DEPRECATIONS
 }
 
 gboolean OnKey(GtkWidget*, GdkEventKey* e, gpointer) {
@@ -450,7 +572,8 @@ int32_t TrackPopup(PlatWindow owner, PlatMenu menu, int32_t screenX, int32_t scr
 void WindowCreated(PlatWindow window) {
   WinSlot* w = WinModelSlot(window);
   Host* h = &gHosts[window - 1];
-  *h = Host{window, nullptr, nullptr, nullptr, nullptr, 0, false};
+  *h = Host{};
+  h->window = window;
   w->host = h;
   h->top = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_resizable(GTK_WINDOW(h->top), FALSE);
@@ -464,6 +587,7 @@ void WindowCreated(PlatWindow window) {
   gtk_box_pack_end(GTK_BOX(h->box), h->area, TRUE, TRUE, 0);
   gtk_container_add(GTK_CONTAINER(h->top), h->box);
   g_signal_connect(h->area, "draw", G_CALLBACK(OnDraw), h);
+  g_signal_connect(h->area, "realize", G_CALLBACK(OnRealize), h);
   g_signal_connect(h->area, "button-press-event", G_CALLBACK(OnButton), h);
   g_signal_connect(h->area, "button-release-event", G_CALLBACK(OnButton), h);
   g_signal_connect(h->area, "motion-notify-event", G_CALLBACK(OnMotion), h);
@@ -483,6 +607,7 @@ void WindowReleased(PlatWindow window) {
   Host* h = HostOf(window);
   if (!h) return;
   if (h->top) gtk_widget_destroy(h->top);
+  DropSurfaces(h);
   *h = Host{};
   WinModelSlot(window)->host = nullptr;
 }
@@ -530,13 +655,28 @@ void WindowChanged(PlatWindow window) {
   gtk_widget_queue_draw(h->area);
 }
 
+// Only the changed rectangle is drawn again: scaled into the fitted picture first when the
+// picture is fitted, with a pixel of margin for its blended edges.
 void ImageChanged(PlatWindow window, const PlatRect& r) {
   Host* h = HostOf(window);
-  if (!h) return;
-  if (h->fullScreen)
-    gtk_widget_queue_draw(h->area);
-  else
+  WinSlot* w = WinModelSlot(window);
+  if (!h || !w) return;
+  const WinFit f = FitOf(*h);
+  const bool fitted = !(f.factor == 1 && f.width == w->clientWidth && f.height == w->clientHeight);
+  if (!fitted) {
     gtk_widget_queue_draw_area(h->area, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    return;
+  }
+  // A fit not made yet for this layout is made whole at the next draw.
+  const int aw = gtk_widget_get_allocated_width(h->area),
+            ah = gtk_widget_get_allocated_height(h->area);
+  if (!h->scaled || aw != h->fitAreaWidth || ah != h->fitAreaHeight || w->image.empty()) {
+    gtk_widget_queue_draw(h->area);
+    return;
+  }
+  const PlatRect out = ScaleInto(h, w, r);
+  gtk_widget_queue_draw_area(h->area, h->fit.x + out.left, h->fit.y + out.top, out.right - out.left,
+                             out.bottom - out.top);
 }
 
 void MenuChanged(PlatMenu menu) { SyncMenu(menu); }
