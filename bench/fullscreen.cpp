@@ -57,7 +57,9 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
   const pid_t child = fork();
   if (child != 0) return child;
   for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
-  if (!std::getenv("BENCH_VERBOSE")) std::freopen("/dev/null", "w", stderr);
+  // What the programs print is not the benchmark's output.
+  std::freopen("/dev/null", "w", stdout);
+  std::freopen("/dev/null", "w", stderr);
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -65,32 +67,22 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
   _exit(127);
 }
 
-// A virtual display of the size; its number, or -1 when the server did not start.
+// A virtual display of the size on a number of its own; the number, or -1 when the server did
+// not start.
 int32_t StartServer(int32_t width, int32_t height, pid_t* server) {
-  int fds[2];
-  if (pipe(fds) != 0) return -1;
+  static int32_t next = 300 + getpid() % 300;
+  const int32_t display = next++;
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  *server = fork();
-  if (*server == 0) {
-    close(fds[0]);
-    std::freopen("/dev/null", "w", stderr);
-    const std::string fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
-           "tcp", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
-  char number[16] = {0};
-  const ssize_t n = read(fds[0], number, sizeof number - 1);
-  close(fds[0]);
-  if (n <= 0) return -1;
-  // The number comes before the server takes connections on a loaded machine: wait for its socket.
-  const int32_t display = std::atoi(number);
+  std::string name = std::to_string(display);
+  name.insert(name.begin(), ':');
+  *server = Spawn({"Xvfb", name, "-screen", "0", screen, "-nolisten", "tcp"}, {});
   const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(display);
-  for (int i = 0; i < 100 && !fs::exists(socket); ++i)
+  for (int i = 0; i < 200 && !fs::exists(socket); ++i) {
+    if (waitpid(*server, nullptr, WNOHANG) != 0) return -1;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  return fs::exists(socket) ? display : -1;
+  return fs::exists(socket) && waitpid(*server, nullptr, WNOHANG) == 0 ? display : -1;
 }
 
 // The game folder: the demo's pictures (drawn by demogen) and one scene that never ends.
@@ -98,8 +90,9 @@ bool MakeGame(const fs::path& dir, const fs::path& tools, bool fullScreen,
               const std::string& scene) {
   fs::remove_all(dir);
   fs::create_directories(dir / "TXT");
-  if (std::system(("\"" + (tools / "demogen").string() + "\" \"" + dir.string() + "\" >/dev/null")
-                      .c_str()) != 0)
+  int status = 0;
+  const pid_t demogen = Spawn({(tools / "demogen").string(), dir.string()}, {});
+  if (waitpid(demogen, &status, 0) != demogen || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
     return false;
   std::ofstream(dir / "Gameexe.ini", std::ios::binary)
       << "#CAPTION=\"bench\"\r\n#SEEN_START=1\r\n#FOLDNAME.TXT=\"TXT\"=1:\"SEEN.TXT\"\r\n"
@@ -127,7 +120,11 @@ Run Measure(const fs::path& program, const fs::path& game, int32_t width, int32_
   Run run;
   pid_t server = 0;
   const int32_t display = StartServer(width, height, &server);
-  if (display < 0) return run;
+  if (display < 0) {
+    std::fprintf(stderr, "fullscreen: the virtual display of %dx%d did not start\n", width, height);
+    if (server > 0) kill(server, SIGKILL), waitpid(server, nullptr, 0);
+    return run;
+  }
   const fs::path runtime = game.parent_path() / ("run-" + std::to_string(display));
   fs::create_directories(runtime);
   fs::permissions(runtime, fs::perms::owner_all);
@@ -149,7 +146,10 @@ Run Measure(const fs::path& program, const fs::path& game, int32_t width, int32_
   waitpid(player, nullptr, 0);
   kill(server, SIGTERM);
   waitpid(server, nullptr, 0);
-  if (!running) return run;  // it ended by itself: no window was shown
+  if (!running) {
+    std::fprintf(stderr, "fullscreen: the player ended by itself (no window to measure)\n");
+    return run;
+  }
   run.player = (player1 - player0) / span;
   run.server = (server1 - server0) / span;
   run.fps = (shown1 - shown0) / span;
@@ -169,7 +169,10 @@ void BM_large_screens(benchmark::State& state) {
       for (bool full : {true, false})
         for (const auto& [name, scene] : scenes) {
           const fs::path game = work / "game";
-          if (!MakeGame(game, here, full, scene)) continue;
+          if (!MakeGame(game, here, full, scene)) {
+            std::fprintf(stderr, "fullscreen: the game folder could not be made\n");
+            continue;
+          }
           const std::string key = std::to_string(w) + "x" + std::to_string(h) + "_" + name + "_" +
                                   (full ? "full" : "window");
           gRuns[key] = Measure(here / "marrowline", game, w, h);

@@ -44,6 +44,11 @@ struct Host {
   WinFit fit;
   int32_t fitAreaWidth, fitAreaHeight;
   cairo_surface_t* scaled;
+  // Drawn straight into its window (X11): the toolkit then clips nothing, so the host keeps
+  // what is to be drawn again itself; an expose or a change of layout draws the whole area.
+  bool direct;
+  cairo_region_t* pending;
+  bool pendingAll;
 };
 
 struct MenuHost {
@@ -90,7 +95,25 @@ void Fit(const Host& h, double* scale, double* ox, double* oy) {
   *oy = f.y;
 }
 
+// Asks for the area (null: all of it) to be drawn again.
+void Redraw(Host* h, const GdkRectangle* r) {
+  if (!r) {
+    h->pendingAll = true;
+    gtk_widget_queue_draw(h->area);
+    return;
+  }
+  if (r->width <= 0 || r->height <= 0) return;
+  if (h->direct) {
+    const cairo_rectangle_int_t c{r->x, r->y, r->width, r->height};
+    if (!h->pending) h->pending = cairo_region_create();
+    cairo_region_union_rectangle(h->pending, &c);
+  }
+  gtk_widget_queue_draw_area(h->area, r->x, r->y, r->width, r->height);
+}
+
 void DropSurfaces(Host* h) {
+  if (h->pending) cairo_region_destroy(h->pending);
+  h->pending = nullptr;
   if (h->image) cairo_surface_destroy(h->image);
   if (h->scaled) cairo_surface_destroy(h->scaled);
   h->image = h->scaled = nullptr;
@@ -306,19 +329,15 @@ void FillBar(cairo_t* cr, const GdkRectangle& clip, int x, int y, int width, int
   cairo_fill(cr);
 }
 
-// Draws what the clip holds: the bars around the picture only where the clip reaches them, and
+// Draws what the rectangle holds: the bars around the picture only where it reaches them, and
 // the picture (as it is, or fitted) one to one.
-gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
-  Host* h = static_cast<Host*>(data);
-  WinSlot* w = WinModelSlot(h->window);
-  GdkRectangle clip;
-  if (!gdk_cairo_get_clip_rectangle(cr, &clip)) return TRUE;
+void DrawPart(cairo_t* cr, Host* h, WinSlot* w, const GdkRectangle& clip) {
   const int aw = gtk_widget_get_allocated_width(h->area),
             ah = gtk_widget_get_allocated_height(h->area);
   cairo_set_source_rgb(cr, 0, 0, 0);
   if (!w || w->image.empty()) {
     FillBar(cr, clip, 0, 0, aw, ah);
-    return TRUE;
+    return;
   }
   cairo_surface_t* picture = EnsureScaled(h, w) ? h->scaled : ImageSurface(h, w);
   const WinFit f = h->scaled ? h->fit : WinFit{1, w->clientWidth, w->clientHeight, 0, 0};
@@ -328,14 +347,41 @@ gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
   FillBar(cr, clip, f.x + f.width, f.y, aw - f.x - f.width, f.height);
   cairo_set_source_surface(cr, picture, f.x, f.y);
   FillBar(cr, clip, f.x, f.y, f.width, f.height);
+}
+
+gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
+  Host* h = static_cast<Host*>(data);
+  WinSlot* w = WinModelSlot(h->window);
+  GdkRectangle clip;
+  if (!gdk_cairo_get_clip_rectangle(cr, &clip)) return TRUE;
+  if (h->direct && !h->pendingAll && h->pending) {
+    // Straight into the window: only what was asked for, rectangle by rectangle.
+    for (int i = 0, n = cairo_region_num_rectangles(h->pending); i < n; ++i) {
+      cairo_rectangle_int_t r;
+      cairo_region_get_rectangle(h->pending, i, &r);
+      DrawPart(cr, h, w, GdkRectangle{r.x, r.y, r.width, r.height});
+    }
+  } else {
+    DrawPart(cr, h, w, clip);
+  }
+  if (h->pending) cairo_region_destroy(h->pending);
+  h->pending = nullptr;
+  h->pendingAll = false;
   CountPresented();
   return TRUE;
+}
+
+// An expose of the window (uncovered, mapped) draws the whole area: drawn straight into the
+// window, the toolkit does not say which part was exposed.
+gboolean OnAreaEvent(GtkWidget*, GdkEvent* e, gpointer data) {
+  if (e->type == GDK_EXPOSE) static_cast<Host*>(data)->pendingAll = true;
+  return FALSE;
 }
 
 // Draws straight into the area's own window where the toolkit allows it (X11), so a frame does
 // not make and clear a buffer the size of the screen first; nothing overlaps in what OnDraw
 // paints, so nothing flickers.
-void OnRealize(GtkWidget* area, gpointer) {
+void OnRealize(GtkWidget* area, gpointer data) {
   GdkWindow* gw = gtk_widget_get_window(area);
   if (!gw || std::strcmp(G_OBJECT_TYPE_NAME(gdk_window_get_display(gw)), "GdkX11Display") != 0)
     return;
@@ -343,6 +389,9 @@ void OnRealize(GtkWidget* area, gpointer) {
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS
   gtk_widget_set_double_buffered(area, FALSE);
   G_GNUC_END_IGNORE_DEPRECATIONS
+  Host* h = static_cast<Host*>(data);
+  h->direct = true;
+  h->pendingAll = true;
 }
 
 gboolean OnKey(GtkWidget*, GdkEventKey* e, gpointer) {
@@ -588,6 +637,7 @@ void WindowCreated(PlatWindow window) {
   gtk_container_add(GTK_CONTAINER(h->top), h->box);
   g_signal_connect(h->area, "draw", G_CALLBACK(OnDraw), h);
   g_signal_connect(h->area, "realize", G_CALLBACK(OnRealize), h);
+  g_signal_connect(h->area, "event", G_CALLBACK(OnAreaEvent), h);
   g_signal_connect(h->area, "button-press-event", G_CALLBACK(OnButton), h);
   g_signal_connect(h->area, "button-release-event", G_CALLBACK(OnButton), h);
   g_signal_connect(h->area, "motion-notify-event", G_CALLBACK(OnMotion), h);
@@ -652,7 +702,7 @@ void WindowChanged(PlatWindow window) {
   gtk_window_set_keep_above(GTK_WINDOW(h->top), w->topmost);
   if (w->visible && !gtk_widget_get_visible(h->top)) gtk_widget_show(h->top);
   if (!w->visible && gtk_widget_get_visible(h->top)) gtk_widget_hide(h->top);
-  gtk_widget_queue_draw(h->area);
+  Redraw(h, nullptr);
 }
 
 // Only the changed rectangle is drawn again: scaled into the fitted picture first when the
@@ -664,19 +714,21 @@ void ImageChanged(PlatWindow window, const PlatRect& r) {
   const WinFit f = FitOf(*h);
   const bool fitted = !(f.factor == 1 && f.width == w->clientWidth && f.height == w->clientHeight);
   if (!fitted) {
-    gtk_widget_queue_draw_area(h->area, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    const GdkRectangle changed{r.left, r.top, r.right - r.left, r.bottom - r.top};
+    Redraw(h, &changed);
     return;
   }
   // A fit not made yet for this layout is made whole at the next draw.
   const int aw = gtk_widget_get_allocated_width(h->area),
             ah = gtk_widget_get_allocated_height(h->area);
   if (!h->scaled || aw != h->fitAreaWidth || ah != h->fitAreaHeight || w->image.empty()) {
-    gtk_widget_queue_draw(h->area);
+    Redraw(h, nullptr);
     return;
   }
   const PlatRect out = ScaleInto(h, w, r);
-  gtk_widget_queue_draw_area(h->area, h->fit.x + out.left, h->fit.y + out.top, out.right - out.left,
-                             out.bottom - out.top);
+  const GdkRectangle changed{h->fit.x + out.left, h->fit.y + out.top, out.right - out.left,
+                             out.bottom - out.top};
+  Redraw(h, &changed);
 }
 
 void MenuChanged(PlatMenu menu) { SyncMenu(menu); }
