@@ -45,8 +45,9 @@ class MwSaveTest : public GameTest {
   static bool RunToKeyWait() {
     for (int32_t frame = 0; frame < 200; ++frame) {
       if (gProc.code == ProcTextWait) return true;
-      gGameClock += 20;
-      gFrameClock += 20;
+      // The clocks wrap: they move in unsigned arithmetic.
+      gGameClock = static_cast<int32_t>(static_cast<uint32_t>(gGameClock) + 20);
+      gFrameClock = static_cast<int32_t>(static_cast<uint32_t>(gFrameClock) + 20);
       ProcRunFrame();
     }
     return false;
