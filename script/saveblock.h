@@ -90,6 +90,16 @@ struct PlaySettings {
   int32_t mouseCursor;
 };
 static_assert(sizeof(PlaySettings) == 220);
+// The fields the choices, the skip modes, the window boxes and the backlog read.
+static_assert(offsetof(PlaySettings, ctrlUse) == 144);
+static_assert(offsetof(PlaySettings, selWindowClose) == 168);
+static_assert(offsetof(PlaySettings, selWindowClear) == 172);
+static_assert(offsetof(PlaySettings, selMouseSet) == 176);
+static_assert(offsetof(PlaySettings, selFlushUse) == 180);
+static_assert(offsetof(PlaySettings, selWaitUse) == 184);
+static_assert(offsetof(PlaySettings, windowMoveUse) == 188);
+static_assert(offsetof(PlaySettings, windowMsgbkBackup) == 200);
+static_assert(offsetof(PlaySettings, selCursor) == 212);
 
 struct SaveBlock {
   char title[128];
@@ -159,7 +169,9 @@ static_assert(offsetof(SaveBlock, movResume) == 270984);
 static_assert(offsetof(SaveBlock, mwState) == 271024);
 static_assert(offsetof(SaveBlock, grpStack) == 303536);
 static_assert(offsetof(SaveBlock, grpStackCount) == 348592);
+static_assert(offsetof(SaveBlock, textInstant) == 348596);
 static_assert(offsetof(SaveBlock, msgSkipLock) == 348600);
+static_assert(offsetof(SaveBlock, msgTextRead) == 348604);
 static_assert(offsetof(SaveBlock, scriptTimers) == 348608);
 static_assert(offsetof(SaveBlock, scriptCounters) == 350656);
 static_assert(offsetof(SaveBlock, play) == 379328);
