@@ -24,10 +24,14 @@ namespace fs = std::filesystem;
 
 constexpr int32_t kW = kDemoScreenWidth;
 constexpr int32_t kH = kDemoScreenHeight;
-constexpr int32_t kWakuBorder = 16;         // frame type 1: corner pieces of 16 x 16
-constexpr int32_t kNameWakuBorder = 8;      // frame type 4: corner pieces of 8 x 8
-constexpr int32_t kCursorSize = 16;         // the key-wait cursor's frames
-constexpr uint32_t kTextColour = 0xFFFAEB;  // colour 0 of the colour table: 255, 250, 235
+constexpr int32_t kWakuBorder = 16;            // frame type 1: corner pieces of 16 x 16
+constexpr int32_t kNameWakuBorder = 8;         // frame type 4: corner pieces of 8 x 8
+constexpr int32_t kCursorSize = 16;            // the key-wait cursor's frames
+constexpr uint32_t kTextColour = 0xFFFAEB;     // colour 0 of the colour table: 255, 250, 235
+constexpr uint32_t kBacklogColour = 0xFFD278;  // colour 254, the text of the pages looked back at
+// The middle of the second answer's row in the choice window (window 63 at 180, 120).
+constexpr int32_t kAnswerX = 300;
+constexpr int32_t kAnswerY = 182;
 
 uint32_t Rgb(const PicImage& p, int32_t x, int32_t y) {
   const uint8_t* px = &p.bgra[(static_cast<size_t>(y) * p.width + x) * 4];
@@ -136,18 +140,25 @@ class DemoTest : public ::testing::Test {
                 " --audio-out " + (*dir_ / "sound.wav").string() + " " + game.string(),
             log);
     playLog_ = Log(log);
-    // The other answer to Mira's question: the same play with 2 for 1, in a game folder of its
-    // own, and a shot where the first play shows the night.
+    // The other answer to Mira's question, given with the pointer: the same play with the lines
+    // of the answer by key replaced by a move onto the second answer and a click there, in a
+    // game folder of its own, and a shot where the first play shows the night.
     std::ifstream in(src / "demo" / "input.txt");
     std::ofstream other(*dir_ / "input2.txt");
+    std::vector<std::string> byKey;
     for (std::string line; std::getline(in, line);) {
-      for (const char* press : {" key down ", " key up "}) {
-        const std::string from = std::string(press) + "1 ", to = std::string(press) + "2 ";
-        if (const size_t at = line.find(from); at != std::string::npos)
-          line.replace(at, from.size(), to);
+      if (line.find("# the answer by key") == std::string::npos) {
+        other << line << "\n";
+        continue;
       }
-      other << line << "\n";
+      byKey.push_back(line.substr(0, line.find(' ')));
+      if (byKey.size() != 4) continue;
+      const std::string at = " " + std::to_string(kAnswerX) + " " + std::to_string(kAnswerY);
+      other << byKey[0] << " move" << at << "\n"
+            << byKey[2] << " press" << at << "\n"
+            << byKey[3] << " release" << at << "\n";
     }
+    ASSERT_EQ(byKey.size(), 4u) << "demo/input.txt: the answer by key is not four lines";
     other.close();
     const fs::path game2 = *dir_ / "game2";
     names_.push_back("other-answer");
@@ -398,12 +409,63 @@ TEST_F(DemoTest, NightShowsTheBackgroundAndTheCharacterTogether) {
   EXPECT_EQ(MismatchesOutside(shot, Over(DemoNight(), DemoCharacter()), {w, name}), 0);
 }
 
-// Answered with 2, the hills come back with Mira on them.
+// Answered with the pointer on the second answer, the hills come back with Mira on them.
 TEST_F(DemoTest, TheOtherAnswerShowsTheHillsAndTheCharacterTogether) {
   const PicImage shot = Shot("other-answer");
   const Rect w = MessageWindow(shot, true), name = NameWindow(shot, w);
   EXPECT_EQ(MismatchesOutside(shot, Over(DemoHills(), DemoCharacter()), {w, name}), 0);
   EXPECT_TRUE(KeyCursorIn(shot, w));
+}
+
+// The question's answers in a framed window of their own above the message window; the answer
+// the arrow key went to is shown as a band: its row inverted, nothing else changed.
+TEST_F(DemoTest, TheChoiceShowsItsAnswersAndTheHighlightedOneAsABand) {
+  const PicImage question = Shot("-question"), choice = Shot("-choice");
+  const PicImage frame = DemoWindowFrame();
+  Rect w{};
+  ASSERT_TRUE(FindWindow(question, frame, kWakuBorder, {0, 0, kW - 1, kH / 2}, &w))
+      << "no choice window in the upper half";
+  EXPECT_EQ(w.x1, 180);
+  EXPECT_EQ(w.y1, 120);
+  const Rect inside{w.x1 + kWakuBorder, w.y1 + kWakuBorder, w.x2 - kWakuBorder, w.y2 - kWakuBorder};
+  EXPECT_GT(TextPixels(question, inside), 300) << "no answers in the choice window";
+  Rect band{kW, kH, -1, -1};
+  int32_t changed = 0, notInverted = 0;
+  for (int32_t y = 0; y < kH; ++y)
+    for (int32_t x = 0; x < kW; ++x) {
+      const uint32_t a = Rgb(question, x, y), b = Rgb(choice, x, y);
+      if (a == b) continue;
+      ++changed;
+      notInverted += b == (~a & 0xFFFFFF) ? 0 : 1;
+      band = {std::min(band.x1, x), std::min(band.y1, y), std::max(band.x2, x),
+              std::max(band.y2, y)};
+    }
+  EXPECT_GT(changed, 2000);
+  EXPECT_EQ(notInverted, 0) << "changed pixels that are not the inverse of the question's";
+  // One row of the first answer, inside the window.
+  EXPECT_TRUE(w.Holds(band.x1, band.y1) && w.Holds(band.x2, band.y2));
+  EXPECT_LT(band.y1, kAnswerY - 15);
+  EXPECT_LE(band.y2 - band.y1 + 1, 30);
+  EXPECT_GT(band.x2 - band.x1, (inside.x2 - inside.x1) * 3 / 4);
+}
+
+// Page Up at the lake looks back twice: the first page of the hills comes back in the message
+// window in the backlog's colour, letter for letter where it stood, over the lake.
+TEST_F(DemoTest, TheBacklogShowsTheFirstPageAgainInItsOwnColour) {
+  const PicImage shot = Shot("-backlog"), page = Shot("-hills");
+  const Rect w = MessageWindow(shot);
+  EXPECT_EQ(MismatchesOutside(shot, Over(DemoLake(), DemoCharacter()), {w}), 0);
+  int32_t letters = 0, moved = 0;
+  for (int32_t y = w.y1; y <= w.y2; ++y)
+    for (int32_t x = w.x1; x <= w.x2; ++x) {
+      if (Rgb(page, x, y) != kTextColour) continue;
+      ++letters;
+      moved += Rgb(shot, x, y) == kBacklogColour ? 0 : 1;
+    }
+  EXPECT_GT(letters, 300);
+  EXPECT_EQ(moved, 0) << "letters of the page not drawn in the backlog's colour";
+  EXPECT_EQ(TextPixels(shot, w), 0) << "text in the live page's colour while looking back";
+  EXPECT_FALSE(KeyCursorIn(shot, w));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/window/keys.h"
 #include "core/window/pacing.h"
 #include "core/window/window.h"
+#include "platform/plat_window_host.h"
 #include "script/readflag.h"
 #include "tests/message/mw_fixture.h"
 
@@ -160,11 +161,11 @@ TEST_F(InputTest, SpaceHidesTheWindowsAndTheReleaseThatShowsThemOpensNoMenu) {
   Frame();
   EXPECT_EQ(gProc.code, ProcMwHidden);
   gPlaySettings.syscomUse = 1;
-  const int32_t menus = gMsgAbsentMenuCount;
+  const int32_t menus = PlatHostPopupCount();
   Frame({kKeyCancel});
   EXPECT_EQ(gProc.code, ProcTextWait);
   EXPECT_EQ(gMwHidden, 0);
-  EXPECT_EQ(gMsgAbsentMenuCount, menus);
+  EXPECT_EQ(PlatHostPopupCount(), menus);
   // The system menu's request hides them too.
   gMwHideRequest = 1;
   Frame();
