@@ -168,7 +168,7 @@ int32_t BackCheckEnter() {
     const bool fromBox = r.hoverMsgBk && Released(kKeyLeftButton);
     if (!fromBox && !pageUp) continue;
     // With no page to show a trigger does nothing.
-    if (gBackView >= gBackCount) return 0;
+    if (gBackView >= gBackCount) continue;
     gBackPanelShown = fromBox ? 1 : 0;
     gBackOutsidePress = 0;
     gMsgSkipMode = 0;

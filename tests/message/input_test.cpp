@@ -173,6 +173,44 @@ TEST_F(InputTest, SpaceHidesTheWindowsAndTheReleaseThatShowsThemOpensNoMenu) {
   EXPECT_EQ(gMwHideRequest, 0);
 }
 
+// The frame's MOVE_BOX drags the window while the left button is held, for windows whose own
+// switch is on.
+TEST_F(InputTest, TheMoveBoxDragsOnlyAWindowThatAllowsIt) {
+  for (bool moveUse : {true, false}) {
+    SetUp();
+    Load(Pages(1));
+    RunToWait();
+    ASSERT_EQ(gProc.code, ProcTextWait);
+    const int32_t w = gScriptContext.window;
+    gWakuType[0] = 1;
+    gWakuConfigs[0][0].moveBox = WakuBox{0, 0, 0, 40, 10};
+    for (MwState& other : gSaveBlock.mwState) other.moveUse = other.clearUse = 0;
+    S(w).wakuSetNo = 0;
+    S(w).wakuNo = 0;
+    S(w).wakuMod = 1;
+    S(w).moveUse = moveUse ? 1 : 0;
+    R(w).obj.shown = 1;
+    gPlaySettings.windowMoveUse = gPlaySettings.windowClearUse = 1;
+    MwLayoutAll();
+    const int32_t x0 = S(w).x, y0 = S(w).y;
+    gMouseX = R(w).frameX + 5;
+    gMouseY = R(w).frameY + 5;
+    KeyRecord& left = gKeyState.records[kKeyLeftButton];
+    left.down = 1;
+    Frame({}, {kKeyLeftButton});
+    EXPECT_EQ(gProc.code, moveUse ? ProcMwMove : ProcTextWait);
+    gMouseFocus = 0;  // the pointer over the client area
+    gMouseX += 30;
+    gMouseY += 20;
+    Frame();
+    left.down = 0;
+    Frame();
+    EXPECT_EQ(gProc.code, ProcTextWait);
+    EXPECT_EQ(S(w).x, x0);  // as wide as the screen: it cannot move sideways
+    EXPECT_EQ(S(w).y, moveUse ? y0 + 20 : y0);
+  }
+}
+
 // Ten pages read, the eleventh waiting: the backlog shows them back to the first and returns.
 TEST_F(InputTest, TheBacklogShowsStoredPagesBackToTheFirstAndReturnsToTheLivePage) {
   gPlaySettings.windowMsgbkUse = gPlaySettings.windowMsgbkBackup = 1;
