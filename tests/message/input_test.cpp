@@ -244,7 +244,11 @@ TEST_F(InputTest, TheBacklogShowsStoredPagesBackToTheFirstAndReturnsToTheLivePag
   EXPECT_STREQ(gBackPageText, "P1");
   // The stored pages are drawn in the backlog colours; the live page in its own.
   EXPECT_EQ(gMwRuntime[w].obj.shown, 1);
+  // Leaving with the cancel key (the right button) does not also open the system menu.
+  gPlaySettings.syscomUse = 1;
+  const int32_t menus = PlatHostPopupCount();
   Frame({kKeyCancel});
+  EXPECT_EQ(PlatHostPopupCount(), menus);
   EXPECT_EQ(gProc.code, ProcTextWait);
   EXPECT_EQ(gBackView, 0);
   EXPECT_STREQ(gBackPageText, "P10");
@@ -252,6 +256,23 @@ TEST_F(InputTest, TheBacklogShowsStoredPagesBackToTheFirstAndReturnsToTheLivePag
   Frame({kKeyDecide});
   RunToWait();
   EXPECT_TRUE(Finished());
+}
+
+TEST_F(InputTest, OverAPanelBoxTheCancelKeyDoesNotLeaveTheBacklog) {
+  gBackCount = 2;
+  gBackView = 1;
+  ProcPushCurrent();
+  ProcSet(ProcBackBrowse, nullptr);
+  gBackPanelHover[kBackPanelLeft] = 1;
+  gKeyState.records[kKeyCancel].released = 1;
+  BackRunBrowse();
+  EXPECT_EQ(gProc.code, ProcBackBrowse);
+  gBackPanelHover[kBackPanelLeft] = 0;  // moved off the box
+  BackRunBrowse();
+  gKeyState.records[kKeyCancel].released = 0;
+  EXPECT_EQ(gProc.code, ProcScript);
+  EXPECT_EQ(gBackView, 0);
+  EXPECT_EQ(gSysComBlocked, 1);
 }
 
 TEST_F(InputTest, PageUpWithNoStoredPageDoesNothing) {
