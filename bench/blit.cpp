@@ -205,8 +205,15 @@ void BM_fill(benchmark::State& state) {
   Measure(state, kPixels, [&] { EffPaintRect(p); });
 }
 
+// The stretch at a scale games use (state.range(0) in hundredths): the source is the screen's
+// size over the scale, so every iteration writes the whole screen.
+Frame StretchSource(benchmark::State& state) {
+  const double scale = state.range(0) / 100.0;
+  return Noise(int32_t(std::lround(kW / scale)), int32_t(std::lround(kH / scale)), 13, true);
+}
+
 void BM_stretch(benchmark::State& state) {
-  Frame src = Noise(kW / 2, kH / 2, 13, true), dst(kW, kH);
+  Frame src = StretchSource(state), dst(kW, kH);
   Measure(state, kPixels, [&] {
     EffStretch(dst.px.data(), kW, kH, 0, 0, kW - 1, kH - 1, src.px.data(), src.w, src.h, 0, 0,
                src.w - 1, src.h - 1, 255, 0);
@@ -314,11 +321,12 @@ void BM_pixman_fill(benchmark::State& state) {
 }
 
 void BM_pixman_nearest(benchmark::State& state) {
-  Frame src = Noise(kW / 2, kH / 2, 13, true), dst(kW, kH);
+  Frame src = StretchSource(state), dst(kW, kH);
   pixman_image_t* s = Image(src, PIXMAN_x8r8g8b8);
   pixman_image_t* d = Image(dst, PIXMAN_x8r8g8b8);
   pixman_transform_t t;
-  pixman_transform_init_scale(&t, pixman_double_to_fixed(0.5), pixman_double_to_fixed(0.5));
+  pixman_transform_init_scale(&t, pixman_double_to_fixed(double(src.w) / kW),
+                              pixman_double_to_fixed(double(src.h) / kH));
   pixman_image_set_transform(s, &t);
   pixman_image_set_filter(s, PIXMAN_FILTER_NEAREST, nullptr, 0);
   Measure(state, kPixels, [&] {
@@ -358,8 +366,12 @@ BENCHMARK(BM_fade);
 BENCHMARK(BM_filter_chain);
 BENCHMARK(BM_fill);
 BENCHMARK(BM_pixman_fill);
-BENCHMARK(BM_stretch);
-BENCHMARK(BM_pixman_nearest);
+constexpr int32_t kScales[] = {50, 75, 125, 150, 200};
+void Scales(benchmark::internal::Benchmark* b) {
+  for (int32_t scale : kScales) b->Arg(scale);
+}
+BENCHMARK(BM_stretch)->Apply(Scales);
+BENCHMARK(BM_pixman_nearest)->Apply(Scales);
 BENCHMARK(BM_mosaic);
 BENCHMARK(BM_cells);
 BENCHMARK(BM_pixman_cells);
@@ -378,21 +390,30 @@ void InLanes(benchmark::State& state) {
   BltSetLanes(chosen);
 }
 
-// The compared operations in the narrower vector forms as well.
+// The compared operations in the narrower vector forms as well: SSE2 is what the peer's own
+// vector code uses on this machine.
 void RegisterNarrowerForms() {
   const struct {
     const char* name;
     void (*bench)(benchmark::State&);
+    bool scaled;
   } forms[] = {
-      {"BM_blend_sse2", &InLanes<BM_blend, kBltLanesSse2>},
-      {"BM_blend_pixel", &InLanes<BM_blend, kBltLanesPixel>},
-      {"BM_mask_sse2", &InLanes<BM_mask, kBltLanesSse2>},
-      {"BM_fill_sse2", &InLanes<BM_fill, kBltLanesSse2>},
-      {"BM_fill_pixel", &InLanes<BM_fill, kBltLanesPixel>},
-      {"BM_stretch_sse2", &InLanes<BM_stretch, kBltLanesSse2>},
-      {"BM_stretch_pixel", &InLanes<BM_stretch, kBltLanesPixel>},
+      {"BM_copy_sse2", &InLanes<BM_copy, kBltLanesSse2>, false},
+      {"BM_blend_sse2", &InLanes<BM_blend, kBltLanesSse2>, false},
+      {"BM_blend_pixel", &InLanes<BM_blend, kBltLanesPixel>, false},
+      {"BM_opacity_sse2", &InLanes<BM_opacity, kBltLanesSse2>, false},
+      {"BM_mask_sse2", &InLanes<BM_mask, kBltLanesSse2>, false},
+      {"BM_add_sse2", &InLanes<BM_add, kBltLanesSse2>, false},
+      {"BM_fill_sse2", &InLanes<BM_fill, kBltLanesSse2>, false},
+      {"BM_fill_pixel", &InLanes<BM_fill, kBltLanesPixel>, false},
+      {"BM_cells_sse2", &InLanes<BM_cells, kBltLanesSse2>, false},
+      {"BM_stretch_sse2", &InLanes<BM_stretch, kBltLanesSse2>, true},
+      {"BM_stretch_pixel", &InLanes<BM_stretch, kBltLanesPixel>, true},
   };
-  for (const auto& f : forms) benchmark::RegisterBenchmark(f.name, f.bench);
+  for (const auto& f : forms) {
+    auto* b = benchmark::RegisterBenchmark(f.name, f.bench);
+    if (f.scaled) b->Apply(Scales);
+  }
 }
 
 }  // namespace
@@ -410,34 +431,51 @@ int main(int argc, char** argv) {
   std::printf("\nvector form chosen: %s\nthroughput (Mpix/s):\n", BltLanesName(gBltLanes));
   for (const auto& [name, pps] : reporter.pixelsPerSecond)
     std::printf("  %-24s %9.1f\n", name.c_str(), pps / 1e6);
-  const struct {
-    const char* label;
-    const char* ours;
-    const char* peer;
-  } pairs[] = {{"copy/memcpy", "BM_copy", "BM_memcpy"},
-               {"blend/pixman_over", "BM_blend", "BM_pixman_over"},
-               {"opacity/pixman_over_solid", "BM_opacity", "BM_pixman_over_solid"},
-               {"mask/pixman_over_a8", "BM_mask", "BM_pixman_over_a8"},
-               {"add/pixman_add", "BM_add", "BM_pixman_add"},
-               {"fill/pixman_fill", "BM_fill", "BM_pixman_fill"},
-               {"stretch/pixman_nearest", "BM_stretch", "BM_pixman_nearest"},
-               {"cells/pixman_over", "BM_cells", "BM_pixman_cells"}};
+  // Each comparison with the data it ran on; every ratio line names our vector form.
+  struct Pair {
+    std::string label, ours, peer, data;
+  };
+  std::vector<Pair> pairs = {
+      {"copy/memcpy", "BM_copy", "BM_memcpy", "an opaque 640x480 picture"},
+      {"blend/pixman_over", "BM_blend", "BM_pixman_over", "a 640x480 character with a soft edge"},
+      {"opacity/pixman_over_solid", "BM_opacity", "BM_pixman_over_solid",
+       "a 640x480 picture at half opacity"},
+      {"mask/pixman_over_a8", "BM_mask", "BM_pixman_over_a8", "a 640x480 picture through a mask"},
+      {"add/pixman_add", "BM_add", "BM_pixman_add", "two 640x480 pictures added"},
+      {"fill/pixman_fill", "BM_fill", "BM_pixman_fill", "one colour over 640x480"},
+      {"cells/pixman_over", "BM_cells", "BM_pixman_cells", "every 16x16 cell of 640x480"}};
+  for (int32_t scale : kScales) {
+    const std::string n = std::to_string(scale);
+    char data[64];
+    std::snprintf(data, sizeof data, "noise stretched by %.2f onto 640x480", scale / 100.0);
+    pairs.push_back({std::string("stretch_").append(n).append("/pixman_nearest"),
+                     std::string("BM_stretch/").append(n),
+                     std::string("BM_pixman_nearest/").append(n), data});
+  }
   std::printf("\n");
   // Random alpha is the hardest case for the source-alpha blend; printed for information.
   const auto& m = reporter.pixelsPerSecond;
   if (m.count("BM_blend_noise") && m.count("BM_pixman_over_noise"))
     std::printf("info blend_noise/pixman_over_noise %.2f\n",
                 m.at("BM_blend_noise") / m.at("BM_pixman_over_noise"));
-  for (const auto& p : pairs)
-    if (m.count(p.ours) && m.count(p.peer))
-      std::printf("ratio %s %.2f\n", p.label, m.at(p.ours) / m.at(p.peer));
-  // The narrower vector forms against the same peers, for a processor without the chosen one.
-  for (const char* form : {"sse2", "pixel"})
-    for (const auto& p : pairs) {
-      const std::string ours = std::string(p.ours) + "_" + form;
-      if (m.count(ours) && m.count(p.peer))
-        std::printf("info %s %s %.2f\n", form, p.label, m.at(ours) / m.at(p.peer));
+  // The form chosen at start and SSE2, each against the same peer; the plain loop for a
+  // processor with neither.
+  const std::string chosen = BltLanesName(gBltLanes);
+  for (const auto& p : pairs) {
+    const std::string base = p.ours.substr(0, p.ours.find('/'));
+    const std::string arg =
+        p.ours.find('/') == std::string::npos ? "" : p.ours.substr(p.ours.find('/'));
+    const std::pair<std::string, std::string> forms[] = {
+        {chosen, p.ours}, {"sse2", base + "_sse2" + arg}, {"pixel", base + "_pixel" + arg}};
+    for (const auto& [form, name] : forms) {
+      if (form == "sse2" && chosen == "sse2") continue;
+      if (!m.count(name) || !m.count(p.peer)) continue;
+      std::string label = p.label;
+      label.insert(label.find('/'), "_" + form);
+      std::printf("%s %s %.2f  (%s)\n", form == "pixel" ? "info" : "ratio", label.c_str(),
+                  m.at(name) / m.at(p.peer), p.data.c_str());
     }
+  }
   BltFreeTables();
   return 0;
 }

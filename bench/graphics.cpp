@@ -1,17 +1,24 @@
-// The graphics layer at 640 x 480: decoding a picture of each G00 type and a PDT10 with a mask
-// beside libpng decoding the same picture saved as PNG, and composing frames beside a memcpy of
-// the frame, all measured in the same run. The summary prints one "ratio ours/peer value" line
-// per comparison: our throughput over the peer's (above 1 is faster).
+// The graphics layer at 640 x 480: decoding pictures of three kinds games ship (the demo's art, a
+// photo-like picture and a flat one) as each G00 type and as a PDT10 with a mask, beside libpng
+// decoding the same picture saved as PNG, and composing frames (set up as the player sets them:
+// the screen's clip, the dirty cells marked) beside a memcpy of the frame, all measured in the
+// same run. The summary prints one "ratio ours/peer value (data)" line per comparison: our
+// throughput over the peer's (above 1 is faster); a frame counts the pixels it wrote, and the
+// benchmark stops when a frame wrote fewer than its dirty area holds.
 #include <benchmark/benchmark.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "bench/ratio.h"
+#include "blit/lanes.h"
 #include "blit/tables.h"
 #include "core/services/mem.h"
 #include "core/window/display.h"
@@ -23,18 +30,36 @@
 #include "graphics/pdt.h"
 #include "script/saveblock.h"
 #include "tests/support/picture_writer.h"
+#include "tools/lib/demoart.h"
 
 namespace {
 
 constexpr int32_t kW = 640, kH = 480;
 constexpr int64_t kPixels = int64_t(kW) * kH;
 
-// A picture as a game has them: smooth areas, an edge of varying alpha, a few hundred colours.
-PicImage Scene(bool alpha) {
-  PicImage p =
-      SupportPalettedPicture(kW, kH, 200, alpha ? SupportAlpha::Varied : SupportAlpha::Opaque);
-  return p;
+// The kinds of picture decoded, each in an opaque form and one with alpha: the demo's art (a
+// background; the character over its transparent surround), a photo-like picture and a flat
+// one; and a picture of at most 200 colours for the paletted type.
+enum Kind : int64_t { kArt, kPhoto, kFlat, kPaletted };
+const char* const kKindNames[] = {"demo art", "photo-like", "flat colour", "200 colours"};
+const char* const kKindTags[] = {"art", "photo", "flat", "paletted"};
+
+PicImage Picture(int64_t kind, bool alpha) {
+  switch (kind) {
+    case kArt:
+      return alpha ? DemoCharacter() : DemoHills();
+    case kPhoto:
+      return DemoPhoto(alpha);
+    case kFlat:
+      return DemoFlat(alpha);
+    default:
+      return SupportPalettedPicture(kW, kH, 200,
+                                    alpha ? SupportAlpha::Varied : SupportAlpha::Opaque);
+  }
 }
+
+// The background of the frames.
+PicImage Scene(bool alpha) { return Picture(kPaletted, alpha); }
 
 PicBytes Png(const PicImage& p, bool alpha) {
   PicBytes out;
@@ -101,13 +126,19 @@ void DecodeG00(benchmark::State& state, const PicBytes& file) {
   });
 }
 
-void BM_g00_type0(benchmark::State& s) { DecodeG00(s, PicWriteG00Type0(Scene(false))); }
-void BM_g00_type1(benchmark::State& s) { DecodeG00(s, PicWriteG00Type1(Scene(true))); }
+void BM_g00_type0(benchmark::State& s) {
+  DecodeG00(s, PicWriteG00Type0(Picture(s.range(0), false)));
+}
+void BM_g00_type1(benchmark::State& s) {
+  const PicBytes file = PicWriteG00Type1(Picture(s.range(0), true));
+  if (file.empty()) return s.SkipWithError("more than 256 colours");
+  DecodeG00(s, file);
+}
 void BM_g00_type2(benchmark::State& s) {
-  DecodeG00(s, PicWriteG00Type2(Scene(true), {{0, 0, kW - 1, kH - 1}}));
+  DecodeG00(s, PicWriteG00Type2(Picture(s.range(0), true), {{0, 0, kW - 1, kH - 1}}));
 }
 void BM_pdt10_mask(benchmark::State& state) {
-  PicBytes file = PicWritePdt10(Scene(true), true);
+  PicBytes file = PicWritePdt10(Picture(state.range(0), true), true);
   std::vector<uint8_t> out(kPixels * 4 + kW * 4);
   MemBlock b{reinterpret_cast<MemHandle>(1), out.data()};
   int32_t w, h, mask;
@@ -117,7 +148,7 @@ void BM_pdt10_mask(benchmark::State& state) {
   });
 }
 void PngLoop(benchmark::State& state, bool alpha) {
-  PicBytes file = Png(Scene(alpha), alpha);
+  PicBytes file = Png(Picture(state.range(0), alpha), alpha);
   std::vector<uint8_t> out;
   Measure(state, kPixels, [&] { PngDecode(file, &out); });
 }
@@ -129,6 +160,7 @@ struct Screen {
   Screen() {
     gScreenWidth = gGrpScreenWidth = kW;
     gScreenHeight = gGrpScreenHeight = kH;
+    gScreenClip = DirtyRect{0, 0, kW - 1, kH - 1};  // as the window's set-up leaves it
     BankInitTable();
     DispMapAlloc();
     MemAlloc(&gScreenImage.handle, &gScreenImage.data, kW * kH * 4, "MEMWIN");
@@ -143,8 +175,18 @@ struct Screen {
   }
 };
 
-// A typical frame: the full-screen background with three alpha sprites of 200 x 400 over it and
-// 30% of the screen dirty, composed rectangle by rectangle as a composition pass does.
+// The pixels of the screen image that differ from a sentinel it was filled with before a frame.
+int64_t Written(const std::function<void()>& frame) {
+  uint32_t* px = static_cast<uint32_t*>(gScreenImage.data);
+  std::fill(px, px + kPixels, 0x01020304u);
+  frame();
+  return std::count_if(px, px + kPixels, [](uint32_t p) { return p != 0x01020304u; });
+}
+
+// A frame: the full-screen background with three alpha sprites of 200 x 400 over it and
+// state.range(0) percent of the screen's rows dirty, composed rectangle by rectangle as a
+// composition pass does. It counts the pixels one frame writes, and stops the benchmark when
+// that is fewer than the dirty area holds.
 void BM_frame(benchmark::State& state) {
   Screen screen;
   PicImage art = SupportPicture(200, 400, 9, SupportAlpha::Varied);
@@ -152,8 +194,9 @@ void BM_frame(benchmark::State& state) {
   DispObj objects[3];
   for (int32_t i = 0; i < 3; ++i) DispObjInit(&objects[i], 0, 20 + i * 210, 40, 1, nullptr);
   gDrawTarget = DrawTarget{static_cast<uint8_t*>(gScreenImage.data), kW, kH};
-  Measure(state, kPixels, [&] {
-    DispMapMarkRect(0, 0, kW - 1, kH * 3 / 10 - 1);
+  const int32_t rows = int32_t(kH * state.range(0) / 100);
+  auto frame = [&] {
+    DispMapMarkRect(0, 0, kW - 1, rows - 1);
     gUpdateRects.count = 0;
     DispMapMerge();
     for (int32_t r = 0; r < gUpdateRects.count; ++r) {
@@ -161,17 +204,28 @@ void BM_frame(benchmark::State& state) {
       GrpDrawBackground(kBackScreen);
       for (const DispObj& d : objects) DispObjDraw(&sprite, &d, 1, -1, 0, 0);
     }
-  });
+  };
+  const int64_t written = Written(frame);
+  if (written < int64_t(rows) * kW) {
+    std::fprintf(stderr, "frame: wrote %lld pixels of the %lld dirty\n", (long long)written,
+                 (long long)rows * kW);
+    std::abort();
+  }
+  Measure(state, written, frame);
+  state.counters["pixels_written"] = double(written);
 }
 
-// An idle frame: nothing dirty, bank 0 shown directly.
+// An idle frame: nothing dirty, bank 0 shown directly. It writes no pixel: its time is the
+// figure, not a rate.
 void BM_idle_frame(benchmark::State& state) {
   Screen screen;
   GrpComposeFrame(1);
-  Measure(state, kPixels, [&] {
+  auto frame = [&] {
     gPrevScreenBuffer = gBackBuffer;
     GrpComposeFrame(1);
-  });
+  };
+  state.counters["pixels_written"] = double(Written(frame));
+  Measure(state, 0, frame);
 }
 
 void BM_memcpy_frame(benchmark::State& state) {
@@ -179,14 +233,17 @@ void BM_memcpy_frame(benchmark::State& state) {
   Measure(state, kPixels, [&] { std::memcpy(b.data(), a.data(), a.size()); });
 }
 
-BENCHMARK(BM_g00_type0);
-BENCHMARK(BM_g00_type1);
-BENCHMARK(BM_g00_type2);
-BENCHMARK(BM_pdt10_mask);
-BENCHMARK(BM_png_rgb);
-BENCHMARK(BM_png_rgba);
-BENCHMARK(BM_frame);
-BENCHMARK(BM_idle_frame);
+void Kinds(benchmark::internal::Benchmark* b) {
+  for (int64_t k : {kArt, kPhoto, kFlat, kPaletted}) b->Arg(k);
+}
+BENCHMARK(BM_g00_type0)->Apply(Kinds);
+BENCHMARK(BM_g00_type1)->Arg(kFlat)->Arg(kPaletted);  // the kinds of 256 colours or fewer
+BENCHMARK(BM_g00_type2)->Apply(Kinds);
+BENCHMARK(BM_pdt10_mask)->Apply(Kinds);
+BENCHMARK(BM_png_rgb)->Apply(Kinds);
+BENCHMARK(BM_png_rgba)->Apply(Kinds);
+BENCHMARK(BM_frame)->Arg(30)->Arg(100);
+BENCHMARK(BM_idle_frame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_memcpy_frame);
 
 }  // namespace
@@ -199,21 +256,34 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  const auto& m = reporter.pixelsPerSecond;
+  std::printf("\nvector form: %s\n", BltLanesName(gBltLanes));
+  auto ratio = [&](const std::string& label, const std::string& ours, const std::string& peer,
+                   const std::string& data) {
+    if (m.count(ours) && m.count(peer) && m.at(peer) > 0)
+      std::printf("ratio %s %.2f  (%s)\n", label.c_str(), m.at(ours) / m.at(peer), data.c_str());
+  };
   const struct {
     const char* label;
     const char* ours;
     const char* peer;
-  } pairs[] = {{"g00_type0/libpng_rgb", "BM_g00_type0", "BM_png_rgb"},
-               {"g00_type1/libpng_rgba", "BM_g00_type1", "BM_png_rgba"},
-               {"g00_type2/libpng_rgba", "BM_g00_type2", "BM_png_rgba"},
-               {"pdt10_mask/libpng_rgba", "BM_pdt10_mask", "BM_png_rgba"},
-               {"frame/memcpy_frame", "BM_frame", "BM_memcpy_frame"},
-               {"idle_frame/memcpy_frame", "BM_idle_frame", "BM_memcpy_frame"}};
-  std::printf("\n");
-  const auto& m = reporter.pixelsPerSecond;
-  for (const auto& p : pairs)
-    if (m.count(p.ours) && m.count(p.peer))
-      std::printf("ratio %s %.2f\n", p.label, m.at(p.ours) / m.at(p.peer));
+  } decoders[] = {{"g00_type0", "BM_g00_type0", "BM_png_rgb"},
+                  {"g00_type1", "BM_g00_type1", "BM_png_rgba"},
+                  {"g00_type2", "BM_g00_type2", "BM_png_rgba"},
+                  {"pdt10_mask", "BM_pdt10_mask", "BM_png_rgba"}};
+  for (const auto& d : decoders)
+    for (int64_t k : {kArt, kPhoto, kFlat, kPaletted}) {
+      const std::string arg = std::string("/").append(std::to_string(k));
+      const std::string peer = std::string(d.peer).substr(3);  // "png_rgb", "png_rgba"
+      ratio(std::string(d.label).append("_").append(kKindTags[k]).append("/lib").append(peer),
+            std::string(d.ours).append(arg), std::string(d.peer).append(arg),
+            std::string("640x480, ").append(kKindNames[k]));
+    }
+  const std::string lanes = BltLanesName(gBltLanes);
+  ratio(std::string("frame30_").append(lanes).append("/memcpy_frame"), "BM_frame/30",
+        "BM_memcpy_frame", "pixels written: 30% of the rows dirty, three alpha sprites");
+  ratio(std::string("frame100_").append(lanes).append("/memcpy_frame"), "BM_frame/100",
+        "BM_memcpy_frame", "pixels written: a full redraw, three alpha sprites");
   BltFreeTables();
   return 0;
 }

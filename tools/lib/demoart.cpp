@@ -504,3 +504,32 @@ std::vector<int16_t> DemoTune(int32_t rate) {
   }
   return out;
 }
+
+PicImage DemoPhoto(bool alpha) {
+  PicImage p = Blank(kDemoScreenWidth, kDemoScreenHeight);
+  uint32_t seed = 2024;
+  auto noise = [&seed] {  // -6..6, the same every call
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<double>((seed >> 16) % 13) - 6;
+  };
+  for (int32_t y = 0; y < p.height; ++y)
+    for (int32_t x = 0; x < p.width; ++x) {
+      const double u = double(x) / p.width, v = double(y) / p.height;
+      Colour c = Mix(Mix({70, 110, 170}, {220, 170, 120}, v), {90, 140, 60},
+                     0.5 + 0.5 * std::sin(u * 5 * kPi + v * 3));
+      c = {c.r + noise(), c.g + noise(), c.b + noise()};
+      Put(&p, x, y, c, alpha ? 255 * (1 - u) : 255);
+    }
+  return p;
+}
+
+PicImage DemoFlat(bool alpha) {
+  PicImage p = Blank(kDemoScreenWidth, kDemoScreenHeight);
+  const Colour colours[] = {{240, 240, 235}, {40, 60, 120}, {200, 60, 50}, {60, 150, 90}};
+  for (int32_t y = 0; y < p.height; ++y)
+    for (int32_t x = 0; x < p.width; ++x) {
+      const int32_t area = (x / 160 + y / 120) % 4;
+      Put(&p, x, y, colours[area], alpha && area == 0 ? 0 : 255);
+    }
+  return p;
+}

@@ -38,3 +38,10 @@ PicImage DemoKeyCursor();
 
 // The tune: 16-bit stereo samples at the rate, interleaved, whole bars so it loops cleanly.
 std::vector<int16_t> DemoTune(int32_t rate);
+
+// Screen-sized pictures of two other kinds games ship, for the decoding benchmarks: a photo-like
+// one (smooth gradients with fine noise in every pixel, as a scanned or rendered background) and
+// a flat one (large areas of one colour, as a user-interface picture). With alpha, the photo's
+// fades across the picture and the flat one's is opaque areas beside transparent ones.
+PicImage DemoPhoto(bool alpha);
+PicImage DemoFlat(bool alpha);
