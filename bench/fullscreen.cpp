@@ -6,160 +6,26 @@
 // "ratio server_full/server_window_SIZE_SCENE VALUE" lines: the server's cost full screen over its
 // cost for the same run in a window (the peer). Needs Xvfb; without it the lines say so.
 #include <benchmark/benchmark.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "tools/lib/sceneasm.h"
+#include "bench/player.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using bench_player::Run;
 
-constexpr auto kSettle = std::chrono::seconds(2);
-constexpr auto kMeasured = std::chrono::seconds(10);
-
-struct Run {
-  double player = -1, server = -1, fps = 0;
-};
 std::map<std::string, Run> gRuns;
-
-// The processor seconds a live process has used so far (utime + stime of /proc/PID/stat).
-double ProcessSeconds(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(in, line);
-  const size_t close = line.rfind(')');
-  if (close == std::string::npos) return 0;
-  std::istringstream rest(line.substr(close + 2));
-  std::string field;
-  double utime = 0, stime = 0;
-  for (int i = 3; i <= 15 && rest >> field; ++i) {
-    if (i == 14) utime = std::stod(field);
-    if (i == 15) stime = std::stod(field);
-  }
-  return (utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env) {
-  const pid_t child = fork();
-  if (child != 0) return child;
-  for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
-  // What the programs print is not the benchmark's output.
-  std::freopen("/dev/null", "w", stdout);
-  std::freopen("/dev/null", "w", stderr);
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  execvp(argv[0], argv.data());
-  _exit(127);
-}
-
-// A virtual display of the size on a number of its own; the number, or -1 when the server did
-// not start.
-int32_t StartServer(int32_t width, int32_t height, pid_t* server) {
-  static int32_t next = 300 + getpid() % 300;
-  const int32_t display = next++;
-  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  std::string name = std::to_string(display);
-  name.insert(name.begin(), ':');
-  *server = Spawn({"Xvfb", name, "-screen", "0", screen, "-nolisten", "tcp"}, {});
-  const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(display);
-  for (int i = 0; i < 200 && !fs::exists(socket); ++i) {
-    if (waitpid(*server, nullptr, WNOHANG) != 0) return -1;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  return fs::exists(socket) && waitpid(*server, nullptr, WNOHANG) == 0 ? display : -1;
-}
-
-// The game folder: the demo's pictures (drawn by demogen) and one scene that never ends.
-bool MakeGame(const fs::path& dir, const fs::path& tools, bool fullScreen,
-              const std::string& scene) {
-  fs::remove_all(dir);
-  fs::create_directories(dir / "TXT");
-  int status = 0;
-  const pid_t demogen = Spawn({(tools / "demogen").string(), dir.string()}, {});
-  if (waitpid(demogen, &status, 0) != demogen || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    return false;
-  std::ofstream(dir / "Gameexe.ini", std::ios::binary)
-      << "#CAPTION=\"bench\"\r\n#SEEN_START=1\r\n#FOLDNAME.TXT=\"TXT\"=1:\"SEEN.TXT\"\r\n"
-      << "#INIT_SCREENMODE=" << (fullScreen ? 0 : 1) << "\r\n"
-      << "#SEL.001=0,0,639,479,0,0,1200,0,0,0,0,0,0,0,255,0\r\n"
-      << "#CURSOR.000.NAME=\"KEYCUR\"\r\n#CURSOR.000.SIZE=16,16\r\n#CURSOR.000.CONT=8\r\n"
-      << "#CURSOR.000.SPEED=800\r\n#KEYWAIT_P_CURSOR=0\r\n#KEYWAIT_R_CURSOR=0\r\n";
-  SceneAsmOutput out;
-  if (!SceneAssemble(".scene 1\n#Z00:\n" + scene, &out)) return false;
-  const std::vector<uint8_t> pack = ScenePackBuild({{1, out.image}});
-  std::ofstream(dir / "TXT" / "SEEN.TXT", std::ios::binary)
-      .write(reinterpret_cast<const char*>(pack.data()), static_cast<std::streamsize>(pack.size()));
-  return true;
-}
-
-// The pictures the player has shown so far, from the count it keeps in a file.
-double Presented(const fs::path& count) {
-  std::ifstream in(count);
-  double n = 0;
-  in >> n;
-  return n;
-}
-
-Run Measure(const fs::path& program, const fs::path& game, int32_t width, int32_t height) {
-  Run run;
-  pid_t server = 0;
-  const int32_t display = StartServer(width, height, &server);
-  if (display < 0) {
-    std::fprintf(stderr, "fullscreen: the virtual display of %dx%d did not start\n", width, height);
-    if (server > 0) kill(server, SIGKILL), waitpid(server, nullptr, 0);
-    return run;
-  }
-  const fs::path runtime = game.parent_path() / ("run-" + std::to_string(display));
-  fs::create_directories(runtime);
-  fs::permissions(runtime, fs::perms::owner_all);
-  const fs::path count = runtime / "presented";
-  const pid_t player =
-      Spawn({program.string(), game.string()},
-            {"DISPLAY=:" + std::to_string(display), "XDG_RUNTIME_DIR=" + runtime.string(),
-             "MARROWLINE_PRESENT_COUNT=" + count.string()});
-  std::this_thread::sleep_for(kSettle);
-  const double player0 = ProcessSeconds(player), server0 = ProcessSeconds(server);
-  const double shown0 = Presented(count);
-  const auto settled = Clock::now();
-  std::this_thread::sleep_for(kMeasured);
-  const double player1 = ProcessSeconds(player), server1 = ProcessSeconds(server);
-  const double shown1 = Presented(count);
-  const double span = std::chrono::duration<double>(Clock::now() - settled).count();
-  const bool running = waitpid(player, nullptr, WNOHANG) == 0;
-  kill(player, SIGKILL);
-  waitpid(player, nullptr, 0);
-  kill(server, SIGTERM);
-  waitpid(server, nullptr, 0);
-  if (!running) {
-    std::fprintf(stderr, "fullscreen: the player ended by itself (no window to measure)\n");
-    return run;
-  }
-  run.player = (player1 - player0) / span;
-  run.server = (server1 - server0) / span;
-  run.fps = (shown1 - shown0) / span;
-  return run;
-}
 
 void BM_large_screens(benchmark::State& state) {
   const fs::path here = fs::read_symlink("/proc/self/exe").parent_path();
-  const fs::path work =
-      fs::temp_directory_path() / ("marrowline-screens-" + std::to_string(getpid()));
+  const fs::path work = fs::temp_directory_path() /
+                        std::string("marrowline-screens-").append(std::to_string(getpid()));
   const std::pair<const char*, const char*> scenes[] = {
       {"fade", "loop:\ncmd 1 33 73 0 (\"BG01\", 1)\ncmd 1 33 73 0 (\"BG02\", 1)\ngoto @loop\n"},
       {"keywait", "cmd 1 33 73 0 (\"BG01\", 0)\nquoted \"A key wait.\"\ncmd 0 3 210 0\n"},
@@ -169,13 +35,13 @@ void BM_large_screens(benchmark::State& state) {
       for (bool full : {true, false})
         for (const auto& [name, scene] : scenes) {
           const fs::path game = work / "game";
-          if (!MakeGame(game, here, full, scene)) {
+          if (!bench_player::MakeGame(game, here, full, scene)) {
             std::fprintf(stderr, "fullscreen: the game folder could not be made\n");
             continue;
           }
           const std::string key = std::to_string(w) + "x" + std::to_string(h) + "_" + name + "_" +
                                   (full ? "full" : "window");
-          gRuns[key] = Measure(here / "marrowline", game, w, h);
+          gRuns[key] = bench_player::Measure(here / "marrowline", game, w, h);
         }
   }
   fs::remove_all(work);

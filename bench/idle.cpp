@@ -1,72 +1,42 @@
-// The processor share of an idle game window: the program built beside this benchmark plays a
-// game folder with nothing in it on the display named by DISPLAY for two seconds, and the
-// processor time it took is set against that time. Ends with "ratio idle_window/one_core VALUE"
-// (lower is better: 1.00 is a whole core). Without a display there is no window to measure and
-// the line says so.
+// The processor share of the player while the game waits: the program built beside this
+// benchmark plays the demo's pictures in a window on a virtual display, once with nothing moving
+// (a background and a wait for a key) and once at a key wait with the animated cursor, measured
+// from 2 s after the start (start-up left out) for 10 s. Ends with
+// "ratio idle_SCENE/one_core VALUE" lines (lower is better: 1.00 is a whole core; the peer is
+// one core) and the display server's share beside it. Needs Xvfb; without it the lines say so.
 #include <benchmark/benchmark.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <map>
 #include <string>
-#include <thread>
+
+#include "bench/player.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using bench_player::Run;
 
-constexpr auto kIdleTime = std::chrono::seconds(2);
-
-double gShare = -1;
-
-double Seconds(const struct timeval& t) { return t.tv_sec + t.tv_usec / 1e6; }
-
-// Runs the program on the folder for kIdleTime; the processor seconds it used per second, or a
-// negative value when it could not be run.
-double IdleShare(const fs::path& program, const fs::path& game) {
-  const pid_t child = fork();
-  if (child < 0) return -1;
-  if (child == 0) {
-    // The window's own reports are not the benchmark's output.
-    std::freopen("/dev/null", "w", stderr);
-    execl(program.c_str(), program.c_str(), game.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  const auto start = std::chrono::steady_clock::now();
-  std::this_thread::sleep_for(kIdleTime);
-  kill(child, SIGTERM);
-  int status = 0;
-  struct rusage usage {};
-  if (wait4(child, &status, 0, &usage) != child) return -1;
-  if (WIFEXITED(status)) return -1;  // it ended by itself: no window was shown
-  const double wall =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return (Seconds(usage.ru_utime) + Seconds(usage.ru_stime)) / wall;
-}
+std::map<std::string, Run> gRuns;
 
 void BM_idle_window(benchmark::State& state) {
-  const fs::path program = fs::read_symlink("/proc/self/exe").parent_path() / "marrowline";
-  const fs::path game = fs::temp_directory_path() / ("marrowline-idle-" + std::to_string(getpid()));
-  fs::create_directories(game);
-  std::ofstream(game / "Gameexe.ini", std::ios::binary) << "#CAPTION=\"idle\"\r\n";
-  const char* display = std::getenv("DISPLAY");
+  const fs::path here = fs::read_symlink("/proc/self/exe").parent_path();
+  const fs::path work =
+      fs::temp_directory_path() / std::string("marrowline-idle-").append(std::to_string(getpid()));
+  const std::pair<const char*, const char*> scenes[] = {
+      {"still", "cmd 1 33 73 0 (\"BG01\", 0)\ncmd 1 4 101 0 (600000)\n"},
+      {"keywait", "cmd 1 33 73 0 (\"BG01\", 0)\nquoted \"A key wait.\"\ncmd 0 3 210 0\n"},
+  };
   for (auto _ : state) {
-    if (display && *display) gShare = IdleShare(program, game);
+    for (const auto& [name, scene] : scenes) {
+      const fs::path game = work / "game";
+      if (bench_player::MakeGame(game, here, false, scene))
+        gRuns[name] = bench_player::Measure(here / "marrowline", game, 1024, 768);
+    }
   }
-  fs::remove_all(game);
-  if (gShare < 0) {
-    state.SkipWithError("no display or no program to measure");
-    return;
-  }
-  state.counters["cpu_share"] = gShare;
+  fs::remove_all(work);
 }
-BENCHMARK(BM_idle_window)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_idle_window)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 
@@ -75,9 +45,15 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   std::printf("\n");
-  if (gShare < 0)
-    std::printf("info idle_window: not measured (it needs a display and build/bench/marrowline)\n");
-  else
-    std::printf("ratio idle_window/one_core %.3f\n", gShare);
+  for (const auto& [name, r] : gRuns) {
+    if (r.player < 0)
+      std::printf("info idle_%s: not measured (it needs Xvfb and build/bench/marrowline)\n",
+                  name.c_str());
+    else
+      std::printf(
+          "ratio idle_%s/one_core %.3f  (a 640x480 window; the server %.3f; %.1f "
+          "pictures a second)\n",
+          name.c_str(), r.player, r.server, r.fps);
+  }
   return 0;
 }

@@ -18,12 +18,14 @@
 #include "core/services/file.h"
 #include "core/services/mem.h"
 #include "core/window/startup.h"
+#include "graphics/saved.h"
 #include "platform/plat_file.h"
 #include "platform/plat_sys.h"
 #include "script/savepoint.h"
 #include "script/saveslot.h"
 #include "script/var.h"
 #include "tests/support/gameexe_writer.h"
+#include "tools/lib/demoart.h"
 #include "tools/lib/sceneasm.h"
 
 namespace {
@@ -41,11 +43,12 @@ std::string FullGameexe() {
   GameexeWriter w;
   w.Text("#CAPTION", "BENCH").Int("#SEEN_START", 1).FoldName("TXT", "TXT", 0, "SEEN.TXT");
   for (int32_t i = 0; i < 128; ++i) {
-    const std::string n = "T" + std::to_string(i);
+    const std::string n = std::string("T").append(std::to_string(i));
     w.DsTrack(0, 100000, 0, n, n).CdTrack({2, 0, 0, 0}, {3, 0, 0, 0}, {2, 0, 0, 0}, n);
   }
   for (int32_t i = 0; i < 32; ++i) {
-    w.Text("#SE." + std::to_string(1000 + i).substr(1), "SE" + std::to_string(i));
+    w.Text(std::string("#SE.").append(std::to_string(1000 + i).substr(1)),
+           std::string("SE").append(std::to_string(i)));
     w.SysCom(i, 'U', "ITEM");
   }
   for (int32_t i = 0; i < 64; ++i) w.WindowPos(i, 0, 10 * i, 20);
@@ -63,7 +66,15 @@ void SetUpGame() {
   for (int32_t i = 0; i < 200; ++i) source += "flag\ntext \"line\"\n";
   SceneAssemble(source + "end\n", &scene);
   Write("TXT/SEEN0001.TXT", std::string(scene.image.begin(), scene.image.end()));
-  for (int32_t i = 0; i < 128; ++i) Write("BGM/T" + std::to_string(i) + ".mp3", "");
+  for (int32_t i = 0; i < 128; ++i)
+    Write(std::string("BGM/T").append(std::to_string(i)).append(".mp3"), "");
+  const PicImage backgrounds[] = {DemoHills(), DemoLake(), DemoNight(), DemoTitle()};
+  for (int32_t i = 0; i < 4; ++i) {
+    const PicBytes g00 = PicWriteG00Type0(backgrounds[i]);
+    char name[16];
+    std::snprintf(name, sizeof name, "G00/BG%02d.G00", i);
+    Write(name, std::string(g00.begin(), g00.end()));
+  }
   PlatUnmountAll();
   PlatMount("C:\\GAME", gRoot.string().c_str(), PlatDriveType::Fixed);
   PlatSetModulePath("C:\\GAME\\BENCH.EXE");
@@ -73,19 +84,26 @@ void SetUpGame() {
   MemInit();
 }
 
-// Every member of the block holds data, as in a game played for a while; the counts and the
-// position stay those of a loadable game.
+// The block of a game played for a while: every variable holds a value, a third of the strings
+// a text, and the graphics stack the pictures on screen (twelve loads of the game's four
+// backgrounds into three banks), so a load reads real pictures and raises no missing-file box.
+// The position stays that of a loadable game.
 void FillBlock() {
   uint32_t x = 12345;
   auto next = [&] { return x = x * 1103515245u + 12345u; };
   for (auto& bank : gSaveBlock.vars)
     for (int32_t& v : bank) v = static_cast<int32_t>(next() >> 20);
   for (int32_t i = 0; i < kVarStrCount; i += 3) VarSetStr(i, "SOME TEXT OF A GAME");
-  uint8_t* tail = reinterpret_cast<uint8_t*>(&gSaveBlock) + offsetof(SaveBlock, graphicsA);
-  const size_t tailSize = offsetof(SaveBlock, grpStackCount) - offsetof(SaveBlock, graphicsA);
-  for (size_t i = 0; i < tailSize; ++i)
-    tail[i] = (next() >> 28) == 0 ? static_cast<uint8_t>(next() >> 24) : 0;
-  gSaveBlock.grpStackCount = 100;
+  constexpr int32_t kEntries = 12;
+  for (int32_t i = 0; i < kEntries; ++i) {
+    GrpStkEntry& e = gSaveBlock.grpStack[i];
+    e = GrpStkEntry{};
+    e.kind = 50;  // a picture loaded whole into a bank
+    e.whole = 1;
+    e.dstBank = 1 + i % 3;
+    std::snprintf(e.name, sizeof e.name, "BG%02d", i % 4);
+  }
+  gSaveBlock.grpStackCount = kEntries;
   SaveSetPoint(&gScriptContext, &gScriptState, -1, kSavePointCommand);
 }
 
