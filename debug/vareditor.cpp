@@ -6,7 +6,7 @@
 #include "core/services/mem.h"
 #include "core/services/sjis.h"
 #include "core/window/env.h"
-#include "debug/absent.h"
+#include "debug/flagini.h"
 #include "debug/tooldlg.h"
 #include "resources/tool_dialog.h"
 #include "script/names.h"

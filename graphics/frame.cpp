@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "blit/compose.h"
+#include "core/config/settings.h"
 #include "core/config/system.h"
 #include "core/window/display.h"
 #include "core/window/window.h"

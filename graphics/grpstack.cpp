@@ -5,7 +5,7 @@
 
 #include "core/services/sjis.h"
 #include "core/services/trace.h"
-#include "debug/absent.h"
+#include "debug/stacks.h"
 #include "graphics/absent.h"
 #include "graphics/bank.h"
 #include "graphics/draw.h"

@@ -51,3 +51,5 @@ void EditSetText(int32_t box, const char* text) {
 void EditGetText(int32_t, char* out, int32_t size) {
   if (size > 0) out[0] = '\0';
 }
+
+int32_t BackShownPage(int32_t*, int32_t*, char*, int32_t) { return 0; }

@@ -4,13 +4,13 @@
 #include <cstring>
 #include <string>
 
+#include "core/config/settings.h"
 #include "core/config/system.h"
 #include "core/config/window.h"
 #include "core/services/fmt.h"
 #include "core/services/sjis.h"
 #include "core/services/trace.h"
 #include "core/window/pacing.h"
-#include "debug/absent.h"
 #include "message/draw.h"
 #include "message/emoji.h"
 #include "message/font.h"

@@ -58,6 +58,79 @@ constexpr PlatMenuTemplate kMenu105[] = {
     {E::Item, 40129, "48000 Hz stereo 16 bit", 0},
     {E::End, 0, nullptr, 0},
     {E::End, 0, nullptr, 0},
+    // The debug pop-ups.
+    {E::Popup, 0, "\x83\x66\x83o\x83\x62\x83O(&D)", 0},              // デバッグ(&D)
+    {E::Item, 40098, "\x8d\xc5\x8f\x89\x82\xa9\x82\xe7 ( F1 )", 0},  // 最初から ( F1 )
+    {E::Separator, 0, nullptr, 0},
+    {E::Item, 40166, "\x83V\x81[\x83\x93\x91I\x91\xf0", 0},             // シーン選択
+    {E::Item, 40165, "\x91I\x91\xf0\x82\xa9\x82\xe7\x8d\xc4\x8aJ", 0},  // 選択から再開
+    {E::Separator, 0, nullptr, 0},
+    {E::Item, 40097, "\x83\x66\x83o\x83\x62\x83O ( F2 )", 0},  // デバッグ ( F2 )
+    {E::Item, 40182, "\x83\x8f\x83\x93\x83X\x83\x65\x83\x62\x83v ( F3 )",
+     0},  // ワンステップ ( F3 )
+    {E::Item, 40160, "\x8d\xc4\x95`\x89\xe6\x83}\x83X\x83N ( F4 )", 0},  // 再描画マスク ( F4 )
+    {E::Popup, 0, "\x83I\x83u\x83W\x83\x46\x83N\x83g", 0},               // オブジェクト
+    {E::Item, 40105, "\x82\xb7\x82\xd7\x82\xc4\x95\x5c\x8e\xa6", 0},     // すべて表示
+    {E::Item, 40107, "\x83\x8c\x83x\x83\x8b\x82O\x82\xcc\x82\xdd", 0},   // レベル０のみ
+    {E::Item, 40106, "\x83\x8c\x83x\x83\x8b\x82P\x81`\x82T", 0},         // レベル１～５
+    {E::Item, 40108, "\x95\x5c\x8e\xa6\x82\xb5\x82\xc8\x82\xa2", 0},     // 表示しない
+    {E::End, 0, nullptr, 0},
+    {E::Separator, 0, nullptr, 0},
+    {E::Item, 40167, "\x83\x66\x83o\x83\x62\x83O\x90\xdd\x92\xe8", 0},  // デバッグ設定
+    {E::End, 0, nullptr, 0},
+    {E::Popup, 0, "\x83\x45\x83\x42\x83\x93\x83h\x83\x45(&W)", 0},  // ウィンドウ(&W)
+    {E::Item, 40145, "\x83\x66\x83o\x83\x62\x83O\x83\x81\x83\x62\x83Z\x81[\x83W",
+     0},                                                     // デバッグメッセージ
+    {E::Popup, 0, "\x83t\x83\x89\x83O\x8f\xee\x95\xf1", 0},  // フラグ情報
+    {E::Item, 40133, "\x83t\x83\x89\x83O\x82O", 0},          // フラグ０
+    {E::Item, 40134, "\x83t\x83\x89\x83O\x82P", 0},          // フラグ１
+    {E::Item, 40135, "\x83t\x83\x89\x83O\x82Q", 0},          // フラグ２
+    {E::Item, 40136, "\x83t\x83\x89\x83O\x82R", 0},          // フラグ３
+    {E::Item, 40137, "\x83t\x83\x89\x83O\x82S", 0},          // フラグ４
+    {E::Item, 40138, "\x83t\x83\x89\x83O\x82T", 0},          // フラグ５
+    {E::Item, 40139, "\x83t\x83\x89\x83O\x82U", 0},          // フラグ６
+    {E::Item, 40140, "\x83t\x83\x89\x83O\x82V", 0},          // フラグ７
+    {E::Item, 40141, "\x83t\x83\x89\x83O\x82W", 0},          // フラグ８
+    {E::Item, 40142, "\x83t\x83\x89\x83O\x82X", 0},          // フラグ９
+    {E::End, 0, nullptr, 0},
+    {E::Separator, 0, nullptr, 0},
+    {E::Item, 40147, "\x83Q\x81[\x83\x80\x8f\xee\x95\xf1", 0},          // ゲーム情報
+    {E::Item, 40131, "\x83V\x83X\x83\x65\x83\x80\x8f\xee\x95\xf1", 0},  // システム情報
+    {E::Item, 40146, "\x8e\xc0\x8ds\x88\xca\x92u", 0},                  // 実行位置
+    {E::Item, 40183, "\x83}\x83\x45\x83X\x8f\xee\x95\xf1", 0},          // マウス情報
+    {E::Item, 40153, "\x83T\x83\x45\x83\x93\x83h\x8f\xee\x95\xf1", 0},  // サウンド情報
+    {E::Item, 40157, "\x83V\x83\x8a\x83\x41\x83\x8b\x82o\x82\x63\x82s\x8f\xee\x95\xf1",
+     0},  // シリアルＰＤＴ情報
+    {E::Item, 40150, "\x83O\x83\x89\x83t\x83\x42\x83\x62\x83N\x83X\x83^\x83\x62\x83N",
+     0},  // グラフィックスタック
+    {E::Item, 40152, "\x83R\x81[\x83\x8b\x83X\x83^\x83\x62\x83N", 0},  // コールスタック
+    {E::Item, 40161, "\x83V\x83X\x83\x65\x83\x80\x83R\x83}\x83\x93\x83h\x83\x81\x83j\x83\x85\x81[",
+     0},  // システムコマンドメニュー
+    {E::Separator, 0, nullptr, 0},
+    {E::Item, 40155, "\x83\x45\x83\x42\x83\x93\x83h\x83\x45\x82\xf0\x95\xc2\x82\xb6\x82\xe9 ( F9 )",
+     0},  // ウィンドウを閉じる ( F9 )
+    {E::Item, 40154,
+     "\x82\xb7\x82\xd7\x82\xc4\x82\xcc\x83\x45\x83\x42\x83\x93\x83h\x83\x45\x82\xf0\x95\x5c\x8e"
+     "\xa6",
+     0},  // すべてのウィンドウを表示
+    {E::Item, 40156,
+     "\x83\x66\x83o\x83\x62\x83O\x83\x45\x83\x42\x83\x93\x83h\x83\x45\x82\xcc\x8f\x89\x8a\xfa\x89"
+     "\xbb",
+     0},  // デバッグウィンドウの初期化
+    {E::End, 0, nullptr, 0},
+    {E::Popup, 0, "\x83X\x83\x65\x81[\x83^\x83X(&S)", 0},              // ステータス(&S)
+    {E::Item, 40132, "\x83t\x83\x89\x83O ( F5 )", 0},                  // フラグ ( F5 )
+    {E::Item, 40101, "\x8a\xf9\x93\xc7\x83t\x83\x89\x83O ( F6 )", 0},  // 既読フラグ ( F6 )
+    {E::Item, 40103, "\x83O\x83\x89\x83t\x83\x42\x83\x62\x83N\x83o\x83\x93\x83N ( F7 )",
+     0},  // グラフィックバンク ( F7 )
+    {E::Item, 40158, "\x83\x81\x83\x62\x83Z\x81[\x83W\x83\x45\x83\x42\x83\x93\x83h\x83\x45",
+     0},  // メッセージウィンドウ
+    {E::Item, 40130, "\x83V\x83\x8a\x83\x41\x83\x8b\x82o\x82\x63\x82s", 0},  // シリアルＰＤＴ
+    {E::Item, 40162, "\x83\x8c\x83W\x83X\x83g\x83\x8a", 0},                  // レジストリ
+    {E::Separator, 0, nullptr, 0},
+    {E::Item, 40149, "\x82\x61\x82\x66\x82l\x81i\x96\xa2\x8a\xae\x90\xac\x81j",
+     0},  // ＢＧＭ（未完成）
+    {E::End, 0, nullptr, 0},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Menu templates of the main window. Menu 105 (the menu bar of debug mode) holds the environment
-// popup: window size, font, process priority, CPU load and the sound output format.
+// popup (window size, font, process priority, CPU load, sound output format) and the three debug
+// pop-ups (debug, windows, status).
 #pragma once
 #include <cstdint>
 

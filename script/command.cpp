@@ -2,7 +2,7 @@
 
 #include "core/config/system.h"
 #include "core/services/sjis.h"
-#include "debug/absent.h"
+#include "debug/command.h"
 #include "graphics/absent.h"
 #include "graphics/grpcmd.h"
 #include "graphics/grpstack.h"

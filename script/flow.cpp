@@ -4,7 +4,7 @@
 
 #include "core/services/fmt.h"
 #include "core/services/trace.h"
-#include "debug/absent.h"
+#include "debug/stacks.h"
 #include "script/code.h"
 #include "script/command.h"
 #include "script/expr.h"

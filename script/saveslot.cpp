@@ -9,7 +9,7 @@
 #include "core/services/trace.h"
 #include "core/window/pacing.h"
 #include "core/window/sizemode.h"
-#include "debug/absent.h"
+#include "debug/window.h"
 #include "graphics/absent.h"
 #include "graphics/area.h"
 #include "graphics/grpstack.h"

@@ -5,7 +5,7 @@
 #include "core/window/env.h"
 #include "core/window/startup.h"
 #include "core/window/window.h"
-#include "debug/absent.h"
+#include "debug/window.h"
 #include "platform/plat_sys.h"
 #include "platform/plat_window.h"
 

@@ -48,6 +48,22 @@ static_assert(offsetof(EnvSettings, fontUserFace) == 24);
 static_assert(offsetof(EnvSettings, gameClock) == 68);
 static_assert(offsetof(EnvSettings, clockSpeedUp) == 104);
 
+// The saved place of one debug window: its outer rectangle in screen pixels, its list's column
+// widths, first visible row and selected row.
+constexpr int32_t kDbgLayoutColumns = 64;
+struct DbgWindowLayout {
+  int32_t useDefaults;  // 1: nothing stored, the window opens centred with its default columns
+  int32_t open;         // 1: reopened at the next start or by F9
+  int32_t x, y, width, height;
+  int32_t columnWidths[kDbgLayoutColumns];  // 0 for a column the list did not have
+  int32_t topRow;
+  int32_t selection;  // -1 none
+};
+static_assert(sizeof(DbgWindowLayout) == kDbgLayoutSize);
+static_assert(offsetof(DbgWindowLayout, columnWidths) == 24);
+static_assert(offsetof(DbgWindowLayout, topRow) == 280);
+static_assert(offsetof(DbgWindowLayout, selection) == 284);
+
 struct SysSaveBlock {
   int32_t size;     // 10216
   int32_t version;  // 10002
@@ -59,8 +75,8 @@ struct SysSaveBlock {
   int32_t dbgDebugFlag;
   int32_t dbgStepMode;
   int32_t dbgAllHidden;
-  uint8_t dbgLayouts[kDbgLayoutCount][kDbgLayoutSize];  // the debug windows' own records
-  int32_t windowLeft;                                   // -1: none stored
+  DbgWindowLayout dbgLayouts[kDbgLayoutCount];
+  int32_t windowLeft;  // -1: none stored
   int32_t windowTop;
   int32_t volumes[kSndVolumeSlots];  // 0..255
   int32_t mwUserWakuNo;
@@ -134,6 +150,7 @@ inline int32_t& gDbgObjectFilter = gSysSave.dbgObjectFilter;
 inline int32_t& gDbgDebugFlag = gSysSave.dbgDebugFlag;
 inline int32_t& gDbgStepMode = gSysSave.dbgStepMode;
 inline int32_t& gDbgAllHidden = gSysSave.dbgAllHidden;
+inline DbgWindowLayout* const gDbgLayouts = gSysSave.dbgLayouts;
 inline int32_t& gDbgSelectScene = gSysSave.dbgRestartScene;  // the scene-select dialog's choice
 inline int32_t& gDbgSelectEntry = gSysSave.dbgRestartEntry;
 inline char* const gDbgOrgFolder = gSysSave.dbgOrgFolder;

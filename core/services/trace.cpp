@@ -8,17 +8,15 @@
 #include "core/config/system.h"
 #include "core/services/fmt.h"
 #include "core/services/math.h"
-#include "debug/absent.h"
+#include "debug/msgwin.h"
 #include "platform/plat_box.h"
 #include "script/saveblock.h"
-#include "sound/sound.h"
 
 DbgMessageRing gDbgMessages;
 char gDbgLogPath[kFilePathSize];
 
 namespace {
 
-constexpr int32_t kDbgAlertSound = 3;
 constexpr const char* kDbgLogFolder = "_DebugMessageLog";
 constexpr const char* kDbgLogPattern = "DB????_??????.txt";
 
@@ -130,7 +128,7 @@ void DbgMessage(const char* text, const char* detail, int32_t alert) {
   DbgMessagePush(scene, line, text, detail);
   DbgMsgWindowAdd(scene, line, text, detail);
   DbgMessageWriteLog(scene, line, text, detail);
-  if (alert) SePlay(kDbgAlertSound);
+  if (alert) DbgMessageAlert();
 }
 
 void DbgMessageNameLog() {

@@ -3,7 +3,7 @@
 #include "core/window/pacing.h"
 #include "core/window/sizemode.h"
 #include "core/window/window.h"
-#include "debug/absent.h"
+#include "debug/menu.h"
 #include "message/font.h"
 #include "message/fontdialog.h"
 #include "sound/ds.h"

@@ -1,6 +1,7 @@
 // Window size modes, the display switch, the menu bar, the pointer and the caption.
 #include "core/window/sizemode.h"
 
+#include "core/config/settings.h"
 #include "core/config/system.h"
 #include "core/services/fmt.h"
 #include "core/window/commands.h"
@@ -8,7 +9,6 @@
 #include "core/window/keys.h"
 #include "core/window/startup.h"
 #include "core/window/window.h"
-#include "debug/absent.h"
 #include "platform/plat_sys.h"
 #include "resources/menu.h"
 #include "script/saveblock.h"

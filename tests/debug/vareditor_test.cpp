@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/services/sjis.h"
-#include "debug/absent.h"
+#include "debug/flagini.h"
 #include "debug/vareditor.h"
 #include "resources/tool_dialog.h"
 #include "script/names.h"

@@ -105,7 +105,7 @@ TEST_F(MenuFixture, StartUpChecksTheModeItIsIn) {
 
 TEST_F(MenuFixture, UnknownIdsGoOnWithoutRefreshingTheMarks) {
   gCpuLoad = 3;
-  WinOnCommand(40097);
+  WinOnCommand(40900);  // no menu item has it
   EXPECT_EQ(CheckedOf(kLoadIds), std::vector<int32_t>{40168});
   WinOnCommand(40171);
   EXPECT_EQ(CheckedOf(kLoadIds), std::vector<int32_t>{40171});

@@ -2,6 +2,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "core/config/settings.h"
 #include "core/config/system.h"
 #include "core/window/display.h"
 #include "core/window/keys.h"
@@ -9,7 +10,6 @@
 #include "core/window/sizemode.h"
 #include "core/window/startup.h"
 #include "core/window/window.h"
-#include "debug/absent.h"
 #include "graphics/absent.h"
 #include "platform/headless/box_host.h"
 #include "platform/plat_runner.h"
