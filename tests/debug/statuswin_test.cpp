@@ -1,0 +1,117 @@
+// The status windows: their rows for a known game state.
+#include <cstring>
+#include <string>
+
+#include "core/config/frame.h"
+#include "core/window/keys.h"
+#include "core/window/window.h"
+#include "debug/status.h"
+#include "graphics/frame.h"
+#include "script/saveblock.h"
+#include "sound/bgm.h"
+#include "tests/debug/debug_fixture.h"
+
+namespace {
+
+class DbgStatus : public DbgFixture {};
+
+TEST(DbgVoiceNumber, TheNumberIsSplitByTheVoiceFileMode) {
+  const struct {
+    int32_t number, mode;
+    const char* expected;
+  } cases[] = {
+      {1234567, 1, "012 34567"}, {1234567, 0, "123 4567"}, {1234567, 2, "0012 34567"}, {-1, 0, ""}};
+  for (const auto& c : cases) {
+    char out[32];
+    DbgFormatVoiceNumber(c.number, c.mode, out, sizeof out);
+    EXPECT_STREQ(out, c.expected) << c.number << " " << c.mode;
+  }
+}
+
+TEST_F(DbgStatus, SystemInfoShowsTheDrawModeAndMemory) {
+  Open();
+  gDrawMode = 2;
+  DbgToggleWindow(kDbgSlotSysInfo);
+  DbgRefreshWindows(0);
+  EXPECT_EQ(Cell(kDbgSlotSysInfo, 3, 1), "\x83\x8f\x83\x43\x83v");  // ワイプ
+  EXPECT_NE(Cell(kDbgSlotSysInfo, 1, 1).find("MB ("), std::string::npos);
+  gDrawMode = 0;
+}
+
+TEST_F(DbgStatus, ExecutionPositionFollowsTheSceneAndLine) {
+  Open();
+  DbgToggleWindow(kDbgSlotExecPos);
+  gScriptContext.scene = 5;
+  gScriptContext.line = 77;
+  DbgRefreshWindows(0);
+  EXPECT_EQ(Cell(kDbgSlotExecPos, 0, 1), "Seen0005 (00077)");
+}
+
+TEST_F(DbgStatus, ItemThirtyOneIsGreyOutsideTheWaitsThatAllowIt) {
+  Open();
+  DbgToggleWindow(kDbgSlotSysCom);
+  ASSERT_EQ(Rows(kDbgSlotSysCom), 28);
+  gSaveBlock.play.syscomModes[31] = 1;
+  const std::string grey = "\x83O\x83\x8c\x81[\x95\\\x8e\xa6";   // グレー表示
+  const std::string selectable = "\x91I\x91\xf0\x89\xc2\x94\\";  // 選択可能
+  gSaveBlock.proc.code = 3;
+  DbgRefreshWindows(0);
+  EXPECT_EQ(Cell(kDbgSlotSysCom, 3, 1), grey);  // row 3 is item 31
+  EXPECT_EQ(Cell(kDbgSlotSysCom, 3, 2), "1: ON");
+  gSaveBlock.proc.code = 10;
+  DbgRefreshWindows(0);
+  EXPECT_EQ(Cell(kDbgSlotSysCom, 3, 1), selectable);
+  EXPECT_EQ(Cell(kDbgSlotSysCom, 1, 1), "") << "a rule row has no values";
+}
+
+TEST_F(DbgStatus, TheLeftDistanceFollowsTheMouseWhileHeldAndFreezesAtRelease) {
+  Open();
+  DbgToggleWindow(kDbgSlotMouse);
+  gMouseView.leftPressX = 10;
+  gMouseView.leftPressY = 20;
+  gMouseView.leftHeld = 1;
+  gMouseX = 15;
+  gMouseY = 18;
+  DbgRefreshWindows(0);
+  EXPECT_EQ(Cell(kDbgSlotMouse, 0, 1), "15, 18");
+  EXPECT_EQ(Cell(kDbgSlotMouse, 3, 1), "5, -2");
+  gMouseView.leftHeld = 0;
+  gMouseView.leftClickX = 30;
+  gMouseView.leftClickY = 20;
+  gMouseX = 100;
+  DbgRefreshWindows(0);
+  EXPECT_EQ(Cell(kDbgSlotMouse, 3, 1), "20, 0");
+}
+
+TEST_F(DbgStatus, SoundShowsTheBgmWithItsSourceAndTheVolumeWords) {
+  Open();
+  DbgToggleWindow(kDbgSlotSound);
+  ASSERT_EQ(Rows(kDbgSlotSound), 42);
+  std::strcpy(gBgmNowName, "BGM01");
+  gBgmNowCount = 0;
+  gSaveBlock.bgmOnCd = 0;
+  gSaveBlock.bgmRequests.current.requestKind = kSndKindWave;
+  gSaveBlock.bgmRequests.volume = 255;
+  gSaveBlock.pcmRequests[0].volume = 0;
+  gSaveBlock.pcmRequests[1].volume = 7;
+  DbgRefreshWindows(0);
+  EXPECT_EQ(Cell(kDbgSlotSound, 0, 1), "\x83\x8b\x81[\x83v \x81\x46 BGM01 ( DirectSound )");
+  EXPECT_EQ(Cell(kDbgSlotSound, 0, 3), "MAX");
+  EXPECT_EQ(Cell(kDbgSlotSound, 2, 3), "min");
+  EXPECT_EQ(Cell(kDbgSlotSound, 3, 3), "007");
+  EXPECT_EQ(Cell(kDbgSlotSound, 18, 3), "") << "the general PCM rows have no volume";
+  gBgmNowName[0] = '\0';
+}
+
+TEST_F(DbgStatus, AForcedRefreshRewritesCellsTheRefreshLeftAlone) {
+  Open();
+  DbgToggleWindow(kDbgSlotGameInfo);
+  DbgRefreshWindows(0);
+  PlatListViewSetText(gDbgWindows[kDbgSlotGameInfo], kDbgListId, 7, 1, "mark");
+  DbgRefreshWindows(0);
+  EXPECT_EQ(Cell(kDbgSlotGameInfo, 7, 1), "mark");
+  DbgRefreshWindows(1);
+  EXPECT_EQ(Cell(kDbgSlotGameInfo, 7, 1), "0");
+}
+
+}  // namespace
