@@ -84,6 +84,7 @@ void DbgInputString(const char* prompt, const char* initial, MemHandle* handle, 
   SysImeEnable();
   SysImeOpen();
   DbgToolRun(kResDlgDbgInputString, DbgInputStringProc);
+  gInput = InputArgs{};  // the caller's texts and places are not kept past the dialog
   SysImeClose();
   SysImeDisable();
 }
@@ -92,4 +93,5 @@ void DbgInputNumber(const char* prompt, const int32_t* initial, int32_t* result,
                     int32_t maximum) {
   gInput = InputArgs{prompt, nullptr, initial, minimum, maximum, nullptr, nullptr, result};
   DbgToolRun(kResDlgDbgInputNumber, DbgInputNumberProc);
+  gInput = InputArgs{};
 }

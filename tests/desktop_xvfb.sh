@@ -71,4 +71,14 @@ echo "second=$second other=$other after=$after"
 INNER
 out=$(xrun bash "$work/twice.sh" "$prog" "$work/game" 2>&1 | tail -n 1)
 [ "$out" = "second=0 other=0 after=0" ] || fail "running copies: $out"
+# Debug mode: the menu bar carries the debug menus, and "show all windows" opens the twenty tool
+# windows as GTK windows beside the game; the one opened last is read back as a picture.
+mkdir "$work/debug"
+printf '#MEMORY=1\r\n#CAPTION="marrowline"\r\n' >"$work/debug/Gameexe.ini"
+printf '2 menu 40154\n' >"$work/debug.input"
+xrun "$prog" --frames 12 --input "$work/debug.input" --dialog-shot 10:"$work/tools.png" \
+  "$work/debug" >"$work/log5" 2>&1
+rc=$?
+[ $rc -eq 0 ] || { cat "$work/log5"; fail "debug-mode run exit code $rc"; }
+[ -s "$work/tools.png" ] || { cat "$work/log5"; fail "no tool window was open"; }
 echo "desktop: ok"

@@ -19,10 +19,12 @@ const std::string kFullBlank = "\x81\x40";
 class DbgFlagIni : public DbgFixture {
  protected:
   void WriteFlagIni(const std::string& text) { folder_->Write("flag.ini", text); }
+  static FlagIniEntry* Entry(int32_t i) {
+    return &static_cast<FlagIniEntry*>(gFlagIniEntries.data)[i];
+  }
   static const FlagIniEntry* Find(int32_t kind, int32_t index) {
     for (int32_t i = 0; i < gFlagIniCount; ++i)
-      if (gFlagIniEntries[i].kind == kind && gFlagIniEntries[i].index == index)
-        return &gFlagIniEntries[i];
+      if (Entry(i)->kind == kind && Entry(i)->index == index) return Entry(i);
     return nullptr;
   }
   static std::string Comment(const FlagIniEntry* e) {
@@ -145,10 +147,10 @@ TEST_F(DbgFlagIni, TheSmallestValueIsStillWrittenAfterAnInvalidation) {
   VarSet(0, 1, INT_MIN);
   DbgMenuCommand(kDbgCmdFlagWindow0);
   DbgRefreshFlagWindows(0);
-  EXPECT_EQ(gFlagIniEntries[0].cachedValue, INT_MIN);
+  EXPECT_EQ(Entry(0)->cachedValue, INT_MIN);
   EXPECT_EQ(Cell(kDbgSlotFlagFirst, 0, 1), "-2147483648");
   DbgFlagIniInvalidate(0);
-  EXPECT_EQ(gFlagIniEntries[0].cachedValue, INT_MAX) << "one below wraps round";
+  EXPECT_EQ(Entry(0)->cachedValue, INT_MAX) << "one below wraps round";
 }
 
 TEST(DbgFlagIniLines, LineEndsAreLfOrCrLf) {

@@ -5,7 +5,7 @@
 #include "core/config/frame.h"
 #include "core/window/keys.h"
 #include "core/window/window.h"
-#include "debug/status.h"
+#include "debug/statuswin.h"
 #include "graphics/frame.h"
 #include "script/saveblock.h"
 #include "sound/bgm.h"
