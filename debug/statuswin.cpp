@@ -9,9 +9,9 @@
 #include "core/window/env.h"
 #include "core/window/keys.h"
 #include "core/window/window.h"
-#include "debug/absent.h"
 #include "debug/menu.h"
 #include "debug/window.h"
+#include "graphics/absent.h"
 #include "graphics/area.h"
 #include "graphics/frame.h"
 #include "graphics/grpstack.h"
@@ -555,17 +555,20 @@ void DbgSerialPdtWinRefresh(int32_t force) {
   for (int32_t p = 0; p < kDbgSpdtPlayers; ++p) {
     if (!force && gSpdtShown[p] == gSpdtChanges[p]) continue;
     gSpdtShown[p] = gSpdtChanges[p];
-    DbgSpdtView v{};
-    DbgSpdtGetView(p, &v);
+    SpdtPlayer v{};
+    SpdtReadPlayer(p, &v);
     DbgWindowSetText(w, p, 1, v.mode >= 0 && v.mode <= 6 ? kModes[v.mode] : "");
     if (v.mode == 0) {
       for (int32_t c = 2; c <= 4; ++c) DbgWindowSetText(w, p, c, "");
       continue;
     }
     char count[16];
-    FmtString(count, sizeof count, "%d", v.frames < 0 ? 0 : v.frames > 64 ? 64 : v.frames);
-    DbgWindowSetText(w, p, 2, v.front ? "Front" : "Back");
-    DbgWindowSetText(w, p, 3, v.preparing ? kTxtPreparing : v.paused ? kTxtPaused : kTxtPlaying);
+    FmtString(count, sizeof count, "%d",
+              v.count < 0               ? 0
+              : v.count > kSpdtFrameMax ? kSpdtFrameMax
+                                        : v.count);
+    DbgWindowSetText(w, p, 2, v.bank == 0 ? "Front" : "Back");
+    DbgWindowSetText(w, p, 3, v.hidden ? kTxtPreparing : v.paused ? kTxtPaused : kTxtPlaying);
     DbgWindowSetText(w, p, 4, count);
   }
 }
