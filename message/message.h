@@ -1,14 +1,14 @@
 // The message subsystem's headers in one: the windows, their text, drawing, states, frames,
 // cursors, picture characters, the live page record and control module 3, with the player's
 // interface: input, skip and auto modes, choices, the backlog and its panel, the system-command
-// menu, the settings dialogs, the mouse cursors and the stand-ins of the text-input boxes.
+// menu, the settings dialogs, the text-input boxes and the mouse cursors.
 #pragma once
-#include "message/absent.h"
 #include "message/backlog.h"
 #include "message/backpage.h"
 #include "message/command.h"
 #include "message/cursor.h"
 #include "message/draw.h"
+#include "message/editbox.h"
 #include "message/emoji.h"
 #include "message/font.h"
 #include "message/input.h"

@@ -295,6 +295,44 @@ void PlatCursorSetImage(PlatCursor cursor);
 PlatCursor PlatCursorGetImage();
 
 // ---------------------------------------------------------------------------------------------
+// Text entries: single-line text fields laid over a window's client area at client pixels (not
+// scaled with the picture), each with its own colours and font. The player types into the one
+// with the keyboard focus; while one has it, the window gets no key or character messages, and a
+// click inside an entry goes to the entry, not the window. Headless: the input file's characters,
+// Backspace and Tab go to the focused entry, and a click inside one gives it the focus (outside,
+// the focus goes back to the window). Texts are Shift-JIS, kept to maxBytes on a whole character.
+using PlatEntry = int32_t;
+enum class PlatEntryEvent : int32_t {
+  FocusIn = 0,   // other: the entry that had the focus, 0 none
+  FocusOut = 1,  // other: the entry that gets it, 0 none
+  Tab = 2,       // Tab pressed in the entry (the key goes no further); other: 1 with Shift held
+};
+using PlatEntryProc = void (*)(PlatEntry entry, PlatEntryEvent event, int32_t other);
+struct PlatEntryDesc {
+  int32_t x, y, width, height;  // client pixels
+  uint32_t textRgb;             // 0xRRGGBB
+  uint32_t backRgb;
+  const char* face;  // Shift-JIS face name
+  int32_t fontPixels;
+  int32_t maxBytes;  // longest text, without the NUL
+  int32_t id;        // the caller's own number
+  PlatEntryProc proc;
+};
+// 0 when the window does not exist, the size is empty or no slot is free.
+PlatEntry PlatEntryCreate(PlatWindow parent, const PlatEntryDesc& desc);
+void PlatEntryDestroy(PlatEntry entry);
+bool PlatEntryExists(PlatEntry entry);
+int32_t PlatEntryId(PlatEntry entry);
+void PlatEntrySetText(PlatEntry entry, const char* sjis);
+// Copies at most size - 1 bytes (whole characters) and the NUL; returns the length copied.
+int32_t PlatEntryGetText(PlatEntry entry, char* out, int32_t size);
+// Moves the keyboard focus into an entry (0: back to the window); the procedures hear of it.
+void PlatEntrySetFocus(PlatEntry entry);
+PlatEntry PlatEntryFocus();
+// The entry's rectangle in screen pixels; false without it.
+bool PlatEntryGetRect(PlatEntry entry, PlatRect* screen);
+
+// ---------------------------------------------------------------------------------------------
 // Keys: the state the keyboard and the buttons are in now, by virtual key.
 bool PlatKeyIsDown(int32_t vk);
 // 256 bytes: bit 7 set while the key is down, bit 0 toggled by each press.

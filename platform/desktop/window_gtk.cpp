@@ -32,6 +32,7 @@ struct Host {
   PlatWindow window;
   GtkWidget* top;
   GtkWidget* box;
+  GtkWidget* overlay;  // the picture with the text entries over it
   GtkWidget* area;
   GtkWidget* menubar;
   PlatMenu menuShown;
@@ -394,7 +395,9 @@ void OnRealize(GtkWidget* area, gpointer data) {
   h->pendingAll = true;
 }
 
-gboolean OnKey(GtkWidget*, GdkEventKey* e, gpointer) {
+gboolean OnKey(GtkWidget* top, GdkEventKey* e, gpointer) {
+  // Keys typed into a text entry are the entry's own.
+  if (GTK_IS_ENTRY(gtk_window_get_focus(GTK_WINDOW(top)))) return FALSE;
   bool down = e->type == GDK_KEY_PRESS;
   if (int32_t vk = VkOfEvent(e)) PlatInputKey(vk, down);
   if (down)
@@ -421,8 +424,15 @@ gboolean OnButton(GtkWidget*, GdkEventButton* e, gpointer data) {
   Host* h = static_cast<Host*>(data);
   int32_t x, y;
   AreaToClient(*h, e->x, e->y, &x, &y);
+  // A click on the picture takes the keyboard back from a text entry.
+  if (e->type == GDK_BUTTON_PRESS && !gtk_widget_has_focus(h->area)) gtk_widget_grab_focus(h->area);
   if (int32_t b = ButtonOf(e->button)) PlatInputButton(b, e->type == GDK_BUTTON_PRESS, x, y);
   return TRUE;
+}
+
+gboolean OnAreaFocus(GtkWidget*, GdkEventFocus* e, gpointer) {
+  if (e->in) WinEntryFocused(0);
+  return FALSE;
 }
 
 gboolean OnMotion(GtkWidget*, GdkEventMotion* e, gpointer data) {
@@ -633,8 +643,11 @@ void WindowCreated(PlatWindow window) {
                                      GDK_POINTER_MOTION_MASK | GDK_SCROLL_MASK |
                                      GDK_LEAVE_NOTIFY_MASK | GDK_KEY_PRESS_MASK |
                                      GDK_KEY_RELEASE_MASK);
-  gtk_box_pack_end(GTK_BOX(h->box), h->area, TRUE, TRUE, 0);
+  h->overlay = gtk_overlay_new();
+  gtk_container_add(GTK_CONTAINER(h->overlay), h->area);
+  gtk_box_pack_end(GTK_BOX(h->box), h->overlay, TRUE, TRUE, 0);
   gtk_container_add(GTK_CONTAINER(h->top), h->box);
+  g_signal_connect(h->area, "focus-in-event", G_CALLBACK(OnAreaFocus), h);
   g_signal_connect(h->area, "draw", G_CALLBACK(OnDraw), h);
   g_signal_connect(h->area, "realize", G_CALLBACK(OnRealize), h);
   g_signal_connect(h->area, "event", G_CALLBACK(OnAreaEvent), h);
@@ -650,6 +663,7 @@ void WindowCreated(PlatWindow window) {
   g_signal_connect(h->top, "focus-out-event", G_CALLBACK(OnFocus), h);
   g_signal_connect(h->top, "configure-event", G_CALLBACK(OnConfigure), h);
   gtk_widget_show(h->area);
+  gtk_widget_show(h->overlay);
   gtk_widget_show(h->box);
 }
 
@@ -960,6 +974,113 @@ void OnScreenSize(GdkScreen*, gpointer) {
                       gDesktop.screenHeight);
 }
 
+// ---- text entries: GTK entries in the window's overlay, at client pixels ----
+
+struct EntryHost {
+  GtkWidget* holder;  // an event box with a native window, so it stays above the picture's own
+  GtkWidget* widget;
+  GtkCssProvider* css;
+  bool updating;  // set while the model's text is copied into the widget
+};
+EntryHost gEntryHosts[kWinEntrySlots];
+
+PlatEntry EntryOf(gpointer data) {
+  return static_cast<PlatEntry>(static_cast<EntryHost*>(data) - gEntryHosts) + 1;
+}
+
+// The widget shows the model's text (Shift-JIS to UTF-8).
+void ShowEntryText(EntryHost* eh, const WinEntrySlot& e) {
+  std::string sjis(e.text.begin(), e.text.end());
+  std::vector<char> utf8(sjis.size() * 3 + 1);
+  PlatSjisToUtf8Lossy(sjis.c_str(), utf8.data(), static_cast<int32_t>(utf8.size()));
+  if (std::strcmp(gtk_entry_get_text(GTK_ENTRY(eh->widget)), utf8.data()) == 0) return;
+  eh->updating = true;
+  gtk_entry_set_text(GTK_ENTRY(eh->widget), utf8.data());
+  eh->updating = false;
+}
+
+void OnEntryChanged(GtkEditable* editable, gpointer data) {
+  EntryHost* eh = static_cast<EntryHost*>(data);
+  if (eh->updating) return;
+  const PlatEntry entry = EntryOf(data);
+  // A character with no Shift-JIS form is refused: the model keeps its text.
+  char sjis[1024];
+  if (PlatUtf8ToSjis(gtk_entry_get_text(GTK_ENTRY(editable)), sjis, sizeof sjis) >= 0)
+    WinEntryTyped(entry, sjis);
+  // A text over the limit is cut back to what the model kept.
+  if (const WinEntrySlot* e = WinEntry(entry)) ShowEntryText(eh, *e);
+}
+
+gboolean OnEntryFocus(GtkWidget*, GdkEventFocus* e, gpointer data) {
+  if (e->in) WinEntryFocused(EntryOf(data));
+  return FALSE;
+}
+
+gboolean OnEntryKey(GtkWidget*, GdkEventKey* e, gpointer data) {
+  if (e->keyval != GDK_KEY_Tab && e->keyval != GDK_KEY_ISO_Left_Tab) return FALSE;
+  const bool shift = (e->state & GDK_SHIFT_MASK) != 0 || e->keyval == GDK_KEY_ISO_Left_Tab;
+  WinEntryTab(EntryOf(data), shift);
+  return TRUE;  // the tab goes no further
+}
+
+// The picture may be drawn straight into a native window of its own; the entry's holder gets one
+// too, made later, so it stacks above it.
+void OnHolderRealize(GtkWidget* holder, gpointer) {
+  if (GdkWindow* gw = gtk_widget_get_window(holder)) {
+    gdk_window_ensure_native(gw);
+    gdk_window_raise(gw);
+  }
+}
+
+void EntryChanged(PlatEntry entry) {
+  const WinEntrySlot* e = WinEntry(entry);
+  Host* h = e ? HostOf(e->parent) : nullptr;
+  if (!h || !h->overlay) return;
+  EntryHost* eh = &gEntryHosts[entry - 1];
+  if (!eh->widget) {
+    const PlatEntryDesc& d = e->desc;
+    eh->holder = gtk_event_box_new();
+    gtk_widget_set_halign(eh->holder, GTK_ALIGN_START);
+    gtk_widget_set_valign(eh->holder, GTK_ALIGN_START);
+    gtk_widget_set_margin_start(eh->holder, d.x);
+    gtk_widget_set_margin_top(eh->holder, d.y);
+    g_signal_connect(eh->holder, "realize", G_CALLBACK(OnHolderRealize), nullptr);
+    eh->widget = gtk_entry_new();
+    gtk_widget_set_size_request(eh->widget, d.width, d.height);
+    gtk_entry_set_width_chars(GTK_ENTRY(eh->widget), 1);
+    char face[192];
+    PlatSjisToUtf8Lossy(d.face, face, sizeof face);
+    char css[512];
+    std::snprintf(css, sizeof css,
+                  "entry { color: #%06x; background: #%06x; font-family: \"%s\"; font-size: %dpx;"
+                  " min-height: 0; padding: 0 1px; border-radius: 0; }",
+                  d.textRgb & 0xFFFFFF, d.backRgb & 0xFFFFFF, face,
+                  d.fontPixels > 1 ? d.fontPixels : 1);
+    eh->css = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(eh->css, css, -1, nullptr);
+    gtk_style_context_add_provider(gtk_widget_get_style_context(eh->widget),
+                                   GTK_STYLE_PROVIDER(eh->css),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_signal_connect(eh->widget, "changed", G_CALLBACK(OnEntryChanged), eh);
+    g_signal_connect(eh->widget, "focus-in-event", G_CALLBACK(OnEntryFocus), eh);
+    g_signal_connect(eh->widget, "key-press-event", G_CALLBACK(OnEntryKey), eh);
+    gtk_container_add(GTK_CONTAINER(eh->holder), eh->widget);
+    gtk_overlay_add_overlay(GTK_OVERLAY(h->overlay), eh->holder);
+    gtk_widget_show_all(eh->holder);
+  }
+  ShowEntryText(eh, *e);
+  if (PlatEntryFocus() == entry && !gtk_widget_has_focus(eh->widget))
+    gtk_widget_grab_focus(eh->widget);
+  if (PlatEntryFocus() == 0 && gtk_widget_has_focus(eh->widget)) gtk_widget_grab_focus(h->area);
+}
+
+void EntryReleased(PlatEntry entry) {
+  EntryHost* eh = &gEntryHosts[entry - 1];
+  if (eh->holder) gtk_widget_destroy(eh->holder);
+  if (eh->css) g_object_unref(eh->css);
+  *eh = EntryHost{};
+}
+
 const WinPresenter kPresenter = {.windowCreated = WindowCreated,
                                  .windowReleased = WindowReleased,
                                  .windowChanged = WindowChanged,
@@ -981,7 +1102,9 @@ const WinPresenter kPresenter = {.windowCreated = WindowCreated,
                                  .simulateKey = SimulateKey,
                                  .simulateButton = SimulateButton,
                                  .simulateClose = SimulateClose,
-                                 .shutdown = Shutdown};
+                                 .shutdown = Shutdown,
+                                 .entryChanged = EntryChanged,
+                                 .entryReleased = EntryReleased};
 
 // Window-part sizes: the window manager draws title and frame outside what GTK sizes, so only
 // the menu bar counts; the screen is the primary monitor.

@@ -6,6 +6,7 @@
 
 #include "core/config/settings.h"
 #include "core/config/vars.h"
+#include "core/window/display.h"
 #include "core/window/keys.h"
 #include "core/window/pacing.h"
 #include "core/window/window.h"
@@ -46,7 +47,6 @@ class SystemTest : public ModuleTest {
   static std::string Cmd(int32_t op, int32_t form, const std::string& args = "") {
     return ModuleTest::Cmd(4, op, form, args);
   }
-  static std::string MsgCalls() { return gMsgAbsentCalls; }
   // The player types a name into an edit field of the name dialog and presses OK.
   static void TypeName(int32_t edit, const std::string& text) {
     PlatHostQueueDialogAction(PlatDlgAction{kResDlgNames, PlatDlgVerb::Type, edit, 0, 0, text});
@@ -780,16 +780,30 @@ TEST_F(SystemTest, ClickAreas) {
 }
 
 TEST_F(SystemTest, TextInputBoxes) {
-  RunLines(Cmd(1700, 0, "(3, 10, 20, 200, 30, 16, 1, 2, 3, 4, 5, 6)") + "\n" +
-           Cmd(1710, 0, "(3, \"Hi\")") + "\n" + Cmd(1710, 0, "(3, S[5])") + "\n" +
-           Cmd(1703, 0, "(3)") + "\n" + Cmd(1701, 0, "(3)") + "\n" + Cmd(1702, 0));
-  EXPECT_EQ(MsgCalls(),
-            "EditCreate(3,10,20,200,30,16,1,2,3,4,5,6) EditSetText(3,Hi) EditSetText(3,) "
-            "EditSetFocus(3) EditDestroy(3,1) EditDestroyAll");
+  SupportMainWindowOpen();
+  gClientWidth = 640, gClientHeight = 480;
+  char text[kEditTextSize];
+  RunLines(Cmd(1700, 0, "(3, 10, 20, 200, 30, 16, 1, 2, 3, 4, 5, 600)") + "\n" +
+           Cmd(1710, 0, "(3, \"Hi\")"));
+  ASSERT_EQ(gEditBoxes[3].inUse, 1);
+  EXPECT_EQ(gEditBoxes[3].backB, 255);  // colours held to 0..255
+  EditGetText(3, text, sizeof text);
+  EXPECT_STREQ(text, "Hi");
+  RunLines(Cmd(1711, 0, "(3, S[4])") + "\n" + Cmd(1710, 0, "(3, S[5])") + "\n" +
+           Cmd(1703, 0, "(3)"));
+  EXPECT_STREQ(VarStrText(4), "Hi");
+  EditGetText(3, text, sizeof text);
+  EXPECT_STREQ(text, "");
+  EXPECT_EQ(PlatEntryFocus(), gEditCtls[3].entry);
+  RunLines(Cmd(1701, 0, "(3)"));
+  EXPECT_EQ(gEditBoxes[3].inUse, 0);
+  RunLines(Cmd(1700, 0, "(4, 0, 0, 50, 20, 12, 0, 0, 0, 9, 9, 9)") + "\n" + Cmd(1702, 0));
+  EXPECT_EQ(gEditBoxes[4].inUse, 0);
   // A box that was never made empties the variable.
   VarSetStr(4, "old");
   RunLines(Cmd(1711, 0, "(7, S[4])"));
   EXPECT_EQ(VarStrText(4), nullptr);
+  SupportMainWindowClose();
 }
 
 }  // namespace

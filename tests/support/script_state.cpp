@@ -1,5 +1,7 @@
 #include "tests/support/script_state.h"
 
+#include <initializer_list>
+
 #include <cstring>
 
 #include "core/config/system.h"
@@ -32,7 +34,8 @@ void SupportScriptReset(int32_t debugMode) {
   ScriptInitContext(&gScriptContext, &gScriptState);
   ProcReset();
   VarInitAll();
-  MsgAbsentReset();
+  for (int32_t* v : {&gMsgAutoMode, &gMsgAutoCharTime, &gMsgAutoMinTime, &gFontChanged}) *v = 0;
+  EditInitAll();
   SupportMessageReset();
   gAutoSavePoints = 1;
   gSnapshotValid = 0;

@@ -1,5 +1,6 @@
 // The window layer's self-check: a known pattern painted through the public calls, read back
-// from what the display shows; input made at the display; a popup menu; full screen.
+// from what the display shows; input made at the display; a popup menu; a text entry and a
+// pointer picture; full screen.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -167,6 +168,54 @@ bool CheckPopup(PlatWindow win) {
   return keys && chosen == 41001;
 }
 
+// A text entry over the picture takes the keys typed at the display into its text, Tab stays
+// inside the entries, and a pointer picture of the game's own is shown over the window.
+bool CheckEntryAndPointer(PlatWindow win) {
+  static int32_t tabs = 0;
+  PlatEntryDesc d{};
+  d.x = 20, d.y = 20, d.width = 160, d.height = 24;
+  d.backRgb = 0xFFFFFF;
+  d.face = "IPAGothic";
+  d.fontPixels = 16;
+  d.maxBytes = 32;
+  d.proc = [](PlatEntry, PlatEntryEvent event, int32_t) {
+    if (event == PlatEntryEvent::Tab) ++tabs;
+  };
+  const PlatEntry entry = PlatEntryCreate(win, d);
+  PlatEntrySetFocus(entry);
+  bool keys = true;
+  for (int32_t vk : {PlatVkLetterA + 10, PlatVkLetterA + 4, PlatVkLetterA + 13, PlatVkTab}) {
+    keys = keys && PlatHostSimulateKey(win, vk, true) && PlatHostSimulateKey(win, vk, false);
+    if (PlatWindowBackendInUse() == PlatBackend::Headless && vk != PlatVkTab)
+      PlatInputChar(vk - PlatVkLetterA + 'a');
+  }
+  char text[40] = "";
+  std::vector<uint8_t> shot;
+  int32_t w = 0, h = 0;
+  // The entry shows over the picture: its white back near its right end.
+  auto white = [&] {
+    const size_t at = (static_cast<size_t>(d.y + d.height / 2) * w + d.x + d.width - 4) * 4;
+    return shot.size() > at + 2 && shot[at] > 0xF0 && shot[at + 1] > 0xF0 && shot[at + 2] > 0xF0;
+  };
+  const bool typed = WaitForShot(win, &shot, &w, &h, [&] {
+    PlatEntryGetText(entry, text, sizeof text);
+    return std::strcmp(text, "ken") == 0 && tabs == 1 &&
+           (PlatWindowBackendInUse() == PlatBackend::Headless || white());
+  });
+  PlatEntryDestroy(entry);
+  std::vector<uint8_t> arrow(32 * 32 * 4, 0);
+  for (int32_t i = 0; i < 16; ++i) std::memset(&arrow[(i * 32) * 4], 255, (i + 1) * 4);
+  const PlatCursor pointer = PlatCursorCreate(arrow.data(), 32, 32, 0, 0);
+  PlatCursorSetImage(pointer);
+  const bool shown = pointer != 0 && PlatCursorGetImage() == pointer;
+  PlatCursorSetImage(0);
+  PlatCursorDestroy(pointer);
+  if (!keys || !typed || !shown)
+    std::fprintf(stderr, "marrowline: the text entry holds \"%s\" after %d tabs%s\n", text, tabs,
+                 shown ? "" : "; the pointer picture was not taken");
+  return keys && typed && shown;
+}
+
 }  // namespace
 
 bool PlatWindowSelfTest(const char* outPng) {
@@ -195,7 +244,7 @@ bool PlatWindowSelfTest(const char* outPng) {
     std::fprintf(stderr, "marrowline: the window shows %dx%d, not the pattern\n", w, h);
     return false;
   }
-  if (!CheckInput(win) || !CheckPopup(win)) return false;
+  if (!CheckInput(win) || !CheckPopup(win) || !CheckEntryAndPointer(win)) return false;
   // Full screen: the same picture fills the screen.
   PlatDisplaySwitch640(true);
   PlatWindowInvalidate(win, nullptr);

@@ -262,6 +262,7 @@ void ResetModel() {
 // ---- model access for the desktop presenter ----
 
 void WinModelSetPresenter(const WinPresenter* presenter) { gPresenter = presenter; }
+const WinPresenter* WinModelPresenter() { return gPresenter; }
 
 WinSlot* WinModelSlot(PlatWindow window) {
   if (window < 1 || window > kWinSlots) return nullptr;
@@ -296,6 +297,7 @@ bool PlatWindowStartup(PlatBackend backend) {
 }
 
 void PlatWindowShutdown() {
+  WinEntryReset();
   for (int32_t i = 1; i <= kWinSlots; ++i)
     if (WinModelSlot(i)) PlatWindowRelease(i);
   for (int32_t i = 1; i <= kWinMenuSlots; ++i) PlatMenuDestroy(i);
@@ -335,6 +337,7 @@ PlatWindow PlatWindowCreate(const PlatWindowDesc& desc) {
 void PlatWindowRelease(PlatWindow window) {
   WinSlot* w = WinModelSlot(window);
   if (!w) return;
+  WinEntryForgetWindow(window);
   Present(&WinPresenter::windowReleased, window);
   if (gPresenter && gPresenter->releaseClass) gPresenter->releaseClass(w->className);
   *w = WinSlot{};
@@ -946,6 +949,7 @@ void PlatInputKey(int32_t vk, bool down) {
     if (down && !(gKeys[k] & 0x80)) gKeys[k] ^= 0x01;
     gKeys[k] = static_cast<uint8_t>(down ? (gKeys[k] | 0x80) : (gKeys[k] & 0x7F));
   }
+  if (WinEntryTakeKey(message, down, (gKeys[PlatVkShift] & 0x80) != 0)) return;
   WinSlot* w = InputWindow();
   if (!w) return;
   bool sys = message == PlatVkAlt || message == PlatVkF1 + 9 || altHeld;
@@ -955,6 +959,7 @@ void PlatInputKey(int32_t vk, bool down) {
 }
 
 void PlatInputChar(int32_t sjisChar) {
+  if (WinEntryTakeChar(sjisChar)) return;
   if (WinSlot* w = InputWindow()) Post(HandleOf(w), PlatMsgKind::Char, sjisChar, 0, 0);
 }
 
@@ -992,6 +997,7 @@ void PlatInputButton(int32_t button, bool down, int32_t clientX, int32_t clientY
   if (down && !(gKeys[vk] & 0x80)) gKeys[vk] ^= 0x01;
   gKeys[vk] = static_cast<uint8_t>(down ? (gKeys[vk] | 0x80) : (gKeys[vk] & 0x7F));
   if (clientX < 0 || clientY < 0 || clientX >= w->clientWidth || clientY >= w->clientHeight) return;
+  if (WinEntryTakeClick(handle, clientX, clientY, down)) return;
   PlatMsgKind kind = down ? PlatMsgKind::ButtonDown : PlatMsgKind::ButtonUp;
   if (down) {
     uint32_t now = WinClockNow();

@@ -79,6 +79,8 @@ struct WinPresenter {
   bool (*simulateButton)(PlatWindow window, int32_t button, bool down, int32_t x, int32_t y);
   bool (*simulateClose)(PlatWindow window);
   void (*shutdown)();
+  void (*entryChanged)(PlatEntry entry);  // made, or its text or focus changed by the game
+  void (*entryReleased)(PlatEntry entry);
 };
 
 struct WinCursorSlot {
@@ -93,6 +95,7 @@ extern WinCursorSlot gWinCursors[kWinCursorSlots];
 extern WinMenuSlot gWinMenus[kWinMenuSlots];
 
 void WinModelSetPresenter(const WinPresenter* presenter);
+const WinPresenter* WinModelPresenter();
 // The slot of a window handle, or null.
 WinSlot* WinModelSlot(PlatWindow window);
 WinMenuSlot* WinModelMenu(PlatMenu menu);
@@ -108,3 +111,30 @@ void WinModelForget(int32_t handle);
 // The desktop found the client area's top-left corner at a screen position (the window manager
 // placed it): the outer rectangle follows, with Move when it changed. Nothing is presented back.
 void WinModelPlaced(PlatWindow window, int32_t clientScreenX, int32_t clientScreenY);
+
+// ---- Text entries (entry.cpp).
+constexpr int32_t kWinEntrySlots = 32;
+struct WinEntrySlot {
+  bool used;
+  PlatWindow parent;
+  PlatEntryDesc desc;  // desc.face points at face
+  char face[64];
+  std::vector<char> text;  // Shift-JIS, no NUL
+  void* host;
+};
+extern WinEntrySlot gWinEntries[kWinEntrySlots];
+WinEntrySlot* WinEntry(PlatEntry entry);
+// The player's input while an entry has the focus: true when the entry took it (the window
+// then gets nothing). Click: client position of the window; inside an entry it takes the focus,
+// outside the focus goes back to the window (and the click goes on).
+bool WinEntryTakeKey(int32_t vk, bool down, bool shiftHeld);
+bool WinEntryTakeChar(int32_t sjisChar);
+bool WinEntryTakeClick(PlatWindow window, int32_t clientX, int32_t clientY, bool down);
+// The desktop's entry changed its text or focus itself: the model follows, procedures hear of a
+// focus change.
+void WinEntryTyped(PlatEntry entry, const char* sjis);
+void WinEntryFocused(PlatEntry entry);
+void WinEntryTab(PlatEntry entry, bool shiftHeld);
+// Destroys every entry (and those of a window going away).
+void WinEntryReset();
+void WinEntryForgetWindow(PlatWindow window);

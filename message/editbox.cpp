@@ -1,0 +1,186 @@
+#include "message/editbox.h"
+
+#include "core/services/mem.h"
+#include "core/services/sjis.h"
+#include "core/window/display.h"
+#include "core/window/env.h"
+#include "core/window/window.h"
+#include "message/font.h"
+
+EditCtl gEditCtls[kEditBoxCount];
+
+namespace {
+
+bool InRange(int32_t box) { return box >= 0 && box < kEditBoxCount; }
+
+int32_t Clamp255(int32_t v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
+
+bool Live(int32_t box) { return InRange(box) && gEditBoxes[box].inUse && gEditCtls[box].entry; }
+
+// The box whose entry this is, -1 none.
+int32_t BoxOf(PlatEntry entry) {
+  if (!entry) return -1;
+  for (int32_t i = 0; i < kEditBoxCount; ++i)
+    if (gEditBoxes[i].inUse && gEditCtls[i].entry == entry) return i;
+  return -1;
+}
+
+// The nearest box in use with an entry, from box + step on, wrapping; 15 candidates; -1 none.
+int32_t Nearest(int32_t box, int32_t step) {
+  for (int32_t k = 1; k < kEditBoxCount; ++k) {
+    const int32_t i = ((box + step * k) % kEditBoxCount + kEditBoxCount) % kEditBoxCount;
+    if (Live(i)) return i;
+  }
+  return -1;
+}
+
+void OnEntry(PlatEntry entry, PlatEntryEvent event, int32_t other) {
+  const int32_t box = BoxOf(entry);
+  if (box < 0) return;
+  switch (event) {
+    case PlatEntryEvent::FocusIn:
+      gEditCtls[box].hasFocus = 1;
+      if (BoxOf(other) < 0) SysImeEnable();
+      return;
+    case PlatEntryEvent::FocusOut:
+      gEditCtls[box].hasFocus = 0;
+      if (BoxOf(other) < 0) SysImeDisable();
+      return;
+    case PlatEntryEvent::Tab: {
+      const int32_t next = Nearest(box, other ? -1 : 1);
+      if (next >= 0) PlatEntrySetFocus(gEditCtls[next].entry);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void EditClear(int32_t box) {
+  if (!InRange(box)) return;
+  if (gEditCtls[box].entry) PlatEntryDestroy(gEditCtls[box].entry);
+  gEditBoxes[box].inUse = 0;
+  MemFill(gEditBoxes[box].text, kEditTextSize, 0);
+  gEditCtls[box] = EditCtl{};
+}
+
+void EditInitAll() {
+  gEditFocus = -1;
+  for (int32_t i = 0; i < kEditBoxCount; ++i) EditClear(i);
+}
+
+void EditCreate(int32_t box, int32_t x, int32_t y, int32_t width, int32_t height, int32_t fontSize,
+                int32_t textR, int32_t textG, int32_t textB, int32_t backR, int32_t backG,
+                int32_t backB) {
+  if (!InRange(box)) return;
+  if (gEditBoxes[box].inUse) EditDestroy(box, 1);
+  if (width < 0 || height < 0) return;
+  EditBox& r = gEditBoxes[box];
+  r.x = x, r.y = y, r.width = width, r.height = height, r.fontSize = fontSize;
+  r.textR = Clamp255(textR), r.textG = Clamp255(textG), r.textB = Clamp255(textB);
+  r.backR = Clamp255(backR), r.backG = Clamp255(backG), r.backB = Clamp255(backB);
+  // Inside the client area: moved left and up so its far edges stay inside, cut when larger.
+  if (x < 0) x = 0;
+  if (y < 0) y = 0;
+  if (x + width - 1 >= gClientWidth) x = gClientWidth - 1 - (width - 1);
+  if (y + height - 1 >= gClientHeight) y = gClientHeight - 1 - (height - 1);
+  if (x < 0) x = 0;
+  if (y < 0) y = 0;
+  EditCtl& c = gEditCtls[box];
+  c.fontSize = fontSize < height - 2 ? fontSize : height - 2;
+  // The entry keeps its font by description (the face in use and the size), so no font of the
+  // glyph cache is shared with it.
+  PlatEntryDesc d{};
+  d.x = x, d.y = y, d.width = width, d.height = height;
+  d.textRgb = static_cast<uint32_t>(r.textR << 16 | r.textG << 8 | r.textB);
+  d.backRgb = static_cast<uint32_t>(r.backR << 16 | r.backG << 8 | r.backB);
+  d.face = gFontFace;
+  d.fontPixels = c.fontSize;
+  d.maxBytes = kEditMaxBytes;
+  d.id = kEditFirstId + box;
+  d.proc = OnEntry;
+  c.entry = PlatEntryCreate(gMainWnd, d);
+  if (!c.entry) return;
+  SysImeEnable();
+  SysImeOpen();
+  r.inUse = 1;
+}
+
+void EditDestroy(int32_t box, int32_t imeOffIfNone) {
+  if (InRange(box) && gEditBoxes[box].inUse) {
+    EditCtl& c = gEditCtls[box];
+    if (c.entry) PlatEntryDestroy(c.entry);  // only an entry that exists
+    c = EditCtl{};
+    gEditBoxes[box].inUse = 0;
+    MemFill(gEditBoxes[box].text, kEditTextSize, 0);
+  }
+  if (imeOffIfNone) EditImeOffIfNone();
+}
+
+void EditDestroyAll() {
+  for (int32_t i = 0; i < kEditBoxCount; ++i) EditDestroy(i, 0);
+  EditImeOffIfNone();
+}
+
+void EditImeOffIfNone() {
+  for (int32_t i = 0; i < kEditBoxCount; ++i)
+    if (gEditBoxes[i].inUse) return;
+  SysImeClose();
+  SysImeDisable();
+}
+
+void EditSetText(int32_t box, const char* text) {
+  if (Live(box)) PlatEntrySetText(gEditCtls[box].entry, text ? text : "");
+}
+
+void EditGetText(int32_t box, char* out, int32_t size) {
+  if (!out || size <= 0) return;
+  out[0] = '\0';
+  if (Live(box)) PlatEntryGetText(gEditCtls[box].entry, out, size);
+}
+
+void EditSetFocus(int32_t box) {
+  if (!InRange(box)) box = (box % kEditBoxCount + kEditBoxCount) % kEditBoxCount;
+  const int32_t target = Live(box) ? box : Nearest(box, 1);
+  if (target >= 0) PlatEntrySetFocus(gEditCtls[target].entry);
+}
+
+void EditStoreAll() {
+  gEditFocus = -1;
+  for (int32_t i = 0; i < kEditBoxCount; ++i) {
+    if (!gEditBoxes[i].inUse) continue;
+    EditGetText(i, gEditBoxes[i].text, kEditTextSize);
+    if (gEditCtls[i].hasFocus) gEditFocus = i;
+  }
+}
+
+void EditRestoreAll() {
+  for (int32_t i = 0; i < kEditBoxCount; ++i) {
+    EditBox& r = gEditBoxes[i];
+    if (!r.inUse) continue;
+    char text[kEditTextSize];
+    r.text[kEditTextSize - 1] = '\0';  // a text from a file need not end
+    StrCopyLimit(text, r.text, kEditTextSize);
+    // The record says "in use" but no entry exists after a load: nothing is destroyed first.
+    r.inUse = 0;
+    gEditCtls[i] = EditCtl{};
+    EditCreate(i, r.x, r.y, r.width, r.height, r.fontSize, r.textR, r.textG, r.textB, r.backR,
+               r.backG, r.backB);
+    EditSetText(i, text);
+  }
+  if (gEditFocus != -1) EditSetFocus(gEditFocus);
+}
+
+int32_t EditUnderMouse() {
+  int32_t x = 0, y = 0;
+  if (!PlatCursorGetPos(&x, &y)) return 0;
+  for (int32_t i = 0; i < kEditBoxCount; ++i) {
+    PlatRect r{};
+    if (Live(i) && PlatEntryGetRect(gEditCtls[i].entry, &r) && x >= r.left && x <= r.right &&
+        y >= r.top && y <= r.bottom)
+      return 1;
+  }
+  return 0;
+}
+
+int32_t EditHasFocus() { return BoxOf(PlatEntryFocus()) >= 0 ? 1 : 0; }
