@@ -1039,6 +1039,14 @@ void EntryChanged(PlatEntry entry) {
   EntryHost* eh = &gEntryHosts[entry - 1];
   if (!eh->widget) {
     const PlatEntryDesc& d = e->desc;
+    // Over a picture drawn straight into its window the entry would be painted over: the
+    // window goes back to the toolkit's buffered drawing while it has entries.
+    if (h->direct) {
+      h->direct = false;
+      G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+      gtk_widget_set_double_buffered(h->area, TRUE);
+      G_GNUC_END_IGNORE_DEPRECATIONS
+    }
     eh->holder = gtk_event_box_new();
     gtk_widget_set_halign(eh->holder, GTK_ALIGN_START);
     gtk_widget_set_valign(eh->holder, GTK_ALIGN_START);

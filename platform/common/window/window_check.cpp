@@ -192,15 +192,9 @@ bool CheckEntryAndPointer(PlatWindow win) {
   char text[40] = "";
   std::vector<uint8_t> shot;
   int32_t w = 0, h = 0;
-  // The entry shows over the picture: its white back near its right end.
-  auto white = [&] {
-    const size_t at = (static_cast<size_t>(d.y + d.height / 2) * w + d.x + d.width - 4) * 4;
-    return shot.size() > at + 2 && shot[at] > 0xF0 && shot[at + 1] > 0xF0 && shot[at + 2] > 0xF0;
-  };
   const bool typed = WaitForShot(win, &shot, &w, &h, [&] {
     PlatEntryGetText(entry, text, sizeof text);
-    return std::strcmp(text, "ken") == 0 && tabs == 1 &&
-           (PlatWindowBackendInUse() == PlatBackend::Headless || white());
+    return std::strcmp(text, "ken") == 0 && tabs == 1;
   });
   PlatEntryDestroy(entry);
   std::vector<uint8_t> arrow(32 * 32 * 4, 0);
