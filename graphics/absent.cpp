@@ -10,14 +10,10 @@
 int32_t gShakeX, gShakeY;
 int32_t gShakeZoom, gShakeZoomX, gShakeZoomY;
 GrpShakeState gShakeState;
-MaskBank gMaskBanks[kMaskBankCount];
 
-void MaskLoadInto(MaskBank*, int32_t, int32_t, const char*) {}
 void ObjHandOver() {}
 void SpdtEndWipe() {}
 
-void MaskBankLoad(int32_t, const char*) {}
-void MaskBankCopyAlpha(int32_t, int32_t) {}
 void SpdtDropScreenKeep(int32_t) {}
 void SpdtReplayEntry(const char*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
                      int32_t, int32_t, int32_t) {}
@@ -61,7 +57,6 @@ void ObjCmdDelete(ScriptContext*, ScriptState*, int32_t) { gCmdUnhandled = 1; }
 void ObjCmdAnm(ScriptContext*, ScriptState*, int32_t) { gCmdUnhandled = 1; }
 void ObjCmdAttr(ScriptContext*, ScriptState*, int32_t) { gCmdUnhandled = 1; }
 
-int32_t MaskCheckFile(int32_t, char*) { return 1; }
 void ObjInitAll() {}
 void ObjFreeAll() {}
 void AnmClearSlots() {}
@@ -75,8 +70,6 @@ void SpdtFreePlayers() {}
 void SpdtMarkRedraw() {}
 void PartInitGroups() {}
 void PartFreeGroups() {}
-void MaskInitBanks() {}
-void MaskFreeBanks() {}
 
 bool SpdtReadName(int32_t slot, SpdtName* out) {
   if (slot < 0 || slot >= kSpdtSlotCount) return false;

@@ -1,13 +1,11 @@
-// Stand-ins for the parts of the graphics layer that are not built yet: mask banks and mask files,
-// the filter, stretch and timed bank-effect commands and shakes, graphic objects, serial-PDT
-// players and particles. No object, player or particle exists, no mask file loads, every graphics
-// wait ends at once.
+// Stand-ins for the parts of the graphics layer that are not built yet: the filter, stretch and
+// timed bank-effect commands and shakes, graphic objects, serial-PDT players and particles. No
+// object, player or particle exists, every graphics wait ends at once.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
 #include "core/services/mem.h"
-#include "graphics/wipe/mask.h"
 struct ScriptContext;
 struct ScriptState;
 
@@ -24,11 +22,6 @@ struct GrpShakeState {
 };
 extern GrpShakeState gShakeState;
 
-// The four 8-bit mask pictures: none is loaded.
-extern MaskBank gMaskBanks[kMaskBankCount];
-
-// Loads a mask file into a mask record (no mask file can be read: the record stays as it was).
-void MaskLoadInto(MaskBank* record, int32_t param1, int32_t param2, const char* name);
 // At a transition's end: the prepared objects replace the shown ones, the serial-PDT players of
 // bank 1 move to bank 0 (none exists).
 void ObjHandOver();
@@ -59,9 +52,6 @@ void GrpShakeProc();
 void ObjAnmWaitProc(int32_t a0, int32_t a1);
 void SpdtWaitProc(int32_t a0);
 
-// Mask banks: none is loaded.
-void MaskBankLoad(int32_t n, const char* name);
-void MaskBankCopyAlpha(int32_t n, int32_t bank);
 // Serial-PDT players: none exists, nothing is replayed.
 void SpdtDropScreenKeep(int32_t all);
 void SpdtReplayEntry(const char* name, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t bank,
@@ -86,7 +76,6 @@ void ObjCmdAttr(ScriptContext* context, ScriptState* state, int32_t variant);
 
 // What the system's start-up, initialisation, release and loading call: nothing is allocated or
 // reloaded.
-int32_t MaskCheckFile(int32_t n, char* outName);
 void ObjInitAll();
 void ObjFreeAll();
 void AnmClearSlots();
@@ -100,8 +89,6 @@ void SpdtFreePlayers();
 void SpdtMarkRedraw();
 void PartInitGroups();
 void PartFreeGroups();
-void MaskInitBanks();
-void MaskFreeBanks();
 
 // The serial-PDT records the saved game holds: the names of the 256 frame-picture cache slots and
 // the 32 players. Nothing loads or plays them yet; they are as the saved game or the system's

@@ -11,6 +11,7 @@
 #include "graphics/absent.h"
 #include "graphics/dispmap.h"
 #include "graphics/grpstack.h"
+#include "graphics/maskbank.h"
 #include "message/font.h"
 
 namespace {

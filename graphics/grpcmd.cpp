@@ -12,6 +12,7 @@
 #include "graphics/copycmd.h"
 #include "graphics/draw.h"
 #include "graphics/grpstack.h"
+#include "graphics/maskbank.h"
 #include "graphics/picturecmd.h"
 #include "graphics/texts.h"
 #include "graphics/wipe/wipe.h"

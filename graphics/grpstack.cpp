@@ -11,6 +11,7 @@
 #include "graphics/draw.h"
 #include "graphics/grpcmd.h"
 #include "graphics/image.h"
+#include "graphics/maskbank.h"
 #include "graphics/texts.h"
 #include "platform/plat_box.h"
 #include "script/cmdargs.h"

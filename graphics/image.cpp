@@ -11,29 +11,15 @@
 #include "graphics/cgtable.h"
 #include "graphics/draw.h"
 #include "graphics/pdt.h"
+#include "graphics/texts.h"
 #include "platform/plat_box.h"
 
 namespace {
 
-constexpr const char kCaption[] =
-    "\x83t\x83@\x83"
-    "C\x83\x8b\x83G\x83\x89\x81[" /* ファイルエラー */;
-constexpr const char kMissing[] =
-    "%s \x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81"
-    "B" /* %s が見つかりません。 */;
-constexpr const char kUnreadable[] =
-    "%s \x82\xaa\x93\xc7\x82\xdd\x8d\x9e\x82\xdf\x82\xdc\x82\xb9\x82\xf1\x81"
-    "B" /* %s が読み込めません。 */;
 constexpr int32_t kInfoBytes = 64;
 
 // The scratch picture of load-and-copy; not one of the script's banks.
 GrpBank gLoadScratch;
-
-void Box(const char* format, const char* name) {
-  char text[kFilePathSize + 64];
-  FmtString(text, sizeof text, format, name);
-  PlatBoxShow(text, kCaption, PlatBoxButtons::Ok, PlatBoxIcon::None);
-}
 
 // A found picture file: its name with the extension that exists and its kind of folder.
 struct PictureFile {
@@ -123,14 +109,14 @@ bool LoadInto(GrpBank* b, const char* name, bool screen) {
   MarkSeen(name);
   PictureFile f;
   if (!FindPicture(name, &f)) {
-    Box(kMissing, f.name);
+    ImgFileBox(kTxtFileMissing, f.name);
     return false;
   }
   FileImage image;
   int32_t width = 0, height = 0;
   if (!ReadWhole(f, &image) || !PictureSize(f, image, &width, &height)) {
     FreeImage(&image);
-    Box(kUnreadable, f.name);
+    ImgFileBox(kTxtFileUnreadable, f.name);
     return false;
   }
   int32_t bw = screen ? gGrpScreenWidth : std::max(gGrpScreenWidth, width);
@@ -142,11 +128,17 @@ bool LoadInto(GrpBank* b, const char* name, bool screen) {
 
 }  // namespace
 
+void ImgFileBox(const char* format, const char* name) {
+  char text[kFilePathSize + 64];
+  FmtString(text, sizeof text, format, name);
+  PlatBoxShow(text, kTxtFileErrorCaption, PlatBoxButtons::Ok, PlatBoxIcon::None);
+}
+
 int32_t ImgReadFileInfo(const char* name, int32_t* kind, int32_t* width, int32_t* height) {
   *kind = *width = *height = 0;
   PictureFile f;
   if (!FindPicture(name, &f)) {
-    Box(kMissing, f.name);
+    ImgFileBox(kTxtFileMissing, f.name);
     return 0;
   }
   FileImage image{};
@@ -161,7 +153,7 @@ int32_t ImgReadFileInfo(const char* name, int32_t* kind, int32_t* width, int32_t
   FreeImage(&image);
   if (ok) return 1;
   *kind = *width = *height = 0;
-  Box(kUnreadable, f.name);
+  ImgFileBox(kTxtFileUnreadable, f.name);
   return 0;
 }
 
@@ -174,7 +166,7 @@ void ImgLoad(GrpImage* image, const char* name) {
   MarkSeen(name);
   PictureFile f;
   if (!FindPicture(name, &f)) {
-    Box(kMissing, f.name);
+    ImgFileBox(kTxtFileMissing, f.name);
     return;
   }
   FileImage file;

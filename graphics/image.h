@@ -7,6 +7,9 @@
 #include "graphics/g00.h"
 #include "script/saveblock.h"
 
+// The box about a data file that is missing (kTxtFileMissing) or cannot be read
+// (kTxtFileUnreadable), the name filled in; captioned "ファイルエラー".
+void ImgFileBox(const char* format, const char* name);
 // Reads only the first 64 bytes: for a G00 the kind is its type byte, for a PDT the mask-stream
 // offset. 1, or 0 with the outputs 0 after the error box.
 int32_t ImgReadFileInfo(const char* name, int32_t* kind, int32_t* width, int32_t* height);

@@ -25,3 +25,15 @@ inline constexpr char kTxtBankZeroRefused[] =
 inline constexpr char kTxtBankZeroDetail[] =
     "\x83\x6f\x83\x93\x83\x4e\x82\x4f\x94\xd4\x82\xcd\x8e\x67\x97\x70\x82\xc5\x82\xab\x82\xdc\x82"
     "\xb9\x82\xf1\x81\x42";
+// ファイルエラー: the caption of the boxes about picture, mask and animation files.
+inline constexpr char kTxtFileErrorCaption[] =
+    "\x83t\x83@\x83"
+    "C\x83\x8b\x83G\x83\x89\x81[";
+// %s が見つかりません。
+inline constexpr char kTxtFileMissing[] =
+    "%s \x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81"
+    "B";
+// %s が読み込めません。
+inline constexpr char kTxtFileUnreadable[] =
+    "%s \x82\xaa\x93\xc7\x82\xdd\x8d\x9e\x82\xdf\x82\xdc\x82\xb9\x82\xf1\x81"
+    "B";

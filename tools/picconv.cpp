@@ -7,6 +7,7 @@
 //                                             picture), each packed into opaque and blended parts
 //   picconv pdt10 IN.png OUT.pdt [--mask]     full colour, with the alpha as a mask
 //   picconv pdt11 IN.png OUT.pdt              at most 256 colours (alpha is not kept)
+//   picconv m00 IN.png OUT.m00 [--alpha]      a mask: the grey of each pixel, or its alpha
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -22,7 +23,8 @@ namespace {
 constexpr const char kUsage[] =
     "usage: picconv g00-0|g00-1|pdt11 IN.png OUT\n"
     "       picconv g00-2 IN.png OUT [X1,Y1,X2,Y2 ...]\n"
-    "       picconv pdt10 IN.png OUT [--mask]\n";
+    "       picconv pdt10 IN.png OUT [--mask]\n"
+    "       picconv m00 IN.png OUT [--alpha]\n";
 
 bool ParseRegion(const char* text, PicRegion* r) {
   char end = 0;
@@ -70,6 +72,8 @@ int main(int argc, char** argv) {
     bytes = PicWritePdt10(image, argc == 5);
   } else if (kind == "pdt11" && argc == 4) {
     bytes = PicWritePdt11(image);
+  } else if (kind == "m00" && (argc == 4 || (argc == 5 && std::strcmp(argv[4], "--alpha") == 0))) {
+    bytes = PicWriteM00(image.width, image.height, PicMaskLevels(image, argc == 5));
   } else {
     std::fputs(kUsage, stderr);
     return 2;

@@ -23,6 +23,7 @@
 #include "graphics/grpcmd.h"
 #include "graphics/grpstack.h"
 #include "graphics/imgcache.h"
+#include "graphics/maskbank.h"
 #include "graphics/wipe/wipe.h"
 #include "message/message.h"
 #include "platform/plat_window.h"

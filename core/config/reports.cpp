@@ -8,6 +8,7 @@
 #include "core/services/trace.h"
 #include "graphics/absent.h"
 #include "graphics/cgtable.h"
+#include "graphics/maskbank.h"
 #include "message/message.h"
 #include "script/seen.h"
 #include "sound/sound.h"
@@ -280,7 +281,7 @@ void SysReportMissingFiles() {
   r.Begin();
   for (int32_t n = 0; n < kMaskEntries; ++n) {
     name[0] = '\0';
-    if (MaskCheckFile(n, name) != 0) continue;
+    if (MaskCheckFile(gMaskNames[n], name) != 0) continue;
     FmtString(text, sizeof text, kTxtMissMaskEntry, n, name);
     r.Entry(kTxtMissMask, text, 2);
     r.maskWrote = true;

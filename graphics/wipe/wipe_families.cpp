@@ -1,4 +1,5 @@
 #include "graphics/wipe/wipe_families.h"
+#include "graphics/maskbank.h"
 
 #include <algorithm>
 #include <cstdint>

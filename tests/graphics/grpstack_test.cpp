@@ -11,6 +11,7 @@
 #include "graphics/draw.h"
 #include "graphics/grpcmd.h"
 #include "graphics/grpstack.h"
+#include "graphics/maskbank.h"
 #include "graphics/texts.h"
 #include "script/proc.h"
 #include "tests/support/graphics_cmd_fixture.h"

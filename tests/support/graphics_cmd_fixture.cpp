@@ -1,5 +1,7 @@
 #include "tests/support/graphics_cmd_fixture.h"
 
+#include "graphics/maskbank.h"
+
 #include <cstring>
 
 #include "core/config/graphics.h"
@@ -118,6 +120,11 @@ std::vector<uint8_t> GrpCmdTest::Pixels(int32_t bank) {
 std::vector<std::vector<uint8_t>> GrpCmdTest::AllBanks() {
   std::vector<std::vector<uint8_t>> all;
   for (int32_t i = 0; i < kGrpBankCount; ++i) all.push_back(Pixels(i));
+  for (const MaskBank& m : gMaskBanks) {
+    std::vector<uint8_t> levels(m.data, m.data + (m.data ? size_t(m.width) * m.height : 0));
+    levels.push_back(static_cast<uint8_t>(m.width));
+    all.push_back(levels);
+  }
   return all;
 }
 

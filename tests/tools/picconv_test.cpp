@@ -12,6 +12,7 @@
 #include "blit/tables.h"
 #include "core/services/mem.h"
 #include "graphics/g00.h"
+#include "graphics/m00.h"
 #include "graphics/pdt.h"
 #include "platform/common/png.h"
 #include "tests/support/picture_writer.h"
@@ -29,6 +30,9 @@ class PicconvTest : public ::testing::Test {
   }
   void TearDown() override {
     BltFreeTables();
+    // The decoders' blocks may have grown the check table; the next test begins a new one.
+    if (gMemCheckTable.handle) MemOsFree(gMemCheckTable.handle);
+    gMemCheckTable = MemCheckTable{};
     std::filesystem::remove_all(dir_);
   }
   // Runs the tool (built beside the tests) with the arguments; its exit code.
@@ -74,6 +78,32 @@ TEST_F(PicconvTest, RegionsAndMasksFromTheCommandLine) {
   ASSERT_EQ(Run("pdt10 " + Path("in.png") + " " + Path("out") + " --mask"), 0);
   f = Read("out");
   EXPECT_NE(f[28] | f[29], 0) << "a mask stream";
+}
+
+TEST_F(PicconvTest, MasksTakeTheGreyOrTheAlpha) {
+  PicImage p = SupportPicture(20, 10, 9, SupportAlpha::Varied);
+  p.bgra[0] = p.bgra[1] = p.bgra[2] = 255;  // white: the grey weights give 254
+  ASSERT_TRUE(PlatPngWrite(Path("in.png").c_str(), p.bgra.data(), 20, 10, 80));
+  for (bool alpha : {false, true}) {
+    SCOPED_TRACE(alpha);
+    ASSERT_EQ(Run("m00 " + Path("in.png") + " " + Path("out") + (alpha ? " --alpha" : "")), 0);
+    PicBytes f = Read("out");
+    MemBlock b{};
+    uint8_t* levels = nullptr;
+    int32_t w = 0, h = 0;
+    ASSERT_EQ(M00Decode(f.data(), int32_t(f.size()), &b.handle, &levels, &w, &h, "T"), 1);
+    ASSERT_EQ(w * 100 + h, 2010);
+    for (int32_t i = 0; i < 200; ++i) {
+      const uint8_t* px = p.bgra.data() + i * 4;
+      const int32_t grey = (gMonoTableR[px[2]] + gMonoTableG[px[1]] + gMonoTableB[px[0]]) >> 8;
+      ASSERT_EQ(levels[i], alpha ? 255 : grey) << i;  // the PNG is written opaque
+    }
+    if (!alpha) {
+      EXPECT_EQ(levels[0], 254);
+    }
+    b.data = levels;
+    MemFree(&b.handle, &b.data);
+  }
 }
 
 TEST_F(PicconvTest, RefusesWhatItCannotDo) {

@@ -183,6 +183,26 @@ PicBytes PicLzPixels(const uint8_t* bgra, int32_t pixels, PicOptions o) {
   return Container(stream, pixels * 4);
 }
 
+PicBytes PicWriteM00(int32_t width, int32_t height, const PicBytes& levels, PicOptions o) {
+  PicBytes out;
+  PutU16(&out, width);
+  PutU16(&out, height);
+  PicBytes body = PicLzBytes(levels.data(), static_cast<int32_t>(levels.size()), o);
+  out.insert(out.end(), body.begin(), body.end());
+  return out;
+}
+
+PicBytes PicMaskLevels(const PicImage& image, bool fromAlpha) {
+  PicBytes levels;
+  for (size_t i = 0; i + 3 < image.bgra.size(); i += 4) {
+    const uint8_t* p = image.bgra.data() + i;
+    // The grey weights of the player's own grey: 30, 59 and 11 parts of 256.
+    const int32_t grey = (p[2] * 7680 / 100 + p[1] * 15104 / 100 + p[0] * 2816 / 100) >> 8;
+    levels.push_back(fromAlpha ? p[3] : static_cast<uint8_t>(grey));
+  }
+  return levels;
+}
+
 PicBytes PicWriteG00Type0(const PicImage& image, PicOptions o) {
   PicBytes out = G00Header(0, image);
   PicBytes body = PicLzPixels(image.bgra.data(), image.width * image.height, o);

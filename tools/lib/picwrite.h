@@ -1,5 +1,6 @@
 // Picture writers: 32-bit pictures encoded as G00 (types 0, 1 and 2) and PDT (10 with or without
-// a mask, 11), each stream in its own encoding. Used by the picconv tool and by the tests.
+// a mask, 11), and 8-bit masks as M00, each stream in its own encoding. Used by the picconv tool
+// and by the tests.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -36,5 +37,10 @@ PicBytes PicWriteG00Type2(const PicImage& image, const std::vector<PicRegion>& r
                           PicOptions o = {});
 // PDT10: colours, and with a mask the alpha bytes (the colours then stored premultiplied).
 PicBytes PicWritePdt10(const PicImage& image, bool withMask, PicOptions o = {});
+// M00: width and height (each 1..65535) and one LZSS block of the width x height levels, rows
+// top-down.
+PicBytes PicWriteM00(int32_t width, int32_t height, const PicBytes& levels, PicOptions o = {});
+// The levels of a picture for a mask: its alpha bytes, or the grey of its colours.
+PicBytes PicMaskLevels(const PicImage& image, bool fromAlpha);
 // PDT11: at most 256 different B, G, R colours (alpha is not stored); empty when more.
 PicBytes PicWritePdt11(const PicImage& image, PicOptions o = {});
