@@ -7,10 +7,6 @@
 #include "script/command.h"
 #include "script/proc.h"
 
-int32_t gShakeX, gShakeY;
-int32_t gShakeZoom, gShakeZoomX, gShakeZoomY;
-GrpShakeState gShakeState;
-
 void ObjHandOver() {}
 void SpdtEndWipe() {}
 
@@ -31,26 +27,8 @@ void PartComputeAll() {}
 void PartDrawAll() {}
 void PartCommitAll() {}
 
-void GrpStretchMoveProc() { ProcPop(); }
-void GrpFadeProc() { ProcPop(); }
-void GrpDelayCopyProc() { ProcPop(); }
-void GrpFlashProc() { ProcPop(); }
-void GrpScrollProc() { ProcPop(); }
-void GrpShiftProc() { ProcPop(); }
-void GrpSlideProc() { ProcPop(); }
-void GrpShakeProc() { ProcPop(); }
 void ObjAnmWaitProc(int32_t, int32_t) { ProcPop(); }
 void SpdtWaitProc(int32_t) { ProcPop(); }
-void GrpCmdFilter(ScriptContext*, ScriptState*) { gCmdUnhandled = 1; }
-void GrpCmdXchg(ScriptContext*, ScriptState*) { gCmdUnhandled = 1; }
-void GrpCmdStretch(ScriptContext*, ScriptState*) { gCmdUnhandled = 1; }
-void GrpCmdStretchMove(ScriptContext*, ScriptState*) { gCmdUnhandled = 1; }
-void GrpCmdFade(ScriptContext*, ScriptState*) { gCmdUnhandled = 1; }
-void GrpCmdDelayCopy(ScriptContext*, ScriptState*) { gCmdUnhandled = 1; }
-void GrpCmdFlash(ScriptContext*, ScriptState*) { gCmdUnhandled = 1; }
-void GrpCmdScroll(ScriptContext*, ScriptState*) { gCmdUnhandled = 1; }
-void GrpCmdShift(ScriptContext*, ScriptState*) { gCmdUnhandled = 1; }
-void GrpCmdSlide(ScriptContext*, ScriptState*) { gCmdUnhandled = 1; }
 void SpdtCmd(ScriptContext*, ScriptState*) { gCmdUnhandled = 1; }
 void PartCmd(ScriptContext*, ScriptState*) { gCmdUnhandled = 1; }
 void ObjCmdDelete(ScriptContext*, ScriptState*, int32_t) { gCmdUnhandled = 1; }

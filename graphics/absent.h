@@ -9,19 +9,6 @@
 struct ScriptContext;
 struct ScriptState;
 
-// The current shake step: picture offset in screen pixels, zoom -255..255 (0 none) and its centre.
-extern int32_t gShakeX, gShakeY;
-extern int32_t gShakeZoom, gShakeZoomX, gShakeZoomY;
-
-// The running screen shake: #SHAKE (mode 0) or #SHAKEZOOM (1), its table, step and start time.
-struct GrpShakeState {
-  int32_t mode;
-  int32_t table;
-  int32_t step;
-  int32_t start;  // game clock
-};
-extern GrpShakeState gShakeState;
-
 // At a transition's end: the prepared objects replace the shown ones, the serial-PDT players of
 // bank 1 move to bank 0 (none exists).
 void ObjHandOver();
@@ -41,14 +28,6 @@ void PartComputeAll();
 void PartDrawAll();
 void PartCommitAll();
 
-void GrpStretchMoveProc();
-void GrpFadeProc();
-void GrpDelayCopyProc();
-void GrpFlashProc();
-void GrpScrollProc();
-void GrpShiftProc();
-void GrpSlideProc();
-void GrpShakeProc();
 void ObjAnmWaitProc(int32_t a0, int32_t a1);
 void SpdtWaitProc(int32_t a0);
 
@@ -58,16 +37,6 @@ void SpdtReplayEntry(const char* name, int32_t x1, int32_t y1, int32_t x2, int32
                      int32_t dx1, int32_t dy1, int32_t dx2, int32_t dy2, int32_t kind);
 
 // Module handlers and module-33 families: no opcode is known.
-void GrpCmdFilter(ScriptContext* context, ScriptState* state);
-void GrpCmdXchg(ScriptContext* context, ScriptState* state);
-void GrpCmdStretch(ScriptContext* context, ScriptState* state);
-void GrpCmdStretchMove(ScriptContext* context, ScriptState* state);
-void GrpCmdFade(ScriptContext* context, ScriptState* state);
-void GrpCmdDelayCopy(ScriptContext* context, ScriptState* state);
-void GrpCmdFlash(ScriptContext* context, ScriptState* state);
-void GrpCmdScroll(ScriptContext* context, ScriptState* state);
-void GrpCmdShift(ScriptContext* context, ScriptState* state);
-void GrpCmdSlide(ScriptContext* context, ScriptState* state);
 void SpdtCmd(ScriptContext* context, ScriptState* state);
 void PartCmd(ScriptContext* context, ScriptState* state);
 void ObjCmdDelete(ScriptContext* context, ScriptState* state, int32_t variant);

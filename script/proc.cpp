@@ -16,6 +16,7 @@
 #include "graphics/dispmap.h"
 #include "graphics/frame.h"
 #include "graphics/grpcmd.h"
+#include "graphics/timedfx.h"
 #include "graphics/wipe/wipe.h"
 #include "message/message.h"
 #include "platform/plat_box.h"

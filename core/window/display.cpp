@@ -8,7 +8,6 @@
 #include "core/window/sizemode.h"
 #include "core/window/startup.h"
 #include "core/window/window.h"
-#include "graphics/absent.h"
 #include "graphics/frame.h"
 #include "message/message.h"
 #include "platform/plat_window.h"
@@ -21,6 +20,8 @@ int32_t gScreenWidth = kDispWidth;
 int32_t gScreenHeight = kDispHeight;
 int32_t gClientWidth = kDispWidth;
 int32_t gClientHeight = kDispHeight;
+int32_t gShakeX, gShakeY;
+int32_t gShakeZoom, gShakeZoomX, gShakeZoomY;
 
 namespace {
 

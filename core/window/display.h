@@ -32,6 +32,10 @@ extern uint8_t* gBackBuffer;
 extern MemBlock gScreenImage;
 extern int32_t gScreenWidth, gScreenHeight;
 extern int32_t gClientWidth, gClientHeight;
+// The shake the paint handler applies: the picture's offset in screen pixels, and a zoom
+// -255..255 (0 none) about its centre; the screen shake of the graphics layer sets them.
+extern int32_t gShakeX, gShakeY;
+extern int32_t gShakeZoom, gShakeZoomX, gShakeZoomY;
 
 void DispInit();
 // Frees the update list and the screen image (shut-down).

@@ -11,6 +11,7 @@
 #include "graphics/grpcmd.h"
 #include "graphics/grpstack.h"
 #include "graphics/texts.h"
+#include "graphics/timedfx.h"
 #include "graphics/wipe/wipe.h"
 #include "script/proc.h"
 #include "tests/support/graphics_cmd_fixture.h"
