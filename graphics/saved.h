@@ -1,5 +1,6 @@
 // The graphics records saved with the game: the names and counts of the image cache slots, the
-// click-area map's name and switch, and the entries of the graphics stack. They lie in the
+// click-area map's name and switch, the entries of the graphics stack, and the serial-PDT cache
+// names and players. They lie in the
 // SaveBlock byte for byte, so every field is fixed-width and every offset is checked; a saved
 // file may hold anything in them, so their users terminate names and bound counts before use.
 #pragma once
@@ -80,3 +81,63 @@ static_assert(offsetof(GrpStkEntry, opacity) == 256);
 static_assert(offsetof(GrpStkEntry, copyKind) == 260);
 static_assert(offsetof(GrpStkEntry, nameReused) == 264);
 static_assert(offsetof(GrpStkEntry, whole) == 268);
+
+constexpr int32_t kSpdtSlotCount = 256;
+constexpr int32_t kSpdtPlayerCount = 32;
+constexpr int32_t kSpdtFrameMax = 64;
+
+// The name record of a serial-PDT frame-picture cache slot.
+struct SpdtName {
+  int32_t expandMode;  // 0 the picture is kept as read, 1 expanded to pixels at load
+  char name[kCacheNameSize];
+  int32_t refCount;  // 0: the slot is free
+};
+static_assert(sizeof(SpdtName) == 28);
+static_assert(offsetof(SpdtName, name) == 4);
+static_assert(offsetof(SpdtName, refCount) == 24);
+
+// One frame of a serial-PDT player: its picture's cache slot (-1: loaded when drawn), how long it
+// is shown, and the picture's name.
+struct SpdtFrame {
+  int32_t slot;
+  int32_t wait;  // ms
+  char name[kCacheNameSize];
+};
+static_assert(sizeof(SpdtFrame) == 28);
+
+// A serial-PDT player: a series of whole pictures drawn into a bank one after the other, at a
+// point, stretched into a rectangle, or one picture scrolled through a rectangle.
+struct SpdtPlayer {
+  int32_t mode;  // 0 free, 1 frames once, 2 loop, 3 stretched once, 4 loop, 5 scroll once, 6 loop
+  int32_t paused;
+  int32_t hidden;     // prepared, not yet shown: left out of all transition handling
+  int32_t keep;       // a bank-0 player without it is dropped at the end of the next transition
+  int32_t transient;  // the next picture command clears keep
+  int32_t bank;
+  int32_t x1, y1, x2, y2;  // destination
+  int32_t unused[4];
+  int32_t startX, startY, endX, endY;  // scroll points in the picture
+  int32_t curX, curY;                  // the scroll point now
+  int32_t spanX, spanY;                // |start - end| + 1
+  int32_t width, height;               // frame 0's picture at set-up
+  int32_t period;                      // ms of one scroll
+  SpdtFrame frames[kSpdtFrameMax];
+  int32_t count;
+  int32_t current;
+  int32_t end;
+  int32_t lastAdvance;  // game clock; -1 not started
+  int32_t lastDrawn;    // frame; -1 none
+  int32_t lastX, lastY;
+};
+static_assert(sizeof(SpdtPlayer) == 1920);
+static_assert(offsetof(SpdtPlayer, bank) == 20);
+static_assert(offsetof(SpdtPlayer, x1) == 24);
+static_assert(offsetof(SpdtPlayer, startX) == 56);
+static_assert(offsetof(SpdtPlayer, curX) == 72);
+static_assert(offsetof(SpdtPlayer, spanX) == 80);
+static_assert(offsetof(SpdtPlayer, width) == 88);
+static_assert(offsetof(SpdtPlayer, period) == 96);
+static_assert(offsetof(SpdtPlayer, frames) == 100);
+static_assert(offsetof(SpdtPlayer, count) == 1892);
+static_assert(offsetof(SpdtPlayer, lastAdvance) == 1904);
+static_assert(offsetof(SpdtPlayer, lastX) == 1912);

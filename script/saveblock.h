@@ -116,7 +116,8 @@ struct SaveBlock {
   ScriptContext context;
   uint8_t graphicsA[173220 - 76964];  // objects, ANM slot names
   CacheName imgCacheNames[256];
-  uint8_t graphicsB[247972 - 179364];  // serial PDT
+  SpdtName spdtNames[kSpdtSlotCount];
+  SpdtPlayer spdtPlayers[kSpdtPlayerCount];
   AreaSaved area;
   int32_t editFocus;  // the box that had the focus when the game was saved, -1 none
   EditBox editBoxes[kEditBoxCount];
@@ -154,7 +155,8 @@ static_assert(offsetof(SaveBlock, procStack) == 60392);
 static_assert(offsetof(SaveBlock, context) == 62572);
 static_assert(offsetof(SaveBlock, graphicsA) == 76964);
 static_assert(offsetof(SaveBlock, imgCacheNames) == 173220);
-static_assert(offsetof(SaveBlock, graphicsB) == 179364);
+static_assert(offsetof(SaveBlock, spdtNames) == 179364);
+static_assert(offsetof(SaveBlock, spdtPlayers) == 186532);
 static_assert(offsetof(SaveBlock, area) == 247972);
 static_assert(offsetof(SaveBlock, editFocus) == 247996);
 static_assert(offsetof(SaveBlock, editBoxes) == 248000);

@@ -6,7 +6,7 @@
 #include "blit/tables.h"
 #include "graphics/grpstack.h"
 #include "graphics/maskbank.h"
-#include "tests/graphics/cmd_fixture.h"
+#include "tests/support/graphics_cmd_fixture.h"
 
 namespace {
 

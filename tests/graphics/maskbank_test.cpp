@@ -11,7 +11,7 @@
 #include "graphics/maskbank.h"
 #include "graphics/wipe/mask_draw.h"
 #include "platform/headless/box_host.h"
-#include "tests/graphics/cmd_fixture.h"
+#include "tests/support/graphics_cmd_fixture.h"
 
 namespace {
 

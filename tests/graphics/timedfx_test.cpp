@@ -13,7 +13,7 @@
 #include "graphics/image.h"
 #include "graphics/timedfx.h"
 #include "script/proc.h"
-#include "tests/graphics/cmd_fixture.h"
+#include "tests/support/graphics_cmd_fixture.h"
 
 namespace {
 
