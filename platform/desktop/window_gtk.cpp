@@ -3,8 +3,10 @@
 // a drawing area that shows the model's window image (cairo RGB24 has the same byte order as
 // our BGRA pictures). Full screen at 640 x 480 fills the monitor and scales the picture, keeping
 // its shape and every pixel the same size (platform/common/window/scale.h); the display's own
-// mode is never changed. Only what changed is scaled and drawn again, and the drawing goes
-// straight to the window on X11, without a full-screen buffer of the toolkit's per frame.
+// mode is never changed. Only what changed is scaled and drawn again (the toolkit's buffer of
+// each draw is the size of what changed, not of the screen). The drawing stays the toolkit's
+// buffered one: a picture drawn straight into a native window of its own would cover the text
+// entries over it.
 #include <gdk/gdk.h>
 #include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
@@ -45,11 +47,6 @@ struct Host {
   WinFit fit;
   int32_t fitAreaWidth, fitAreaHeight;
   cairo_surface_t* scaled;
-  // Drawn straight into its window (X11): the toolkit then clips nothing, so the host keeps
-  // what is to be drawn again itself; an expose or a change of layout draws the whole area.
-  bool direct;
-  cairo_region_t* pending;
-  bool pendingAll;
 };
 
 struct MenuHost {
@@ -98,23 +95,13 @@ void Fit(const Host& h, double* scale, double* ox, double* oy) {
 
 // Asks for the area (null: all of it) to be drawn again.
 void Redraw(Host* h, const GdkRectangle* r) {
-  if (!r) {
-    h->pendingAll = true;
+  if (!r)
     gtk_widget_queue_draw(h->area);
-    return;
-  }
-  if (r->width <= 0 || r->height <= 0) return;
-  if (h->direct) {
-    const cairo_rectangle_int_t c{r->x, r->y, r->width, r->height};
-    if (!h->pending) h->pending = cairo_region_create();
-    cairo_region_union_rectangle(h->pending, &c);
-  }
-  gtk_widget_queue_draw_area(h->area, r->x, r->y, r->width, r->height);
+  else if (r->width > 0 && r->height > 0)
+    gtk_widget_queue_draw_area(h->area, r->x, r->y, r->width, r->height);
 }
 
 void DropSurfaces(Host* h) {
-  if (h->pending) cairo_region_destroy(h->pending);
-  h->pending = nullptr;
   if (h->image) cairo_surface_destroy(h->image);
   if (h->scaled) cairo_surface_destroy(h->scaled);
   h->image = h->scaled = nullptr;
@@ -355,44 +342,9 @@ gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
   WinSlot* w = WinModelSlot(h->window);
   GdkRectangle clip;
   if (!gdk_cairo_get_clip_rectangle(cr, &clip)) return TRUE;
-  if (h->direct && !h->pendingAll && h->pending) {
-    // Straight into the window: only what was asked for, rectangle by rectangle.
-    for (int i = 0, n = cairo_region_num_rectangles(h->pending); i < n; ++i) {
-      cairo_rectangle_int_t r;
-      cairo_region_get_rectangle(h->pending, i, &r);
-      DrawPart(cr, h, w, GdkRectangle{r.x, r.y, r.width, r.height});
-    }
-  } else {
-    DrawPart(cr, h, w, clip);
-  }
-  if (h->pending) cairo_region_destroy(h->pending);
-  h->pending = nullptr;
-  h->pendingAll = false;
+  DrawPart(cr, h, w, clip);
   CountPresented();
   return TRUE;
-}
-
-// An expose of the window (uncovered, mapped) draws the whole area: drawn straight into the
-// window, the toolkit does not say which part was exposed.
-gboolean OnAreaEvent(GtkWidget*, GdkEvent* e, gpointer data) {
-  if (e->type == GDK_EXPOSE) static_cast<Host*>(data)->pendingAll = true;
-  return FALSE;
-}
-
-// Draws straight into the area's own window where the toolkit allows it (X11), so a frame does
-// not make and clear a buffer the size of the screen first; nothing overlaps in what OnDraw
-// paints, so nothing flickers.
-void OnRealize(GtkWidget* area, gpointer data) {
-  GdkWindow* gw = gtk_widget_get_window(area);
-  if (!gw || std::strcmp(G_OBJECT_TYPE_NAME(gdk_window_get_display(gw)), "GdkX11Display") != 0)
-    return;
-  if (!gdk_window_ensure_native(gw)) return;
-  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-  gtk_widget_set_double_buffered(area, FALSE);
-  G_GNUC_END_IGNORE_DEPRECATIONS
-  Host* h = static_cast<Host*>(data);
-  h->direct = true;
-  h->pendingAll = true;
 }
 
 gboolean OnKey(GtkWidget* top, GdkEventKey* e, gpointer) {
@@ -649,8 +601,6 @@ void WindowCreated(PlatWindow window) {
   gtk_container_add(GTK_CONTAINER(h->top), h->box);
   g_signal_connect(h->area, "focus-in-event", G_CALLBACK(OnAreaFocus), h);
   g_signal_connect(h->area, "draw", G_CALLBACK(OnDraw), h);
-  g_signal_connect(h->area, "realize", G_CALLBACK(OnRealize), h);
-  g_signal_connect(h->area, "event", G_CALLBACK(OnAreaEvent), h);
   g_signal_connect(h->area, "button-press-event", G_CALLBACK(OnButton), h);
   g_signal_connect(h->area, "button-release-event", G_CALLBACK(OnButton), h);
   g_signal_connect(h->area, "motion-notify-event", G_CALLBACK(OnMotion), h);
@@ -1023,15 +973,6 @@ gboolean OnEntryKey(GtkWidget*, GdkEventKey* e, gpointer data) {
   return TRUE;  // the tab goes no further
 }
 
-// The picture may be drawn straight into a native window of its own; the entry's holder gets one
-// too, made later, so it stacks above it.
-void OnHolderRealize(GtkWidget* holder, gpointer) {
-  if (GdkWindow* gw = gtk_widget_get_window(holder)) {
-    gdk_window_ensure_native(gw);
-    gdk_window_raise(gw);
-  }
-}
-
 void EntryChanged(PlatEntry entry) {
   const WinEntrySlot* e = WinEntry(entry);
   Host* h = e ? HostOf(e->parent) : nullptr;
@@ -1039,20 +980,11 @@ void EntryChanged(PlatEntry entry) {
   EntryHost* eh = &gEntryHosts[entry - 1];
   if (!eh->widget) {
     const PlatEntryDesc& d = e->desc;
-    // Over a picture drawn straight into its window the entry would be painted over: the
-    // window goes back to the toolkit's buffered drawing while it has entries.
-    if (h->direct) {
-      h->direct = false;
-      G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-      gtk_widget_set_double_buffered(h->area, TRUE);
-      G_GNUC_END_IGNORE_DEPRECATIONS
-    }
     eh->holder = gtk_event_box_new();
     gtk_widget_set_halign(eh->holder, GTK_ALIGN_START);
     gtk_widget_set_valign(eh->holder, GTK_ALIGN_START);
     gtk_widget_set_margin_start(eh->holder, d.x);
     gtk_widget_set_margin_top(eh->holder, d.y);
-    g_signal_connect(eh->holder, "realize", G_CALLBACK(OnHolderRealize), nullptr);
     eh->widget = gtk_entry_new();
     gtk_widget_set_size_request(eh->widget, d.width, d.height);
     gtk_entry_set_width_chars(GTK_ENTRY(eh->widget), 1);

@@ -197,6 +197,15 @@ bool CheckEntryAndPointer(PlatWindow win) {
     return std::strcmp(text, "ken") == 0 && tabs == 1;
   });
   PlatEntryDestroy(entry);
+  // The entry is seen over the picture: its white back covers most of its rectangle.
+  int32_t white = 0;
+  for (int32_t y = d.y; y < d.y + d.height && y < h; ++y)
+    for (int32_t x = d.x; x < d.x + d.width && x < w; ++x) {
+      const uint8_t* p = &shot[(size_t(y) * w + x) * 4];
+      white += p[0] == 255 && p[1] == 255 && p[2] == 255;
+    }
+  const bool seen =
+      PlatWindowBackendInUse() == PlatBackend::Headless || white * 2 > d.width * d.height;
   std::vector<uint8_t> arrow(32 * 32 * 4, 0);
   for (int32_t i = 0; i < 16; ++i) std::memset(&arrow[(i * 32) * 4], 255, (i + 1) * 4);
   const PlatCursor pointer = PlatCursorCreate(arrow.data(), 32, 32, 0, 0);
@@ -204,10 +213,11 @@ bool CheckEntryAndPointer(PlatWindow win) {
   const bool shown = pointer != 0 && PlatCursorGetImage() == pointer;
   PlatCursorSetImage(0);
   PlatCursorDestroy(pointer);
-  if (!keys || !typed || !shown)
-    std::fprintf(stderr, "marrowline: the text entry holds \"%s\" after %d tabs%s\n", text, tabs,
-                 shown ? "" : "; the pointer picture was not taken");
-  return keys && typed && shown;
+  if (!keys || !typed || !shown || !seen)
+    std::fprintf(stderr, "marrowline: the text entry holds \"%s\" after %d tabs%s%s\n", text, tabs,
+                 shown ? "" : "; the pointer picture was not taken",
+                 seen ? "" : "; it was not seen over the picture");
+  return keys && typed && shown && seen;
 }
 
 }  // namespace
