@@ -48,6 +48,13 @@ int32_t ScreenAlloc(GrpBank* b) { return BankPictureAlloc(b, gGrpScreenWidth, gG
 
 int64_t Bytes(const GrpBank& b) { return int64_t{b.width} * b.height * 4; }
 
+// A BANKPUSH copy may be the picture the window shows (bank 0 pushed while shown directly), so
+// the window forgets it before it is freed.
+void FreeSavedCopy(GrpBank* b) {
+  GrpForgetShown(b->savedPixels.data);
+  MemFree(&b->savedPixels.handle, &b->savedPixels.data);
+}
+
 }  // namespace
 
 void BankPictureFree(GrpBank* b) {
@@ -99,9 +106,9 @@ int32_t BankPictureCutOut(GrpBank* dst, const GrpBank& src, int32_t x1, int32_t 
 
 void BankInitTable() {
   for (GrpBank& b : gBankTable) {
-    MemFree(&b.pixels.handle, &b.pixels.data);
-    MemFree(&b.savedPixels.handle, &b.savedPixels.data);
-    b.width = b.height = b.pushed = 0;
+    BankPictureFree(&b);
+    FreeSavedCopy(&b);
+    b.pushed = 0;
   }
   ScreenAlloc(&gBankTable[kBankScreen]);
   ScreenAlloc(&gBankTable[kBankNext]);
@@ -115,7 +122,7 @@ void BankFree(int32_t bank) {
   if (!InTable(bank)) return;
   GrpBank& b = gBankTable[bank];
   BankPictureFree(&b);
-  MemFree(&b.savedPixels.handle, &b.savedPixels.data);
+  FreeSavedCopy(&b);
   b.pushed = 0;
 }
 
@@ -233,7 +240,7 @@ void BankDropSaved() {
   for (int32_t i = 0; i < kGrpPushBankCount; ++i) {
     GrpBank& b = gBankTable[i];
     if (!b.pushed && !b.savedPixels.handle) continue;
-    MemFree(&b.savedPixels.handle, &b.savedPixels.data);
+    FreeSavedCopy(&b);
     b.savedWidth = b.savedHeight = b.pushed = 0;
   }
 }

@@ -1,6 +1,7 @@
 #include "graphics/dispobj.h"
 
 #include "blit/compose.h"
+#include "core/services/math.h"
 #include "graphics/dispmap.h"
 #include "graphics/sprite.h"
 
@@ -17,19 +18,23 @@ void SetDrawn(DispObj* d, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 }
 
 // The covered rectangle of the picture drawn at (ox, oy); false when it draws nothing.
-bool CoveredRect(const GrpImage* image, const DispObj* d, int32_t part, int32_t ox, int32_t oy,
+// The corners are computed wide and held in range: positions and boxes come from scripts, saves
+// and picture files.
+bool CoveredRect(const GrpImage* image, const DispObj* d, int32_t part, int64_t ox, int64_t oy,
                  DirtyRect* r) {
   if (!image || !image->data.data) return false;
   if (image->kind != kImgParts) {
-    *r = DirtyRect{ox, oy, ox + image->width - 1, oy + image->height - 1};
+    *r = DirtyRect{MathSat32(ox), MathSat32(oy), MathSat32(ox + image->width - 1),
+                   MathSat32(oy + image->height - 1)};
     return true;
   }
   int32_t size = 0;
   const uint8_t* blob = ImgSpriteSlot(image, part < 0 ? d->part : part, &size);
   ChrSpriteInfo info;
   if (!blob || !ChrReadInfo(blob, size, &info)) return false;
-  *r = DirtyRect{ox + info.boxX, oy + info.boxY, ox + info.boxX + info.boxWidth - 1,
-                 oy + info.boxY + info.boxHeight - 1};
+  const int64_t x1 = ox + info.boxX, y1 = oy + info.boxY;
+  *r = DirtyRect{MathSat32(x1), MathSat32(y1), MathSat32(x1 + info.boxWidth - 1),
+                 MathSat32(y1 + info.boxHeight - 1)};
   return true;
 }
 
@@ -128,14 +133,15 @@ void DispObjInit(DispObj* d, int32_t part, int32_t x, int32_t y, int32_t shown,
 
 void DispObjCalcRect(const GrpImage* image, DispObj* d, int32_t part, int32_t dx, int32_t dy) {
   DirtyRect r;
-  if (CoveredRect(image, d, part, dx + d->x, dy + d->y, &r)) SetDrawn(d, r.x1, r.y1, r.x2, r.y2);
+  if (CoveredRect(image, d, part, int64_t{dx} + d->x, int64_t{dy} + d->y, &r))
+    SetDrawn(d, r.x1, r.y1, r.x2, r.y2);
 }
 
 void DispObjCalcPartRect(const GrpImage* image, const DispObj* d, DispPartRects* list,
                          int32_t index, int32_t part, int32_t dx, int32_t dy) {
   DirtyRect r;
   if (index < 0 || index >= kDispPartRectMax) return;
-  if (!CoveredRect(image, d, part, dx + d->x, dy + d->y, &r)) return;
+  if (!CoveredRect(image, d, part, int64_t{dx} + d->x, int64_t{dy} + d->y, &r)) return;
   list->x1[index] = r.x1;
   list->y1[index] = r.y1;
   list->x2[index] = r.x2;
@@ -169,7 +175,7 @@ void DispObjCommit(DispObj* previous, DispObj* current, DispPartRects* previousL
 void DispObjDraw(const GrpImage* image, const DispObj* d, int32_t plain, int32_t part, int32_t dx,
                  int32_t dy, const uint8_t* mask) {
   if (!image || !image->data.data || !d->shown || d->opacity == 0) return;
-  const int32_t x = dx + d->x, y = dy + d->y;
+  const int32_t x = MathSat32(int64_t{dx} + d->x), y = MathSat32(int64_t{dy} + d->y);
   if (image->kind != kImgParts) {
     DrawPixels(image->data.data, image->width, image->height, image->kind == kImgAlpha, d, plain, x,
                y, mask);
@@ -182,8 +188,8 @@ void DispObjDraw(const GrpImage* image, const DispObj* d, int32_t plain, int32_t
   ChrWalkBegin(&walk, blob, size);
   ChrPartView p;
   while (ChrWalkNext(&walk, &p))
-    DrawPixels(p.pixels, p.width, p.height, p.kind == kChrPartBlended, d, plain, x + p.x, y + p.y,
-               mask);
+    DrawPixels(p.pixels, p.width, p.height, p.kind == kChrPartBlended, d, plain,
+               MathSat32(int64_t{x} + p.x), MathSat32(int64_t{y} + p.y), mask);
 }
 
 void ImgColorKeyToAlpha(GrpImage* image, int32_t blue, int32_t green, int32_t red) {

@@ -5,6 +5,7 @@
 
 #include "blit/compose.h"
 #include "core/services/lzss.h"
+#include "core/services/math.h"
 #include "graphics/bank.h"
 #include "graphics/sprite.h"
 
@@ -85,8 +86,8 @@ void DrawRegions(const uint8_t* in, int32_t size, const G00Header& h, uint8_t* p
                            .src = part.pixels,
                            .srcWidth = part.width,
                            .srcHeight = part.height,
-                           .x = I32(region) + part.x,
-                           .y = I32(region + 4) + part.y});
+                           .x = MathSat32(int64_t{I32(region)} + part.x),
+                           .y = MathSat32(int64_t{I32(region + 4)} + part.y)});
     }
   }
   FreePlain(&block);

@@ -127,12 +127,13 @@ void MoveCursor(ScriptState* state, int32_t n, int32_t op) {
   const int32_t x = ScriptArgInt(0), y = both ? ScriptArgInt(1) : ScriptArgInt(0);
   const bool moveX = both || op % 10 == 1, moveY = both || op % 10 == 2;
   MwState& s = S(n);
+  // The cursor is held to the buffer's range either side of its corner; a relative move adds wide.
   if (op < 320) {
-    if (moveX) s.cursorX = x;
-    if (moveY) s.cursorY = y;
+    if (moveX) s.cursorX = MwHoldCursor(x);
+    if (moveY) s.cursorY = MwHoldCursor(y);
   } else {
-    if (moveX) s.cursorX += x;
-    if (moveY) s.cursorY += y;
+    if (moveX) s.cursorX = MwHoldCursor(int64_t{s.cursorX} + x);
+    if (moveY) s.cursorY = MwHoldCursor(int64_t{s.cursorY} + y);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "blit/compose.h"
 #include "core/config/settings.h"
+#include "core/services/math.h"
 #include "core/services/sjis.h"
 #include "effect/filter.h"
 #include "effect/paint.h"
@@ -149,12 +150,16 @@ BackColour BackColourOf(int32_t n, int32_t state) {
   c.drawn = true;
   c.filter = attr[4];
   c.paint = attr[4] == 1;
-  c.alpha = std::clamp(attr[3] * R(n).obj.opacity / 255, 0, 255);
+  // The values come from scripts as they are: the arithmetic is wide, the results held in range.
+  c.alpha =
+      static_cast<int32_t>(std::clamp<int64_t>(int64_t{attr[3]} * R(n).obj.opacity / 255, 0, 255));
   const int32_t shift = state == 1 ? 64 : state == 2 ? -50 : 0;
   int32_t* out[3] = {&c.r, &c.g, &c.b};
   for (int32_t i = 0; i < 3; ++i) {
     c.raw[i] = attr[i];
-    *out[i] = c.paint ? std::clamp(attr[i] + shift, 0, 255) : attr[i] - 255 + shift;
+    const int64_t shifted = int64_t{attr[i]} + shift;
+    *out[i] = c.paint ? static_cast<int32_t>(std::clamp<int64_t>(shifted, 0, 255))
+                      : MathSat32(shifted - 255);
   }
   return c;
 }
@@ -422,8 +427,8 @@ void MwInitFace(int32_t n, int32_t slot) {
   const MwFaceConfig& c = gMwConfig[n].faces[slot];
   f = MwFaceSlot{.name = {},
                  .part = 0,
-                 .x = c.x,
-                 .y = c.y,
+                 .x = MwHoldPos(c.x),
+                 .y = MwHoldPos(c.y),
                  .layer = c.layer,
                  .keep = c.keep,
                  .backlog = c.backlog};

@@ -215,17 +215,18 @@ void PutHeader(uint8_t* block, int32_t w, int32_t h) {
 
 // Puts a glyph's levels into a 32-bit picture in one colour, clipped to the picture: at quality 0
 // a set pixel is the colour, opaque; a full level likewise; a partial level is blended in.
-void FontBlendGlyph(uint8_t* dst, int32_t width, int32_t height, const FontGlyph& g, int32_t gx,
-                    int32_t gy, const FontColor& c, int32_t quality) {
+// The corner is wide: a script's position plus the glyph's origin may lie past the int32 range.
+void FontBlendGlyph(uint8_t* dst, int32_t width, int32_t height, const FontGlyph& g, int64_t gx,
+                    int64_t gy, const FontColor& c, int32_t quality) {
   const int32_t full = quality == kFontQualityLow ? 4 : quality == kFontQualityHigh ? 16 : 1;
   const int32_t step = quality == kFontQualityLow ? 64 : 16;
-  const int32_t x0 = std::max(gx, 0), x1 = std::min(gx + g.width, width);
-  const int32_t y0 = std::max(gy, 0), y1 = std::min(gy + g.height, height);
-  for (int32_t y = y0; y < y1; ++y)
-    for (int32_t x = x0; x < x1; ++x) {
+  const int64_t x0 = std::max<int64_t>(gx, 0), x1 = std::min<int64_t>(gx + g.width, width);
+  const int64_t y0 = std::max<int64_t>(gy, 0), y1 = std::min<int64_t>(gy + g.height, height);
+  for (int64_t y = y0; y < y1; ++y)
+    for (int64_t x = x0; x < x1; ++x) {
       const int32_t k = g.levels[(y - gy) * g.width + (x - gx)];
       if (k == 0) continue;
-      uint8_t* d = dst + (static_cast<int64_t>(y) * width + x) * 4;
+      uint8_t* d = dst + (y * width + x) * 4;
       const int32_t s[3] = {c.b, c.g, c.r};
       if (quality == kFontQualityPlain || k >= full || d[3] == 0) {
         const int32_t a = quality == kFontQualityPlain || k >= full ? 255 : k * step;
@@ -245,8 +246,8 @@ void FontBlendGlyph(uint8_t* dst, int32_t width, int32_t height, const FontGlyph
     }
 }
 
-void DrawInto(uint8_t* picture, int32_t width, int32_t height, const FontGlyph& g, int32_t gx,
-              int32_t gy, const FontColor* color, const FontColor* shadow) {
+void DrawInto(uint8_t* picture, int32_t width, int32_t height, const FontGlyph& g, int64_t gx,
+              int64_t gy, const FontColor* color, const FontColor* shadow) {
   if (picture == nullptr || color == nullptr) return;
   if (shadow != nullptr && gFontShadow)
     FontBlendGlyph(picture, width, height, g, gx + 2, gy + 2, *shadow, gFontQuality);
@@ -382,7 +383,7 @@ int32_t FontDrawChar(void* pictureA, void* pictureB, int32_t width, int32_t heig
     FontKeepGlyph(code, g);
   }
   if (width <= 0 || height <= 0) return 1;
-  const int32_t gx = x + g.originX, gy = y + gFontSize - g.originY;
+  const int64_t gx = int64_t{x} + g.originX, gy = int64_t{y} + gFontSize - g.originY;
   DrawInto(static_cast<uint8_t*>(pictureA), width, height, g, gx, gy, colorA, shadowA);
   DrawInto(static_cast<uint8_t*>(pictureB), width, height, g, gx, gy, colorB, shadowB);
   return 1;

@@ -311,8 +311,8 @@ void MwGetAttr(int32_t n, int32_t* r, int32_t* g, int32_t* b, int32_t* a, int32_
 void MwSetPos(int32_t n, int32_t mode, int32_t x, int32_t y) {
   if (!MwValid(n)) return;
   ModeFlags(mode, &S(n).reqFromRight, &S(n).reqFromBottom);
-  S(n).reqX = x;
-  S(n).reqY = y;
+  S(n).reqX = MwHoldPos(x);
+  S(n).reqY = MwHoldPos(y);
 }
 
 void MwGetPos(int32_t n, int32_t* mode, int32_t* x, int32_t* y) {
@@ -325,8 +325,8 @@ void MwGetPos(int32_t n, int32_t* mode, int32_t* x, int32_t* y) {
 void MwResetPos(int32_t n) {
   if (!MwValid(n)) return;
   const MwConfig& c = gMwConfig[n];
-  S(n).reqX = c.posX;
-  S(n).reqY = c.posY;
+  S(n).reqX = MwHoldPos(c.posX);
+  S(n).reqY = MwHoldPos(c.posY);
   S(n).reqFromRight = c.posFromRight ? 1 : 0;
   S(n).reqFromBottom = c.posFromBottom ? 1 : 0;
 }
@@ -335,8 +335,8 @@ void MwPlace(int32_t n, int32_t mode, int32_t x, int32_t y) {
   if (!MwValid(n)) return;
   MwCalcFrame(n);
   ModeFlags(mode, &S(n).placeFromRight, &S(n).placeFromBottom);
-  S(n).placeX = x;
-  S(n).placeY = y;
+  S(n).placeX = MwHoldPos(x);
+  S(n).placeY = MwHoldPos(y);
   PlaceRect(n);
 }
 
@@ -555,7 +555,14 @@ void MwNormalizeStates() {
     s.cursorX = std::clamp(s.cursorX, 0, kMaxBufferSide);
     s.cursorY = std::clamp(s.cursorY, 0, kMaxBufferSide);
     s.lineStartX = std::clamp(s.lineStartX, 0, kMaxBufferSide);
-    for (MwFaceSlot& f : s.faces) TerminateWhole(f.name, kMwFaceNameSize);
+    for (int32_t* v : {&s.reqX, &s.reqY, &s.placeX, &s.placeY, &s.placeLeft, &s.placeTop,
+                       &s.placeRight, &s.placeBottom, &s.x, &s.y})
+      *v = MwHoldPos(*v);
+    for (MwFaceSlot& f : s.faces) {
+      TerminateWhole(f.name, kMwFaceNameSize);
+      f.x = MwHoldPos(f.x);
+      f.y = MwHoldPos(f.y);
+    }
     MwCalcAdvance(n);
   }
 }

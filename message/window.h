@@ -108,6 +108,19 @@ struct MwRuntime {
 extern MwRuntime gMwRuntime[kMwWindowCount];
 
 inline bool MwValid(int32_t n) { return n >= 0 && n < kMwWindowCount; }
+// Window positions and face offsets from scripts, saves and the configuration are held to this
+// range (far beyond any screen), so the frame layout's sums stay within 32 bits.
+constexpr int32_t kMwPosLimit = 1 << 20;
+inline int32_t MwHoldPos(int32_t v) {
+  return v < -kMwPosLimit ? -kMwPosLimit : v > kMwPosLimit ? kMwPosLimit : v;
+}
+// The text cursor likewise, within a text buffer's largest side either side of its corner.
+constexpr int32_t kMwCursorLimit = 32767;
+inline int32_t MwHoldCursor(int64_t v) {
+  return static_cast<int32_t>(v < -kMwCursorLimit  ? -kMwCursorLimit
+                              : v > kMwCursorLimit ? kMwCursorLimit
+                                                   : v);
+}
 
 void MwInit(int32_t n);
 void MwRelease(int32_t n);

@@ -45,6 +45,9 @@ enum class PlatOpenMode : int32_t {
 // here gets its last component as given (converted to UTF-8).
 PlatFile PlatFileOpen(const char* path, PlatOpenMode mode);
 void PlatFileClose(PlatFile file);
+// Puts what was written on the disc and closes the file (closed whatever happens); false when
+// the flush or the close reports a failure, as a full disk or a network folder may only then.
+bool PlatFileFinish(PlatFile file);
 
 // Reads up to size bytes at the current position; returns the bytes read (0 at the end),
 // -1 for a bad handle or a read error.
@@ -66,7 +69,8 @@ PlatPathKind PlatPathGetKind(const char* path);
 bool PlatFileRemove(const char* path);                  // files only
 bool PlatFileRename(const char* from, const char* to);  // false when "to" exists
 // Renames a file over another in one step: "to" holds either its old or the new contents,
-// whatever happens. False when "from" is missing or either name is refused.
+// whatever happens; the folder is then flushed, so the new name lasts. False when "from" is
+// missing, either name is refused, or the rename or the folder's flush fails.
 bool PlatFileReplace(const char* from, const char* to);
 bool PlatFolderMake(const char* path);  // false when it exists or its parent is missing
 

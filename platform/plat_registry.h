@@ -8,6 +8,10 @@
 //   [Software\ZYV\PRODUCT]        a key (created even when no value follows)
 //   SAV_FOLDER="C:\GAME"          a text value: everything between the first and the last quote
 //   DAT_EXIST=dword:1             a 32-bit number (decimal or 0x hex)
+//   NAME=raw:1:41420043           any type and bytes in hex (what the two forms above cannot carry)
+//   =4e3d31=...  [=4b]            a name or key path in hex after "=" (one with "=", a line end,
+//                                 edge blanks or bytes with no UTF-8 form)
+// What is written reads back byte for byte.
 #pragma once
 
 #include <cstdint>

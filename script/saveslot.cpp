@@ -18,6 +18,7 @@
 #include "platform/plat_box.h"
 #include "platform/plat_file.h"
 #include "platform/plat_sys.h"
+#include "script/code.h"
 #include "script/flow.h"
 #include "script/proc.h"
 #include "script/readflag.h"
@@ -123,6 +124,43 @@ int32_t ReadSlot(int32_t slot, SaveBlock* out) {
 
 // The block a load reads into before it may become the running game.
 SaveBlock gLoadBlock;
+
+// The code length of a scene as it loads, -1 when it does not. The scene is loaded beside the
+// running one, which keeps its code area and last file time.
+int32_t SceneCodeLength(int32_t scene) {
+  ScriptContext context{};
+  ScriptState state{};
+  const SysDateTime time = gSeenFileTime;
+  const int32_t length = SeenLoad(&context, &state, scene, 0) ? state.codeLength : -1;
+  SeenFree(&context, &state);
+  CodeSetArea(gScriptState.codeBase, gScriptState.codeLength);
+  gSeenFileTime = time;
+  return length;
+}
+
+// A block can become the running game: its scene loads, and the resume offset and every saved
+// call's return offset lie within the code of their scenes. Checked before the running game is
+// released, so a damaged slot leaves it as it was.
+bool Resumable(const SaveBlock& b) {
+  const int32_t length = SceneCodeLength(b.context.scene);
+  if (length <= 0 || b.context.offset >= length) return false;
+  for (int32_t i = 0; i < b.context.calls.count; ++i) {
+    const CallFrame& f = b.context.calls.frames[i];
+    if (f.kind < 0) continue;  // a dummy frame returns nowhere
+    const int32_t frameLength = f.scene == b.context.scene ? length : SceneCodeLength(f.scene);
+    if (frameLength <= 0 || f.offset >= frameLength) return false;
+  }
+  return true;
+}
+
+int32_t RefuseDamaged(const char* what) {
+  char line[kFilePathSize + 96];
+  FmtString(line, sizeof line,
+            "%s is damaged: its scene or a resume point is not in the scenes; the game goes on",
+            what);
+  PlatErrorLine(line);
+  return 0;
+}
 
 }  // namespace
 
@@ -316,6 +354,7 @@ int32_t SaveLoadSlot(int32_t slot, int32_t testOnly, int32_t confirm) {
   if (slot == kSaveChoiceSlot) {
     if (!gChoiceSnapshotPresent || !SaveCheckBlock(&gChoiceSnapshot)) return 0;
     if (testOnly) return 1;
+    if (!Resumable(gChoiceSnapshot)) return RefuseDamaged("the choice snapshot");
     DbgMessage(gSysComConfigs[kSysComChoiceLoad].text, nullptr, 0);
     SysRelease();
     SysInit();
@@ -327,6 +366,11 @@ int32_t SaveLoadSlot(int32_t slot, int32_t testOnly, int32_t confirm) {
   }
   if (!SlotInRange(slot) || !ReadSlot(slot, &gLoadBlock)) return 0;
   if (testOnly) return 1;
+  if (!Resumable(gLoadBlock)) {
+    char name[kFilePathSize];
+    SaveSlotName(slot, name, sizeof name);
+    return RefuseDamaged(name);
+  }
   DbgMessage(kTxtLoaded, nullptr, 0);
   SysRelease();
   SysInit();

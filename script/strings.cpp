@@ -164,7 +164,8 @@ void ScriptCmdString(ScriptContext*, ScriptState* state) {
       return;
     case 4:
       ScriptReadCmdArgs(state, "SS");
-      gStore = Sign(StrCompare(ExprArgText(&gCmdArgs[0]), ExprArgText(&gCmdArgs[1])));
+      // A variable never set has no text: the comparison tells it from an empty one.
+      gStore = Sign(StrCompare(ScriptArgText(0), ScriptArgText(1)));
       return;
     case 5:
       if (form == 0) {

@@ -219,9 +219,10 @@ void BgmPlayCd(const char* name, int32_t playCount, int32_t fadeMs, int32_t resu
   VolSetCdFactor(kVolFactorCategory, gSndCategoryVolume[kSndVolumeBgm], 0);
   const CdTrackEntry& track = gCdTracks[entry];
   CdTime start = track.start;
-  if (resume)
-    start =
-        CdTime{gBgmCdPaused.track, gBgmCdPaused.minute, gBgmCdPaused.second, gBgmCdPaused.frame};
+  // The paused position comes from a saved game: one no disc can hold plays from the track's start.
+  const CdTime paused{gBgmCdPaused.track, gBgmCdPaused.minute, gBgmCdPaused.second,
+                      gBgmCdPaused.frame};
+  if (resume && CdTimeInRange(paused)) start = paused;
   CdPlay(&start, &track.loop, &track.end, playCount == 0 ? 1 : 0, fadeMs, fadeMs > 0 ? 0 : kVolMax,
          kVolMax);
 }

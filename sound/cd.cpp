@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/services/file.h"
+#include "core/services/math.h"
 #include "core/services/sjis.h"
 #include "core/window/pacing.h"
 #include "platform/plat_cdaudio.h"
@@ -37,8 +38,9 @@ bool IsCdRom(int32_t drive) {
 
 bool HoldsMark(int32_t drive) { return gCd.markFile[0] && FileExistsOnDrive(drive, gCd.markFile); }
 
+// Computed wide and held in range: a time may come from a script.
 int32_t Frames(const CdTime& t) {
-  return (t.minute * 60 + t.second) * kPlatCdFramesPerSecond + t.frame;
+  return MathSat32((int64_t{t.minute} * 60 + t.second) * kPlatCdFramesPerSecond + t.frame);
 }
 
 void ToMsf(int32_t frames, int32_t* minutes, int32_t* seconds, int32_t* rest) {

@@ -80,12 +80,16 @@ void MovTerm() {
 
 void MovOpen(const char* path, PlatWindow parent, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
              int32_t kind) {
-  gMov.x1 = std::min(x1, x2);
-  gMov.x2 = std::max(x1, x2);
-  gMov.y1 = std::min(y1, y2);
-  gMov.y2 = std::max(y1, y2);
-  gMov.width = gMov.x2 - gMov.x1 + 1;
-  gMov.height = gMov.y2 - gMov.y1 + 1;
+  // The rectangle comes from a script or a saved game: it is clipped to the client area, so the
+  // picture is never scaled to more than the screen. One wholly outside leaves the movie its
+  // sound only (no picture, width and height 0).
+  gMov.x1 = std::max(std::min(x1, x2), 0);
+  gMov.x2 = std::min(std::max(x1, x2), gGrpScreenWidth - 1);
+  gMov.y1 = std::max(std::min(y1, y2), 0);
+  gMov.y2 = std::min(std::max(y1, y2), gGrpScreenHeight - 1);
+  gMov.width = std::max(gMov.x2 - gMov.x1 + 1, 0);
+  gMov.height = std::max(gMov.y2 - gMov.y1 + 1, 0);
+  if (gMov.width == 0 || gMov.height == 0) gMov.width = gMov.height = 0;
   gMov.kind = kind;
   if (kind != kMovAvi && kind != kMovMpeg) return;
   gMov.movie = PlatMovieOpen(path);

@@ -25,8 +25,8 @@ struct MovState {
   PlatWindow parent;    // the window holding the child area; 0 none
   int32_t windowShown;  // the child area shows the movie (from the play on)
   int32_t kind;
-  int32_t x1, y1, x2, y2;  // client coordinates, normalised
-  int32_t width, height;   // x2 - x1 + 1, y2 - y1 + 1
+  int32_t x1, y1, x2, y2;  // client coordinates, normalised and clipped to the client area
+  int32_t width, height;   // x2 - x1 + 1, y2 - y1 + 1; 0 when nothing lies inside
   int32_t loop;            // play again from the start at the end
   int32_t closeAtEnd;
   int32_t lastPoll;  // thread clock of the last poll

@@ -123,6 +123,11 @@ void IniKeyCdTrack(IniScan* s) {
       return;
     }
     if (!ReadCdTime(s, &t[k])) return;
+    // A time no disc can hold is a damaged setting, not a position to play from.
+    if (!CdTimeInRange(t[k])) {
+      IniFail(s);
+      return;
+    }
   }
   if (!IniExpect(s, "=\"")) return;
   if (!IniReadString(s)) return;

@@ -33,6 +33,12 @@ struct CdTime {
   int32_t frame;
 };
 
+// A position a disc can hold: track 0..99, minute 0..99, second 0..59, frame 0..74 (75 a second).
+inline bool CdTimeInRange(const CdTime& t) {
+  return t.track >= 0 && t.track <= 99 && t.minute >= 0 && t.minute <= 99 && t.second >= 0 &&
+         t.second <= 59 && t.frame >= 0 && t.frame <= 74;
+}
+
 // One music track played from the CD: #CDTRACK=start-end-loop="name".
 struct CdTrackEntry {
   CdTime start;

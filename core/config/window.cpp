@@ -103,7 +103,7 @@ const IniValueKey kMwNameKeys[] = {
     {"POS=", nullptr, MW_AT(namePosX), 2, kIniAny},
     {"MOJI_SIZE=", nullptr, MW_AT(nameMojiSize), 1, kIniAny},
     {"MOJI_REP=", nullptr, MW_AT(nameMojiRep), 1, kIniAny},
-    {"MOJI_POS=", nullptr, MW_AT(nameMojiPosX), 2, IniAtLeast(0)},
+    {"MOJI_POS=", nullptr, MW_AT(nameMojiPosX), 2, IniClamp(0, kMwMojiPosMax)},
     {"MOJI_MIN=", nullptr, MW_AT(nameMojiMin), 1, IniAtLeast(1)},
     {"WAKU_DIR=", nullptr, MW_AT(nameWakuDir), 1, kIniAny},
     {"WAKU_SETNO=", nullptr, MW_AT(nameWakuSetNo), 1, IniOutside(0, kMwCount - 1, -1)},
@@ -116,7 +116,7 @@ const IniValueKey kMwMojiKeys[] = {
     {"CNT=", nullptr, MW_AT(mojiCntX), 2, IniAtLeast(1)},
     {"MIN=", nullptr, MW_AT(mojiMinX), 2, IniAtLeast(1)},
     {"MAX=", nullptr, MW_AT(mojiMaxX), 2, kIniAny},
-    {"POS=", nullptr, MW_AT(mojiPosTop), 4, IniAtLeast(0)},
+    {"POS=", nullptr, MW_AT(mojiPosTop), 4, IniClamp(0, kMwMojiPosMax)},
 };
 
 // After ANM_; anything else is an error.

@@ -18,6 +18,9 @@ struct MwFaceConfig {
   int32_t backlog;
 };
 
+// The largest text margin: the window's sides add it to the text buffer's (itself at most 32767).
+constexpr int32_t kMwMojiPosMax = 32767;
+
 // One message window's configuration: 95 int32 fields in this order.
 struct MwConfig {
   int32_t mojiSize;            // MOJI_SIZE= (the window set-up writes back the clamped size)
@@ -25,7 +28,7 @@ struct MwConfig {
   int32_t mojiCntX, mojiCntY;  // MOJI_CNT=, each at least 1
   int32_t mojiMinX, mojiMinY;  // MOJI_MIN=, each at least 1
   int32_t mojiMaxX, mojiMaxY;  // MOJI_MAX=
-  int32_t mojiPosTop, mojiPosBottom, mojiPosLeft, mojiPosRight;  // MOJI_POS=, each at least 0
+  int32_t mojiPosTop, mojiPosBottom, mojiPosLeft, mojiPosRight;  // MOJI_POS=, each 0..32767
   int32_t textColor;                                             // colour-table index, no key
   int32_t shadowColor;                                           // colour-table index, no key
   int32_t keyCurMod;                                             // KEYCUR_MOD= mode
@@ -37,7 +40,7 @@ struct MwConfig {
   int32_t nameMojiSize;                                          // NAME_MOJI_SIZE=
   int32_t nameMojiRep;                                           // NAME_MOJI_REP=
   int32_t nameMojiMin;                                           // NAME_MOJI_MIN=, at least 1
-  int32_t nameMojiPosX, nameMojiPosY;                            // NAME_MOJI_POS=, each at least 0
+  int32_t nameMojiPosX, nameMojiPosY;                            // NAME_MOJI_POS=, each 0..32767
   int32_t nameWakuDir;                                           // NAME_WAKU_DIR=
   int32_t nameWakuSetNo;                                         // NAME_WAKU_SETNO=, 0..63 or -1
   int32_t anmMod;                                                // ANM_MOD=

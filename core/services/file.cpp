@@ -394,7 +394,12 @@ int32_t FileWriteReplace(const char* name, const void* data, int32_t length, int
   if (StrSize(path) + 4 > kFilePathSize) return 0;
   StrCopy(temp, path);
   StrCopy(temp + StrSize(path) - 1, "_new");
-  if (!FileWrite(temp, data, length, -1, -1)) {
+  // The new contents reach the disc before the rename puts them over the old file: a write error
+  // the flush or the close reports leaves the old file as it was.
+  PlatFile file = OpenPath(temp, -1, -1, PlatOpenMode::Create);
+  if (file == kPlatFileNone) return 0;
+  const bool written = WriteAt(file, data, 0, PlatSeekFrom::Current, length);
+  if (!PlatFileFinish(file) || !written) {
     PlatFileRemove(temp);
     return 0;
   }

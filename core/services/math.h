@@ -66,6 +66,12 @@ void SysGetLocalTime(int32_t* year, int32_t* month, int32_t* day, int32_t* dayOf
                      int32_t* minute, int32_t* second, int32_t* ms);
 void SysGetLocalDateTime(SysDateTime* out);
 
+// A sum or product computed in 64 bits, held to the int32 range (positions and corners from
+// outside data: far outside stays far outside, without wrapping round).
+inline int32_t MathSat32(int64_t v) {
+  return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v);
+}
+
 // Inclusive rectangles; (-1, -1, -1, -1) stands for "no rectangle" / "the whole surface".
 void MathRectNormalize(int32_t width, int32_t height, int32_t* x1, int32_t* y1, int32_t* x2,
                        int32_t* y2);

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "graphics/draw.h"
+#include "graphics/frame.h"
 #include "graphics/image.h"
+#include "script/proc.h"
 #include "tests/support/graphics_fixture.h"
 
 namespace {
@@ -127,6 +131,30 @@ TEST_F(BankTest, PushAllKeepsTheKeptBankAndDropSavedClearsEveryPush) {
   BankDropSaved();
   EXPECT_EQ(BankAnyPushed(), 0);
   EXPECT_EQ(First(4), 4);
+}
+
+// Bank 0 shown directly and then pushed: its pixels are the pushed copy while the window still
+// shows them. Every way of freeing that copy points the window elsewhere first.
+TEST_F(BankTest, FreeingAPushedCopyThatIsShownForgetsIt) {
+  const std::vector<std::pair<const char*, void (*)()>> frees = {
+      {"drop saved", [] { BankDropSaved(); }},
+      {"free", [] { BankFree(kBankScreen); }},
+      {"free table", [] { BankFreeTable(); }},
+      {"init table", [] { BankInitTable(); }},
+  };
+  static std::vector<uint8_t> surface(640 * 480 * 4);  // outlives the test: the window keeps it
+  gComposeSurface = surface.data();
+  for (const auto& [name, free] : frees) {
+    BankInitTable();
+    uint8_t* shown = static_cast<uint8_t*>(gBankTable[kBankScreen].pixels.data);
+    ProcSetScreenBuffer(shown);
+    BankPush(kBankScreen, 0);
+    ASSERT_EQ(gBankTable[kBankScreen].savedPixels.data, shown);
+    free();
+    EXPECT_EQ(gBackBuffer, surface.data()) << name;
+  }
+  gComposeSurface = nullptr;
+  BankInitTable();
 }
 
 TEST_F(BankTest, SwapExchangesOnlyThePictures) {

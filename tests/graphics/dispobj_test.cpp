@@ -103,6 +103,29 @@ TEST_F(DispObjTest, CoveredRectangleOfEachKind) {
   DispObjCalcPartRect(&image_, &d, &list, 32, 0, 2, 3);  // past the list: nothing
 }
 
+// Positions from scripts and saves, and boxes from picture files, near the ends of the range: the
+// corners are held in range instead of wrapping round.
+TEST_F(DispObjTest, CoveredRectangleFarOutsideStaysInRange) {
+  PicImage p = SupportPicture(32, 16, 2);
+  Parts(p, {{0, 0, 31, 15}});
+  int32_t size = 0;
+  auto* blob = const_cast<uint8_t*>(ImgSpriteSlot(&image_, 0, &size));
+  ASSERT_NE(blob, nullptr);
+  for (int32_t i = 0; i < 4; ++i) blob[4 + i] = uint8_t(uint32_t(INT32_MAX - 8) >> (8 * i));
+  DispObj d;
+  DispObjInit(&d, 0, INT32_MAX, INT32_MIN, 1, nullptr);
+  DispObjCalcRect(&image_, &d, -1, 100, -100);
+  EXPECT_EQ(d.drawnX1, INT32_MAX);
+  EXPECT_EQ(d.drawnY1, INT32_MIN);
+  DispObjDraw(&image_, &d, 0, -1, 100, -100, nullptr);
+  EXPECT_EQ(At(0, 0), 0u);
+  Pixels(SupportPicture(10, 4, 1), kImgOpaque);
+  DispObjInit(&d, 0, INT32_MAX, INT32_MAX, 1, nullptr);
+  DispObjCalcRect(&image_, &d, -1, 0, 0);
+  EXPECT_EQ(d.drawnX2, INT32_MAX);
+  EXPECT_EQ(d.drawnY2, INT32_MAX);
+}
+
 TEST_F(DispObjTest, ChangesMarkTheOldThenTheNewRectangle) {
   DispObj base;
   DispObjInit(&base, 0, 0, 0, 1, nullptr);

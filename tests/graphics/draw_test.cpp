@@ -166,6 +166,11 @@ TEST_F(DrawTest, TextAdvancesByCharacterWidthAndStopsAtACutCharacter) {
   }
   BankDrawText(nullptr, 0, 0, 0, 24, 0, 0, 0, 0);
   EXPECT_EQ(MergedRects(), "");
+  // A script's position at the ends of the range: the glyph corners lie outside the bank.
+  for (auto [x, y] : {std::pair{2147483640, 0}, std::pair{0, INT32_MAX}, std::pair{INT32_MIN, 0}}) {
+    BankDrawText("AB", 0, x, y, 24, 255, 255, 255, 0);
+    EXPECT_EQ(BankPixel(0, 0, 0), 0u) << x << "," << y;
+  }
 }
 
 TEST_F(DrawTest, PaintFilterAndPixelsMarkTheScreen) {

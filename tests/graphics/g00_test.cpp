@@ -212,6 +212,8 @@ TEST_F(G00Test, DamagedFilesStayInside) {
       {"part larger than its blob", Type2(8, 2, 0, 0, tooBig), 1, firstOnly},
       {"more parts than stored", Type2(8, 2, 0, 0, manyParts), 1, both},
       {"region off the picture", Type2(8, 2, -50, 70000, blob), 1, std::vector<uint32_t>(16, 0)},
+      {"region at the largest position", Type2(8, 2, INT32_MAX, INT32_MAX, blob), 1,
+       std::vector<uint32_t>(16, 0)},
       {"width 0", Join(Header(0, 0, 4), PicBytes(40, 0)), 0, {}},
       {"absurd size", Join(Header(1, 65535, 65535), PicBytes(40, 0)), 0, {}},
       {"type 3", Join(Header(3, 2, 2), PicBytes(40, 0)), 0, {}},

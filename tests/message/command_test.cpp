@@ -306,8 +306,16 @@ TEST_F(MwCommandTest, TextCursorCommands) {
     const char* args;
     int32_t wantX, wantY;
   } cases[] = {
-      {310, "(40, 16)", 40, 16}, {311, "(40)", 40, 8}, {312, "(16)", 24, 16},
-      {320, "(-8, 8)", 16, 16},  {321, "(-8)", 16, 8}, {322, "(-8)", 24, 0},
+      {310, "(40, 16)", 40, 16},
+      {311, "(40)", 40, 8},
+      {312, "(16)", 24, 16},
+      {320, "(-8, 8)", 16, 16},
+      {321, "(-8)", 16, 8},
+      {322, "(-8)", 24, 0},
+      // Far positions are held to the buffer's range either side of its corner.
+      {311, "(2147483647)", 32767, 8},
+      {321, "(2147483647)", 32767, 8},
+      {320, "(-2147483647, -2147483647)", -32767, -32767},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -318,6 +326,10 @@ TEST_F(MwCommandTest, TextCursorCommands) {
     EXPECT_EQ(S(0).cursorY, c.wantY) << c.op;
     EXPECT_EQ(R(0).nameLine, 0) << c.op;
   }
+  // A move from the far end of the range stays within it.
+  SetUp();
+  RunCmd(311, 0, "(2147483647)", "cmd 0 3 321 0 (1)");
+  EXPECT_EQ(S(0).cursorX, 32767);
   // 330 reads the cursor into two variables; 300 starts the hanging indent where it is.
   SetUp();
   S(0).cursorX = 24, S(0).cursorY = 8;

@@ -266,4 +266,33 @@ TEST_F(WindowTest, StatesFromASavedGameArePutInRange) {
   EXPECT_EQ(gMwDrawOrder[63], 1);
 }
 
+// Positions at the ends of the range, from a saved game and from the position commands: held in
+// range, so laying the windows out and drawing them never overflows.
+TEST_F(WindowTest, FarPositionsAreHeldInRangeBeforeTheLayout) {
+  std::memcpy(&S(0).reqX, "\x1d\xff\xff\x7f", 4);
+  S(1).reqX = INT32_MIN;
+  S(1).placeY = INT32_MAX;
+  S(1).x = INT32_MIN;
+  S(1).faces[0].x = INT32_MAX;
+  S(1).faces[0].y = INT32_MIN;
+  MwNormalizeStates();
+  EXPECT_EQ(S(0).reqX, kMwPosLimit);
+  EXPECT_EQ(S(1).reqX, -kMwPosLimit);
+  EXPECT_EQ(S(1).placeY, kMwPosLimit);
+  EXPECT_EQ(S(1).faces[0].y, -kMwPosLimit);
+  for (int32_t n : {0, 1}) MwLayout(n, 1);
+  MwSetPos(2, 3, INT32_MAX, INT32_MIN);
+  int32_t mode = 0, x = 0, y = 0;
+  MwGetPos(2, &mode, &x, &y);
+  EXPECT_EQ(x, kMwPosLimit);
+  EXPECT_EQ(y, -kMwPosLimit);
+  MwLayout(2, 1);
+  MwPlace(3, 0, INT32_MIN, INT32_MAX);
+  MwLayout(3, 0);
+  MwSetPos(4, 0, 100, 50);  // within range: kept as given
+  MwGetPos(4, &mode, &x, &y);
+  EXPECT_EQ(x, 100);
+  EXPECT_EQ(y, 50);
+}
+
 }  // namespace

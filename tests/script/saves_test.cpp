@@ -167,6 +167,7 @@ TEST_F(SavesTest, ASlotComesBackWithEveryBankStringProcessFrameAndClock) {
   ProcPush1(ProcWaitTime, 9);
   ProcSet(ProcScript, nullptr);
   gScriptContext.calls.count = 2;
+  gScriptContext.calls.frames[0] = CallFrame{.scene = 1, .offset = 1, .kind = kCallKindFarcall};
   gScriptContext.calls.frames[1] = CallFrame{.scene = 1, .offset = 3, .kind = kCallKindGosub};
   gGameClock = 123456;
   gFrameClock = -77;
@@ -249,6 +250,21 @@ TEST_F(SavesTest, DamagedSlotsAreRefusedAndTheGameGoesOn) {
       {"window 64", save_slot::Make({.caption = "TEST"}, with(sb::kWindow, 64))},
       {"scene 10000", save_slot::Make({.caption = "TEST"}, with(sb::kContext + sb::kScene, 10000))},
       {"graphics stack 129", save_slot::Make({.caption = "TEST"}, with(sb::kGrpStackCount, 129))},
+      // The scene or a resume point the slot names is not in the game's scenes.
+      {"scene missing", save_slot::Make({.caption = "TEST"}, with(sb::kContext + sb::kScene, 5))},
+      {"resume offset past the code",
+       save_slot::Make({.caption = "TEST"}, with(sb::kContext + sb::kOffset, 100000))},
+      {"call frame in a missing scene",
+       save_slot::Make({.caption = "TEST"}, ByteImage(with(sb::kCallCount, 1))
+                                                .Put32(sb::kCallFrames, 5)
+                                                .Put32(sb::kCallFrames + 44, 0)
+                                                .Bytes())},
+      {"call frame offset past the code",
+       save_slot::Make({.caption = "TEST"}, ByteImage(with(sb::kCallCount, 1))
+                                                .Put32(sb::kCallFrames, 1)
+                                                .Put32(sb::kCallFrames + 4, 100000)
+                                                .Put32(sb::kCallFrames + 44, 1)
+                                                .Bytes())},
       {"click wait into a bank that does not exist",
        save_slot::Make({.caption = "TEST"},
                        ByteImage(with(sb::kProc, ProcWaitClick)).Put32(sb::kProc + 4, 7).Bytes())},

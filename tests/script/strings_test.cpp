@@ -101,6 +101,11 @@ TEST_F(StringsTest, CommandsThatStoreANumber) {
       {Cmd(4, 0, "(\"abc\", \"abc\")"), 0},
       {Cmd(4, 0, "(\"Ａ\", \"A\")"), -1},  // two-byte characters before one-byte ones
       {Cmd(4, 0, "(S[9], \"a\")"), -1},
+      // A text never set is not an empty one: below it when first, above it when second.
+      {Cmd(4, 0, "(S[99], S[98])"), -1},
+      {Cmd(4, 0, "(\"\", S[99])"), 1},
+      {Cmd(4, 0, "(S[99], \"\")"), -1},
+      {Cmd(4, 0, "(\"\", \"\")"), 0},
       {Cmd(18, 0, "(\"１２３\")"), 123},
       {Cmd(18, 0, "(\" -45abc\")"), -45},
       {Cmd(18, 0, "(\"－１２\")"), -12},

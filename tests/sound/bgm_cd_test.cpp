@@ -106,6 +106,12 @@ TEST_F(BgmCdTest, PositionsPauseAndResumeFollowTheDisc) {
   BgmResume();
   EXPECT_EQ(gCdPlaying, 1);
   EXPECT_NEAR(BgmGetPositionMs(), pausedMs, 50);
+  // A saved paused position no disc holds plays from the track's start instead.
+  BgmPause();
+  gBgmCdPaused.minute = 30000000;
+  BgmResume();
+  EXPECT_EQ(gCdPlaying, 1);
+  EXPECT_LT(BgmGetPositionMs(), 100);
   // A faded stop: fading out, then the stop request closes the CD.
   BgmStop(500);
   EXPECT_EQ(BgmIsFadingOut(), 1);

@@ -230,6 +230,36 @@ TEST_F(MovieTest, ARectangleOfAnotherSizeGetsThePictureScaled) {
   EXPECT_EQ(std::memcmp(p, want, 3), 0);
 }
 
+// Rectangles from scripts and saved games are clipped to the client area; one wholly outside it
+// plays the movie's sound only.
+TEST_F(MovieTest, TheRectangleIsClippedToTheClientArea) {
+  struct Case {
+    int32_t x1, y1, x2, y2;
+    int32_t left, top, width, height;
+  } cases[] = {
+      {-2147483647, 0, 2147483647, 10, 0, 0, 640, 11},
+      {0, 0, 30000, 30000, 0, 0, 640, 480},
+      {600, 400, 700, 500, 600, 400, 40, 80},
+      {700, 0, 900, 100, 0, 0, 0, 0},
+      {0, INT32_MIN, 10, -1, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x1);
+    MovPlay("OP", c.x1, c.y1, c.x2, c.y2, 0);
+    EXPECT_EQ(gMovPlaying, 1);
+    if (c.width > 0) {
+      EXPECT_EQ(gMov.x1, c.left);
+      EXPECT_EQ(gMov.y1, c.top);
+    }
+    EXPECT_EQ(gMov.width, c.width);
+    EXPECT_EQ(gMov.height, c.height);
+    Frames(40);
+    PlatRect child;
+    EXPECT_EQ(PlatWindowGetChild(gMainWnd, &child), c.width > 0);
+    MovStop(1);
+  }
+}
+
 TEST_F(MovieTest, TheMoviesSoundIsMixedIntoTheOutput) {
   Frames(100);
   MovPlay("OP", 0, 0, kW - 1, kH - 1, 0);

@@ -27,6 +27,7 @@ std::mutex gFileLock;      // the slot tables and the write limit; files may be 
 int gFds[kFileSlots + 1];  // slot 0 unused; -1 free (set on first use)
 bool gFdsReady = false;
 int64_t gWriteLimit = -1;
+bool gFinishFails = false;
 
 struct FindSlot {
   bool used = false;
@@ -159,16 +160,41 @@ PlatFile PlatFileOpen(const char* path, PlatOpenMode mode) {
   return kPlatFileNone;
 }
 
+namespace {
+
+// Takes the file's descriptor out of its slot; -1 for a bad handle.
+int TakeFd(PlatFile file) {
+  std::lock_guard lock(gFileLock);
+  ReadySlots();
+  if (file < 1 || file > kFileSlots) return -1;
+  int fd = gFds[file];
+  gFds[file] = -1;
+  return fd;
+}
+
+// Flushes a folder's entries (a rename into it) to the disc.
+bool FlushFolder(const std::string& host) {
+  const std::string folder = host.substr(0, host.rfind('/') + 1);
+  int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = fsync(fd) == 0;
+  return close(fd) == 0 && ok;
+}
+
+}  // namespace
+
 void PlatFileClose(PlatFile file) {
-  int fd = -1;
-  {
-    std::lock_guard lock(gFileLock);
-    ReadySlots();
-    if (file < 1 || file > kFileSlots) return;
-    fd = gFds[file];
-    gFds[file] = -1;
-  }
+  int fd = TakeFd(file);
   if (fd >= 0) close(fd);
+}
+
+bool PlatFileFinish(PlatFile file) {
+  int fd = TakeFd(file);
+  if (fd < 0) return false;
+  bool ok = fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  std::lock_guard lock(gFileLock);
+  return ok && !gFinishFails;
 }
 
 int32_t PlatFileRead(PlatFile file, void* data, int32_t size) {
@@ -259,7 +285,7 @@ bool PlatFileReplace(const char* from, const char* to) {
   struct stat st;
   if (lstat(src.host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   if (lstat(dst.host.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
-  return rename(src.host.c_str(), dst.host.c_str()) == 0;
+  return rename(src.host.c_str(), dst.host.c_str()) == 0 && FlushFolder(dst.host);
 }
 
 bool PlatFolderMake(const char* path) {
@@ -314,4 +340,9 @@ void PlatFindClose(PlatFind find) {
 void PlatFileSetWriteLimit(int64_t bytes) {
   std::lock_guard lock(gFileLock);
   gWriteLimit = bytes < 0 ? -1 : bytes;
+}
+
+void PlatFileSetFinishFailure(bool fail) {
+  std::lock_guard lock(gFileLock);
+  gFinishFails = fail;
 }

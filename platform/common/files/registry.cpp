@@ -34,7 +34,13 @@ struct RegKey {
 
 std::mutex gRegLock;
 std::map<std::string, RegKey> gKeys;  // by folded path
-bool gDesktopLoaded = false;
+// The file the store follows (read on first use, written after every change): the desktop's
+// own, or one a test names. A file that did not load whole is moved aside before the first write,
+// so what could not be read is never lost.
+bool gFollowChosen = false;
+std::string gFollowPath;  // empty: the store follows no file
+bool gFollowLoaded = false;
+bool gFollowWhole = true;
 
 // ASCII letters upper-cased; the trail byte of a two-byte character is left alone.
 std::string Fold(std::string_view s) {
@@ -65,6 +71,58 @@ std::string DesktopFile() {
   return dir + "/marrowline/registry";
 }
 
+std::string Hex(std::string_view bytes) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : bytes) {
+    out.push_back(kDigits[c >> 4]);
+    out.push_back(kDigits[c & 15]);
+  }
+  return out;
+}
+
+bool Unhex(std::string_view hex, std::string* out) {
+  if (hex.size() % 2 != 0) return false;
+  out->clear();
+  for (size_t i = 0; i < hex.size(); i += 2) {
+    uint8_t byte = 0;
+    auto [end, ec] = std::from_chars(hex.data() + i, hex.data() + i + 2, byte, 16);
+    if (ec != std::errc() || end != hex.data() + i + 2) return false;
+    out->push_back(static_cast<char>(byte));
+  }
+  return true;
+}
+
+// Shift-JIS text that the plain line form carries unchanged: it converts to UTF-8 and back to the
+// same bytes and holds no line end or NUL.
+bool PlainText(std::string_view sjis, std::string* utf8) {
+  if (sjis.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) return false;
+  std::string back;
+  return TextSjisToUtf8(sjis, utf8) && TextUtf8ToSjis(*utf8, &back) && back == sjis;
+}
+
+// A key path or value name written as it is; any other is written "=" and its bytes in hex (a
+// form no plain line takes, since a plain name is never empty and never starts with "=").
+bool PlainName(std::string_view sjis, std::string* utf8) {
+  if (sjis.empty() || sjis.find('=') != std::string_view::npos) return false;
+  const char first = sjis.front(), last = sjis.back();
+  if (first == '#' || first == '[' || first == ' ' || first == '\t' || last == ' ' ||
+      last == '\t' || last == ']')
+    return false;
+  return PlainText(sjis, utf8);
+}
+
+std::string NameForm(std::string_view sjis) {
+  std::string utf8;
+  return PlainName(sjis, &utf8) ? utf8 : "=" + Hex(sjis);
+}
+
+// A name as read: "=" and hex bytes, or UTF-8 text.
+bool ReadName(std::string_view form, std::string* sjis) {
+  if (!form.empty() && form.front() == '=') return Unhex(form.substr(1), sjis) && !sjis->empty();
+  return TextUtf8ToSjis(form, sjis);
+}
+
 bool ParseLine(std::string_view line, std::string* currentKey) {
   while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
     line.remove_suffix(1);
@@ -73,9 +131,11 @@ bool ParseLine(std::string_view line, std::string* currentKey) {
   line.remove_prefix(start);
   if (line[0] == '#') return true;
   if (line[0] == '[') {
+    // Values after a key line that cannot be read belong to no key.
+    currentKey->clear();
     if (line.back() != ']' || line.size() < 3) return false;
     std::string sjis;
-    if (!TextUtf8ToSjis(line.substr(1, line.size() - 2), &sjis) ||
+    if (!ReadName(line.substr(1, line.size() - 2), &sjis) ||
         sjis.size() >= static_cast<size_t>(kPlatRegNameSize))
       return false;
     *currentKey = sjis;
@@ -83,11 +143,10 @@ bool ParseLine(std::string_view line, std::string* currentKey) {
     if (key.path.empty()) key.path = sjis;
     return true;
   }
-  size_t eq = line.find('=');
+  size_t eq = line.find('=', line[0] == '=' ? 1 : 0);
   if (currentKey->empty() || eq == std::string_view::npos || eq == 0) return false;
   std::string name;
-  if (!TextUtf8ToSjis(line.substr(0, eq), &name) ||
-      name.size() >= static_cast<size_t>(kPlatRegNameSize))
+  if (!ReadName(line.substr(0, eq), &name) || name.size() >= static_cast<size_t>(kPlatRegNameSize))
     return false;
   std::string_view value = line.substr(eq + 1);
   RegValue v;
@@ -111,6 +170,16 @@ bool ParseLine(std::string_view line, std::string* currentKey) {
                               static_cast<unsigned char>(n >> 24)};
     v.data.assign(reinterpret_cast<char*>(bytes), 4);
     v.type = PlatRegType::Dword;
+  } else if (value.substr(0, 4) == "raw:") {
+    // raw:TYPE:HEX, any type and bytes.
+    std::string_view rest = value.substr(4);
+    size_t colon = rest.find(':');
+    int32_t type = 0;
+    if (colon == std::string_view::npos) return false;
+    auto [end, ec] = std::from_chars(rest.data(), rest.data() + colon, type);
+    if (ec != std::errc() || end != rest.data() + colon || !Unhex(rest.substr(colon + 1), &v.data))
+      return false;
+    v.type = static_cast<PlatRegType>(type);
   } else {
     return false;
   }
@@ -119,38 +188,43 @@ bool ParseLine(std::string_view line, std::string* currentKey) {
   return true;
 }
 
+// Every line that can be read is taken; false when one could not be (the first in *badLine).
 bool LoadTextLocked(const char* utf8, int32_t* badLine) {
   std::string key;
   std::istringstream in(utf8 ? utf8 : "");
   std::string line;
   int32_t number = 0;
+  bool whole = true;
   while (std::getline(in, line)) {
     ++number;
-    if (!ParseLine(line, &key)) {
+    if (!ParseLine(line, &key) && whole) {
+      whole = false;
       if (badLine) *badLine = number;
-      return false;
     }
   }
-  return true;
+  return whole;
+}
+
+// The value's form on its line: a number, quoted text (its bytes with one NUL at the end), or
+// raw bytes for anything the two cannot carry exactly.
+std::string ValueForm(const RegValue& v) {
+  if (v.type == PlatRegType::Dword && v.data.size() == 4) {
+    uint32_t n = 0;
+    for (int i = 3; i >= 0; --i) n = (n << 8) | static_cast<unsigned char>(v.data[i]);
+    return "dword:" + std::to_string(n);
+  }
+  std::string utf8;
+  if (v.type == PlatRegType::Text && !v.data.empty() && v.data.back() == '\0' &&
+      PlainText(std::string_view(v.data).substr(0, v.data.size() - 1), &utf8))
+    return "\"" + utf8 + "\"";
+  return "raw:" + std::to_string(static_cast<int32_t>(v.type)) + ":" + Hex(v.data);
 }
 
 std::string SaveTextLocked() {
   std::string out = "# marrowline registry\n";
   for (const auto& [folded, key] : gKeys) {
-    out += "[" + TextSjisToUtf8Lossy(key.path) + "]\n";
-    for (const auto& [fname, v] : key.values) {
-      out += TextSjisToUtf8Lossy(v.name) + "=";
-      if (v.type == PlatRegType::Dword && v.data.size() == 4) {
-        uint32_t n = 0;
-        for (int i = 3; i >= 0; --i) n = (n << 8) | static_cast<unsigned char>(v.data[i]);
-        out += "dword:" + std::to_string(n) + "\n";
-      } else {
-        std::string text = v.data;
-        size_t nul = text.find('\0');
-        if (nul != std::string::npos) text.resize(nul);
-        out += "\"" + TextSjisToUtf8Lossy(text) + "\"\n";
-      }
-    }
+    out += "[" + NameForm(key.path) + "]\n";
+    for (const auto& [fname, v] : key.values) out += NameForm(v.name) + "=" + ValueForm(v) + "\n";
   }
   return out;
 }
@@ -168,28 +242,48 @@ bool WriteHostFile(const std::string& path, const std::string& text) {
   return true;
 }
 
-// Desktop only: the store follows the user's file.
+// The desktop follows the user's file unless a file was named first.
+const std::string& FollowedLocked() {
+  if (!gFollowChosen) {
+    gFollowChosen = true;
+    if (PlatBackendInUse() == PlatBackend::Desktop) gFollowPath = DesktopFile();
+  }
+  return gFollowPath;
+}
+
 void DesktopLoadLocked() {
-  if (PlatBackendInUse() != PlatBackend::Desktop || gDesktopLoaded) return;
-  gDesktopLoaded = true;
-  std::ifstream in(DesktopFile(), std::ios::binary);
+  const std::string& path = FollowedLocked();
+  if (path.empty() || gFollowLoaded) return;
+  gFollowLoaded = true;
+  std::ifstream in(path, std::ios::binary);
   if (!in) return;
   std::stringstream text;
   text << in.rdbuf();
   int32_t bad = 0;
-  if (!LoadTextLocked(text.str().c_str(), &bad))
-    std::fprintf(stderr, "marrowline: %s:%d: not a registry line; the rest is ignored\n",
-                 DesktopFile().c_str(), bad);
+  gFollowWhole = LoadTextLocked(text.str().c_str(), &bad);
+  if (!gFollowWhole)
+    std::fprintf(stderr,
+                 "marrowline: %s:%d: not a registry line; the file is kept as %s.damaged when the "
+                 "registry is next written\n",
+                 path.c_str(), bad, path.c_str());
 }
 
 void DesktopSaveLocked() {
-  if (PlatBackendInUse() != PlatBackend::Desktop) return;
-  std::string path = DesktopFile();
+  const std::string& path = FollowedLocked();
   if (path.empty()) return;
   std::string dir = path.substr(0, path.find_last_of('/'));
   std::string parent = dir.substr(0, dir.find_last_of('/'));
   mkdir(parent.c_str(), 0700);
   mkdir(dir.c_str(), 0700);
+  if (!gFollowWhole) {
+    const std::string kept = path + ".damaged";
+    if (std::rename(path.c_str(), kept.c_str()) != 0) {
+      std::fprintf(stderr, "marrowline: cannot keep the damaged registry file %s as %s\n",
+                   path.c_str(), kept.c_str());
+      return;
+    }
+    gFollowWhole = true;
+  }
   if (!WriteHostFile(path, SaveTextLocked()))
     std::fprintf(stderr, "marrowline: cannot write the registry file %s\n", path.c_str());
 }
@@ -250,6 +344,15 @@ int32_t PlatRegGetValue(const char* key, const char* name, void* out, int32_t si
 void PlatRegClear() {
   std::lock_guard lock(gRegLock);
   gKeys.clear();
+}
+
+void PlatRegFollowFile(const char* hostPath) {
+  std::lock_guard lock(gRegLock);
+  gKeys.clear();
+  gFollowChosen = true;
+  gFollowPath = hostPath ? hostPath : "";
+  gFollowLoaded = false;
+  gFollowWhole = true;
 }
 
 bool PlatRegLoadText(const char* utf8, int32_t* badLine) {

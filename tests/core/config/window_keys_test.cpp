@@ -56,6 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowCase{"MOJI_MAX=30,4", &MwConfig::mojiMaxX, 30},
                       WindowCase{"MOJI_POS=1,-2,3,4", &MwConfig::mojiPosBottom, 0},
                       WindowCase{"MOJI_POS=1,-2,3,4", &MwConfig::mojiPosRight, 4},
+                      WindowCase{"MOJI_POS=8,8,8,2147483647", &MwConfig::mojiPosRight, 32767},
                       WindowCase{"NAME_MOD=1", &MwConfig::nameMod, 1},
                       WindowCase{"NAME_CENTERING=2", &MwConfig::nameCentering, 2},
                       WindowCase{"NAME_POS=5,6", &MwConfig::namePosY, 6},

@@ -206,6 +206,12 @@ TEST_F(FileTest, WriteReplaceKeepsTheOldFileOnFailure) {
   PlatFileSetWriteLimit(-1);
   EXPECT_EQ(GetHost("r.bin"), "newer");
   EXPECT_FALSE(HostExists("r.bin_new"));
+  // Every byte written, but the flush or the close reports the failure: still a failure.
+  PlatFileSetFinishFailure(true);
+  EXPECT_EQ(FileWriteReplace("r.bin", "latest", 6, 0, -1), 0);
+  PlatFileSetFinishFailure(false);
+  EXPECT_EQ(GetHost("r.bin"), "newer");
+  EXPECT_FALSE(HostExists("r.bin_new"));
   EXPECT_EQ(FileWriteReplace("NOFOLDER\\r.bin", "x", 1, 0, -1), 0);
 }
 

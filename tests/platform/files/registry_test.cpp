@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/common/files/registry_host.h"
@@ -77,6 +79,71 @@ TEST_F(RegistryTest, ValuesWrittenSurviveTheFileRoundTrip) {
   uint32_t back = 0;
   EXPECT_EQ(PlatRegGetValue("Software\\A", "D", &back, 4, nullptr), 4);
   EXPECT_EQ(back, v);
+}
+
+// Hostile names and values: each is written in a form that reads back byte for byte.
+TEST_F(RegistryTest, EveryNameAndValueReadsBackByteForByte) {
+  struct Case {
+    std::string key, name;
+    PlatRegType type;
+    std::string data;
+  } cases[] = {
+      {"Software\\A", "N=1", PlatRegType::Text, std::string("v\0", 2)},
+      {"Software\\A", "LINE", PlatRegType::Text, std::string("a\nb\r\0", 5)},
+      {"Software\\A", "NUL", PlatRegType::Text, std::string("ab\0cd\0", 6)},
+      {"Software\\A", "NOEND", PlatRegType::Text, "abc"},
+      {"Software\\A", " edge\t", PlatRegType::Text, std::string("\"q\"\0", 4)},
+      {"Software\\A", "#hash", PlatRegType::Dword, "\x01\x02\x03\x04"},
+      {"Software\\A", "[bracket", PlatRegType::Dword, "\x01\x02"},
+      {"Software\\A", "=lead", PlatRegType::None, ""},
+      {"Software\\A", "\x81", PlatRegType::Text, std::string("\xff\x80\0", 3)},
+      {"Soft]ware\n[B]", "X", PlatRegType::Text, std::string("\x83\x5c\0", 3)},
+      {"=Key", "Y", PlatRegType::Text, std::string("C:\\GAME\0", 8)},
+  };
+  for (const Case& c : cases)
+    ASSERT_TRUE(PlatRegSetValue(c.key.c_str(), c.name.c_str(), c.type, c.data.data(),
+                                int32_t(c.data.size())))
+        << c.name;
+  auto path = std::filesystem::temp_directory_path() / "marrowline_registry_hostile.txt";
+  ASSERT_TRUE(PlatRegSaveFile(path.string().c_str()));
+  PlatRegClear();
+  int32_t bad = 0;
+  ASSERT_TRUE(PlatRegLoadFile(path.string().c_str(), &bad)) << "line " << bad;
+  std::filesystem::remove(path);
+  for (const Case& c : cases) {
+    char buf[64] = {};
+    PlatRegType type = PlatRegType::Text;
+    int32_t n = PlatRegGetValue(c.key.c_str(), c.name.c_str(), buf, sizeof buf, &type);
+    EXPECT_EQ(std::string(buf, n < 0 ? 0 : n), c.data) << c.name;
+    EXPECT_EQ(type, c.type) << c.name;
+  }
+}
+
+// A file with a line that cannot be read: every other line is taken, and the first write keeps
+// the damaged file beside the new one instead of writing the partial store over it.
+TEST_F(RegistryTest, AFileThatDidNotLoadWholeIsKeptBesideTheNewOne) {
+  auto dir = std::filesystem::temp_directory_path() / "marrowline_registry_follow";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "registry").string();
+  const std::string text =
+      "[Software\\A]\nA=\"1\"\nB=\"2\"\nC=\"3\"\nNOTE=\"a\"b\nD=\"4\"\nE=dword:5\n";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+  }
+  PlatRegFollowFile(path.c_str());
+  EXPECT_EQ(Text("Software\\A", "D"), "4") << "lines after the damaged one are read";
+  EXPECT_EQ(Text("Software\\A", "NOTE"), "<missing>");
+  ASSERT_TRUE(PlatRegSetValue("Software\\A", "F", PlatRegType::Text, "6", 2));
+  std::ifstream kept(path + ".damaged", std::ios::binary);
+  std::string keptText((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(keptText, text);
+  PlatRegFollowFile(path.c_str());
+  for (const char* name : {"A", "B", "C", "D", "E", "F"})
+    EXPECT_NE(Text("Software\\A", name), "<missing>") << name;
+  PlatRegFollowFile(nullptr);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
