@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -252,7 +253,9 @@ int main(int argc, char** argv) {
     return ok ? 0 : 1;
   }
   if (!PlatMount(kGameFolder, opt.gameDir.c_str(), PlatDriveType::Fixed)) {
-    std::fprintf(stderr, "marrowline: %s is not a folder\n", opt.gameDir.c_str());
+    std::error_code ec;
+    std::fprintf(stderr, "marrowline: %s %s\n", opt.gameDir.c_str(),
+                 std::filesystem::exists(opt.gameDir, ec) ? "is not a folder" : "does not exist");
     return 2;
   }
   if (PlatWindowBackendInUse() == PlatBackend::Desktop) PlatMountOpticalDiscs();

@@ -123,8 +123,11 @@ int32_t G00DecodePixels(const void* image, int32_t size, MemHandle* handle, void
   if (h.type == 0) {
     int32_t declared = size >= kG00HeaderSize + 8 ? I32(in + kG00HeaderSize + 4) : 0;
     int64_t limit = std::min({int64_t{declared}, full, room});
-    if (limit > 0)
-      LzDecodePixels(in + kG00HeaderSize, size - kG00HeaderSize, px, static_cast<int32_t>(limit));
+    // A stream that ends before the picture does leaves the rest as it was: drawn as far as it
+    // goes, and said so.
+    if (limit > 0 && LzDecodePixels(in + kG00HeaderSize, size - kG00HeaderSize, px,
+                                    static_cast<int32_t>(limit)) < std::min(full, room))
+      return 2;
   } else if (h.type == 1) {
     ExpandPalette(in, size, px, static_cast<int32_t>(std::min(full, room) / 4));
   } else if (room >= full) {
@@ -139,10 +142,12 @@ int32_t G00DecodeImage(const void* image, int32_t size, GrpImage* out, const cha
   out->kind = h.type;
   if (h.type == 0 || h.type == 1) {
     out->kind = kImgOpaque;
-    if (!G00DecodePixels(image, size, &out->data.handle, &out->data.data, 0, tag)) return 0;
+    const int32_t decoded =
+        G00DecodePixels(image, size, &out->data.handle, &out->data.data, 0, tag);
+    if (!decoded) return 0;
     out->width = h.width;
     out->height = h.height;
-    return 1;
+    return decoded;
   }
   if (h.type != 2) return 0;
   const auto* in = static_cast<const uint8_t*>(image);

@@ -25,12 +25,14 @@ int32_t G00ReadInfo(const void* image, int32_t size, int32_t* type, int32_t* wid
                     int32_t* height);
 // Decodes into an empty GrpImage: types 0 and 1 give kind 0 pixels, type 2 kind 2 with the
 // DataLink block; another type leaves the kind holding the type and no data. The blocks are
-// registered under the tag. 1 when the image holds data.
+// registered under the tag. 1 when the image holds data, 2 when its pixels end early (the rest
+// zero).
 int32_t G00DecodeImage(const void* image, int32_t size, GrpImage* out, const char* tag);
 // Decodes into one 32-bit picture of the full size: the caller's block of `capacity` bytes when
 // the handle field is set, else a new zeroed block of width x height x 4 bytes under the tag.
 // Type 2 draws every part of every region at region position + part position. Returns 1 when a
-// picture of a usable size was decoded (parts of it may be missing in a damaged file).
+// picture of a usable size was decoded (parts of it may be missing in a damaged file), 2 when a
+// type 0 pixel stream ends before the picture does (decoded as far as it goes).
 int32_t G00DecodePixels(const void* image, int32_t size, MemHandle* handle, void** pixels,
                         int32_t capacity, const char* tag);
 

@@ -13,6 +13,7 @@
 #include "graphics/pdt.h"
 #include "graphics/texts.h"
 #include "platform/plat_box.h"
+#include "platform/plat_sys.h"
 
 namespace {
 
@@ -74,25 +75,24 @@ bool PictureSize(const PictureFile& f, const FileImage& image, int32_t* width, i
 
 // Decodes into the bank record: in place when the sizes agree, else through a temporary picture
 // composed at (0, 0).
-void DecodeInto(GrpBank* b, const PictureFile& f, const FileImage& image, int32_t width,
-                int32_t height) {
+// The decoder's result: 0 nothing decoded, 1 decoded, 2 a G00 whose pixels end early.
+int32_t DecodeInto(GrpBank* b, const PictureFile& f, const FileImage& image, int32_t width,
+                   int32_t height) {
   const int32_t room = b->width * b->height * 4;
   int32_t w = 0, h = 0, mask = 0;
   if (b->width == width && b->height == height) {
-    if (f.folder == kFileKindG00) {
-      G00DecodePixels(image.block.data, image.size, &b->pixels.handle, &b->pixels.data, room,
-                      f.name);
-    } else {
-      PdtDecode(image.block.data, image.size, &b->pixels.handle, &b->pixels.data, room, &w, &h,
-                &mask);
-    }
-    return;
+    if (f.folder == kFileKindG00)
+      return G00DecodePixels(image.block.data, image.size, &b->pixels.handle, &b->pixels.data, room,
+                             f.name);
+    return PdtDecode(image.block.data, image.size, &b->pixels.handle, &b->pixels.data, room, &w, &h,
+                     &mask);
   }
   MemBlock tmp{};
-  bool ok = f.folder == kFileKindG00 ? G00DecodePixels(image.block.data, image.size, &tmp.handle,
-                                                       &tmp.data, 0, "QUV_G00_EXPAND_TMP") != 0
-                                     : PdtDecode(image.block.data, image.size, &tmp.handle,
-                                                 &tmp.data, 0, &w, &h, &mask) != 0;
+  const int32_t ok =
+      f.folder == kFileKindG00
+          ? G00DecodePixels(image.block.data, image.size, &tmp.handle, &tmp.data, 0,
+                            "QUV_G00_EXPAND_TMP")
+          : PdtDecode(image.block.data, image.size, &tmp.handle, &tmp.data, 0, &w, &h, &mask);
   if (ok)
     BltCompose(BltParams{.dst = b->pixels.data,
                          .dstWidth = b->width,
@@ -101,6 +101,22 @@ void DecodeInto(GrpBank* b, const PictureFile& f, const FileImage& image, int32_
                          .srcWidth = width,
                          .srcHeight = height});
   MemFree(&tmp.handle, &tmp.data);
+  return ok;
+}
+
+// A picture drawn as far as its file goes: named on the error stream.
+void ReportCutShort(const char* name) {
+  char line[kFilePathSize + 64];
+  FmtString(line, sizeof line, "%s is cut short: drawn as far as it goes", name);
+  PlatErrorLine(line);
+}
+
+// A picture found but not readable: the box, and one line on the error stream.
+void ReportUnreadable(const char* name) {
+  ImgFileBox(kTxtFileUnreadable, name);
+  char line[kFilePathSize + 64];
+  FmtString(line, sizeof line, "%s is damaged: it cannot be read as a picture", name);
+  PlatErrorLine(line);
 }
 
 // Loads into a bank record; `screen` keeps it at the screen size. False (the record untouched)
@@ -116,12 +132,13 @@ bool LoadInto(GrpBank* b, const char* name, bool screen) {
   int32_t width = 0, height = 0;
   if (!ReadWhole(f, &image) || !PictureSize(f, image, &width, &height)) {
     FreeImage(&image);
-    ImgFileBox(kTxtFileUnreadable, f.name);
+    ReportUnreadable(f.name);
     return false;
   }
   int32_t bw = screen ? gGrpScreenWidth : std::max(gGrpScreenWidth, width);
   int32_t bh = screen ? gGrpScreenHeight : std::max(gGrpScreenHeight, height);
-  if (BankPictureAlloc(b, bw, bh)) DecodeInto(b, f, image, width, height);
+  if (BankPictureAlloc(b, bw, bh) && DecodeInto(b, f, image, width, height) == 2)
+    ReportCutShort(f.name);
   FreeImage(&image);
   return true;
 }
@@ -169,17 +186,24 @@ void ImgLoad(GrpImage* image, const char* name) {
     ImgFileBox(kTxtFileMissing, f.name);
     return;
   }
+  // Pictures read this way (frames, the title) get the same reports as the banks' pictures.
   FileImage file;
-  if (!ReadWhole(f, &file)) return;
+  if (!ReadWhole(f, &file)) {
+    ReportUnreadable(f.name);
+    return;
+  }
+  int32_t decoded = 0;
   if (f.folder == kFileKindG00) {
-    G00DecodeImage(file.block.data, file.size, image, f.name);
+    decoded = G00DecodeImage(file.block.data, file.size, image, f.name);
   } else {
     int32_t mask = 0;
-    if (PdtDecode(file.block.data, file.size, &image->data.handle, &image->data.data, 0,
-                  &image->width, &image->height, &mask))
-      image->kind = mask ? kImgAlpha : kImgOpaque;
+    decoded = PdtDecode(file.block.data, file.size, &image->data.handle, &image->data.data, 0,
+                        &image->width, &image->height, &mask);
+    if (decoded) image->kind = mask ? kImgAlpha : kImgOpaque;
   }
   FreeImage(&file);
+  if (!decoded) ReportUnreadable(f.name);
+  if (decoded == 2) ReportCutShort(f.name);
 }
 
 void ImgFree(GrpImage* image) {

@@ -17,6 +17,15 @@ constexpr int32_t kPlatCdFramesPerSecond = 75;
 
 // Tracks on the disc in drive letter (data ones too); 0 for no disc.
 int32_t PlatCdTrackCount(char letter);
+// One entry of a disc's table of contents.
+struct PlatCdTrackEntry {
+  bool audio;
+  int32_t frames;  // the track's length
+};
+constexpr int32_t kPlatCdTrackMax = 99;
+// The whole table of contents in one look at the disc: at most max entries into out, track 1
+// first; returns the disc's track count (0 for no disc).
+int32_t PlatCdReadToc(char letter, PlatCdTrackEntry* out, int32_t max);
 // False for a track not on the disc; else whether it holds audio and its length in frames.
 bool PlatCdTrackInfo(char letter, int32_t track, bool* audio, int32_t* frames);
 // Plays from (track, frame) to (track, frame), across the tracks between; false (nothing plays)

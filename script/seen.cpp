@@ -1,5 +1,6 @@
 #include "script/seen.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "core/config/system.h"
@@ -8,6 +9,7 @@
 #include "core/services/pak.h"
 #include "core/services/trace.h"
 #include "platform/plat_file.h"
+#include "platform/plat_sys.h"
 #include "script/code.h"
 #include "script/flow.h"
 #include "script/texts.h"
@@ -27,6 +29,32 @@ void ReportScene(const char* format, int32_t scene) {
   char text[160];
   FmtString(text, sizeof text, format, scene);
   DbgMessage(text, nullptr, 1);
+}
+
+// Where the scenes are looked for, as the error stream names it: the pack or the scene folder.
+void ScenePlace(char* out, int32_t size) {
+  if (FoldMode() != 0)
+    FmtString(out, size, "%s/%s", gSeenPackPlace == 1 ? "." : SceneFolder(), PackName());
+  else
+    FmtString(out, size, "the scene folder %s", SceneFolder());
+}
+
+// One line on the error stream beside the loader's own report; the format takes the place
+// first, then up to two numbers.
+void SceneLine(const char* format, int32_t a, int32_t b = 0) {
+  char place[kFilePathSize];
+  ScenePlace(place, sizeof place);
+  char line[kFilePathSize + 160];
+  std::snprintf(line, sizeof line, format, place, a, b);
+  PlatErrorLine(line);
+}
+
+int64_t HostFileSize(const char* path) {
+  PlatFile f = PlatFileOpen(path, PlatOpenMode::Read);
+  if (f == kPlatFileNone) return -1;
+  const int64_t size = PlatFileSize(f);
+  PlatFileClose(f);
+  return size;
 }
 
 void PackPath(char* path) {
@@ -113,6 +141,20 @@ int32_t SeenLoadPackIndex() {
   PackPath(path);
   const int32_t n = FileReadPart(path, &gSeenPackIndex.handle, &gSeenPackIndex.data,
                                  "SEEN_PACK_HEADER", 0, kSeenPackIndexSize, -1, -1);
+  if (n >= 0 && n < kSeenPackIndexSize) {
+    SceneLine("%s is damaged: its index is cut short (%d of %d bytes)", n, kSeenPackIndexSize);
+  } else if (n >= kSeenPackIndexSize) {
+    // Entries past the end of the file: random bytes or a pack cut short.
+    const int64_t fileSize = HostFileSize(path);
+    const auto* entries = static_cast<const SeenPackEntry*>(gSeenPackIndex.data);
+    int32_t outside = 0;
+    for (int32_t i = 0; i < kSeenCount; ++i)
+      if (entries[i].size != 0 && (entries[i].offset < 0 || entries[i].size < 0 ||
+                                   int64_t{entries[i].offset} + entries[i].size > fileSize))
+        ++outside;
+    if (outside > 0)
+      SceneLine("%s is damaged: its index places %d scenes outside the file", outside);
+  }
   // A file shorter than its index is not a pack.
   if (n < kSeenPackIndexSize) {
     MemFree(&gSeenPackIndex.handle, &gSeenPackIndex.data);
@@ -154,6 +196,7 @@ int32_t SeenLoad(ScriptContext* context, ScriptState* state, int32_t scene, int3
   const int32_t where = SeenGetPath(scene, path);
   if (where <= 0) {
     ReportScene(where < 0 ? kTxtSeenBadNumber : kTxtSeenNotFound, scene);
+    SceneLine(where < 0 ? "%s: %d is no scene number" : "%s does not hold scene %d", scene);
     return 0;
   }
   MemBlock image{nullptr, nullptr};
@@ -172,6 +215,7 @@ int32_t SeenLoad(ScriptContext* context, ScriptState* state, int32_t scene, int3
   if (size <= 0 || image.data == nullptr) {
     MemFree(&image.handle, &image.data);
     ReportScene(kTxtSeenUnreadable, scene);
+    SceneLine("%s is damaged: scene %d cannot be read from it", scene);
     return 0;
   }
   FileGetLocalTimes(path, -1, -1, nullptr, nullptr, &gSeenFileTime);
@@ -205,6 +249,7 @@ int32_t SeenLoadImage(ScriptContext* context, ScriptState* state, int32_t scene,
       header.codeLength < 0 || codeEnd > size) {
     MemFree(&image.handle, &image.data);
     ReportScene(kTxtSeenUnreadable, scene);
+    SceneLine("%s is damaged: scene %d is cut short or its tables lie outside it", scene);
     return 0;
   }
   state->scene = image;

@@ -31,6 +31,16 @@ constexpr uint32_t kControlFull = 65535;
 
 char Letter(int32_t drive) { return static_cast<char>('A' + drive); }
 
+// The open disc's table of contents, read in one look when the drive is opened: the questions
+// asked of an open disc (its tracks, their kinds and lengths) never read the disc again.
+int32_t gTocCount;
+PlatCdTrackEntry gToc[kPlatCdTrackMax];
+
+const PlatCdTrackEntry* TocEntry(int32_t track) {
+  if (gCdDevice == -1 || track < 1 || track > std::min(gTocCount, kPlatCdTrackMax)) return nullptr;
+  return &gToc[track - 1];
+}
+
 bool IsCdRom(int32_t drive) {
   return drive >= 0 && drive < kDriveCount &&
          PlatDriveGetType(Letter(drive)) == PlatDriveType::CdRom;
@@ -54,6 +64,7 @@ bool Accept(int32_t drive) {
   gCdDevice = CdOpenDrive(drive);
   if (gCdDevice == -1) return false;
   gCdDrive = drive;
+  gTocCount = PlatCdReadToc(Letter(drive), gToc, kPlatCdTrackMax);
   if (CdIsMediaPresent() == 1 && CdCountOpenAudioTracks() > 0) return true;
   CdClose();
   gCdDrive = -1;
@@ -236,35 +247,33 @@ int32_t CdGetMode() {
 
 int32_t CdIsMediaPresent() {
   if (gCdDevice == -1) return -1;
-  return PlatCdTrackCount(Letter(gCdDrive)) > 0 ? 1 : 0;
+  return gTocCount > 0 ? 1 : 0;
 }
 
 int32_t CdGetTrackCount() {
   if (gCdDevice == -1) return -1;
-  return PlatCdTrackCount(Letter(gCdDrive));
+  return gTocCount;
 }
 
 int32_t CdCountOpenAudioTracks() {
   int32_t count = 0;
-  for (int32_t t = 1; t <= CdGetTrackCount(); ++t) count += CdIsAudioTrack(t);
+  const int32_t tracks = CdGetTrackCount();
+  for (int32_t t = 1; t <= tracks; ++t) count += CdIsAudioTrack(t);
   return count;
 }
 
 int32_t CdIsAudioTrack(int32_t track) {
-  bool audio = false;
-  int32_t frames = 0;
-  return gCdDevice != -1 && PlatCdTrackInfo(Letter(gCdDrive), track, &audio, &frames) && audio ? 1
-                                                                                               : 0;
+  const PlatCdTrackEntry* e = TocEntry(track);
+  return e && e->audio ? 1 : 0;
 }
 
 int32_t CdGetTrackLength(int32_t track, int32_t* minutes, int32_t* seconds, int32_t* frames,
                          int32_t* isAudio) {
-  bool audio = false;
-  int32_t length = 0;
   *minutes = *seconds = *frames = *isAudio = 0;
-  if (gCdDevice == -1 || !PlatCdTrackInfo(Letter(gCdDrive), track, &audio, &length)) return 0;
-  ToMsf(length, minutes, seconds, frames);
-  *isAudio = audio ? 1 : 0;
+  const PlatCdTrackEntry* e = TocEntry(track);
+  if (!e) return 0;
+  ToMsf(e->frames, minutes, seconds, frames);
+  *isAudio = e->audio ? 1 : 0;
   return 1;
 }
 

@@ -93,18 +93,28 @@ void MediaTerm() {
   SysStopThread(&gMediaThread, &gMediaThreadQuit);
 }
 
-int32_t MediaOpen(int32_t channel, const char* path) {
-  if (!ValidChannel(channel) || !path) return 0;
+bool MediaNeedsOpen(int32_t channel, const char* path) {
+  const MediaChannel& c = gMediaChannels[channel];
+  return !c.graph || StrCompare(c.path, path) != 0;
+}
+
+int32_t MediaOpen(int32_t channel, const char* path, PlatMp3 opened) {
+  if (!ValidChannel(channel) || !path) {
+    PlatMp3Close(opened);
+    return 0;
+  }
   MediaChannel& c = gMediaChannels[channel];
-  if (!c.graph || StrCompare(c.path, path) != 0) {
+  if (MediaNeedsOpen(channel, path)) {
     MediaRelease(channel);
-    c.graph = PlatMp3Open(path);
+    c.graph = opened ? opened : PlatMp3Open(path);
     if (!c.graph) {
       MediaRelease(channel);
       return 0;
     }
     c.duration = PlatMp3Duration(c.graph);
     StrCopyLimit(c.path, path, kMediaPathSize);
+  } else {
+    PlatMp3Close(opened);
   }
   SetState(&c, kMediaLoaded);
   return 1;
@@ -191,11 +201,28 @@ int32_t MediaFindFree(int32_t group) {
 
 void MediaPlay(int32_t channel, int32_t count, int32_t fadeMs, int32_t initial, int32_t target,
                double start, double loop, double end, const char* path) {
+  // Opening scans the whole file for its length: done outside the lock, so the volume and poll
+  // threads never wait for it. Only this thread opens and releases channels, so the channel
+  // chosen stays as it was found.
+  PlatMp3 opened = nullptr;
+  bool needsOpen;
+  {
+    std::lock_guard hold(gMediaLock);
+    if (channel == -1) channel = MediaFindFree(-1);
+    if (!ValidChannel(channel) || !path) return;
+    needsOpen = MediaNeedsOpen(channel, path);
+    if (needsOpen) {
+      MediaStop(channel);
+      MediaRelease(channel);
+    }
+  }
+  if (needsOpen) {
+    opened = PlatMp3Open(path);
+    if (!opened) return;
+  }
   std::lock_guard hold(gMediaLock);
-  if (channel == -1) channel = MediaFindFree(-1);
-  if (!ValidChannel(channel)) return;
   MediaStop(channel);
-  if (!MediaOpen(channel, path)) return;
+  if (!MediaOpen(channel, path, opened)) return;
   MediaChannel& c = gMediaChannels[channel];
   c.playCount = count;
   double d = c.duration;

@@ -52,9 +52,12 @@ void MediaTerm();
 void MediaClear(int32_t channel);
 // Frees the decoder and clears the channel.
 void MediaRelease(int32_t channel);
+// Whether the channel must open the file anew (none open, or another file).
+bool MediaNeedsOpen(int32_t channel, const char* path);
 // Opens the file unless the channel already holds it (its decoder is then kept); reads the
-// length. 1 loaded, 0 (channel released) when the file cannot be decoded.
-int32_t MediaOpen(int32_t channel, const char* path);
+// length. 1 loaded, 0 (channel released) when the file cannot be decoded. `opened` is the file
+// the caller opened outside the lock (taken over, or closed when not needed); null opens it here.
+int32_t MediaOpen(int32_t channel, const char* path, PlatMp3 opened = nullptr);
 void MediaSeek(int32_t channel, double seconds);
 // The position while running, else 0.
 double MediaGetPosition(int32_t channel);

@@ -10,6 +10,7 @@
 #include "core/services/pak.h"
 #include "core/services/sjis.h"
 #include "platform/plat_box.h"
+#include "platform/plat_sys.h"
 #include "script/proc.h"
 #include "sound/bgm.h"
 #include "sound/ds.h"
@@ -51,6 +52,15 @@ void Box(const char* format, const char* fileName) {
   char text[kFilePathSize + 128];
   FmtString(text, sizeof text, format, fileName);
   PlatBoxShow(text, kTxtSndFileError, PlatBoxButtons::Ok, PlatBoxIcon::None);
+}
+
+// Beside the box, one English line: the file could not be read as sound (the box itself calls
+// every unreadable WAV compressed, also one merely cut short).
+void DamagedLine(const char* fileName) {
+  char line[kFilePathSize + 96];
+  FmtString(line, sizeof line,
+            "%s is damaged (cut short, broken chunks or no PCM sound): not played", fileName);
+  PlatErrorLine(line);
 }
 
 // The file name (at most 250 bytes) with the extension put on.
@@ -189,10 +199,16 @@ int32_t SndPlayWave(SndRequestSet* set, int32_t channel, const char* name, const
     NameWithExt(wav, fileName, "wav");
     if (PakFileExists(archive, nwa, base, kind) && FileMakePath(nwa, base, kind, path)) {
       opened = DsOpenWave(channel, path, 0, -1, 0, 1);
-      if (opened == -2) Box(kTxtSndBadData, nwa);
+      if (opened == -2) {
+        Box(kTxtSndBadData, nwa);
+        DamagedLine(nwa);
+      }
     } else if (PakFileExists(archive, wav, base, kind) && FileMakePath(wav, base, kind, path)) {
       opened = DsOpenWave(channel, path, 0, -1, 0, 0);
-      if (opened == -2) Box(kTxtSndCompressed, wav);
+      if (opened == -2) {
+        Box(kTxtSndCompressed, wav);
+        DamagedLine(wav);
+      }
     } else {
       Box(kTxtSndNotFound, wav);
       return -1;

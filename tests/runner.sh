@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The headless runner end to end: an empty game folder runs its frames, ends by itself with 0
-# and leaves a 640 x 480 PNG of the screen; a bad command line or input file is refused.
+# The headless runner end to end: a small game runs its frames, ends by itself with 0 and leaves
+# a 640 x 480 PNG of the screen; an empty folder says what it lacks and ends with 1; a bad command
+# line or input file is refused.
 set -u
 src=$1 build=$2
 prog=$build/marrowline
@@ -11,7 +12,10 @@ fail() { echo "runner: $*"; exit 1; }
 # The width and height from a PNG's header (bytes 16-23, big-endian).
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}'; }
 
-mkdir "$work/game"
+mkdir -p "$work/game/TXT" "$work/empty"
+printf '#CAPTION="RUN"\r\n#SEEN_START=1\r\n#FOLDNAME.TXT="TXT"=0:"SEEN.TXT"\r\n' >"$work/game/Gameexe.ini"
+printf '#Z00:\ntext "a"\nend\n' >"$work/scene.sasm"
+"$build/sceneasm" -o "$work/game/TXT/SEEN0001.TXT" "$work/scene.sasm" || fail "sceneasm"
 printf '5 key down 13\n6 key up 13\n10 click 320 240\n12 wheel 1\n' >"$work/input.txt"
 timeout 120 "$prog" --headless --frames 30 --input "$work/input.txt" --shot 29:"$work/out.png" \
   --shot 0:"$work/first.png" --audio-out "$work/out.wav" "$work/game" </dev/null >"$work/log" 2>&1
@@ -58,7 +62,9 @@ expect_refused() {
   [ "$(wc -l <"$work/refused")" -eq 1 ] && grep -qF -- "$text" "$work/refused" ||
     fail "$*: said '$(cat "$work/refused")', not '$text'"
 }
-expect_refused "$work/missing is not a folder" --headless --frames 1 "$work/missing"
+expect_refused "$work/missing does not exist" --headless --frames 1 "$work/missing"
+touch "$work/plain"
+expect_refused "$work/plain is not a folder" --headless --frames 1 "$work/plain"
 expect_refused "unknown option --bogus" --headless --bogus "$work/game"
 expect_refused "--shot nope: not FRAME:FILE.png" --headless --shot nope "$work/game"
 expect_refused "--name SUB\GAME.EXE: not a file name" --headless --name 'SUB\GAME.EXE' "$work/game"
@@ -74,9 +80,13 @@ expect_refused "cannot write $work/missing/out.wav" --headless --frames 1 --audi
   "$work/game"
 expect_refused "nul.txt:2: a NUL byte" --headless --frames 1 --input "$work/nul.txt" "$work/game"
 
-# A folder without Gameexe.ini and scenes runs, and says what it lacks.
-grep -q "no Gameexe.ini in the game folder" "$work/log" || fail "no word of the missing Gameexe.ini"
-grep -q "no scene file" "$work/log" || fail "no word of the missing scenes"
+# A folder without Gameexe.ini and scenes says what it lacks, and since no scene can start, the
+# headless run ends at once with 1.
+timeout 60 "$prog" --headless "$work/empty" </dev/null >"$work/empty_log" 2>&1
+[ $? -eq 1 ] || fail "an empty folder did not end with 1"
+grep -q "no Gameexe.ini in the game folder" "$work/empty_log" || fail "no word of the missing Gameexe.ini"
+grep -q "no scene file" "$work/empty_log" || fail "no word of the missing scenes"
+grep -q "no scene can start" "$work/empty_log" || fail "no word of the scene that cannot start"
 # Without a display the run says it is headless.
 env -u DISPLAY -u WAYLAND_DISPLAY timeout 60 "$prog" --frames 1 "$work/game" </dev/null \
   >/dev/null 2>"$work/nodisplay" || fail "run without a display"

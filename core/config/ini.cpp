@@ -2,12 +2,16 @@
 // fix-ups.
 #include "core/config/ini.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "core/config/scan.h"
 #include "core/services/file.h"
 #include "core/services/fmt.h"
 #include "core/services/sjis.h"
 #include "graphics/bank.h"
 #include "platform/plat_box.h"
+#include "platform/plat_sys.h"
 
 namespace {
 
@@ -331,6 +335,16 @@ void IniFixUps() {
   }
 }
 
+// One English line on the error stream about Gameexe.ini, beside the boxes; the text may take
+// a line number.
+void IniLine(const char* what, int32_t line) {
+  char text[160];
+  std::snprintf(text, sizeof text, what, line);
+  char out[200];
+  std::snprintf(out, sizeof out, "Gameexe.ini %s", text);
+  PlatErrorLine(out);
+}
+
 }  // namespace
 
 void IniShowKeyCurNotice(PlatWindow owner) {
@@ -410,6 +424,8 @@ int32_t IniLoadText(MemHandle* handle, char** data, int32_t* size, PlatWindow ow
   char message[kIniMessageSize];
   if (rawSize <= 0 || !raw) {
     if (rawHandle) MemFree(&rawHandle, &raw);
+    // An empty file is reported as the missing one is; the error stream tells the two apart.
+    if (rawSize == 0 && FileExists(fileName, kFileBaseProgram, -1) == 1) IniLine("is empty", 0);
     // [ %s ] ファイルが見つかりません。 / INIﾌｧｲﾙｴﾗｰ
     FmtString(message, kIniMessageSize,
               "[ %s ] \x83t\x83@\x83"
@@ -427,6 +443,11 @@ int32_t IniLoadText(MemHandle* handle, char** data, int32_t* size, PlatWindow ow
   if (result != IniStripResult::kNoMemory) {
     FmtString(message, kIniMessageSize, StripErrorFormat(result), line);
     IniBox(message, fileName);
+    IniLine(result == IniStripResult::kEmpty ? "holds no settings"
+            : result == IniStripResult::kOpenComment
+                ? "is damaged: a comment opened at line %d is never closed"
+                : "is damaged: a quoted text at line %d is not closed",
+            line);
   }
   return 0;
 }
@@ -455,6 +476,7 @@ int32_t IniParseKeys(const char* text, PlatWindow owner, const char* fileName) {
     FmtString(message, kIniMessageSize, "Gameexe.ini Err ( %d )", s->line);
     IniBox(message, "Gameexe.ini Err");
   }
+  IniLine("is damaged: line %d is no setting; the settings after it are not read", s->line);
   return 0;
 }
 
@@ -464,6 +486,9 @@ int32_t IniLoad(PlatWindow owner, const char* fileName) {
   int32_t size;
   int32_t result = 0;
   if (IniLoadText(&handle, &data, &size, owner, fileName)) {
+    // Text without a single key (garbage, or a file of another kind) sets nothing.
+    if (std::memchr(data, '#', static_cast<size_t>(size)) == nullptr)
+      IniLine("holds no settings (no line starts a key with #)", 0);
     result = IniParseKeys(data, owner, fileName);
     MemFree(&handle, &data);
   }

@@ -5,6 +5,7 @@
 #include "core/config/settings.h"
 #include "core/config/setup.h"
 #include "core/config/texts.h"
+#include "core/services/fmt.h"
 #include "core/services/trace.h"
 #include "core/window/commands.h"
 #include "core/window/display.h"
@@ -26,6 +27,7 @@
 #include "graphics/maskbank.h"
 #include "graphics/wipe/wipe.h"
 #include "message/message.h"
+#include "platform/plat_sys.h"
 #include "platform/plat_window.h"
 #include "script/names.h"
 #include "script/proc.h"
@@ -51,14 +53,25 @@ void ThinRule() { DbgMessage(kTxtThinRule, kTxtThinRule, 0); }
 
 // Loads a scene at an entry and takes the scene-change save point; a scene that does not load
 // halts the script (the loader has reported why) and leaves the program running.
-void StartScene(int32_t scene, int32_t entry) {
+bool StartScene(int32_t scene, int32_t entry) {
   if (!SeenLoad(&gScriptContext, &gScriptState, scene, 0)) {
     gScriptState.halted = 1;
-    return;
+    return false;
   }
   ScriptSetEntry(&gScriptContext, &gScriptState, scene, entry);
   ScriptSetCodePtr(&gScriptContext, &gScriptState);
   SaveSetPoint(&gScriptContext, &gScriptState, -1, kSavePointScene);
+  return true;
+}
+
+// The first scene does not load: nothing of the game can ever run. Said in one line; a headless
+// run, which nobody watches, then ends with status 1.
+void ReportNoStart(int32_t scene) {
+  char line[96];
+  FmtString(line, sizeof line, "no scene can start: the start scene %d does not load", scene);
+  PlatErrorLine(line);
+  if (PlatWindowBackendInUse() == PlatBackend::Headless)
+    PlatPostMessage(gMainWnd, PlatMsgKind::Destroy, 1);
 }
 
 void InitPlaySettings() {
@@ -226,7 +239,7 @@ void SysFirstFrame() {
   SysInit();
   WinSetMouseDisp(gPlaySettings.mouseDisp);
   CurSelectMouse(gPlaySettings.mouseCursor);
-  StartScene(gSeenStart, 0);
+  if (!StartScene(gSeenStart, 0)) ReportNoStart(gSeenStart);
 }
 
 void SysRestart(int32_t scene, int32_t entry, const char* text, const char* detail, int32_t alert) {

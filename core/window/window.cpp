@@ -305,10 +305,11 @@ int32_t WinMainProc(const PlatMsg& msg) {
       WinOnCreate();
       return 0;
     case PlatMsgKind::Destroy:
-      // A later destroy request finds everything released and the quit message posted.
+      // A later destroy request finds everything released and the quit message posted. The
+      // request's value is the program's exit status (a headless game that cannot start asks 1).
       if (gTornDown) return 0;
       WinOnDestroy();
-      PlatPostQuit(0);
+      PlatPostQuit(msg.value);
       return 0;
     case PlatMsgKind::Size:
       if (msg.x != 0) gClientWidth = msg.x;

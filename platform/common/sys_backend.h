@@ -16,6 +16,8 @@ void HlClockLocalTime(PlatLocalTime* out);
 // Desktop (platform/desktop/sys_clock.cpp).
 uint32_t DtClockNow();
 void DtClockSleep(uint32_t ms);
+// A thread's join begins or ends: meanwhile every DtClockSleep returns at once.
+void DtJoining(bool begin);
 void DtClockLocalTime(PlatLocalTime* out);
 void DtTimeToLocal(int64_t unixMs, PlatLocalTime* out);
 bool DtSetPriority(PlatPriority priority);

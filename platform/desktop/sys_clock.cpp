@@ -5,12 +5,19 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
 #include <thread>
 
 #include "platform/common/sys_backend.h"
 #include "platform/desktop/gtk_app.h"
 
 namespace {
+
+std::mutex gSleepLock;
+std::condition_variable gSleepWake;
+int32_t gJoining;  // threads being joined now
 
 void FromTm(const struct tm& t, int32_t ms, PlatLocalTime* out) {
   out->year = t.tm_year + 1900;
@@ -38,7 +45,18 @@ void DtClockSleep(uint32_t ms) {
     DtGtkWaitEvent(1);
     return;
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  // While a thread is being joined every sleep ends at once, so a worker sees its quit flag
+  // without waiting out its longest pause.
+  std::unique_lock hold(gSleepLock);
+  gSleepWake.wait_for(hold, std::chrono::milliseconds(ms), [] { return gJoining > 0; });
+}
+
+void DtJoining(bool begin) {
+  {
+    std::lock_guard hold(gSleepLock);
+    gJoining += begin ? 1 : -1;
+  }
+  gSleepWake.notify_all();
 }
 
 void DtTimeToLocal(int64_t unixMs, PlatLocalTime* out) {

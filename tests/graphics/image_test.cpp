@@ -141,7 +141,9 @@ TEST_F(ImageTest, AnUnknownG00TypeLeavesTheBankZeroedAtItsNewSize) {
   EXPECT_EQ(BoxCount(), 0);
 }
 
-TEST_F(ImageTest, ImgLoadGivesTheKindAndShowsOnlyTheMissingBox) {
+// Pictures loaded this way (frames, the title) are reported as the banks' pictures are: a file
+// that cannot be read gets the cannot-read box, a missing one the missing box.
+TEST_F(ImageTest, ImgLoadGivesTheKindAndReportsWhatItCannotRead) {
   PicImage alpha = SupportPicture(16, 8, 4, SupportAlpha::Varied);
   PutFile("PDT/M.PDT", PicWritePdt10(alpha, true));
   PutFile("PDT/P.PDT", PicWritePdt11(SupportPalettedPicture(16, 8, 5)));
@@ -161,8 +163,14 @@ TEST_F(ImageTest, ImgLoadGivesTheKindAndShowsOnlyTheMissingBox) {
     ImgFree(&image);
     EXPECT_EQ(image.data.handle, nullptr);
   }
-  ASSERT_EQ(BoxCount(), 1);
-  EXPECT_EQ(Box(0), Text(kMissing, "none.pdt"));
+  PutFile("G00/NOISE.G00", Bytes({7, 1, 2, 3}));
+  GrpImage noise{};
+  ImgLoad(&noise, "noise");
+  EXPECT_EQ(noise.data.handle, nullptr);
+  ASSERT_EQ(BoxCount(), 3);
+  EXPECT_EQ(Box(0), Text(kUnreadable, "empty.g00"));
+  EXPECT_EQ(Box(1), Text(kMissing, "none.pdt"));
+  EXPECT_EQ(Box(2), Text(kUnreadable, "noise.g00"));
 }
 
 TEST_F(ImageTest, FileInfoReadsTheHeader) {

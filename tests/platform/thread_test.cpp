@@ -3,8 +3,10 @@
 
 #include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/common/sys_backend.h"
 #include "platform/plat_sys.h"
 #include "platform/plat_thread.h"
 
@@ -76,6 +78,26 @@ TEST(PlatThread, JoinEndsASleepAtOnceAndAWorkerMayEndByItself) {
   EXPECT_EQ(gSeen, (std::vector<std::string>{"c0", "once0"}));
   PlatClockStep(1000);  // nothing is left to run
   EXPECT_EQ(gSeen.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// The desktop's real sleeps: a join ends the sleep a worker is in and every one it starts until
+// the join is over, so a worker that pauses for a minute still ends at once.
+TEST(DesktopSleep, AJoinEndsTheSleepsOfTheWorker) {
+  std::atomic<int32_t> quit{0};
+  std::thread worker([&] {
+    while (!quit.load()) DtClockSleep(60000);
+  });
+  DtClockSleep(5);  // the worker is asleep, or about to be
+  quit.store(1);
+  const uint32_t before = DtClockNow();
+  DtJoining(true);
+  worker.join();
+  DtJoining(false);
+  EXPECT_LT(DtClockNow() - before, 30000u);
 }
 
 }  // namespace

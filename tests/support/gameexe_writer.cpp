@@ -158,6 +158,8 @@ IniGameFolder::~IniGameFolder() {
 }
 
 void IniGameFolder::Write(const std::string& name, std::string_view bytes) const {
-  std::ofstream out(std::filesystem::path(host_) / name, std::ios::binary);
+  const std::filesystem::path path = std::filesystem::path(host_) / name;
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }

@@ -65,7 +65,7 @@ class IniGameFolder {
   IniGameFolder(const IniGameFolder&) = delete;
   IniGameFolder& operator=(const IniGameFolder&) = delete;
 
-  // Writes a file (host name, any letter case) into the folder.
+  // Writes a file (host name, any letter case, folders made as needed) into the folder.
   void Write(const std::string& name, std::string_view bytes) const;
   void WriteGameexe(const GameexeWriter& writer) const { Write("gameexe.ini", writer.Bytes()); }
   const std::string& HostPath() const { return host_; }

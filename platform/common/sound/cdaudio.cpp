@@ -192,6 +192,14 @@ int32_t ReadRange(void*, int16_t* out, int32_t frames) {
 
 int32_t PlatCdTrackCount(char letter) { return static_cast<int32_t>(Disc(letter).size()); }
 
+int32_t PlatCdReadToc(char letter, PlatCdTrackEntry* out, int32_t max) {
+  const std::vector<Track> tracks = Disc(letter);
+  const int32_t count = static_cast<int32_t>(tracks.size());
+  for (int32_t i = 0; i < std::min(count, max); ++i)
+    out[i] = PlatCdTrackEntry{tracks[i].audio, static_cast<int32_t>(tracks[i].frames)};
+  return count;
+}
+
 bool PlatCdTrackInfo(char letter, int32_t track, bool* audio, int32_t* frames) {
   std::vector<Track> tracks = Disc(letter);
   if (track < 1 || track > static_cast<int32_t>(tracks.size())) return false;

@@ -18,6 +18,7 @@
 #include "platform/plat_window_host.h"
 #include "script/saveblock.h"
 #include "tests/support/gameexe_writer.h"
+#include "tools/lib/sceneasm.h"
 
 #include <memory>
 
@@ -74,9 +75,14 @@ class WinFixture : public ::testing::Test {
     Pump();
   }
 
-  // The game folder's Gameexe.ini from the configuration a test has set.
+  // The game folder's Gameexe.ini from the configuration a test has set, and a start scene
+  // that shows a text (a game without one cannot start).
   void WriteGameexe() {
+    SceneAsmOutput scene;
+    ASSERT_TRUE(SceneAssemble("#Z00:\ntext \"a\"\nend\n", &scene)) << scene.error;
+    folder_->Write("TXT/SEEN0001.TXT", std::string(scene.image.begin(), scene.image.end()));
     GameexeWriter ini;
+    ini.FoldName("TXT", "TXT", 0, "SEEN.TXT").Int("#SEEN_START", 1);
     ini.Int("#MEMORY", gDebugMode)
         .Int("#DEBUG_GAMEEND_WARNING", gIniDebugGameEndWarning)
         .Int("#ALT_ENTER_USE", gIniAltEnterUse)

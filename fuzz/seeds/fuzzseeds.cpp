@@ -1,0 +1,184 @@
+// The fuzz targets' seeds, made by the project's own record writers, and the longest input each
+// target is given (one that fits the file it reads). fuzzseeds DIR writes DIR/corpus/<target>/
+// seed-<n> and DIR/maxlen/<target> for every target named here.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/services/lzss.h"
+#include "core/services/mem.h"
+#include "graphics/sprite.h"
+#include "message/saved.h"
+#include "platform/plat_media_writer.h"
+#include "script/saveblock.h"
+#include "tests/support/core_archives.h"
+#include "tests/support/gameexe_writer.h"
+#include "tests/support/graphics_files.h"
+#include "tests/support/picture_writer.h"
+#include "tests/support/save_records.h"
+#include "tests/support/sound_writers.h"
+#include "tools/lib/sceneasm.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+fs::path gOut;
+
+Bytes Of(std::string_view s) { return Bytes(s.begin(), s.end()); }
+
+void Target(const char* name, size_t maxLen, const std::vector<Bytes>& seeds) {
+  const fs::path corpus = gOut / "corpus" / name;
+  fs::create_directories(corpus);
+  fs::create_directories(gOut / "maxlen");
+  for (size_t i = 0; i < seeds.size(); ++i)
+    std::ofstream(corpus / ("seed-" + std::to_string(i)), std::ios::binary)
+        .write(reinterpret_cast<const char*>(seeds[i].data()),
+               static_cast<std::streamsize>(seeds[i].size()));
+  std::ofstream(gOut / "maxlen" / name) << maxLen << "\n";
+}
+
+Bytes Scene(const std::string& source) {
+  SceneAsmOutput out;
+  if (!SceneAssemble(source, &out)) std::abort();
+  return out.image;
+}
+
+// A save slot around a block, packed by the system's own compressor (as the player writes it).
+Bytes Slot(const std::string& block) {
+  MemHandle packed = nullptr;
+  const int32_t size =
+      LzCompress(block.data(), static_cast<int32_t>(block.size()), &packed, nullptr, nullptr);
+  std::string file = save_slot::Make({.caption = "FUZZ"}, block).substr(0, save_slot::kHeaderSize);
+  ByteImage header(file);
+  header.Put32(save_slot::kPackedSize, size);
+  file = header.Bytes();
+  file.append(static_cast<const char*>(MemOsLock(packed)), static_cast<size_t>(size));
+  MemOsUnlock(packed);
+  MemOsFree(packed);
+  return Of(file);
+}
+
+// A record of the save-load target: offset, length, bytes.
+Bytes Patch(uint32_t offset, std::string_view bytes) {
+  Bytes out(6);
+  std::memcpy(out.data(), &offset, 4);
+  const uint16_t n = static_cast<uint16_t>(bytes.size());
+  std::memcpy(out.data() + 4, &n, 2);
+  out.insert(out.end(), bytes.begin(), bytes.end());
+  return out;
+}
+std::string Le32(int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
+
+Bytes HostFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<int16_t> Tone(int32_t frames, int32_t channels) {
+  std::vector<int16_t> s(static_cast<size_t>(frames) * channels);
+  for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<int16_t>((i * 997) % 20000 - 10000);
+  return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: fuzzseeds DIR\n");
+    return 2;
+  }
+  gOut = argv[1];
+  MemInit();
+  gMemTracking = 0;
+
+  // Settings, read flags, globals, save slots.
+  Target("settings", settings_file::kSize, {Of(settings_file::Make().Bytes())});
+  Target("readfile", 1 << 16,
+         {Of(read_file::Make("FUZZ", {{1, 3, "\x05"}, {2, 20, "\xff\x0f\x01"}})),
+          Bytes(global_file::kSize, 0)});
+  const std::string zero(sizeof(SaveBlock), '\0');
+  ByteImage block(zero);
+  block.Put32(save_block::kContext + save_block::kScene, 1);
+  Target("saveslot", 1 << 16, {Slot(block.Bytes()), Slot(zero)});
+  Target("mwstate", sizeof(MwState) * kMwWindowCount,
+         {Bytes(sizeof(MwState) * kMwWindowCount, 0), Bytes(sizeof(MwState), 8)});
+  Target("saveload", 1 << 12,
+         {Patch(save_block::kContext + save_block::kOffset, Le32(4)),
+          Patch(save_block::kCallCount, Le32(1)), Patch(save_block::kGrpStackCount, Le32(2)),
+          Bytes()});
+
+  // Configuration and registry.
+  GameexeWriter ini;
+  ini.Int("#SEEN_START", 1).List("#SCREENSIZE_MOD", {0}).WindowPos(0, 0, 8, 8);
+  ini.CdTrack({2, 0, 0, 0}, {2, 1, 0, 0}, {2, 0, 0, 0}, "TITLE").Text("#SE.001", "CLICK");
+  Target("ini", 1 << 14, {Of("#CAPTION=\"FUZZ\"\r\n" + ini.Bytes())});
+  Target("registry", 1 << 12,
+         {Of("[Software\\ZYV\\PRODUCT]\nSAV_FOLDER=\"C:\\GAME\"\nDAT_EXIST=dword:1\n"
+             "N=raw:1:410042\n=4e3d=\"v\"\n")});
+
+  // Pictures.
+  const PicImage picture = SupportPicture(16, 8, 1, SupportAlpha::Varied);
+  Target("g00_type0", 1 << 14, {PicWriteG00Type0(picture)});
+  Target("g00_type1", 1 << 14, {PicWriteG00Type1(SupportPalettedPicture(16, 8, 12))});
+  Target("g00_type2", 1 << 14, {PicWriteG00Type2(picture, {{0, 0, 7, 7}, {8, 0, 15, 7}})});
+  Target("pdt10", 1 << 14, {PicWritePdt10(picture, true), PicWritePdt10(picture, false)});
+  Target("pdt11", 1 << 14, {PicWritePdt11(SupportPalettedPicture(16, 8, 12))});
+  MemHandle spriteHandle = nullptr;
+  void* sprite = nullptr;
+  int32_t spriteSize = 0;
+  Bytes spriteSeed;
+  if (ImgMakeSprite(picture.bgra.data(), 16, 8, 0, 0, 15, 7, 0, 0, &spriteHandle, &sprite,
+                    &spriteSize))
+    spriteSeed.assign(static_cast<uint8_t*>(sprite), static_cast<uint8_t*>(sprite) + spriteSize);
+  MemFree(&spriteHandle, &sprite);
+  Target("sprite", 1 << 14, {spriteSeed});
+  Target("cgtable", 1 << 14, {SupportCgTableFile({{"CG01", 0}, {"CG02", 1}})});
+  Target("ard", 1 << 14,
+         {SupportArdFile(SupportArdMap(4, 3, {0, 1, 2}, {0, 1, 1, 2, 0, 0, 1, 2, 2, 1, 0, 0}))});
+  Target("pak", 1 << 14, {SupportPakArchive({{"A.TXT", Of("alpha")}, {"B.DAT", Of("beta")}})});
+  Target("pack", 1 << 14, {SupportPackBlock(Of("a block of bytes, a block of bytes"))});
+  Target("lzss", 1 << 14, {Of(LzLiteralContainer("some bytes, some bytes, some bytes"))});
+  Target("lzss_pixels", 1 << 14, {Of(LzLiteralContainer(std::string(48, '\x11')))});
+
+  // Sound.
+  Target("wav", 1 << 16,
+         {WavWrite({.data = SoundPcm16(Tone(400, 2))}),
+          WavWrite({.channels = 1, .bits = 8, .data = Bytes(300, 0x80)})});
+  Target("nwa", 1 << 16,
+         {NwaWrite({.level = 2, .samples = Tone(1200, 2)}).bytes,
+          NwaWrite({.channels = 1, .level = 0, .samples = Tone(600, 1)}).bytes});
+  Target("koe", 1 << 16, {KoeWrite({{7, {std::vector<uint8_t>(1024, 3)}}}, 22050)});
+  Target("lipsync", 1 << 14, {LipSyncWrite({{1, Bytes(8, 0x5a)}, {2, Bytes(3, 0xff)}})});
+  Target("cdtrack", 1 << 18, {WavWrite({.rate = 44100, .data = SoundPcm16(Tone(3000, 2))})});
+  const fs::path scratch = gOut / "scratch";
+  fs::create_directories(scratch);
+  const std::vector<int16_t> music = Tone(2000, 2);
+  Bytes mp3;
+  if (PlatWriteMp3((scratch / "a.mp3").string().c_str(), music.data(), 2000, 2, 22050))
+    mp3 = HostFile(scratch / "a.mp3");
+  Target("mp3", 1 << 16, {mp3});
+  std::vector<uint8_t> pixels(8 * 6 * 4, 0x40);
+  const uint8_t* frames[2] = {pixels.data(), pixels.data()};
+  const std::vector<int16_t> movieSound = Tone(1000, 2);
+  Bytes movie;
+  if (PlatWriteMovie((scratch / "a.avi").string().c_str(),
+                     {8, 6, 25, 2, frames, movieSound.data(), 1000, 2, 22050}))
+    movie = HostFile(scratch / "a.avi");
+  Target("movie", 1 << 16, {movie});
+  fs::remove_all(scratch);
+
+  // Scenes, the scene pack and the input file.
+  const Bytes one = Scene("#Z00:\nflag\ntext \"a\"\nflag\nset A[0] = 1\nend\n");
+  const Bytes two = Scene("#Z00:\ntext \"b\"\ngoto @x\nx:\nend\n#Z01:\nend\n");
+  Target("scene", 1 << 16, {one, two});
+  Target("scenepack", 1 << 18, {ScenePackBuild({{1, one}, {2, two}})});
+  Target("inputfile", 1 << 12,
+         {Of("# a play\n30 key down enter\n31 key up enter\n40 move 10 20\n90 click 320 240 "
+             "right\n100 dialog@104 click 1\n")});
+  return 0;
+}
