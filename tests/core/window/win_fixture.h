@@ -76,10 +76,10 @@ class WinFixture : public ::testing::Test {
   }
 
   // The game folder's Gameexe.ini from the configuration a test has set, and a start scene
-  // that shows a text (a game without one cannot start).
+  // (a game without one cannot start).
   void WriteGameexe() {
     SceneAsmOutput scene;
-    ASSERT_TRUE(SceneAssemble("#Z00:\ntext \"a\"\nend\n", &scene)) << scene.error;
+    ASSERT_TRUE(SceneAssemble("#Z00:\nend\n", &scene)) << scene.error;
     folder_->Write("TXT/SEEN0001.TXT", std::string(scene.image.begin(), scene.image.end()));
     GameexeWriter ini;
     ini.FoldName("TXT", "TXT", 0, "SEEN.TXT").Int("#SEEN_START", 1);
