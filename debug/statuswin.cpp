@@ -11,7 +11,7 @@
 #include "core/window/window.h"
 #include "debug/menu.h"
 #include "debug/window.h"
-#include "graphics/absent.h"
+#include "graphics/object/objects.h"
 #include "graphics/area.h"
 #include "graphics/frame.h"
 #include "graphics/grpstack.h"

@@ -8,7 +8,7 @@
 #include "effect/filter.h"
 #include "effect/paint.h"
 #include "effect/stretch.h"
-#include "graphics/absent.h"
+#include "graphics/object/objects.h"
 #include "graphics/dispmap.h"
 #include "graphics/grpstack.h"
 #include "graphics/maskbank.h"

@@ -7,7 +7,7 @@
 #include "core/services/trace.h"
 #include "core/window/display.h"
 #include "core/window/pacing.h"
-#include "graphics/absent.h"
+#include "graphics/object/objects.h"
 #include "graphics/bank.h"
 #include "graphics/copycmd.h"
 #include "graphics/draw.h"

@@ -6,7 +6,7 @@
 #include "core/services/sjis.h"
 #include "core/services/trace.h"
 #include "debug/stacks.h"
-#include "graphics/absent.h"
+#include "graphics/object/objects.h"
 #include "graphics/bank.h"
 #include "graphics/draw.h"
 #include "graphics/grpcmd.h"

@@ -6,7 +6,7 @@
 #include "core/services/file.h"
 #include "core/services/fmt.h"
 #include "core/services/pak.h"
-#include "graphics/absent.h"
+#include "graphics/object/objects.h"
 #include "graphics/bank.h"
 #include "graphics/cgtable.h"
 #include "graphics/draw.h"

@@ -7,7 +7,7 @@
 #include "core/config/graphics.h"
 #include "core/services/file.h"
 #include "core/services/sjis.h"
-#include "graphics/absent.h"
+#include "graphics/object/objects.h"
 #include "graphics/bank.h"
 #include "graphics/draw.h"
 #include "graphics/grpcmd.h"

@@ -1,11 +1,54 @@
-// The graphics records saved with the game: the names and counts of the image cache slots, the
-// click-area map's name and switch, the entries of the graphics stack, and the serial-PDT cache
-// names and players. They lie in the
-// SaveBlock byte for byte, so every field is fixed-width and every offset is checked; a saved
-// file may hold anything in them, so their users terminate names and bound counts before use.
+// The graphics records saved with the game: the display object record, the names and counts of the
+// image cache slots, the click-area map's name and switch, the entries of the graphics stack, and
+// the serial-PDT cache names and players. They lie in the SaveBlock byte for byte, so every field
+// is fixed-width and every offset is checked; a saved file may hold anything in them, so their
+// users terminate names and bound counts before use.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+
+// Where and how a picture is drawn over the banks (display objects). It is stored inside saved
+// records, so its layout is fixed at 100 bytes; the mask is a 32-bit field written 0 there, and
+// the mask picture itself is handed to the drawing.
+struct DispObj {
+  int32_t part;  // the ChrSprite slot drawn from a kind 2 picture when the caller asks for -1
+  int32_t x, y;
+  int32_t blendMode;  // 0..3
+  uint32_t mask;      // always 0 in a record; the mask picture is passed to DispObjDraw
+  uint8_t maskShift;
+  uint8_t pad0[3];
+  int32_t maskLevel;
+  int32_t maskWidth, maskHeight;
+  int32_t maskOriginX, maskOriginY;
+  int32_t maskInvert;
+  uint8_t mono;
+  uint8_t nega;
+  uint8_t tintR, tintG, tintB;
+  uint8_t tintLevel;
+  uint8_t pad1[2];
+  int32_t toneR, toneG, toneB;
+  int32_t brightness;
+  uint8_t opacity;  // 0 not drawn, 255 opaque
+  uint8_t pad2[3];
+  int32_t shown;
+  int32_t drawnX1, drawnY1, drawnX2, drawnY2;  // -1 in all four: none
+  int32_t changeCounter;
+
+  bool operator==(const DispObj&) const = default;
+};
+static_assert(sizeof(DispObj) == 100);
+static_assert(offsetof(DispObj, mask) == 16);
+static_assert(offsetof(DispObj, maskShift) == 20);
+static_assert(offsetof(DispObj, maskLevel) == 24);
+static_assert(offsetof(DispObj, maskInvert) == 44);
+static_assert(offsetof(DispObj, mono) == 48);
+static_assert(offsetof(DispObj, tintLevel) == 53);
+static_assert(offsetof(DispObj, toneR) == 56);
+static_assert(offsetof(DispObj, brightness) == 68);
+static_assert(offsetof(DispObj, opacity) == 72);
+static_assert(offsetof(DispObj, shown) == 76);
+static_assert(offsetof(DispObj, drawnX1) == 80);
+static_assert(offsetof(DispObj, changeCounter) == 96);
 
 constexpr int32_t kCacheNameSize = 20;  // 19 bytes and the NUL
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/config/settings.h"
-#include "graphics/absent.h"
+#include "graphics/object/objects.h"
 #include "graphics/grpcmd.h"
 #include "message/cursor.h"
 #include "message/draw.h"

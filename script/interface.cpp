@@ -1,6 +1,6 @@
 #include "script/interface.h"
 
-#include "graphics/absent.h"
+#include "graphics/object/objects.h"
 #include "graphics/area.h"
 #include "graphics/cgtable.h"
 #include "message/message.h"

@@ -1,12 +1,13 @@
 // The one contiguous block of all savable game state. A save point copies it whole and save
 // files store it byte for byte, so every member sits at a fixed offset. The interpreter's own
-// members, the sound records, the message windows' states, the text-input boxes and the graphics
-// stack and cache names are typed here; the other members of the graphics layer are
-// reserved byte ranges that their owners give typed views.
+// members, the sound records, the message windows' states, the text-input boxes, the graphic
+// objects and the graphics stack and cache names are typed here; the other members of the
+// graphics layer are reserved byte ranges that their owners give typed views.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include "core/services/math.h"
+#include "graphics/object/saved.h"
 #include "graphics/saved.h"
 #include "message/saved.h"
 #include "script/proc.h"
@@ -114,7 +115,8 @@ struct SaveBlock {
   ProcState proc;
   ProcStack procStack;
   ScriptContext context;
-  uint8_t graphicsA[173220 - 76964];  // objects, ANM slot names
+  GrpObject grpObjects[kObjCount];
+  CacheName anmNames[256];
   CacheName imgCacheNames[256];
   SpdtName spdtNames[kSpdtSlotCount];
   SpdtPlayer spdtPlayers[kSpdtPlayerCount];
@@ -153,7 +155,8 @@ static_assert(offsetof(SaveBlock, strPack) == 48188);
 static_assert(offsetof(SaveBlock, proc) == 60316);
 static_assert(offsetof(SaveBlock, procStack) == 60392);
 static_assert(offsetof(SaveBlock, context) == 62572);
-static_assert(offsetof(SaveBlock, graphicsA) == 76964);
+static_assert(offsetof(SaveBlock, grpObjects) == 76964);
+static_assert(offsetof(SaveBlock, anmNames) == 167076);
 static_assert(offsetof(SaveBlock, imgCacheNames) == 173220);
 static_assert(offsetof(SaveBlock, spdtNames) == 179364);
 static_assert(offsetof(SaveBlock, spdtPlayers) == 186532);

@@ -4,7 +4,7 @@
 #include "core/services/sjis.h"
 #include "core/services/trace.h"
 #include "core/window/pacing.h"
-#include "graphics/absent.h"
+#include "graphics/object/objects.h"
 #include "graphics/bank.h"
 #include "message/message.h"
 #include "script/flow.h"

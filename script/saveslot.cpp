@@ -10,7 +10,9 @@
 #include "core/window/pacing.h"
 #include "core/window/sizemode.h"
 #include "debug/window.h"
-#include "graphics/absent.h"
+#include "graphics/object/objects.h"
+#include "graphics/object/anm.h"
+#include "graphics/object/object.h"
 #include "graphics/area.h"
 #include "graphics/grpstack.h"
 #include "graphics/imgcache.h"
@@ -329,6 +331,7 @@ void SaveApplySnapshot() {
   MwReloadFaces();
   AnmReloadSlots();
   ImgCacheReload();
+  ObjCheckLoaded();
   SpdtReloadCache();
   SpdtMarkRedraw();
   AreaReload();

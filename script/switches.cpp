@@ -3,7 +3,7 @@
 #include "core/window/keys.h"
 #include "core/window/sizemode.h"
 #include "core/window/window.h"
-#include "graphics/absent.h"
+#include "graphics/object/objects.h"
 #include "graphics/bank.h"
 #include "message/message.h"
 #include "script/cmdargs.h"

@@ -6,7 +6,7 @@
 #include "core/config/texts.h"
 #include "core/services/fmt.h"
 #include "core/services/trace.h"
-#include "graphics/absent.h"
+#include "graphics/object/objects.h"
 #include "graphics/cgtable.h"
 #include "graphics/maskbank.h"
 #include "message/message.h"

@@ -13,7 +13,7 @@
 #include "core/window/window.h"
 #include "debug/flagini.h"
 #include "debug/window.h"
-#include "graphics/absent.h"
+#include "graphics/object/objects.h"
 #include "graphics/bank.h"
 #include "graphics/cgtable.h"
 #include "graphics/dispmap.h"

@@ -313,8 +313,10 @@ void MathLineStep(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t* x, in
   int64_t n = std::max(steps, 0);
   int64_t px = x1, py = y1;
   if (dx == 0 || dy == 0) {
-    px += sx * std::min(n, dx);
-    py += sy * std::min(n, dy);
+    // Along an axis a negative count steps back behind the start (the particles' fall lines
+    // start so); the line's end still bounds the count from above.
+    if (dx != 0) px += sx * std::min(int64_t{steps}, dx);
+    if (dy != 0) py += sy * std::min(int64_t{steps}, dy);
   } else {
     // Steps along the longer axis (y when both are as long); the error term decides the steps
     // along the shorter one.

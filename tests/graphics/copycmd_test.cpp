@@ -3,7 +3,7 @@
 // banks outside the script's.
 #include <string>
 
-#include "graphics/absent.h"
+#include "graphics/object/objects.h"
 #include "graphics/draw.h"
 #include "graphics/grpstack.h"
 #include "tests/support/graphics_cmd_fixture.h"

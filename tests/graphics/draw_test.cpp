@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "graphics/absent.h"
+#include "graphics/object/objects.h"
 #include "graphics/draw.h"
 #include "graphics/grpstack.h"
 #include "tests/support/graphics_fixture.h"

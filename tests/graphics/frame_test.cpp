@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/window/window.h"
-#include "graphics/absent.h"
+#include "graphics/object/objects.h"
 #include "graphics/draw.h"
 #include "graphics/frame.h"
 #include "graphics/wipe/wipe.h"

@@ -6,7 +6,7 @@
 
 #include "core/services/trace.h"
 #include "core/window/display.h"
-#include "graphics/absent.h"
+#include "graphics/object/objects.h"
 #include "graphics/draw.h"
 #include "graphics/grpcmd.h"
 #include "graphics/grpstack.h"

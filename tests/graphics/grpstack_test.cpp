@@ -6,7 +6,7 @@
 
 #include "core/config/graphics.h"
 #include "core/window/pacing.h"
-#include "graphics/absent.h"
+#include "graphics/object/objects.h"
 #include "graphics/bank.h"
 #include "graphics/draw.h"
 #include "graphics/grpcmd.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/config/graphics.h"
-#include "graphics/absent.h"
+#include "graphics/object/objects.h"
 #include "graphics/draw.h"
 #include "graphics/grpcmd.h"
 #include "graphics/grpstack.h"

@@ -1,5 +1,5 @@
 // Save points: which kinds are taken, refused or reported, and what the snapshot holds.
-#include "graphics/absent.h"
+#include "graphics/object/objects.h"
 #include "graphics/bank.h"
 #include "script/readflag.h"
 #include "tests/script/fixture.h"

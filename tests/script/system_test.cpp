@@ -10,7 +10,7 @@
 #include "core/window/keys.h"
 #include "core/window/pacing.h"
 #include "core/window/window.h"
-#include "graphics/absent.h"
+#include "graphics/object/objects.h"
 #include "graphics/area.h"
 #include "graphics/bank.h"
 #include "graphics/cgtable.h"

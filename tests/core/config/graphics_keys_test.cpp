@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/absent.h"
+#include "graphics/object/objects.h"
 #include "graphics/bank.h"
 #include "tests/core/config/ini_fixture.h"
 

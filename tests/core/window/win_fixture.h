@@ -10,7 +10,7 @@
 #include "core/window/sizemode.h"
 #include "core/window/startup.h"
 #include "core/window/window.h"
-#include "graphics/absent.h"
+#include "graphics/object/objects.h"
 #include "platform/headless/box_host.h"
 #include "platform/plat_runner.h"
 #include "platform/plat_sys.h"

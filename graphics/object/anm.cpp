@@ -1,0 +1,637 @@
+#include "graphics/object/anm.h"
+
+#include <cstring>
+
+#include "blit/compose.h"
+#include "core/services/file.h"
+#include "core/services/math.h"
+#include "core/services/pak.h"
+#include "core/services/sjis.h"
+#include "core/window/pacing.h"
+#include "graphics/image.h"
+#include "graphics/object/object.h"
+#include "graphics/sprite.h"
+#include "sound/lipsync.h"
+
+AnmFile gAnmFiles[kAnmSlots];
+
+namespace {
+
+constexpr int32_t kStop = 1;
+constexpr int32_t kGoOn = 0;
+constexpr int32_t kCutHeaderSize = kChrHeaderSize + kChrPartHeaderSize;  // 208
+constexpr int32_t kCutSideMax = 0xFFFF;  // a part's width and height are 16-bit
+// Every walk ends within the positions of the lists; this bounds it for any state.
+constexpr int32_t kWalkLimit = (kAnmAnimListMax + 1) * (kAnmSetListMax + 2) + 2;
+
+bool InRange(int32_t slot) { return slot >= 0 && slot < kAnmSlots; }
+
+bool HasCuts(int32_t slot) { return InRange(slot) && gAnmFiles[slot].cuts.data.handle != nullptr; }
+
+bool ValidAnimation(int32_t slot, int32_t animation) {
+  return HasCuts(slot) && animation >= 0 && animation < gAnmFiles[slot].animCount;
+}
+
+int32_t ReadI32(const uint8_t* p) {
+  int32_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+const int32_t* AnimRecord(const AnmFile& f, int32_t a) { return f.anims + a * (kAnmAnimSize / 4); }
+const int32_t* SetRecord(const AnmFile& f, int32_t s) { return f.sets + s * (kAnmSetSize / 4); }
+int32_t* FrameRecord(const AnmFile& f, int32_t k) { return f.frames + k * (kAnmFrameSize / 4); }
+
+// The frame-table index at (set position s, frame position f) of an animation; -1 when the
+// position holds no frame (an empty set, or a position outside the lists).
+int32_t FrameAt(const AnmFile& file, int32_t a, int32_t s, int32_t f) {
+  const int32_t* anim = AnimRecord(file, a);
+  if (s < 0 || s >= anim[kAnmListCount]) return -1;
+  const int32_t* set = SetRecord(file, anim[kAnmListFirst + s]);
+  if (f < 0 || f >= set[kAnmListCount]) return -1;
+  return set[kAnmListFirst + f];
+}
+
+// Normalises a position and tells whether its frame ends a group.
+int32_t NextStop(const AnmFile& file, int32_t mode, int32_t a, int32_t* s, int32_t* f,
+                 int32_t* end) {
+  const int32_t* anim = AnimRecord(file, a);
+  const int32_t n = anim[kAnmListCount];
+  if (*f < 0) *f = 0;
+  if (mode == kAnmLoopSet) {
+    *s = anim[kAnmAnimRestart];
+    if (*s >= n) {
+      *f = 0;
+      *end = 1;
+      return kStop;
+    }
+    if (*f >= SetRecord(file, anim[kAnmListFirst + *s])[kAnmListCount]) {
+      *f = 0;
+      *end = 0;
+      return kStop;
+    }
+  } else {
+    if (*s < 0 || *s >= n) {
+      *s = 0;
+      *f = 0;
+      *end = 1;
+      return kStop;
+    }
+    if (*f >= SetRecord(file, anim[kAnmListFirst + *s])[kAnmListCount]) {
+      *s += 1;
+      *f = 0;
+      *end = *s >= n ? 1 : 0;
+      if (*end) *s = 0;
+      return kStop;
+    }
+  }
+  *end = 0;
+  const int32_t* set = SetRecord(file, anim[kAnmListFirst + *s]);
+  const int32_t wait = FrameRecord(file, set[kAnmListFirst + *f])[kAnmFrameWait];
+  return wait != 0 || *f == set[kAnmListCount] - 1 ? kStop : kGoOn;
+}
+
+// Walks the group at the cursor, calling each(frame index) for its frames that exist (at most
+// the 32 a part list holds); gives the frame index of the group's last position, -1 for none.
+template <class Each>
+int32_t WalkGroup(const AnmFile& file, int32_t mode, const AnmCursor& cursor, Each each) {
+  int32_t s = cursor.set, f = cursor.frame, end = 0, drawn = 0, last = -1;
+  for (int32_t guard = 0; guard < kWalkLimit; ++guard) {
+    const int32_t r = NextStop(file, mode, cursor.animation, &s, &f, &end);
+    last = FrameAt(file, cursor.animation, s, f);
+    if (last >= 0 && drawn < kDispPartRectMax && FrameRecord(file, last)[kAnmFrameCut] != -1) {
+      each(last);
+      ++drawn;
+    }
+    if (r == kStop) break;
+    ++f;
+  }
+  return last;
+}
+
+void ChangeCounterUp(DispObj* d) {
+  d->changeCounter = static_cast<int32_t>(static_cast<uint32_t>(d->changeCounter) + 1);
+}
+
+GrpObjInstance* Instance(int32_t object, int32_t instance) {
+  if (object < 0 || object >= kObjCount || instance < 0 || instance > 1) return nullptr;
+  return &gGrpObjects[object].instances[instance];
+}
+
+// The lists of a file as far as they are valid: counts held to the list sizes, each list ending
+// at its first number outside its table (the file's -1 end mark among them), restart positions
+// below 0 taken as 0.
+void TrimLists(AnmFile* f) {
+  for (int32_t j = 0; j < f->setCount; ++j) {
+    int32_t* set = f->sets + j * (kAnmSetSize / 4);
+    int32_t n = set[kAnmListCount] < 0 ? 0 : set[kAnmListCount];
+    if (n > kAnmSetListMax) n = kAnmSetListMax;
+    for (int32_t i = 0; i < n; ++i)
+      if (set[kAnmListFirst + i] < 0 || set[kAnmListFirst + i] >= f->frameCount) n = i;
+    set[kAnmListCount] = n;
+  }
+  for (int32_t a = 0; a < f->animCount; ++a) {
+    int32_t* anim = f->anims + a * (kAnmAnimSize / 4);
+    int32_t n = anim[kAnmListCount] < 0 ? 0 : anim[kAnmListCount];
+    if (n > kAnmAnimListMax) n = kAnmAnimListMax;
+    for (int32_t i = 0; i < n; ++i)
+      if (anim[kAnmListFirst + i] < 0 || anim[kAnmListFirst + i] >= f->setCount) n = i;
+    anim[kAnmListCount] = n;
+    if (anim[kAnmAnimRestart] < 0) anim[kAnmAnimRestart] = 0;
+  }
+}
+
+// Sets the table pointers when the header and the three tables lie within the file.
+bool ReadTables(AnmFile* f, int32_t size) {
+  const auto* p = static_cast<const uint8_t*>(f->file.data);
+  if (!p || size < kAnmHeaderSize || std::memcmp(p, kAnmMagic, 5) != 0 ||
+      ReadI32(p + 8) != kAnmVersion)
+    return false;
+  const int32_t frames = ReadI32(p + kAnmCountsOffset);
+  const int32_t sets = ReadI32(p + kAnmCountsOffset + 4);
+  const int32_t anims = ReadI32(p + kAnmCountsOffset + 8);
+  if (frames < 0 || sets < 0 || anims < 0) return false;
+  const int64_t need = int64_t{kAnmHeaderSize} + int64_t{kAnmFrameSize} * frames +
+                       int64_t{kAnmSetSize} * sets + int64_t{kAnmAnimSize} * anims;
+  if (need > size) return false;
+  auto* base = static_cast<uint8_t*>(f->file.data);
+  f->header = base;
+  f->frames = reinterpret_cast<int32_t*>(base + kAnmHeaderSize);
+  f->sets = f->frames + frames * (kAnmFrameSize / 4);
+  f->anims = f->sets + sets * (kAnmSetSize / 4);
+  f->frameCount = frames;
+  f->setCount = sets;
+  f->animCount = anims;
+  return true;
+}
+
+// Cuts one rectangle of the picture into a one-part ChrSprite appended to the container; the new
+// cut's number, or -1 when the rectangle is too large for a part or the memory is refused.
+int32_t MakeCut(AnmFile* f, const GrpImage& picture, int32_t* frame, int32_t cuts) {
+  int32_t x1 = frame[kAnmFrameX1], y1 = frame[kAnmFrameY1];
+  int32_t x2 = frame[kAnmFrameX2], y2 = frame[kAnmFrameY2];
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  const int64_t w = int64_t{x2} - x1 + 1, h = int64_t{y2} - y1 + 1;
+  if (w > kCutSideMax || h > kCutSideMax || w * h * 4 + kCutHeaderSize > kMemMaxBlock) return -1;
+  const auto size = static_cast<int32_t>(w * h * 4 + kCutHeaderSize);
+  MemBlock tmp{};
+  if (!MemAlloc(&tmp.handle, &tmp.data, size, "OLDANM_TMP")) return -1;
+  auto* p = static_cast<uint8_t*>(tmp.data);
+  const auto put32 = [&](int32_t at, int32_t v) { std::memcpy(p + at, &v, 4); };
+  const auto put16 = [&](int32_t at, int32_t v) {
+    p[at] = static_cast<uint8_t>(v);
+    p[at + 1] = static_cast<uint8_t>(v >> 8);
+  };
+  p[0] = 1;
+  put16(2, 1);
+  put32(12, static_cast<int32_t>(w));
+  put32(16, static_cast<int32_t>(h));
+  put32(28, static_cast<int32_t>(w));
+  put32(32, static_cast<int32_t>(h));
+  p[kChrHeaderSize + 4] = static_cast<uint8_t>(picture.kind);
+  put16(kChrHeaderSize + 6, static_cast<int32_t>(w));
+  put16(kChrHeaderSize + 8, static_cast<int32_t>(h));
+  BltCompose(BltParams{.dst = p + kCutHeaderSize,
+                       .dstWidth = static_cast<int32_t>(w),
+                       .dstHeight = static_cast<int32_t>(h),
+                       .src = picture.data.data,
+                       .srcWidth = picture.width,
+                       .srcHeight = picture.height,
+                       .srcX = x1,
+                       .srcY = y1,
+                       .opacity = 255});
+  const int32_t added =
+      MemDataLinkAdd(&f->cuts.data.handle, &f->cuts.data.data, f->frameCount, tmp.data, size);
+  MemFree(&tmp.handle, &tmp.data);
+  return added > 0 ? cuts : -1;
+}
+
+// Cuts every frame in order; equal rectangles share the first one's cut. The number of cuts.
+int32_t CutFrames(AnmFile* f, const GrpImage& picture) {
+  int32_t cuts = 0;
+  for (int32_t k = 0; k < f->frameCount; ++k) {
+    int32_t* frame = FrameRecord(*f, k);
+    frame[kAnmFrameCut] = -1;
+    if (frame[0] == 0 && frame[1] == 0 && frame[2] == 0 && frame[3] == 0) continue;
+    int32_t shared = -1;
+    for (int32_t j = 0; j < k && shared < 0; ++j) {
+      const int32_t* other = FrameRecord(*f, j);
+      if (std::memcmp(other, frame, 16) == 0) shared = j;
+    }
+    if (shared >= 0 && FrameRecord(*f, shared)[kAnmFrameCut] != -1) {
+      frame[kAnmFrameCut] = FrameRecord(*f, shared)[kAnmFrameCut];
+      continue;
+    }
+    frame[kAnmFrameCut] = MakeCut(f, picture, frame, cuts);
+    if (frame[kAnmFrameCut] >= 0) ++cuts;
+  }
+  return cuts;
+}
+
+bool AnyInUse() {
+  for (int32_t i = 0; i < kAnmSlots; ++i)
+    if (gAnmNames[i].count != 0) return true;
+  return false;
+}
+
+}  // namespace
+
+void AnmClearSlot(int32_t slot) {
+  if (!InRange(slot)) return;
+  gAnmNames[slot] = CacheName{};
+  gAnmFiles[slot] = AnmFile{};  // the file and the cut picture are forgotten, not freed
+}
+
+void AnmClearSlots() {
+  for (int32_t i = 0; i < kAnmSlots; ++i) AnmClearSlot(i);
+}
+
+void AnmFreeSlots() {
+  for (int32_t i = 0; i < kAnmSlots; ++i) AnmRelease(i, 1);
+}
+
+void AnmRelease(int32_t slot, int32_t force) {
+  if (!InRange(slot)) return;
+  int32_t& count = gAnmNames[slot].count;
+  if (count > INT32_MIN) --count;
+  if (count > 0 && force != 1) return;
+  MemFree(&gAnmFiles[slot].file.handle, &gAnmFiles[slot].file.data);
+  ImgFree(&gAnmFiles[slot].cuts);
+  AnmClearSlot(slot);
+}
+
+void AnmReloadSlots() {
+  for (int32_t i = 0; i < kAnmSlots; ++i) {
+    CacheName& slot = gAnmNames[i];
+    if (slot.count == 0) continue;
+    slot.name[kCacheNameSize - 1] = '\0';
+    char name[kCacheNameSize];
+    StrCopyLimit(name, slot.name, sizeof name);
+    AnmLoad(i, name, 0);
+  }
+}
+
+int32_t AnmFind(const char* name) {
+  if (!name) return -1;
+  const bool fits = StrSize(name) <= kCacheNameSize;
+  char wanted[kCacheNameSize];
+  StrCopyLimit(wanted, name, sizeof wanted);
+  StrChangeCase(wanted, 1);
+  for (int32_t i = 0; i < kAnmSlots; ++i) {
+    CacheName& slot = gAnmNames[i];
+    if (slot.count == 0) continue;
+    slot.name[kCacheNameSize - 1] = '\0';
+    StrChangeCase(slot.name, 1);
+    if (!fits || StrCompare(slot.name, wanted) != 0) continue;
+    if (slot.count < INT32_MAX) ++slot.count;  // a count from a saved game may be anything
+    return i;
+  }
+  return -1;
+}
+
+int32_t AnmFindFree() {
+  for (int32_t i = 0; i < kAnmSlots; ++i)
+    if (gAnmNames[i].count == 0) return i;
+  return -1;
+}
+
+int32_t AnmLoad(int32_t slot, const char* name, int32_t share) {
+  if (!name) return -1;
+  bool upper = false;
+  if (share == 1) {
+    const int32_t found = AnmFind(name);
+    if (found >= 0) return found;
+    upper = AnyInUse();
+  }
+  if (slot == -1) slot = AnmFindFree();
+  if (!InRange(slot)) return -1;
+  AnmFile& f = gAnmFiles[slot];
+  MemFree(&f.file.handle, &f.file.data);
+  ImgFree(&f.cuts);
+  f = AnmFile{};
+  char path[kFilePathSize];
+  StrCopyLimit(path, name, sizeof path);
+  FileSetExt(path, "anm");
+  const int32_t size =
+      PakReadFile(nullptr, path, &f.file.handle, &f.file.data, kFileBaseData, kFileKindAnm);
+  int32_t cuts = 0;
+  if (ReadTables(&f, size)) {
+    char picture[kAnmPictureSize];
+    std::memcpy(picture, f.header + kAnmPictureOffset, sizeof picture);
+    picture[sizeof picture - 1] = '\0';
+    GrpImage image{};
+    if (picture[0] != '\0' && picture[0] != '*' && picture[0] != '?') ImgLoad(&image, picture);
+    TrimLists(&f);
+    if (image.data.data && image.kind != kImgParts && f.frameCount > 0) cuts = CutFrames(&f, image);
+    ImgFree(&image);
+  }
+  if (cuts == 0) {
+    AnmRelease(slot, 1);
+    return -1;
+  }
+  f.cuts.kind = kImgParts;
+  f.cuts.width = f.cuts.height = 0;
+  if (share == 1) {
+    gAnmNames[slot].count = 1;
+    StrCopyLimit(gAnmNames[slot].name, name, kCacheNameSize);
+    if (upper) StrChangeCase(gAnmNames[slot].name, 1);
+  }
+  return slot;
+}
+
+int32_t AnmHasAnimation(int32_t slot, int32_t animation) {
+  return ValidAnimation(slot, animation) ? 1 : 0;
+}
+
+void AnmPlayerReset(AnmPlayer* player, int32_t mode) {
+  player->noChange = 0;
+  player->paused = 0;
+  player->stepState = 1;
+  player->mode = mode;
+  player->passCount = 0;
+  player->atEnd = 0;
+  player->waitOverride = -1;
+  player->previousOverride = -1;
+  player->releaseRequest = 0;
+}
+
+void AnmStart(int32_t object, int32_t instance, int32_t animation, int32_t mode) {
+  GrpObjInstance* in = Instance(object, instance);
+  if (!in || in->kind != kObjKindAnm || !AnmHasAnimation(in->slot, animation)) return;
+  in->cursor = AnmCursor{animation, 0, 0};
+  AnmPlayerReset(&in->player, mode);
+  AnmSeekRest(object, instance, mode);
+}
+
+void AnmSeekRest(int32_t object, int32_t instance, int32_t mode) {
+  GrpObjInstance* in = Instance(object, instance);
+  if (!in || in->kind != kObjKindAnm || (mode != kAnmBlink && mode != kAnmLipSync)) return;
+  AnmSeekLast(in->slot, &in->cursor, &in->player);
+}
+
+void AnmSeekLast(int32_t slot, AnmCursor* cursor, AnmPlayer* player) {
+  if (!ValidAnimation(slot, cursor->animation)) {
+    player->mode = kAnmInvalid;
+    return;
+  }
+  const AnmFile& file = gAnmFiles[slot];
+  int32_t s = cursor->set, f = cursor->frame, end = 0;
+  int32_t candS = s, candF = f;
+  bool open = false;
+  for (int32_t guard = 0; guard < kWalkLimit; ++guard) {
+    const int32_t r = NextStop(file, player->mode, cursor->animation, &s, &f, &end);
+    if (r == kStop && end == 1) {
+      cursor->set = candS;
+      cursor->frame = candF;
+      return;
+    }
+    if (!open) {
+      candS = s;
+      candF = f;
+    }
+    open = r == kGoOn;
+    ++f;
+  }
+}
+
+void AnmSetWait(int32_t slot, const AnmCursor* cursor, AnmPlayer* player) {
+  if (!ValidAnimation(slot, cursor->animation)) {
+    if (!InRange(slot) || HasCuts(slot)) player->mode = kAnmInvalid;
+    return;
+  }
+  const AnmFile& file = gAnmFiles[slot];
+  const int32_t last = WalkGroup(file, player->mode, *cursor, [](int32_t) {});
+  const int32_t wait = last >= 0 ? FrameRecord(file, last)[kAnmFrameWait] : 0;
+  player->wait = wait != 0 ? wait : kAnmDefaultWait;
+}
+
+namespace {
+
+uint32_t Rand() { return static_cast<uint32_t>(MathRandom(2)); }
+
+int32_t Rand(int32_t base, uint32_t range) { return base + static_cast<int32_t>(Rand() % range); }
+
+// The hold on the last group of a blinking animation, drawn by chance; previous is the hold last
+// applied. Each draw is a new random number, in the order the rules name them.
+int32_t BlinkHold(int32_t previous) {
+  // The short hold when `keep`, else one time in three, otherwise a long one.
+  const auto orLong = [](bool keep, auto hold) {
+    if (keep || Rand() % 3 == 0) return hold();
+    return Rand(2000, 3000);
+  };
+  switch (Rand() % 10) {
+    case 0:
+      return orLong(previous >= 1000, [] { return 0; });
+    case 1:
+      return orLong(previous >= 1000, [] { return 500; });
+    case 2:
+      return Rand(1000, 1000);
+    case 3:
+      return orLong(previous <= 5000, [] { return Rand(3000, 2000); });
+    case 4:
+      return orLong(previous <= 5000, [] { return Rand(4000, 2000); });
+    case 5:
+    case 6:
+      return orLong(previous >= 1000 && previous <= 5000, [] { return Rand(0, 6000); });
+    default:
+      return Rand(2000, 4000);
+  }
+}
+
+// What happens when a step reaches the end of the animation, by mode.
+void EndRule(int32_t object, int32_t instance, const AnmFile& file, AnmCursor* cursor,
+             AnmPlayer* p) {
+  const int32_t restart = AnimRecord(file, cursor->animation)[kAnmAnimRestart];
+  switch (p->mode) {
+    case kAnmOnce:
+      p->mode = kAnmStopped;
+      break;
+    case kAnmLoop:
+      cursor->set = cursor->frame = 0;
+      break;
+    case kAnmOnceThenLoop:
+      p->mode = kAnmLoopSet;
+      cursor->set = restart;
+      cursor->frame = 0;
+      break;
+    case kAnmLoopSet:
+      cursor->set = restart;
+      cursor->frame = 0;
+      break;
+    case kAnmOnceRemove:
+      p->releaseRequest = 1;
+      break;
+    case kAnmBlink:
+      if (p->atEnd == 1) {
+        cursor->set = restart;
+        cursor->frame = 0;
+      } else {
+        p->waitOverride = BlinkHold(p->previousOverride);
+      }
+      break;
+    case kAnmLipSync:
+      switch (KoeSyncGetBit()) {
+        case 0:  // mouth shut: looked at again after 100 ms
+          p->waitOverride = kAnmDefaultWait;
+          p->noChange = 1;
+          p->lipRest = 0;
+          break;
+        case 1:  // mouth open: the run from the restart position plays once
+          cursor->set = restart;
+          cursor->frame = 0;
+          p->lipRest = 0;
+          break;
+        default:  // no voice or the voice is over
+          if (p->lipRest == 0) {
+            AnmSeekRest(object, instance, kAnmLipSync);
+            p->lipRest = 1;
+          }
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+  p->atEnd = 1;
+}
+
+}  // namespace
+
+void AnmStep(int32_t object, int32_t instance, int32_t slot, AnmCursor* cursor, AnmPlayer* player) {
+  if (!ValidAnimation(slot, cursor->animation)) {
+    player->mode = kAnmInvalid;
+    return;
+  }
+  const AnmFile& file = gAnmFiles[slot];
+  int32_t s = cursor->set, f = cursor->frame, end = 0;
+  for (int32_t guard = 0; guard < kWalkLimit; ++guard) {
+    if (NextStop(file, player->mode, cursor->animation, &s, &f, &end) == kStop) break;
+    ++f;
+  }
+  ++f;
+  NextStop(file, player->mode, cursor->animation, &s, &f, &end);
+  if (end == 0) {
+    cursor->set = s;
+    cursor->frame = f;
+    player->atEnd = 0;
+    return;
+  }
+  player->passCount = static_cast<int32_t>(static_cast<uint32_t>(player->passCount) + 1);
+  EndRule(object, instance, file, cursor, player);
+}
+
+void AnmPlayerStep(int32_t object, int32_t instance) {
+  GrpObjInstance* in = Instance(object, instance);
+  if (!in) return;
+  AnmPlayer* p = &in->player;
+  if (p->mode >= kAnmIdle && p->mode <= kAnmStill) {
+    if (p->stepState != 0) {
+      ChangeCounterUp(&in->display);
+      p->stepState = 0;
+    }
+    return;
+  }
+  if (p->mode < kAnmOnce || p->mode > kAnmLipSync) return;
+  const int32_t now = gGameClock;
+  if (p->stepState == 1) {
+    p->stepState = 2;
+    AnmSetWait(in->slot, &in->cursor, p);
+    ChangeCounterUp(&in->display);
+    return;
+  }
+  if (p->stepState != 0) {
+    p->lastStep = now;
+    p->stepState = 0;
+    return;
+  }
+  if (p->paused || static_cast<uint32_t>(now) - static_cast<uint32_t>(p->lastStep) <
+                       static_cast<uint32_t>(p->wait))
+    return;
+  p->lastStep = now;
+  AnmStep(object, instance, in->slot, &in->cursor, p);
+  if (!p->releaseRequest) {
+    if (p->waitOverride != -1) {
+      p->previousOverride = p->waitOverride;
+      p->wait = p->waitOverride;
+      p->waitOverride = -1;
+    } else {
+      AnmSetWait(in->slot, &in->cursor, p);
+    }
+    if (!p->noChange) ChangeCounterUp(&in->display);
+  }
+  p->noChange = 0;
+}
+
+void AnmCalcRects(int32_t slot, const DispObj* d, DispPartRects* list, const AnmCursor* cursor,
+                  AnmPlayer* player) {
+  if (player->mode == kAnmStill) {
+    AnmCalcFrameRect(slot, player->stillFrame, d, list);
+    return;
+  }
+  list->count = 0;
+  if (!InRange(slot)) {
+    player->mode = kAnmInvalid;
+    return;
+  }
+  if (!HasCuts(slot)) return;
+  if (!ValidAnimation(slot, cursor->animation)) {
+    player->mode = kAnmInvalid;
+    return;
+  }
+  const AnmFile& file = gAnmFiles[slot];
+  WalkGroup(file, player->mode, *cursor, [&](int32_t k) {
+    const int32_t* fr = FrameRecord(file, k);
+    DispObjCalcPartRect(&file.cuts, d, list, list->count, fr[kAnmFrameCut], fr[kAnmFrameDx],
+                        fr[kAnmFrameDy]);
+    ++list->count;
+  });
+}
+
+void AnmDraw(int32_t slot, const DispObj* d, const AnmCursor* cursor, AnmPlayer* player) {
+  if (!d->shown || d->opacity == 0) return;
+  if (player->mode == kAnmStill) {
+    AnmDrawFrame(slot, player->stillFrame, d);
+    return;
+  }
+  if (!InRange(slot)) {
+    player->mode = kAnmInvalid;
+    return;
+  }
+  if (!HasCuts(slot)) return;
+  if (!ValidAnimation(slot, cursor->animation)) {
+    player->mode = kAnmInvalid;
+    return;
+  }
+  const AnmFile& file = gAnmFiles[slot];
+  WalkGroup(file, player->mode, *cursor, [&](int32_t k) {
+    const int32_t* fr = FrameRecord(file, k);
+    DispObjDraw(&file.cuts, d, 0, fr[kAnmFrameCut], fr[kAnmFrameDx], fr[kAnmFrameDy]);
+  });
+}
+
+namespace {
+
+// The frame's record when the slot has cuts and the frame lies in its table with a cut.
+const int32_t* CutFrame(int32_t slot, int32_t frame) {
+  if (!HasCuts(slot) || frame < 0 || frame >= gAnmFiles[slot].frameCount) return nullptr;
+  const int32_t* fr = FrameRecord(gAnmFiles[slot], frame);
+  return fr[kAnmFrameCut] == -1 ? nullptr : fr;
+}
+
+}  // namespace
+
+void AnmCalcFrameRect(int32_t slot, int32_t frame, const DispObj* d, DispPartRects* list) {
+  list->count = 0;
+  const int32_t* fr = CutFrame(slot, frame);
+  if (!fr) return;
+  DispObjCalcPartRect(&gAnmFiles[slot].cuts, d, list, 0, fr[kAnmFrameCut], fr[kAnmFrameDx],
+                      fr[kAnmFrameDy]);
+  list->count = 1;
+}
+
+void AnmDrawFrame(int32_t slot, int32_t frame, const DispObj* d) {
+  const int32_t* fr = CutFrame(slot, frame);
+  if (!fr || !d->shown || d->opacity == 0) return;
+  DispObjDraw(&gAnmFiles[slot].cuts, d, 0, fr[kAnmFrameCut], fr[kAnmFrameDx], fr[kAnmFrameDy]);
+}
