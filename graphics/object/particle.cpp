@@ -1,7 +1,7 @@
 #include "graphics/object/particle.h"
 
 #include "graphics/image.h"
-#include "message/absent.h"
+#include "message/input.h"
 
 PartGroup gPartGroups[kPartGroups];
 
@@ -90,7 +90,7 @@ void PartStepAll() {
 void PartComputeAll() {
   ForEachActive([](PartGroup& g, Particle& p) {
     if (p.current.shown && p.current.opacity != 0) DispObjCalcRect(&g.sprite, &p.current, -1, 0, 0);
-    if (!gMsgCtrlSkip) DispObjMarkChanged(&p.current, &p.previous, nullptr, nullptr);
+    if (!gCtrlSkip) DispObjMarkChanged(&p.current, &p.previous, nullptr, nullptr);
   });
 }
 
@@ -100,12 +100,12 @@ void PartCommitAll() {
 }
 
 void PartDrawAll() {
-  if (gMsgCtrlSkip) return;
+  if (gCtrlSkip) return;
   ForEachActive([](PartGroup& g, Particle& p) { DispObjDraw(&g.sprite, &p.current, 1, -1, 0, 0); });
 }
 
 int32_t PartAnyActive() {
-  if (gMsgCtrlSkip) return 0;
+  if (gCtrlSkip) return 0;
   for (const PartGroup& g : gPartGroups)
     if (Active(g)) return 1;
   return 0;

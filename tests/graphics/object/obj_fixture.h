@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/graphics/cmd_fixture.h"
+#include "tests/support/graphics_cmd_fixture.h"
 #include "tools/lib/anmwrite.h"
 
 class ObjTest : public GrpCmdTest {

@@ -4,7 +4,7 @@
 #include "graphics/object/particle.h"
 #include "core/services/math.h"
 #include "core/window/pacing.h"
-#include "message/absent.h"
+#include "message/input.h"
 #include "tests/graphics/object/obj_fixture.h"
 
 namespace {
@@ -14,10 +14,10 @@ class PartTest : public ObjTest {
   void SetUp() override {
     ObjTest::SetUp();
     PutOpaque("SNOW", SupportPicture(4, 4, 9));
-    gMsgCtrlSkip = 0;
+    gCtrlSkip = 0;
   }
   void TearDown() override {
-    gMsgCtrlSkip = 0;
+    gCtrlSkip = 0;
     ObjTest::TearDown();
   }
   static void Advance(int32_t ms) {
@@ -107,7 +107,7 @@ TEST_F(PartTest, CountsAndGroupsAreHeldToTheirRanges) {
 
 TEST_F(PartTest, CtrlSkippingHidesTheParticlesButTheyGoOnFalling) {
   PartStart(0, "SNOW", 3);
-  gMsgCtrlSkip = 1;
+  gCtrlSkip = 1;
   EXPECT_EQ(PartAnyActive(), 0);
   const int32_t y = gPartGroups[0].particles[0].current.y;
   Advance(160);
@@ -121,7 +121,7 @@ TEST_F(PartTest, CtrlSkippingHidesTheParticlesButTheyGoOnFalling) {
   PartDrawAll();
   EXPECT_EQ(canvas, std::vector<uint8_t>(640 * 480 * 4, 0));
   EXPECT_EQ(MergedRects(), "");
-  gMsgCtrlSkip = 0;
+  gCtrlSkip = 0;
   PartComputeAll();
   PartDrawAll();
   EXPECT_NE(canvas, std::vector<uint8_t>(640 * 480 * 4, 0));
