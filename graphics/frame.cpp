@@ -14,6 +14,8 @@
 #include "graphics/bank.h"
 #include "graphics/dispmap.h"
 #include "graphics/dispobj.h"
+#include "graphics/object/object.h"
+#include "graphics/object/particle.h"
 #include "graphics/wipe/wipe.h"
 #include "graphics/wipe/wipe_draw.h"
 #include "message/message.h"

@@ -7,6 +7,7 @@
 #include "graphics/object/objcmd.h"
 #include "graphics/grpcmd.h"
 #include "graphics/grpstack.h"
+#include "graphics/object/objcmd.h"
 #include "message/message.h"
 #include "script/code.h"
 #include "script/expr.h"

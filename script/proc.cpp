@@ -18,6 +18,7 @@
 #include "graphics/frame.h"
 #include "graphics/grpcmd.h"
 #include "graphics/timedfx.h"
+#include "graphics/object/object.h"
 #include "graphics/wipe/wipe.h"
 #include "message/message.h"
 #include "platform/plat_box.h"

@@ -16,6 +16,8 @@
 #include "graphics/area.h"
 #include "graphics/grpstack.h"
 #include "graphics/imgcache.h"
+#include "graphics/object/anm.h"
+#include "graphics/object/object.h"
 #include "message/message.h"
 #include "platform/plat_box.h"
 #include "platform/plat_file.h"

@@ -1,5 +1,8 @@
-// picconv: turns a PNG picture into a G00 (type 0, 1 or 2) or PDT (10 or 11) picture.
+// picconv: turns a PNG picture into a G00 (type 0, 1 or 2) or PDT (10 or 11) picture, or an
+// animation's text into an ANM32 file.
 //
+//   picconv anm32 IN.txt OUT.anm              frames, sets and animations of a picture
+//                                             (the text's form: tools/lib/anmwrite.h)
 //   picconv g00-0 IN.png OUT.g00              full colour (alpha is not kept)
 //   picconv g00-1 IN.png OUT.g00              at most 256 colours, alpha kept
 //   picconv g00-2 IN.png OUT.g00 [X1,Y1,X2,Y2 ...]
@@ -11,20 +14,50 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/services/mem.h"
 #include "platform/common/png.h"
+#include "tools/lib/anmwrite.h"
 #include "tools/lib/picwrite.h"
 
 namespace {
 
 constexpr const char kUsage[] =
-    "usage: picconv g00-0|g00-1|pdt11 IN.png OUT\n"
+    "usage: picconv anm32 IN.txt OUT\n"
+    "       picconv g00-0|g00-1|pdt11 IN.png OUT\n"
     "       picconv g00-2 IN.png OUT [X1,Y1,X2,Y2 ...]\n"
     "       picconv pdt10 IN.png OUT [--mask]\n"
     "       picconv m00 IN.png OUT [--alpha]\n";
+
+// Writes the bytes, or says in one line why it could not.
+int Write(const char* out, const PicBytes& bytes) {
+  std::ofstream f(out, std::ios::binary);
+  f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  if (!f.good()) {
+    std::fprintf(stderr, "picconv: cannot write %s\n", out);
+    return 1;
+  }
+  return 0;
+}
+
+int Anm(const char* in, const char* out) {
+  std::ifstream f(in, std::ios::binary);
+  if (!f) {
+    std::fprintf(stderr, "picconv: %s cannot be read\n", in);
+    return 1;
+  }
+  const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  PicAnm anm;
+  std::string error;
+  if (!PicAnmParse(text, &anm, &error)) {
+    std::fprintf(stderr, "picconv: %s: %s\n", in, error.c_str());
+    return 1;
+  }
+  return Write(out, PicWriteAnm32(anm));
+}
 
 bool ParseRegion(const char* text, PicRegion* r) {
   char end = 0;
@@ -42,6 +75,7 @@ int main(int argc, char** argv) {
   const char* in = argv[2];
   const char* out = argv[3];
   MemInit();
+  if (kind == "anm32") return argc == 4 ? Anm(in, out) : (std::fputs(kUsage, stderr), 2);
   PicImage image;
   if (!PlatPngRead(in, &image.bgra, &image.width, &image.height)) {
     std::fprintf(stderr, "picconv: %s is not a PNG picture that can be read\n", in);
@@ -82,11 +116,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "picconv: %s has more than 256 colours for %s\n", in, kind.c_str());
     return 1;
   }
-  std::ofstream file(out, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  if (!file.good()) {
-    std::fprintf(stderr, "picconv: cannot write %s\n", out);
-    return 1;
-  }
-  return 0;
+  return Write(out, bytes);
 }

@@ -14,6 +14,7 @@
 #include "graphics/bank.h"
 #include "graphics/draw.h"
 #include "graphics/grpstack.h"
+#include "graphics/object/object.h"
 #include "graphics/wipe/mask_draw.h"
 #include "graphics/wipe/wipe_families.h"
 #include "message/message.h"

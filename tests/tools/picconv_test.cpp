@@ -16,6 +16,7 @@
 #include "graphics/pdt.h"
 #include "platform/common/png.h"
 #include "tests/support/picture_writer.h"
+#include "tools/lib/anmwrite.h"
 
 namespace {
 
@@ -130,6 +131,25 @@ TEST_F(PicconvTest, RefusesWhatItCannotDo) {
     std::getline(err, line);
     EXPECT_FALSE(line.empty()) << c.args;
   }
+}
+
+TEST_F(PicconvTest, AnAnimationTextBecomesTheAnm32FileOfItsTables) {
+  std::ofstream(Path("walk.txt")) << "# two cells\npicture WALKPIC\nframe 0 0 15 15\n"
+                                     "frame 16 0 31 15 4 -2 120\nset 0 1\nanimation 0 0\n";
+  ASSERT_EQ(Run("anm32 " + Path("walk.txt") + " " + Path("walk.anm")), 0);
+  PicAnm want;
+  want.picture = "WALKPIC";
+  want.frames = {{0, 0, 15, 15, 0, 0, 0}, {16, 0, 31, 15, 4, -2, 120}};
+  want.sets = {{0, 1}};
+  want.animations = {{0, {0}}};
+  EXPECT_EQ(Read("walk.anm"), PicWriteAnm32(want));
+  std::ofstream(Path("bad.txt")) << "picture A\nframe 1 2 3\n";
+  EXPECT_EQ(Run("anm32 " + Path("bad.txt") + " " + Path("bad.anm")), 1);
+  std::ifstream err(dir_ / "err");
+  std::string line;
+  std::getline(err, line);
+  EXPECT_NE(line.find("line 2: frame 1 2 3"), std::string::npos) << line;
+  EXPECT_EQ(Run("anm32 " + Path("none.txt") + " " + Path("x.anm")), 1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sstream>
 
 namespace {
 
@@ -45,4 +46,38 @@ PicBytes PicWriteAnm32(const PicAnm& anm) {
     at += kAnim;
   }
   return out;
+}
+
+bool PicAnmParse(const std::string& text, PicAnm* out, std::string* error) {
+  *out = PicAnm{};
+  std::istringstream lines(text);
+  std::string line;
+  for (int32_t number = 1; std::getline(lines, line); ++number) {
+    line = line.substr(0, line.find('#'));
+    std::istringstream words(line);
+    std::string what;
+    if (!(words >> what)) continue;
+    std::vector<int32_t> v;
+    std::string name;
+    if (what == "picture") {
+      words >> name;
+    } else {
+      for (int64_t n; words >> n;) v.push_back(static_cast<int32_t>(n));
+    }
+    const bool rest = !words.eof();
+    if (what == "picture" && !name.empty() && !rest) {
+      out->picture = name;
+    } else if (what == "frame" && !rest && (v.size() == 4 || v.size() == 6 || v.size() == 7)) {
+      v.resize(7, 0);
+      out->frames.push_back({v[0], v[1], v[2], v[3], v[4], v[5], v[6]});
+    } else if (what == "set" && !rest) {
+      out->sets.push_back(v);
+    } else if (what == "animation" && !rest && !v.empty()) {
+      out->animations.push_back({v[0], std::vector<int32_t>(v.begin() + 1, v.end())});
+    } else {
+      *error = "line " + std::to_string(number) + ": " + line;
+      return false;
+    }
+  }
+  return true;
 }

@@ -29,6 +29,14 @@ struct PicAnm {
 constexpr int32_t kPicAnmSetListMax = 24;
 constexpr int32_t kPicAnmAnimListMax = 28;
 
+// An animation from its text, one statement a line ('#' starts a comment):
+//   picture NAME
+//   frame X1 Y1 X2 Y2 [DX DY [WAIT]]      frames are numbered in order from 0
+//   set F ...                             sets too
+//   animation R S ...                     the restart position, then the sets
+// False with a message naming the line when the text has a fault.
+bool PicAnmParse(const std::string& text, PicAnm* out, std::string* error);
+
 // The file. A list's count is its length; only the first 24 frames of a set and 28 sets of an
 // animation fit into their records.
 PicBytes PicWriteAnm32(const PicAnm& anm);

@@ -1,0 +1,205 @@
+// Graphic objects and particles at 640 x 480: a frame with 32 animated objects (an ANM character
+// of 64 x 128 cells changing every frame) and 8 particle groups of 32 sprites, composed in full
+// over the background, beside a memcpy of the frame; in the AVX2 and the SSE2 forms of the
+// blitter. Each frame's pixel count is what it wrote: the background, every drawn object cell
+// and every particle within the screen. Before the runs one frame is checked over a black
+// background: when fewer pixels show than the objects and particles cover, the program aborts.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "bench/ratio.h"
+#include "blit/lanes.h"
+#include "blit/tables.h"
+#include "core/services/mem.h"
+#include "core/window/display.h"
+#include "core/window/pacing.h"
+#include "graphics/bank.h"
+#include "graphics/dispmap.h"
+#include "graphics/frame.h"
+#include "graphics/imgcache.h"
+#include "graphics/object/anm.h"
+#include "graphics/object/object.h"
+#include "graphics/object/particle.h"
+#include "tests/support/fuzz_folder.h"
+#include "tests/support/picture_writer.h"
+#include "tools/lib/anmwrite.h"
+
+namespace {
+
+constexpr int32_t kW = 640, kH = 480;
+constexpr int64_t kPixels = int64_t(kW) * kH;
+constexpr int32_t kObjects = 32, kCells = 4, kCellW = 64, kCellH = 128;
+constexpr int32_t kParticles = 32;
+
+// Opaque art with no all-zero pixel, so a drawn pixel never reads as black.
+PicImage Art(int32_t w, int32_t h, uint32_t seed) {
+  PicImage p = SupportPicture(w, h, seed);
+  for (size_t i = 3; i < p.bgra.size(); i += 4) p.bgra[i] = 255;
+  return p;
+}
+
+void Put(const char* folder, const char* name, const PicBytes& b) {
+  FuzzFolderPut(folder, name, b.data(), b.size());
+}
+
+// The game folder, the screen and the objects and particles of the frame.
+struct Scene {
+  Scene() {
+    FuzzFolderSetUp();
+    PicAnm walk;
+    walk.picture = "WALKPIC";
+    for (int32_t c = 0; c < kCells; ++c)
+      walk.frames.push_back({c * kCellW, 0, c * kCellW + kCellW - 1, kCellH - 1, 0, 0, 16});
+    walk.sets = {{0, 1, 2, 3}};
+    walk.animations = {{0, {0}}};
+    Put("ANM", "WALK.ANM", PicWriteAnm32(walk));
+    Put("G00", "WALKPIC.G00", PicWriteG00Type0(Art(kCellW * kCells, kCellH, 3)));
+    Put("G00", "FLAKE.G00", PicWriteG00Type0(Art(8, 8, 4)));
+    gScreenWidth = gGrpScreenWidth = kW;
+    gScreenHeight = gGrpScreenHeight = kH;
+    BankInitTable();
+    DispMapAlloc();
+    MemAlloc(&gScreenImage.handle, &gScreenImage.data, kW * kH * 4, "MEMWIN");
+    const PicImage bg = Art(kW, kH, 5);
+    std::memcpy(gBankTable[0].pixels.data, bg.bgra.data(), bg.bgra.size());
+    ObjInitAll();
+    AnmClearSlots();
+    ImgCacheClear();
+    PartInitGroups();
+    for (int32_t n = 0; n < kObjects; ++n) {
+      ObjCreate(n, 0, "WALK");
+      ObjSetPos(n, 0, (n % 8) * 76, (n / 8) * 110);
+      ObjAnmStart(n, 0, 0, kAnmLoop);
+    }
+    for (int32_t g = 0; g < kPartGroups; ++g) PartStart(g, "FLAKE", kParticles);
+  }
+  ~Scene() {
+    ObjFreeAll();
+    AnmFreeSlots();
+    ImgCacheFree();
+    PartFreeGroups();
+    MemFree(&gScreenImage.handle, &gScreenImage.data);
+    DispMapFree();
+    DispRectListFree(&gUpdateRects);
+    BankFreeTable();
+  }
+  // One frame 16 ms after the last, the whole screen composed again.
+  static void Frame() {
+    gFramePrevClock = gFrameClock;
+    gGamePrevClock = gGameClock;
+    gFrameClock += 16;
+    gGameClock += 16;
+    gPrevScreenBuffer = gBackBuffer;
+    gFullRedraw = 1;
+    GrpComposeFrame(1);
+  }
+};
+
+int64_t ClippedArea(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  x1 = std::max(x1, 0), y1 = std::max(y1, 0), x2 = std::min(x2, kW - 1), y2 = std::min(y2, kH - 1);
+  return x1 > x2 || y1 > y2 ? 0 : int64_t(x2 - x1 + 1) * (y2 - y1 + 1);
+}
+
+// What the last frame drew over the background: every object part and particle, by the
+// rectangles the frame committed; with a coverage map for the pixels they cover together.
+int64_t DrawnOver(std::vector<uint8_t>* covered) {
+  int64_t sum = 0;
+  const auto add = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    sum += ClippedArea(x1, y1, x2, y2);
+    if (!covered) return;
+    for (int32_t y = std::max(y1, 0); y <= std::min(y2, kH - 1); ++y)
+      for (int32_t x = std::max(x1, 0); x <= std::min(x2, kW - 1); ++x)
+        (*covered)[size_t(y) * kW + x] = 1;
+  };
+  for (int32_t n = 0; n < kObjects; ++n) {
+    const DispPartRects& p = gObjDrawStates[n][0].previousParts;
+    for (int32_t i = 0; i < p.count; ++i) add(p.x1[i], p.y1[i], p.x2[i], p.y2[i]);
+  }
+  for (const PartGroup& g : gPartGroups)
+    for (int32_t i = 0; i < g.count; ++i) {
+      const DispObj& d = g.particles[i].previous;
+      if (d.shown && d.drawnX1 != -1) add(d.drawnX1, d.drawnY1, d.drawnX2, d.drawnY2);
+    }
+  return sum;
+}
+
+// One frame over a black background: every covered pixel must show a drawn one.
+void CheckWrites() {
+  Scene scene;
+  std::memset(gBankTable[0].pixels.data, 0, size_t(kPixels) * 4);
+  for (int32_t i = 0; i < 3; ++i) Scene::Frame();
+  std::vector<uint8_t> covered(kPixels, 0);
+  const int64_t drawn = DrawnOver(&covered);
+  int64_t shown = 0, expected = 0;
+  const auto* px = static_cast<const uint32_t*>(static_cast<const void*>(gBackBuffer));
+  for (int64_t i = 0; i < kPixels; ++i) {
+    expected += covered[i];
+    shown += covered[i] && px[i] != 0;
+  }
+  if (drawn == 0 || shown < expected) {
+    std::fprintf(stderr, "objects: a frame showed %lld of the %lld pixels it should have drawn\n",
+                 static_cast<long long>(shown), static_cast<long long>(expected));
+    std::abort();
+  }
+}
+
+void BM_objects(benchmark::State& state) {
+  Scene scene;
+  Scene::Frame();
+  int64_t written = 0;
+  for (auto _ : state) {
+    Scene::Frame();
+    written += kPixels + DrawnOver(nullptr);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(written);
+  state.counters["pixels_per_frame"] =
+      benchmark::Counter(double(written) / double(std::max<int64_t>(state.iterations(), 1)));
+}
+
+void BM_memcpy_frame(benchmark::State& state) {
+  std::vector<uint8_t> a(kPixels * 4, 1), b(kPixels * 4);
+  for (auto _ : state) {
+    std::memcpy(b.data(), a.data(), a.size());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kPixels);
+}
+
+template <int32_t Lanes>
+void InLanes(benchmark::State& state) {
+  const int32_t chosen = gBltLanes;
+  if (!BltSetLanes(Lanes)) {
+    state.SkipWithError("the processor lacks this vector form");
+    return;
+  }
+  BM_objects(state);
+  BltSetLanes(chosen);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  MemInit();
+  BltClearTables();
+  BltBuildTables();
+  CheckWrites();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RegisterBenchmark("BM_objects_avx2", &InLanes<kBltLanesAvx2>);
+  benchmark::RegisterBenchmark("BM_objects_sse2", &InLanes<kBltLanesSse2>);
+  benchmark::RegisterBenchmark("BM_memcpy_frame", &BM_memcpy_frame);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  std::printf("\n");
+  const auto& m = reporter.pixelsPerSecond;
+  for (const char* ours : {"BM_objects_avx2", "BM_objects_sse2"})
+    if (m.count(ours) && m.count("BM_memcpy_frame"))
+      std::printf("ratio %s/memcpy_frame %.2f\n", ours + 3, m.at(ours) / m.at("BM_memcpy_frame"));
+  BltFreeTables();
+  return 0;
+}
