@@ -199,7 +199,9 @@ int main(int argc, char** argv) {
   const auto& m = reporter.pixelsPerSecond;
   for (const char* ours : {"BM_objects_avx2", "BM_objects_sse2"})
     if (m.count(ours) && m.count("BM_memcpy_frame"))
-      std::printf("ratio %s/memcpy_frame %.2f\n", ours + 3, m.at(ours) / m.at("BM_memcpy_frame"));
+      std::printf(
+          "ratio %s/memcpy_frame %.2f  (32 ANM objects and 8 x 32 particles over 640 x 480)\n",
+          ours + 3, m.at(ours) / m.at("BM_memcpy_frame"));
   BltFreeTables();
   return 0;
 }
