@@ -8,10 +8,10 @@
 #include "effect/filter.h"
 #include "effect/paint.h"
 #include "effect/stretch.h"
-#include "graphics/object/objects.h"
 #include "graphics/dispmap.h"
 #include "graphics/grpstack.h"
 #include "graphics/maskbank.h"
+#include "graphics/object/objects.h"
 #include "message/font.h"
 
 namespace {

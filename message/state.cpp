@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/config/settings.h"
-#include "graphics/object/objects.h"
 #include "graphics/grpcmd.h"
+#include "graphics/object/objects.h"
 #include "message/cursor.h"
 #include "message/draw.h"
 #include "message/message.h"

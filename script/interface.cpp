@@ -1,8 +1,8 @@
 #include "script/interface.h"
 
-#include "graphics/object/objects.h"
 #include "graphics/area.h"
 #include "graphics/cgtable.h"
+#include "graphics/object/objects.h"
 #include "message/message.h"
 #include "script/arith.h"
 #include "script/cmdargs.h"

@@ -1,9 +1,9 @@
 #include "graphics/object/objcmd.h"
 
-#include "graphics/object/objects.h"
 #include "graphics/bank.h"
 #include "graphics/object/anm.h"
 #include "graphics/object/object.h"
+#include "graphics/object/objects.h"
 #include "graphics/object/particle.h"
 #include "script/cmdargs.h"
 #include "script/code.h"
@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int32_t kFrames = 64;   // frames of one player
+constexpr int32_t kFrames = 64;  // frames of one player
 
 // A form that reads nothing: an argument list behind it halts the script.
 void NoArguments(const ScriptState* state) {
@@ -195,4 +195,3 @@ void PartCmd(ScriptContext*, ScriptState* state) {
   }
   gCmdUnhandled = 1;
 }
-

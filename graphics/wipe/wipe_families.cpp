@@ -7,8 +7,8 @@
 
 #include "core/config/graphics.h"
 #include "core/services/math.h"
-#include "graphics/object/objects.h"
 #include "graphics/bank.h"
+#include "graphics/object/objects.h"
 #include "graphics/wipe/wipe.h"
 #include "graphics/wipe/wipe_masks.h"
 

@@ -3,9 +3,9 @@
 // banks outside the script's.
 #include <string>
 
-#include "graphics/object/objects.h"
 #include "graphics/draw.h"
 #include "graphics/grpstack.h"
+#include "graphics/object/objects.h"
 #include "tests/support/graphics_cmd_fixture.h"
 
 namespace {

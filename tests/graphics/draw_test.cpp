@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "graphics/object/objects.h"
 #include "graphics/draw.h"
 #include "graphics/grpstack.h"
+#include "graphics/object/objects.h"
 #include "tests/support/graphics_fixture.h"
 
 namespace {

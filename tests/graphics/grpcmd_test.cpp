@@ -6,10 +6,10 @@
 
 #include "core/services/trace.h"
 #include "core/window/display.h"
-#include "graphics/object/objects.h"
 #include "graphics/draw.h"
 #include "graphics/grpcmd.h"
 #include "graphics/grpstack.h"
+#include "graphics/object/objects.h"
 #include "graphics/texts.h"
 #include "graphics/timedfx.h"
 #include "graphics/wipe/wipe.h"

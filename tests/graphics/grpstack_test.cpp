@@ -6,12 +6,12 @@
 
 #include "core/config/graphics.h"
 #include "core/window/pacing.h"
-#include "graphics/object/objects.h"
 #include "graphics/bank.h"
 #include "graphics/draw.h"
 #include "graphics/grpcmd.h"
 #include "graphics/grpstack.h"
 #include "graphics/maskbank.h"
+#include "graphics/object/objects.h"
 #include "graphics/texts.h"
 #include "script/proc.h"
 #include "tests/support/graphics_cmd_fixture.h"

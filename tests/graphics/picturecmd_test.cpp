@@ -4,10 +4,10 @@
 #include <string>
 
 #include "core/config/graphics.h"
-#include "graphics/object/objects.h"
 #include "graphics/draw.h"
 #include "graphics/grpcmd.h"
 #include "graphics/grpstack.h"
+#include "graphics/object/objects.h"
 #include "graphics/wipe/wipe.h"
 #include "script/proc.h"
 #include "tests/support/graphics_cmd_fixture.h"

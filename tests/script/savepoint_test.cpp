@@ -1,6 +1,6 @@
 // Save points: which kinds are taken, refused or reported, and what the snapshot holds.
-#include "graphics/object/objects.h"
 #include "graphics/bank.h"
+#include "graphics/object/objects.h"
 #include "script/readflag.h"
 #include "tests/script/fixture.h"
 

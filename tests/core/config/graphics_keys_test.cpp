@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "graphics/object/objects.h"
 #include "graphics/bank.h"
+#include "graphics/object/objects.h"
 #include "tests/core/config/ini_fixture.h"
 
 TEST_F(IniTest, GraphicsDefaults) {

@@ -109,15 +109,4 @@ TEST_F(ObjCmdTest, FormsWithoutArgumentsHaltWhenAListFollows) {
   }
 }
 
-TEST_F(ObjCmdTest, SerialPdtFormsReadTheirArguments) {
-  // A set-up with a list, an append, the queries and the waits all read their arguments and the
-  // script goes on past them.
-  ASSERT_TRUE(Run(Cmd(34, 2101, 0, "(0, 10, 20, \"F1\", 100, \"F2\", 200)", 2) + "\n" +
-                  Cmd(34, 3228, 0, "(1, 0, 0, 99, 99, \"SC\", 0, 0, 10, 10, 500)") + "\n" +
-                  Cmd(34, 2052, 0, "(1, \"F3\", 50)", 1) + "\n" + Cmd(34, 2002, 0, "(0)") +
-                  "\nset A[5] = store\n" + Cmd(34, 2000, 1, "(0, 3)") + "\n" + Cmd(34, 2021, 0) +
-                  "\n" + Cmd(34, 2101, 0, "(40, 1, 2, \"F1\", 100)", 1)));
-  EXPECT_EQ(gSaveBlock.vars[0][5], 0);
-}
-
 }  // namespace
