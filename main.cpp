@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/window/startup.h"
+#include "life/startup.h"
 #include "platform/common/files/optical_host.h"
 #include "platform/common/files/registry_host.h"
 #include "platform/plat_dialog_host.h"

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "core/config/lifecycle.h"
 #include "core/config/settings.h"
-#include "core/config/setup.h"
 #include "core/services/file.h"
 #include "core/services/mem.h"
-#include "core/window/startup.h"
+#include "life/lifecycle.h"
+#include "life/setup.h"
+#include "life/startup.h"
 #include "graphics/saved.h"
 #include "platform/plat_file.h"
 #include "platform/plat_sys.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/services/fmt.h"
-#include "core/window/commands.h"
+#include "life/commands.h"
 #include "core/window/dialog.h"
 #include "core/window/window.h"
 #include "debug/flagini.h"

@@ -1,4 +1,4 @@
-#include "core/window/commands.h"
+#include "life/commands.h"
 
 #include "core/window/pacing.h"
 #include "core/window/sizemode.h"

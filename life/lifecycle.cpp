@@ -1,13 +1,10 @@
-#include "core/config/lifecycle.h"
+#include "life/lifecycle.h"
 
 #include "core/config/ini.h"
-#include "core/config/reports.h"
 #include "core/config/settings.h"
-#include "core/config/setup.h"
 #include "core/config/texts.h"
 #include "core/services/fmt.h"
 #include "core/services/trace.h"
-#include "core/window/commands.h"
 #include "core/window/display.h"
 #include "core/window/pacing.h"
 #include "core/window/sizemode.h"
@@ -29,6 +26,9 @@
 #include "graphics/object/objects.h"
 #include "graphics/object/particle.h"
 #include "graphics/wipe/wipe.h"
+#include "life/commands.h"
+#include "life/reports.h"
+#include "life/setup.h"
 #include "message/message.h"
 #include "platform/plat_sys.h"
 #include "platform/plat_window.h"
@@ -39,6 +39,7 @@
 #include "script/saveblock.h"
 #include "script/savepoint.h"
 #include "script/seen.h"
+#include "script/switches.h"
 #include "script/timers.h"
 #include "script/var.h"
 #include "sound/sound.h"
@@ -126,8 +127,6 @@ void InitSoundRequests() {
 }
 
 }  // namespace
-
-void DispResetShake() { gShakeZoom = gShakeZoomX = gShakeZoomY = gShakeX = gShakeY = 0; }
 
 void SysInit() {
   ProcSetScreenBuffer(static_cast<uint8_t*>(gScreenImage.data));

@@ -11,5 +11,4 @@ void SysFirstFrame();
 void SysInit();
 void SysRelease();
 void SysRestart(int32_t scene, int32_t entry, const char* text, const char* detail, int32_t alert);
-void DispResetShake();
 void SysShutdown();

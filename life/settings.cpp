@@ -1,15 +1,18 @@
-#include "core/config/settings.h"
+#include "life/settings.h"
 
 #include "core/services/file.h"
 #include "core/services/fmt.h"
+#include "core/services/sjis.h"
 #include "core/window/env.h"
-#include "core/window/startup.h"
+#include "core/window/pacing.h"
+#include "core/window/runmode.h"
+#include "core/window/sizemode.h"
 #include "core/window/window.h"
 #include "debug/window.h"
+#include "message/message.h"
 #include "platform/plat_sys.h"
 #include "platform/plat_window.h"
-
-SysSaveBlock gSysSave;
+#include "sound/ds.h"
 
 namespace {
 
@@ -53,9 +56,71 @@ void CheckRestored(SysSaveBlock* s, const SysSaveBlock& before) {
   Terminate(s->tag, sizeof s->tag);
 }
 
+// The output format codes are single format bits.
+bool IsFormatCode(int32_t v) {
+  return (v > 0 && v <= 0x80000 && (v & (v - 1)) == 0) || DsIsFormatCode(v);
+}
+
+void CopyFace(char* destination, const char* source) {
+  char face[kFontFaceSize];
+  MemCopy(face, source, kFontFaceSize);
+  face[kFontFaceSize - 1] = '\0';
+  StrCopyLimit(destination, face, kFontFaceSize);
+}
+
 }  // namespace
 
 void SysSystemFileName(char* out, int32_t size) { FmtString(out, size, "%s.sav", gBaseName); }
+
+void SysEnvStore(EnvSettings* record) {
+  *record = EnvSettings{};
+  record->priority = gPriority;
+  record->cpuLoad = gCpuLoad;
+  record->scrSaverSpeed = gScrSaverSpeed;
+  record->sizeMode = gSizeMode;
+  record->dsFormatCode = gDsFormatCode;
+  record->msgSpeed = gMsgSpeed;
+  CopyFace(record->fontUserFace, gFontUserFace);
+  record->fontUserShadow = gFontUserShadow;
+  record->fontUserQuality = gFontUserQuality;
+  record->fontBold = gFontBold;
+  record->gameClock = gGameClock;
+  record->frameClock = gFrameClock;
+  record->threadClock = gThreadClock.load();
+  record->gamePrevClock = gGamePrevClock;
+  record->framePrevClock = gFramePrevClock;
+  record->clockSkip = gClockSkip;
+  record->clockStarted = gClockStarted;
+  record->clockMaxStep = gClockMaxStep;
+  record->clockSlowDown = gClockSlowDown;
+  record->clockSpeedUp = gClockSpeedUp;
+}
+
+void SysEnvApply(const EnvSettings* r) {
+  if (InRange(r->priority, 0, 1)) gPriority = r->priority;
+  if (InRange(r->cpuLoad, 0, 12)) gCpuLoad = r->cpuLoad;
+  if (InRange(r->scrSaverSpeed, 0, 4)) gScrSaverSpeed = r->scrSaverSpeed;
+  if (InRange(r->sizeMode, -1, 6)) gSizeMode = r->sizeMode;
+  if (IsFormatCode(r->dsFormatCode)) gDsFormatCode = r->dsFormatCode;
+  if (InRange(r->msgSpeed, 0, 6)) gMsgSpeed = r->msgSpeed;
+  if (r->fontUserFace[0]) {
+    CopyFace(gFontUserFace, r->fontUserFace);
+    CopyFace(gFontFace, r->fontUserFace);
+  }
+  gFontUserShadow = gFontShadow = r->fontUserShadow ? 1 : 0;
+  if (InRange(r->fontUserQuality, 0, 2)) gFontUserQuality = gFontQuality = r->fontUserQuality;
+  gFontBold = r->fontBold ? 1 : 0;
+  gGameClock = r->gameClock;
+  gFrameClock = r->frameClock;
+  gThreadClock = r->threadClock;
+  gGamePrevClock = r->gamePrevClock;
+  gFramePrevClock = r->framePrevClock;
+  gClockSkip = r->clockSkip;
+  gClockStarted = r->clockStarted;
+  gClockMaxStep = r->clockMaxStep;
+  if (InRange(r->clockSlowDown, -1, 3)) gClockSlowDown = r->clockSlowDown;
+  if (InRange(r->clockSpeedUp, 0, 3)) gClockSpeedUp = r->clockSpeedUp;
+}
 
 int32_t SysSaveSystemFile() {
   char name[kFilePathSize];

@@ -1,4 +1,4 @@
-#include "core/config/setup.h"
+#include "life/setup.h"
 
 #include "core/config/ini.h"
 #include "core/config/settings.h"
@@ -9,7 +9,6 @@
 #include "core/window/env.h"
 #include "core/window/pacing.h"
 #include "core/window/sizemode.h"
-#include "core/window/startup.h"
 #include "core/window/window.h"
 #include "debug/flagini.h"
 #include "debug/window.h"
@@ -17,6 +16,7 @@
 #include "graphics/cgtable.h"
 #include "graphics/dispmap.h"
 #include "graphics/object/objects.h"
+#include "life/startup.h"
 #include "message/fontdialog.h"
 #include "message/message.h"
 #include "platform/plat_box.h"

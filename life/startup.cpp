@@ -1,6 +1,6 @@
 // The program entry and start-up before any window exists: the program's path and run mode,
 // the single-instance check, the screen-saver command line, then the main window and its loop.
-#include "core/window/startup.h"
+#include "life/startup.h"
 
 #include "core/services/fmt.h"
 #include "core/services/mem.h"
@@ -10,23 +10,13 @@
 #include "core/window/pacing.h"
 #include "core/window/sizemode.h"
 #include "core/window/window.h"
+#include "life/window.h"
 #include "message/message.h"
 #include "platform/plat_box.h"
 #include "platform/plat_dialog.h"
 #include "platform/plat_sys.h"
 #include "resources/dialog.h"
 #include "sound/ds.h"
-
-int32_t gRunMode;
-const char* gCommandLine = "";
-char gBaseName[kFilePathSize];
-char gClassName[kFilePathSize];
-char gWindowTitle[kFilePathSize];
-char gRegKeyPath[kFilePathSize];
-int32_t gScrSaverSpeed = 2;
-int32_t gScrSaverFullScreen;
-int32_t gPreviewParent;
-PlatOsVersion gOsVersion;
 
 namespace {
 

@@ -4,24 +4,9 @@
 #pragma once
 #include <cstdint>
 
-#include "core/services/file.h"
+#include "core/window/runmode.h"
 #include "platform/plat_dialog.h"
 #include "platform/plat_sys.h"
-
-constexpr int32_t kRunNormal = 0;
-constexpr int32_t kRunSaver = 1;
-constexpr int32_t kRunPreview = 2;
-
-extern int32_t gRunMode;
-extern const char* gCommandLine;  // as passed to WinMain, without the program name
-extern char gBaseName[kFilePathSize];
-extern char gClassName[kFilePathSize];
-extern char gWindowTitle[kFilePathSize];
-extern char gRegKeyPath[kFilePathSize];
-extern int32_t gScrSaverSpeed;       // 0 very poor .. 4 very smooth; registry "SPECK"
-extern int32_t gScrSaverFullScreen;  // 0 centred on the desktop, 1 full screen; "SCRWIN"
-extern int32_t gPreviewParent;       // run mode 2: the preview parent's window number
-extern PlatOsVersion gOsVersion;     // shown by the developer tools
 
 // The process entry: start-up, the single-instance check, the screen-saver switches, the main
 // window, then the message loop until the quit message. commandLine: the game's command line

@@ -1,23 +1,24 @@
 // The main window's procedure, its creation and destruction orders, the message loop and the
 // per-frame input and step.
-#include "core/window/window.h"
+#include "life/window.h"
 
 #include "blit/tables.h"
-#include "core/config/lifecycle.h"
-#include "core/config/settings.h"
-#include "core/config/setup.h"
 #include "core/config/system.h"
 #include "core/services/pak.h"
-#include "core/window/commands.h"
 #include "core/window/display.h"
 #include "core/window/env.h"
 #include "core/window/keys.h"
 #include "core/window/pacing.h"
 #include "core/window/sizemode.h"
-#include "core/window/startup.h"
 #include "debug/flagini.h"
 #include "debug/menu.h"
 #include "debug/window.h"
+#include "life/commands.h"
+#include "life/lifecycle.h"
+#include "life/pacing.h"
+#include "life/settings.h"
+#include "life/setup.h"
+#include "life/startup.h"
 #include "message/message.h"
 #include "platform/plat_box.h"
 #include "resources/menu.h"
@@ -28,14 +29,6 @@
 #include "sound/media.h"
 #include "sound/movie.h"
 #include "sound/waveout.h"
-
-PlatWindow gMainWnd;
-int32_t gWindowDirty;
-int32_t gMouseClientX, gMouseClientY;
-int32_t gMouseX, gMouseY;
-int32_t gWheelForward, gWheelBackward;
-int32_t gWinLoopRunning;
-int32_t gWinFirstFrameDone;
 
 namespace {
 
@@ -230,6 +223,7 @@ int32_t WinScrSaverMouseMoved(int32_t clientX, int32_t clientY) {
 
 void SysInitAfterCreate() {
   DispInit();
+  gMsgSpeed = 2;
   SysStartupConfig();
   if (gRunMode == kRunNormal) SysLoadSystemFile();
   DsSetFormat(0);

@@ -8,7 +8,7 @@
 #include "core/services/fmt.h"
 #include "core/services/mem.h"
 #include "core/services/sjis.h"
-#include "core/window/commands.h"
+#include "life/commands.h"
 #include "core/window/dialog.h"
 #include "core/window/env.h"
 #include "core/window/pacing.h"

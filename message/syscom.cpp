@@ -3,14 +3,14 @@
 #include <vector>
 
 #include "core/config/frame.h"
-#include "core/config/lifecycle.h"
-#include "core/config/setup.h"
+#include "life/lifecycle.h"
+#include "life/setup.h"
 #include "core/config/sound.h"
 #include "core/config/system.h"
 #include "core/services/fmt.h"
 #include "core/services/sjis.h"
 #include "core/services/trace.h"
-#include "core/window/commands.h"
+#include "life/commands.h"
 #include "core/window/keys.h"
 #include "core/window/sizemode.h"
 #include "core/window/window.h"

@@ -1,8 +1,8 @@
 #include "script/savecmd.h"
 
-#include "core/config/lifecycle.h"
 #include "core/config/system.h"
 #include "core/services/trace.h"
+#include "core/window/display.h"
 #include "message/message.h"
 #include "script/command.h"
 #include "script/proc.h"

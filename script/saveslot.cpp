@@ -1,8 +1,6 @@
 #include "script/saveslot.h"
 
 #include "core/config/ini.h"
-#include "core/config/lifecycle.h"
-#include "core/config/settings.h"
 #include "core/services/file.h"
 #include "core/services/fmt.h"
 #include "core/services/lzss.h"
@@ -16,6 +14,8 @@
 #include "graphics/object/anm.h"
 #include "graphics/object/object.h"
 #include "graphics/object/objects.h"
+#include "life/lifecycle.h"
+#include "life/settings.h"
 #include "message/message.h"
 #include "platform/plat_box.h"
 #include "platform/plat_file.h"
@@ -27,6 +27,7 @@
 #include "script/save_texts.h"
 #include "script/savepoint.h"
 #include "script/seen.h"
+#include "script/switches.h"
 #include "script/var.h"
 #include "sound/sound.h"
 

@@ -152,3 +152,8 @@ int32_t ScriptCmdSwitches(ScriptState* state) {
       return 0;
   }
 }
+
+void WinSetMouseDisp(int32_t show) {
+  WinShowCursor(show);
+  gSaveBlock.play.mouseDisp = show;
+}

@@ -7,3 +7,5 @@
 
 // 1 when the opcode is one of the group's.
 int32_t ScriptCmdSwitches(ScriptState* state);
+// Shows or hides the pointer and keeps the choice in the saved play settings.
+void WinSetMouseDisp(int32_t show);

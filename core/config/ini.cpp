@@ -9,7 +9,7 @@
 #include "core/services/file.h"
 #include "core/services/fmt.h"
 #include "core/services/sjis.h"
-#include "graphics/bank.h"
+#include "core/window/display.h"
 #include "platform/plat_box.h"
 #include "platform/plat_sys.h"
 
@@ -370,9 +370,9 @@ void IniShowKeyCurNotice(PlatWindow owner) {
 
 void IniSetDefaults(const char* commandLine) {
   IniSystemDefaults();
-  IniWindowDefaults(gGrpScreenWidth, gGrpScreenHeight);
+  IniWindowDefaults(gScreenWidth, gScreenHeight);
   IniFrameDefaults();
-  IniGraphicsDefaults(gGrpScreenWidth, gGrpScreenHeight);
+  IniGraphicsDefaults(gScreenWidth, gScreenHeight);
   IniSoundDefaults();
   IniVarsDefaults();
 

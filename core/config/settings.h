@@ -125,7 +125,7 @@ static_assert(offsetof(SysSaveBlock, dbgEditorPath) == 9892);
 static_assert(offsetof(SysSaveBlock, koeCharEnabled) == 10152);
 static_assert(sizeof(SysSaveBlock) == kSysSaveSize);
 
-extern SysSaveBlock gSysSave;
+inline SysSaveBlock gSysSave;
 
 // The settings used in place.
 inline int32_t* const gSndCategoryVolume = gSysSave.volumes;
@@ -156,11 +156,3 @@ inline int32_t& gDbgSelectEntry = gSysSave.dbgRestartEntry;
 inline char* const gDbgOrgFolder = gSysSave.dbgOrgFolder;
 inline char* const gDbgEditorPath = gSysSave.dbgEditorPath;
 inline uint8_t* const gKoeCharEnabled = gSysSave.koeCharEnabled;
-
-// Writes the record to the settings file; 1 written, 0 failed (the old file is then intact).
-int32_t SysSaveSystemFile();
-// Reads the settings file when it is whole and tagged; fields out of range keep their start-up
-// values.
-void SysLoadSystemFile();
-// The settings file's name, "<base>.sav".
-void SysSystemFileName(char* out, int32_t size);

@@ -8,7 +8,7 @@
 
 #include "core/services/fmt.h"
 #include "core/services/sjis.h"
-#include "core/window/startup.h"
+#include "core/window/runmode.h"
 #include "platform/plat_file.h"
 
 PakDir gPakDir;

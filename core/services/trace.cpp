@@ -8,9 +8,7 @@
 #include "core/config/system.h"
 #include "core/services/fmt.h"
 #include "core/services/math.h"
-#include "debug/msgwin.h"
 #include "platform/plat_box.h"
-#include "script/saveblock.h"
 
 DbgMessageRing gDbgMessages;
 char gDbgLogPath[kFilePathSize];
@@ -123,12 +121,13 @@ void DbgMessageWriteLog(int32_t scene, int32_t line, const char* text, const cha
 
 void DbgMessage(const char* text, const char* detail, int32_t alert) {
   if (!gDebugMode) return;
-  int32_t scene = gScriptContext.scene;
-  int32_t line = gScriptContext.line;
+  int32_t scene = -1;
+  int32_t line = 0;
+  if (gDbgTraceHooks.position) gDbgTraceHooks.position(&scene, &line);
   DbgMessagePush(scene, line, text, detail);
-  DbgMsgWindowAdd(scene, line, text, detail);
+  if (gDbgTraceHooks.show) gDbgTraceHooks.show(scene, line, text, detail);
   DbgMessageWriteLog(scene, line, text, detail);
-  if (alert) DbgMessageAlert();
+  if (alert && gDbgTraceHooks.alert) gDbgTraceHooks.alert();
 }
 
 void DbgMessageNameLog() {

@@ -28,6 +28,16 @@ struct DbgMessageRing {
 extern DbgMessageRing gDbgMessages;
 extern char gDbgLogPath[kFilePathSize];
 
+// What a message needs of the floors above the ground: the script position it is attributed to,
+// the debug message window that lists it, and its alert. The program's life fills them in
+// (life/hooks.h); one left empty is skipped, and the position is then scene -1, line 0.
+struct DbgTraceHooks {
+  void (*position)(int32_t* scene, int32_t* line);
+  void (*show)(int32_t scene, int32_t line, const char* text, const char* detail);
+  void (*alert)();
+};
+inline DbgTraceHooks gDbgTraceHooks;
+
 void DbgMessage(const char* text, const char* detail, int32_t alert);
 void DbgMessageInit();
 void DbgMessageFree();

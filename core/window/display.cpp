@@ -5,11 +5,9 @@
 
 #include "core/services/math.h"
 #include "core/window/env.h"
+#include "core/window/runmode.h"
 #include "core/window/sizemode.h"
-#include "core/window/startup.h"
 #include "core/window/window.h"
-#include "graphics/frame.h"
-#include "message/message.h"
 #include "platform/plat_window.h"
 
 DirtyRectList gUpdateRects;
@@ -35,7 +33,8 @@ struct ShownShake {
 ShownShake gShown;
 
 PlatImage ScreenPicture() {
-  return PlatImage{GrpShownPixels(gBackBuffer), kDispWidth, kDispHeight, kDispWidth * 4};
+  uint8_t* shown = gDispShownPixels ? gDispShownPixels(gBackBuffer) : gBackBuffer;
+  return PlatImage{shown, kDispWidth, kDispHeight, kDispWidth * 4};
 }
 
 // The desktop-centred origin of the screen-saver picture.
@@ -112,9 +111,10 @@ void DispInit() {
   MemAlloc(&gScreenImage.handle, &gScreenImage.data, kImageBytes, "MEMWIN");
   gBackBuffer = static_cast<uint8_t*>(gScreenImage.data);
   gSizeMode = -1;
-  gMsgSpeed = 2;
   gMenuHeight = m.menuHeight;
 }
+
+void DispResetShake() { gShakeZoom = gShakeZoomX = gShakeZoomY = gShakeX = gShakeY = 0; }
 
 void DispRelease() {
   DispRectListFree(&gUpdateRects);

@@ -28,6 +28,9 @@ extern DirtyRectList gUpdateRects;
 extern DirtyRect gScreenClip;
 // The picture the paint handler draws from: "MEMWIN" or another surface of the same size.
 extern uint8_t* gBackBuffer;
+// The picture the painter shows for the presented buffer (the graphics decide it); filled in by
+// the program's life (life/hooks.h), none shows the presented buffer itself.
+inline uint8_t* (*gDispShownPixels)(uint8_t* presented) = nullptr;
 // The "MEMWIN" block itself.
 extern MemBlock gScreenImage;
 extern int32_t gScreenWidth, gScreenHeight;
@@ -48,6 +51,8 @@ int32_t DispRectListAdd(DirtyRectList* list, int32_t x1, int32_t y1, int32_t x2,
 int32_t DispCheckRedraw(const DirtyRectList* list);
 void DispInvalidateRects(const DirtyRectList* list);
 void DispPaint();
+// Stops the shake: no offset, no zoom.
+void DispResetShake();
 // Forgets the shake last shown, so the next paint redraws whatever the shake is then.
 void DispForgetShownShake();
 void DispSetScreenClip(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t whole);

@@ -4,32 +4,10 @@
 #include "core/services/sjis.h"
 #include "core/window/pacing.h"
 #include "core/window/sizemode.h"
-#include "core/window/startup.h"
-#include "message/message.h"
 #include "platform/plat_input.h"
 #include "platform/plat_process.h"
 #include "platform/plat_registry.h"
 #include "platform/plat_sys.h"
-#include "sound/ds.h"
-
-namespace {
-
-// Ranges a restored environment field must lie in to be taken.
-bool InRange(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
-
-// The output format codes are single format bits.
-bool IsFormatCode(int32_t v) {
-  return (v > 0 && v <= 0x80000 && (v & (v - 1)) == 0) || DsIsFormatCode(v);
-}
-
-void CopyFace(char* destination, const char* source) {
-  char face[kFontFaceSize];
-  MemCopy(face, source, kFontFaceSize);
-  face[kFontFaceSize - 1] = '\0';
-  StrCopyLimit(destination, face, kFontFaceSize);
-}
-
-}  // namespace
 
 uint32_t SysGetTickCount(uint32_t* out) {
   uint32_t t = PlatTickMs();
@@ -74,56 +52,6 @@ int32_t RegReadInt(const char* subKey, const char* valueName, int32_t* out) {
   if (StrParseInt(text, nullptr, &value) != 0) return 1;
   if (out) *out = value;
   return 0;
-}
-
-void SysEnvStore(EnvSettings* record) {
-  *record = EnvSettings{};
-  record->priority = gPriority;
-  record->cpuLoad = gCpuLoad;
-  record->scrSaverSpeed = gScrSaverSpeed;
-  record->sizeMode = gSizeMode;
-  record->dsFormatCode = gDsFormatCode;
-  record->msgSpeed = gMsgSpeed;
-  CopyFace(record->fontUserFace, gFontUserFace);
-  record->fontUserShadow = gFontUserShadow;
-  record->fontUserQuality = gFontUserQuality;
-  record->fontBold = gFontBold;
-  record->gameClock = gGameClock;
-  record->frameClock = gFrameClock;
-  record->threadClock = gThreadClock.load();
-  record->gamePrevClock = gGamePrevClock;
-  record->framePrevClock = gFramePrevClock;
-  record->clockSkip = gClockSkip;
-  record->clockStarted = gClockStarted;
-  record->clockMaxStep = gClockMaxStep;
-  record->clockSlowDown = gClockSlowDown;
-  record->clockSpeedUp = gClockSpeedUp;
-}
-
-void SysEnvApply(const EnvSettings* r) {
-  if (InRange(r->priority, 0, 1)) gPriority = r->priority;
-  if (InRange(r->cpuLoad, 0, 12)) gCpuLoad = r->cpuLoad;
-  if (InRange(r->scrSaverSpeed, 0, 4)) gScrSaverSpeed = r->scrSaverSpeed;
-  if (InRange(r->sizeMode, -1, 6)) gSizeMode = r->sizeMode;
-  if (IsFormatCode(r->dsFormatCode)) gDsFormatCode = r->dsFormatCode;
-  if (InRange(r->msgSpeed, 0, 6)) gMsgSpeed = r->msgSpeed;
-  if (r->fontUserFace[0]) {
-    CopyFace(gFontUserFace, r->fontUserFace);
-    CopyFace(gFontFace, r->fontUserFace);
-  }
-  gFontUserShadow = gFontShadow = r->fontUserShadow ? 1 : 0;
-  if (InRange(r->fontUserQuality, 0, 2)) gFontUserQuality = gFontQuality = r->fontUserQuality;
-  gFontBold = r->fontBold ? 1 : 0;
-  gGameClock = r->gameClock;
-  gFrameClock = r->frameClock;
-  gThreadClock = r->threadClock;
-  gGamePrevClock = r->gamePrevClock;
-  gFramePrevClock = r->framePrevClock;
-  gClockSkip = r->clockSkip;
-  gClockStarted = r->clockStarted;
-  gClockMaxStep = r->clockMaxStep;
-  if (InRange(r->clockSlowDown, -1, 3)) gClockSlowDown = r->clockSlowDown;
-  if (InRange(r->clockSpeedUp, 0, 3)) gClockSpeedUp = r->clockSpeedUp;
 }
 
 void SysImeOpen() { PlatImeSetOpen(true); }

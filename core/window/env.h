@@ -1,6 +1,6 @@
 // Small services wrapping one system facility each: the tick count, the registry, the input
 // method, the clipboard, the picture description of 32-bit pictures, shortcuts and the 24-bit
-// BMP writer; and the environment record of the settings file.
+// BMP writer.
 #pragma once
 #include <cstdint>
 #include "core/config/settings.h"
@@ -16,10 +16,6 @@ int32_t RegWriteDword(const char* subKey, const char* valueName, uint32_t value)
 int32_t RegReadValue(const char* subKey, const char* valueName, char* buffer, int32_t size);
 // The value's text as a decimal number; out is written only on success. 0 on success.
 int32_t RegReadInt(const char* subKey, const char* valueName, int32_t* out);
-
-void SysEnvStore(EnvSettings* record);
-// Sets the live values from a record; a field outside its range keeps the live value.
-void SysEnvApply(const EnvSettings* record);
 
 void SysImeOpen();
 void SysImeClose();

@@ -4,7 +4,6 @@
 #include "core/window/display.h"
 #include "core/window/pacing.h"
 #include "core/window/window.h"
-#include "message/message.h"
 
 KeyState gKeyState;
 int32_t gCtrlState;
@@ -204,7 +203,7 @@ void KeyPollCtrlShift() {
 }
 
 void WinMouseFocusState(int32_t* state) {
-  bool focus = PlatWindowHasFocus(gMainWnd) != 0 || EditHasFocus() != 0;
+  bool focus = PlatWindowHasFocus(gMainWnd) != 0 || (gKeyEditHasFocus && gKeyEditHasFocus() != 0);
   if (focus) {
     int32_t x = 0;
     int32_t y = 0;

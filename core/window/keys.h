@@ -71,6 +71,11 @@ void KeyCountEvent(KeyState* keys, int32_t vk);
 // 1 when the main window has the keyboard focus and the key (low 8 bits) is down now.
 int32_t KeyIsDown(int32_t vk);
 void KeyPollCtrlShift();
+// 1 when a message window's edit box has the keyboard focus; filled in by the program's life
+// (life/hooks.h), none counts as no edit box.
+inline int32_t (*gKeyEditHasFocus)() = nullptr;
+// The pointer's focus state: 0 over the client area of a focused window (or edit box), else 1
+// on the first frame away and 2 after.
 void WinMouseFocusState(int32_t* state);
 // destination[i] = first j with source[j] == i, or 10000 when there is none.
 void MathInvertPermutation(int32_t* destination, const int32_t* source, int32_t n);

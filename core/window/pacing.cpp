@@ -1,16 +1,9 @@
-// Frame pacing, the three clocks and the volume thread.
+// The three clocks, their advance with the CPU-load stretching, and stopping a worker thread.
 #include "core/window/pacing.h"
 
 #include "core/services/math.h"
-#include "core/window/sizemode.h"
-#include "message/message.h"
 #include "platform/plat_sys.h"
 #include "platform/plat_thread.h"
-#include "sound/cd.h"
-#include "sound/ds.h"
-#include "sound/media.h"
-#include "sound/movie.h"
-#include "sound/waveout.h"
 
 int32_t gFrameClock;
 int32_t gFramePrevClock;
@@ -26,13 +19,8 @@ uint32_t gTickNow;
 uint32_t gTickLast;
 int32_t gCpuLoad;
 int32_t gPriority = 1;
-std::mutex gVolThreadLock;
 
 namespace {
-
-std::thread gVolThread;
-std::atomic<int32_t> gVolThreadQuit{0};
-uint32_t gVolLastTick;
 
 int32_t WrapAdd(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
@@ -72,20 +60,6 @@ int32_t ScaleLeft(int32_t v, int32_t s) {
 int32_t RandomClockStart() {
   uint32_t r = static_cast<uint32_t>(MathRandom(2));
   return static_cast<int32_t>(r % 33554431u) - 16777216;
-}
-
-void VolumeThreadMain() {
-  for (;;) {
-    {
-      std::lock_guard<std::mutex> hold(gVolThreadLock);
-      SysVolumeTick();
-    }
-    uint32_t now = PlatTickMs();
-    gThreadClock.fetch_add(static_cast<int32_t>(now - gVolLastTick));
-    gVolLastTick = now;
-    PlatSleepMs(kVolumeTickMs);
-    if (gVolThreadQuit.load()) return;
-  }
 }
 
 }  // namespace
@@ -147,38 +121,6 @@ void SysFrameTiming() {
   gClockSkip = 0;
   gTickLast = gTickNow;
 }
-
-void SysFramePace() {
-  if (gFontChanged) gFontChanged = 0;
-  MathRandom(1);
-  gTickNow = PlatTickMs();
-  SysFrameTiming();
-  if (gSizeMode == 5) {
-    PlatSleepMs(100);
-  } else if (gPriority == 1 && gMovDevice == -1 && gMediaActive.load() == 0) {
-    PlatSleepMs(0);
-  } else {
-    PlatSleepMs(5);
-  }
-}
-
-void SysVolumeTick() {
-  SndWaveOutStepFades();
-  VolStepCdFades();
-  DsStepFades();
-  MediaStepFades();
-}
-
-void SysVolumeThreadStart() {
-  gVolThreadQuit.store(0);
-  gThreadClock.store(0);
-  gVolLastTick = PlatTickMs();
-  gVolThread = PlatThreadStart(VolumeThreadMain);
-}
-
-void SysVolumeThreadStop() { SysStopThread(&gVolThread, &gVolThreadQuit); }
-
-int32_t SysVolumeThreadRunning() { return gVolThread.joinable() ? 1 : 0; }
 
 void SysStopThread(std::thread* thread, std::atomic<int32_t>* quit) {
   if (thread->joinable()) {

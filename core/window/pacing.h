@@ -1,7 +1,7 @@
-// Frame pacing and the three clocks: the frame clock (real time), the game clock (real time
-// capped at 250 ms a frame and changed by the debug speed keys) and the thread clock (advanced by
-// the volume thread, which steps every volume fade ten times a second). Also the routine that
-// stops a worker thread.
+// The three clocks: the frame clock (real time), the game clock (real time capped at 250 ms a
+// frame and changed by the debug speed keys) and the thread clock (advanced by the volume thread,
+// which steps every volume fade ten times a second; life/pacing.h). Also the routine that stops a
+// worker thread.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -34,23 +34,11 @@ extern int32_t gPriority;  // 0 coexist (always pause 5 ms), 1 top (no pause whi
 constexpr int32_t kClockMaxStepDefault = 250;
 constexpr int32_t kVolumeTickMs = 100;
 
-// The last step of every frame pass: clocks, CPU-load stretching, the pause before the next frame.
-void SysFramePace();
 // The clock advance and the CPU-load stretching (SysFramePace only).
 void SysFrameTiming();
 // Sets the clock state a fresh start has: both clocks anywhere in -16777216..16777214, the
 // game-clock state cleared and the ticks read now.
 void SysClockStartup();
-
-// The volume thread: started by the window's creation, stopped first by its destruction.
-void SysVolumeThreadStart();
-void SysVolumeThreadStop();
-// One fade step of every sound output (the thread runs it under gVolThreadLock).
-void SysVolumeTick();
-// Held by the volume thread for one whole tick.
-extern std::mutex gVolThreadLock;
-// 1 while the volume thread runs.
-int32_t SysVolumeThreadRunning();
 
 // Stops a worker thread: sets its quit flag, waits for it to end, then clears the flag. The
 // caller must not hold a lock the thread takes before it tests its quit flag.

@@ -4,14 +4,12 @@
 #include "core/config/settings.h"
 #include "core/config/system.h"
 #include "core/services/fmt.h"
-#include "core/window/commands.h"
 #include "core/window/display.h"
 #include "core/window/keys.h"
-#include "core/window/startup.h"
+#include "core/window/runmode.h"
 #include "core/window/window.h"
 #include "platform/plat_sys.h"
 #include "resources/menu.h"
-#include "script/saveblock.h"
 
 int32_t gSizeMode = -1;
 int32_t gFullScreen;
@@ -202,7 +200,7 @@ void WinMenuShow() {
   if (!menu) return;
   PlatWindowSetMenu(gMainWnd, menu);
   gMenuShown = 1;
-  WinUpdateMenuChecks();
+  if (gWinMenuChecks) gWinMenuChecks();
 }
 
 void WinMenuSetResource(int32_t menu) {
@@ -237,11 +235,6 @@ void WinShowCursor(int32_t show) {
   } else {
     ForceCursor(true);
   }
-}
-
-void WinSetMouseDisp(int32_t show) {
-  WinShowCursor(show);
-  gSaveBlock.play.mouseDisp = show;
 }
 
 int32_t WinSetCursorPos(int32_t x, int32_t y) {
@@ -289,10 +282,8 @@ void WinUpdateCaption() {
     }
   }
   char caption[kCaptionSize];
-  // The saved title may fill its field without a NUL.
-  char title[sizeof gSaveBlock.title + 1] = {};
-  for (size_t i = 0; i < sizeof gSaveBlock.title && gSaveBlock.title[i]; ++i)
-    title[i] = gSaveBlock.title[i];
+  char title[kCaptionSize] = {};
+  if (gWinCaptionTitle) gWinCaptionTitle(title, kCaptionSize);
   if (gSubtitleOn) {
     FmtString(caption, kCaptionSize, format, gCaption, static_cast<const char*>(title));
   } else {

@@ -41,8 +41,15 @@ void WinMenuHide();
 void WinMenuSetResource(int32_t menu);
 void WinMenuAutoReveal();
 void WinShowCursor(int32_t show);
-void WinSetMouseDisp(int32_t show);
 // 1 when the pointer could not be moved, else 0.
 int32_t WinSetCursorPos(int32_t x, int32_t y);
 void WinKeyAltEnter();
+// The caption: the game's caption, the saved game's title when subtitles are on, and the debug
+// markers in debug mode.
 void WinUpdateCaption();
+// Sets the check marks of a menu just shown from the settings; filled in by the program's life
+// (life/hooks.h), none leaves them as the menu's template has them.
+inline void (*gWinMenuChecks)() = nullptr;
+// Writes the saved game's title for the caption (at most size - 1 bytes and a NUL); filled in by
+// the program's life (life/hooks.h), none leaves the title empty.
+inline void (*gWinCaptionTitle)(char* out, int32_t size) = nullptr;

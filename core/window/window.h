@@ -1,34 +1,15 @@
-// The main window: its procedure, the order in which everything is brought up at its creation
-// and torn down at its destruction, the message loop that runs one frame pass whenever the queue
-// is empty, and the per-frame input and step.
+// The main window's state every floor reads: the window itself, whether the picture changed
+// this frame, the pointer in client and game coordinates and the wheel turns. The program's life
+// (life/window.h) runs the window's procedure and frame loop that keep them.
 #pragma once
 #include <cstdint>
 
 #include "platform/plat_window.h"
 
-extern PlatWindow gMainWnd;
-extern int32_t gWindowDirty;                   // the picture or the window changed this frame
-extern int32_t gMouseClientX, gMouseClientY;   // client coordinates
-extern int32_t gMouseX, gMouseY;               // game coordinates
-extern int32_t gWheelForward, gWheelBackward;  // wheel turns this frame
-extern int32_t gWinLoopRunning;                // set when the message loop starts
-extern int32_t gWinFirstFrameDone;             // set after the first frame's system start
-
-int32_t WinMainProc(const PlatMsg& msg);
-void WinOnCreate();
-void WinOnDestroy();
-void WinOnClose();
-// The part of the creation that brings up the display and the configuration.
-void SysInitAfterCreate();
-// The part of the destruction that saves settings and releases the game.
-void SysExitCleanup();
-void SysFrameInput();
-void SysFrameStep();
-// One pass of the frame loop (what the message loop runs when the queue is empty).
-void WinFramePass();
-// The message loop; returns the exit code of the quit message.
-int32_t WinMessageLoop();
-// Reports movement of the pointer in screen-saver mode (the first call only records).
-int32_t WinScrSaverMouseMoved(int32_t clientX, int32_t clientY);
-// Clears the window state before a main window is created (start-up).
-void WinResetState();
+inline PlatWindow gMainWnd;
+inline int32_t gWindowDirty;                   // the picture or the window changed this frame
+inline int32_t gMouseClientX, gMouseClientY;   // client coordinates
+inline int32_t gMouseX, gMouseY;               // game coordinates
+inline int32_t gWheelForward, gWheelBackward;  // wheel turns this frame
+inline int32_t gWinLoopRunning;                // set when the message loop starts
+inline int32_t gWinFirstFrameDone;             // set after the first frame's system start

@@ -2,7 +2,7 @@
 #include <climits>
 #include <string>
 
-#include "core/window/commands.h"
+#include "life/commands.h"
 #include "debug/flagini.h"
 #include "debug/menu.h"
 #include "script/names.h"

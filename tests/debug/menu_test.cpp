@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/config/settings.h"
-#include "core/window/commands.h"
+#include "life/commands.h"
 #include "core/window/sizemode.h"
 #include "debug/menu.h"
 #include "debug/window.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <thread>
 
-#include "core/config/lifecycle.h"
+#include "life/lifecycle.h"
 #include "core/window/dialog.h"
 #include "debug/readflags.h"
 #include "debug/scene_select.h"

@@ -2,7 +2,7 @@
 // answered through the dialog events.
 #include <cstring>
 
-#include "core/config/setup.h"
+#include "life/setup.h"
 #include "core/config/system.h"
 #include "core/services/file.h"
 #include "core/services/mem.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/window/window.h"
+#include "life/window.h"
 #include "tests/core/window/win_fixture.h"
 #include "tests/support/picture_writer.h"
 #include "tools/lib/sceneasm.h"

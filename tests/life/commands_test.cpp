@@ -2,7 +2,7 @@
 #include <ostream>
 #include <vector>
 
-#include "core/window/commands.h"
+#include "life/commands.h"
 #include "platform/plat_dialog_host.h"
 #include "sound/ds.h"
 #include "tests/core/window/win_fixture.h"

@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "core/config/reports.h"
 #include "core/config/texts.h"
+#include "life/reports.h"
 #include "tests/core/config/game_fixture.h"
 #include "tests/support/save_records.h"
 

@@ -4,12 +4,12 @@
 #include <random>
 #include <string>
 
-#include "core/config/settings.h"
 #include "core/services/file.h"
 #include "core/services/mem.h"
 #include "core/window/pacing.h"
 #include "core/window/sizemode.h"
-#include "core/window/startup.h"
+#include "life/settings.h"
+#include "life/startup.h"
 #include "message/message.h"
 #include "platform/common/files/file_limit.h"
 #include "platform/headless/sys_host.h"

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <vector>
 
-#include "core/window/startup.h"
+#include "life/startup.h"
 #include "platform/common/files/registry_host.h"
 #include "platform/plat_dialog_host.h"
 #include "platform/plat_registry.h"

@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "blit/tables.h"
-#include "core/window/startup.h"
 #include "graphics/dispmap.h"
+#include "life/startup.h"
 #include "platform/headless/sys_host.h"
+#include "script/switches.h"
 #include "tests/core/window/win_fixture.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "core/config/sound.h"
 #include "core/config/system.h"
 #include "core/config/window.h"
-#include "core/window/commands.h"
+#include "life/commands.h"
 #include "core/window/pacing.h"
 #include "core/window/window.h"
 #include "message/message.h"

@@ -4,7 +4,7 @@
 
 #include "core/config/frame.h"
 #include "core/config/system.h"
-#include "core/window/commands.h"
+#include "life/commands.h"
 #include "core/window/keys.h"
 #include "core/window/sizemode.h"
 #include "graphics/bank.h"

@@ -5,9 +5,10 @@
 #include <cstring>
 
 #include "core/config/settings.h"
-#include "core/config/setup.h"
 #include "core/config/sound.h"
 #include "core/window/pacing.h"
+#include "life/pacing.h"
+#include "life/setup.h"
 #include "platform/common/files/optical_host.h"
 #include "platform/plat_file.h"
 #include "platform/plat_sys.h"

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/window/pacing.h"
+#include "life/pacing.h"
 #include "platform/common/files/optical_host.h"
 #include "platform/plat_file.h"
 #include "platform/plat_sound.h"

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/window/pacing.h"
+#include "life/pacing.h"
 #include "platform/plat_file.h"
 #include "platform/plat_media_writer.h"
 #include "platform/plat_sound.h"

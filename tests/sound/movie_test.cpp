@@ -16,6 +16,7 @@
 #include "core/window/window.h"
 #include "graphics/bank.h"
 #include "graphics/dispmap.h"
+#include "life/pacing.h"
 #include "platform/plat_file.h"
 #include "platform/plat_media_writer.h"
 #include "platform/plat_sound.h"

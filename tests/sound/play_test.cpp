@@ -11,6 +11,7 @@
 #include "core/config/sound.h"
 #include "core/config/system.h"
 #include "core/window/pacing.h"
+#include "life/pacing.h"
 #include "platform/headless/box_host.h"
 #include "platform/plat_media_writer.h"
 #include "platform/plat_sound.h"

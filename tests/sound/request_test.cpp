@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "core/config/settings.h"
-#include "core/config/setup.h"
 #include "core/config/sound.h"
 #include "core/services/fmt.h"
 #include "core/services/sjis.h"
 #include "core/services/trace.h"
+#include "life/setup.h"
 #include "platform/headless/box_host.h"
 #include "sound/sound.h"
 #include "sound/texts.h"

@@ -2,7 +2,7 @@
 // again, the once-only line does not.
 #include <gtest/gtest.h>
 
-#include "core/config/lifecycle.h"
+#include "life/lifecycle.h"
 #include "script/proc.h"
 #include "script/run.h"
 #include "script/saveblock.h"

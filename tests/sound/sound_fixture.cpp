@@ -40,10 +40,10 @@ std::string SoundFileTest::GamePath(const std::string& rel) {
 
 #include "core/config/frame.h"
 #include "core/config/settings.h"
-#include "core/config/setup.h"
 #include "core/config/sound.h"
 #include "core/config/system.h"
 #include "core/services/trace.h"
+#include "life/setup.h"
 #include "message/message.h"
 #include "script/proc.h"
 #include "sound/sound.h"

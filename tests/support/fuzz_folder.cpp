@@ -8,7 +8,7 @@
 
 #include "core/services/file.h"
 #include "core/services/mem.h"
-#include "core/window/startup.h"
+#include "life/startup.h"
 #include "platform/plat_file.h"
 
 namespace {

@@ -13,13 +13,13 @@
 #include <string>
 
 #include "core/config/ini.h"
-#include "core/config/lifecycle.h"
 #include "core/config/settings.h"
-#include "core/config/setup.h"
 #include "core/services/file.h"
 #include "core/services/mem.h"
 #include "core/services/trace.h"
-#include "core/window/startup.h"
+#include "life/lifecycle.h"
+#include "life/setup.h"
+#include "life/startup.h"
 #include "platform/common/files/optical_host.h"
 #include "platform/common/files/registry_host.h"
 #include "platform/headless/box_host.h"

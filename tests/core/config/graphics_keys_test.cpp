@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/window/display.h"
 #include "graphics/bank.h"
 #include "graphics/object/objects.h"
 #include "tests/core/config/ini_fixture.h"
@@ -164,12 +165,12 @@ INSTANTIATE_TEST_SUITE_P(
     SyntaxCaseName);
 
 TEST_F(IniTest, DefaultRectanglesFollowTheScreenSizeAtTheDefaults) {
-  const int32_t width = gGrpScreenWidth, height = gGrpScreenHeight;
-  gGrpScreenWidth = 320;
-  gGrpScreenHeight = 240;
+  const int32_t width = gScreenWidth, height = gScreenHeight;
+  gScreenWidth = 320;
+  gScreenHeight = 240;
   IniSetDefaults(nullptr);
-  gGrpScreenWidth = width;
-  gGrpScreenHeight = height;
+  gScreenWidth = width;
+  gScreenHeight = height;
   EXPECT_EQ(gSelConfigs[0].x2, 320);
   EXPECT_EQ(gSelConfigs[0].y2, 240);
   EXPECT_EQ(gMwConfig[0].novelBackRight, 319);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/services/pak.h"
-#include "core/window/startup.h"
+#include "life/startup.h"
 #include "tests/core/services/core_fixture.h"
 #include "tests/support/core_archives.h"
 

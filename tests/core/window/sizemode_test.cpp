@@ -2,6 +2,7 @@
 // rule, the menu bar's auto-reveal and the pointer position.
 #include <ostream>
 
+#include "script/switches.h"
 #include "tests/core/window/win_fixture.h"
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include "graphics/bank.h"
 #include "graphics/wipe/wipe.h"
+#include "life/window.h"
 #include "script/proc.h"
 #include "tests/core/window/win_fixture.h"
 #include "tests/graphics/wipe/wipe_reference.h"

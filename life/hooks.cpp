@@ -1,0 +1,42 @@
+#include "life/hooks.h"
+
+#include <cstdint>
+
+#include "core/services/trace.h"
+#include "core/window/display.h"
+#include "core/window/keys.h"
+#include "core/window/sizemode.h"
+#include "debug/msgwin.h"
+#include "graphics/frame.h"
+#include "life/commands.h"
+#include "message/message.h"
+#include "script/saveblock.h"
+
+namespace {
+
+void TracePosition(int32_t* scene, int32_t* line) {
+  *scene = gScriptContext.scene;
+  *line = gScriptContext.line;
+}
+
+// The saved title may fill its field without a NUL.
+void CaptionTitle(char* out, int32_t size) {
+  int32_t n = 0;
+  for (; n < size - 1 && n < static_cast<int32_t>(sizeof gSaveBlock.title) && gSaveBlock.title[n];
+       ++n)
+    out[n] = gSaveBlock.title[n];
+  out[n] = '\0';
+}
+
+// Filled in as the program loads, so main, every test and every tool find them.
+[[maybe_unused]] const bool gInstalled = (LifeInstallHooks(), true);
+
+}  // namespace
+
+void LifeInstallHooks() {
+  gDbgTraceHooks = DbgTraceHooks{TracePosition, DbgMsgWindowAdd, DbgMessageAlert};
+  gDispShownPixels = GrpShownPixels;
+  gKeyEditHasFocus = EditHasFocus;
+  gWinCaptionTitle = CaptionTitle;
+  gWinMenuChecks = WinUpdateMenuChecks;
+}

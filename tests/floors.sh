@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The floors of the house (docs/architecture.md): a file includes only rooms its floor may reach.
+# The rule is by folder: the first folder of a file's path is its room, the first folder of an
+# included path the room it reaches. main.cpp, tests, tools, benchmarks and fuzz targets stand
+# above the house and may include anything.
+src=${1:-.}
+cd "$src" || exit 1
+
+# The rooms each room may include besides itself.
+declare -A reach=(
+  [platform]=""
+  [resources]="platform"
+  [core]="platform resources"
+  [blit]="platform core"
+  [effect]="platform core blit"
+  # The subsystems call one another where the engine's contracts have them do so: the interpreter
+  # dispatches to every command module, which read their arguments and the saved block from it;
+  # the debug tools look into every subsystem.
+  [script]="platform resources core blit effect graphics message sound debug"
+  [graphics]="platform resources core blit effect script message sound debug"
+  [message]="platform resources core blit effect script graphics sound debug"
+  # A voice reads whether the text is skipped and marks the page voice-only; a movie plays into
+  # a bank.
+  [sound]="platform resources core script graphics message"
+  [debug]="platform resources core blit effect script graphics message sound"
+  [life]="platform resources core blit effect script graphics message sound debug"
+)
+
+# Single files that reach above their floor, each with its reason.
+exceptions=(
+  # Loading a saved game releases and re-initialises the whole game state, and saving writes the
+  # settings file too: both are the program's life.
+  "script/saveslot.cpp life/lifecycle.h"
+  "script/saveslot.cpp life/settings.h"
+  # The BGM plays from the CD when the start-up configuration found the BGM folder there.
+  "sound/bgm.cpp life/setup.h"
+)
+
+status=0
+while IFS=: read -r file _ line; do
+  room=${file%%/*}
+  target=$(sed -E 's/^\s*#\s*include\s*"([^"]+)".*/\1/' <<<"$line")
+  [[ $target == */* ]] || continue
+  to=${target%%/*}
+  [[ $to == "$room" ]] && continue
+  [[ -v reach[$to] ]] || continue  # not a room of the house (a test header, for one)
+  [[ " ${reach[$room]} " == *" $to "* ]] && continue
+  listed=0
+  for e in "${exceptions[@]}"; do [[ $e == "$file $target" ]] && listed=1; done
+  [ $listed = 1 ] && continue
+  echo "$file includes $target: the $room room may not reach $to"
+  status=1
+done < <(grep -rnE '^\s*#\s*include\s*"' "${!reach[@]}" --include='*.cpp' --include='*.h' 2>/dev/null)
+
+# Every listed exception must still be needed, so the list cannot hide what is gone.
+for e in "${exceptions[@]}"; do
+  read -r file target <<<"$e"
+  if ! grep -qE "^\s*#\s*include\s*\"$target\"" "$file" 2>/dev/null; then
+    echo "exception no longer needed: $file includes $target"
+    status=1
+  fi
+done
+
+[ $status = 0 ] && echo "floors: clean"
+exit $status
