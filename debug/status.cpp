@@ -1,6 +1,6 @@
 #include "debug/status.h"
 
-#include "life/setup.h"
+#include "core/config/setupinfo.h"
 #include "core/config/system.h"
 #include "core/services/file.h"
 #include "core/services/fmt.h"

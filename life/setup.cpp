@@ -29,20 +29,6 @@
 #include "sound/ds.h"
 #include "sound/sound.h"
 
-SetupInfo gSetupInfo;
-int32_t gDiscMarkState;
-int32_t gGameCdDrive = -1;
-int32_t gBonusCdState;
-int32_t gCdDaDrive = -1;
-int32_t gCdTrackCount;
-int32_t gCdAudioTracks;
-int32_t gCdDaAllowed = 1;
-int32_t gBgmSharedName, gBgmCdOnly, gBgmDsOnly;
-int32_t gBgmDsFileMissing, gBgmDsLost;
-int32_t gBgmChoiceLevel;
-int32_t gBgmBonusAsked, gBgmBonusAnswer;
-int32_t gSaveCdDrive = -1;
-
 namespace {
 
 constexpr char kBonusMark[] = "BonusCD.env";

@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "core/config/settings.h"
+#include "core/config/setupinfo.h"
 #include "core/config/sound.h"
 #include "core/services/file.h"
 #include "core/services/fmt.h"
 #include "core/services/sjis.h"
 #include "core/services/trace.h"
-#include "life/setup.h"
 #include "script/proc.h"
 #include "sound/cd.h"
 #include "sound/ds.h"

@@ -1,7 +1,7 @@
 #include "sound/command.h"
 
 #include "core/services/sjis.h"
-#include "message/absent.h"
+#include "message/input.h"
 #include "script/command.h"
 #include "script/names.h"
 #include "script/proc.h"

@@ -10,7 +10,7 @@
 #include "core/services/fmt.h"
 #include "core/services/pak.h"
 #include "core/services/trace.h"
-#include "message/absent.h"
+#include "message/input.h"
 #include "script/proc.h"
 #include "sound/bgm.h"
 #include "sound/ds.h"

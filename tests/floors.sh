@@ -32,8 +32,6 @@ exceptions=(
   # settings file too: both are the program's life.
   "script/saveslot.cpp life/lifecycle.h"
   "script/saveslot.cpp life/settings.h"
-  # The BGM plays from the CD when the start-up configuration found the BGM folder there.
-  "sound/bgm.cpp life/setup.h"
 )
 
 status=0

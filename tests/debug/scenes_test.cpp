@@ -9,6 +9,7 @@
 #include "core/window/dialog.h"
 #include "debug/readflags.h"
 #include "debug/scene_select.h"
+#include "life/lifecycle.h"
 #include "platform/plat_dialog_host.h"
 #include "platform/plat_runner.h"
 #include "platform/plat_window.h"

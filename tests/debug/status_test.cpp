@@ -8,6 +8,7 @@
 #include "core/services/mem.h"
 #include "debug/input.h"
 #include "debug/status.h"
+#include "life/setup.h"
 #include "message/window.h"
 #include "resources/tool_dialog.h"
 #include "tests/debug/fixture.h"
