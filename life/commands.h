@@ -5,12 +5,7 @@
 #include <cstdint>
 
 #include "platform/plat_window.h"
-
-constexpr int32_t kCmdFont = 40008;
-constexpr int32_t kCmdPriorityCoexist = 40163;
-constexpr int32_t kCmdPriorityTop = 40164;
-constexpr int32_t kCmdDsFirst = 40114;  // 40114 to 40129: the sixteen output formats
-constexpr int32_t kCmdDsLast = 40129;
+#include "resources/menu.h"
 
 // The Command handler of the main window: id is the command.
 void WinOnCommand(int32_t id);

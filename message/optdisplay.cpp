@@ -8,7 +8,6 @@
 #include "core/services/fmt.h"
 #include "core/services/mem.h"
 #include "core/services/sjis.h"
-#include "life/commands.h"
 #include "core/window/dialog.h"
 #include "core/window/env.h"
 #include "core/window/pacing.h"
@@ -19,6 +18,7 @@
 #include "message/optsound.h"
 #include "message/syscom.h"
 #include "resources/dialog.h"
+#include "resources/menu.h"
 
 OptNameRow gOptNameRows[kOptNameRows];
 

@@ -4,10 +4,10 @@
 
 #include "core/config/frame.h"
 #include "core/config/system.h"
-#include "life/commands.h"
 #include "core/window/keys.h"
 #include "core/window/sizemode.h"
 #include "graphics/bank.h"
+#include "life/commands.h"
 #include "message/message.h"
 #include "platform/common/window/window_model.h"
 #include "platform/plat_window_host.h"
