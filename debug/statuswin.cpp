@@ -1,7 +1,7 @@
 #include "debug/statuswin.h"
 
 #include "core/config/frame.h"
-#include "life/setup.h"
+#include "core/config/setupinfo.h"
 #include "core/config/sound.h"
 #include "core/config/system.h"
 #include "core/services/fmt.h"

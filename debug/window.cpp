@@ -3,13 +3,13 @@
 #include <cstring>
 
 #include "core/services/fmt.h"
-#include "life/commands.h"
 #include "core/window/dialog.h"
 #include "core/window/window.h"
 #include "debug/flagini.h"
 #include "debug/msgwin.h"
 #include "debug/stacks.h"
 #include "debug/statuswin.h"
+#include "life/commands.h"
 #include "resources/debugwin.h"
 
 PlatDialog gDbgWindows[kDbgSlotCount];

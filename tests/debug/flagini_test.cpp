@@ -2,9 +2,9 @@
 #include <climits>
 #include <string>
 
-#include "life/commands.h"
 #include "debug/flagini.h"
 #include "debug/menu.h"
+#include "life/commands.h"
 #include "script/names.h"
 #include "script/var.h"
 #include "tests/debug/debug_fixture.h"

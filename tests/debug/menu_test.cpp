@@ -4,11 +4,11 @@
 #include <string>
 
 #include "core/config/settings.h"
-#include "life/commands.h"
 #include "core/window/sizemode.h"
 #include "debug/menu.h"
 #include "debug/window.h"
 #include "graphics/bank.h"
+#include "life/commands.h"
 #include "message/text.h"
 #include "platform/plat_input.h"
 #include "tests/debug/debug_fixture.h"

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <thread>
 
-#include "life/lifecycle.h"
 #include "core/window/dialog.h"
 #include "debug/readflags.h"
 #include "debug/scene_select.h"

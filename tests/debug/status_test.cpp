@@ -2,7 +2,6 @@
 // answered through the dialog events.
 #include <cstring>
 
-#include "life/setup.h"
 #include "core/config/system.h"
 #include "core/services/file.h"
 #include "core/services/mem.h"

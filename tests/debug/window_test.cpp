@@ -4,9 +4,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "core/config/settings.h"
 #include "debug/menu.h"
 #include "debug/window.h"
+#include "life/settings.h"
 #include "tests/debug/debug_fixture.h"
 
 namespace {
