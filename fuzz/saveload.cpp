@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/config/lifecycle.h"
-#include "core/config/setup.h"
 #include "core/config/system.h"
 #include "core/services/mem.h"
+#include "life/lifecycle.h"
+#include "life/setup.h"
 #include "script/proc.h"
 #include "script/saveblock.h"
 #include "script/saveslot.h"
