@@ -105,38 +105,30 @@ void LeftDown(const PlatMsg& msg) {
   if (!PlatWindowHasFocus(gMainWnd)) PlatWindowSetFocus(gMainWnd);
 }
 
-void ButtonDown(const PlatMsg& msg) {
+// A button pressed or released. The middle button closes the screen saver and otherwise
+// counts as a left press both ways.
+void ButtonEvent(const PlatMsg& msg, bool down) {
   switch (msg.value) {
     case PlatButtonLeft:
-      LeftDown(msg);
+      if (down) {
+        LeftDown(msg);
+      } else {
+        ButtonRelease(msg, gMouseView.leftClickX, gMouseView.leftClickY, gMouseView.leftPending,
+                      PlatVkLeftButton);
+      }
       break;
     case PlatButtonMiddle:
       if (gRunMode == kRunSaver) PostClose();
       LeftDown(msg);
       break;
     case PlatButtonRight:
-      ButtonPress(msg, gMouseView.rightPressX, gMouseView.rightPressY, gMouseView.rightPending,
-                  PlatVkRightButton);
-      break;
-    default:
-      break;
-  }
-}
-
-void ButtonUp(const PlatMsg& msg) {
-  switch (msg.value) {
-    case PlatButtonLeft:
-      ButtonRelease(msg, gMouseView.leftClickX, gMouseView.leftClickY, gMouseView.leftPending,
-                    PlatVkLeftButton);
-      break;
-    case PlatButtonMiddle:
-      // The release of the middle button counts as another left press.
-      if (gRunMode == kRunSaver) PostClose();
-      LeftDown(msg);
-      break;
-    case PlatButtonRight:
-      ButtonRelease(msg, gMouseView.rightClickX, gMouseView.rightClickY, gMouseView.rightPending,
+      if (down) {
+        ButtonPress(msg, gMouseView.rightPressX, gMouseView.rightPressY, gMouseView.rightPending,
                     PlatVkRightButton);
+      } else {
+        ButtonRelease(msg, gMouseView.rightClickX, gMouseView.rightClickY,
+                      gMouseView.rightPending, PlatVkRightButton);
+      }
       break;
     default:
       break;
@@ -343,10 +335,8 @@ int32_t WinMainProc(const PlatMsg& msg) {
       MouseMove(msg);
       return 0;
     case PlatMsgKind::ButtonDown:
-      ButtonDown(msg);
-      return 0;
     case PlatMsgKind::ButtonUp:
-      ButtonUp(msg);
+      ButtonEvent(msg, msg.kind == PlatMsgKind::ButtonDown);
       return 0;
     case PlatMsgKind::Wheel:
       if (msg.value > 0) {

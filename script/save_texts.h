@@ -2,6 +2,8 @@
 // shows the text.
 #pragma once
 
+#include "core/services/phrases.h"
+
 // ｾｰﾌﾞﾎﾟｲﾝﾄ
 inline constexpr char kTxtSavePoint[] = "\xbe\xb0\xcc\xde\xce\xdf\xb2\xdd\xc4";
 // SAVEPOINT 命令
@@ -19,20 +21,12 @@ inline constexpr char kTxtPointScene[] = "\x83V\x81[\x83\x93\x95\xcf\x8dX";
 // 未定義
 inline constexpr char kTxtPointUnknown[] = "\x96\xa2\x92\xe8\x8b`";
 // ■ＥＲＲ：SAVEPOINT
-inline constexpr char kTxtErrSavePoint[] =
-    "\x81\xa1\x82"
-    "d\x82q\x82q\x81"
-    "FSAVEPOINT";
+inline constexpr char kTxtErrSavePoint[] = TXT_ERR "SAVEPOINT";
 // ■ＥＲＲ：DATASAVE_SAVEPOINT
-inline constexpr char kTxtErrDataSavePoint[] =
-    "\x81\xa1\x82"
-    "d\x82q\x82q\x81"
-    "FDATASAVE_SAVEPOINT";
+inline constexpr char kTxtErrDataSavePoint[] = TXT_ERR "DATASAVE_SAVEPOINT";
 // ■ＥＲＲ：SAVEPOINT(JUMP/CALL) シーン変更時のセーブポイント設定
-inline constexpr char kTxtErrScenePoint[] =
-    "\x81\xa1\x82"
-    "d\x82q\x82q\x81"
-    "FSAVEPOINT(JUMP/CALL) \x83V\x81[\x83\x93\x95\xcf\x8dX\x8e\x9e\x82\xcc\x83Z\x81[\x83u\x83|\x83"
+inline constexpr char kTxtErrScenePoint[] = TXT_ERR
+    "SAVEPOINT(JUMP/CALL) \x83V\x81[\x83\x93\x95\xcf\x8dX\x8e\x9e\x82\xcc\x83Z\x81[\x83u\x83|\x83"
     "C\x83\x93\x83g\x90\xdd\x92\xe8";
 // グラフィックスタックオーバーです。セーブポイントの設定に失敗しました。
 inline constexpr char kTxtGrpStackFull[] =
@@ -76,10 +70,7 @@ inline constexpr char kTxtSaved[] = "\x83Z\x81[\x83u";
 // ロード
 inline constexpr char kTxtLoaded[] = "\x83\x8d\x81[\x83h";
 // ■ＥＲＲ：ロード
-inline constexpr char kTxtErrLoad[] =
-    "\x81\xa1\x82"
-    "d\x82q\x82q\x81"
-    "F\x83\x8d\x81[\x83h";
+inline constexpr char kTxtErrLoad[] = TXT_ERR "\x83\x8d\x81[\x83h";
 // セーブ位置のアドレスが見つかりませんでした。
 inline constexpr char kTxtResumeLost[] =
     "\x83Z\x81[\x83u\x88\xca\x92u\x82\xcc\x83"
@@ -87,10 +78,7 @@ inline constexpr char kTxtResumeLost[] =
     "\x82\xb5\x82\xbd\x81"
     "B";
 // ■ＥＲＲ：SELLOADNOW
-inline constexpr char kTxtErrSelLoad[] =
-    "\x81\xa1\x82"
-    "d\x82q\x82q\x81"
-    "FSELLOADNOW";
+inline constexpr char kTxtErrSelLoad[] = TXT_ERR "SELLOADNOW";
 // ロードに失敗しました。データが異常です。
 inline constexpr char kTxtLoadFailed[] =
     "\x83\x8d\x81[\x83h\x82\xc9\x8e\xb8\x94s\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81"
@@ -98,12 +86,6 @@ inline constexpr char kTxtLoadFailed[] =
     "f\x81[\x83^\x82\xaa\x88\xd9\x8f\xed\x82\xc5\x82\xb7\x81"
     "B";
 // ■ＥＲＲ：DATALOAD_SEPLAY
-inline constexpr char kTxtErrDataLoadSe[] =
-    "\x81\xa1\x82"
-    "d\x82q\x82q\x81"
-    "FDATALOAD_SEPLAY";
+inline constexpr char kTxtErrDataLoadSe[] = TXT_ERR "DATALOAD_SEPLAY";
 // ■ＥＲＲ：DATALOAD
-inline constexpr char kTxtErrDataLoad[] =
-    "\x81\xa1\x82"
-    "d\x82q\x82q\x81"
-    "FDATALOAD";
+inline constexpr char kTxtErrDataLoad[] = TXT_ERR "DATALOAD";

@@ -1,11 +1,11 @@
 // The interpreter's own texts, Shift-JIS. Each line comment shows the text.
 #pragma once
 
+#include "core/services/phrases.h"
+
 // ■ＥＲＲ：Ｓ変数の文字数合計が%!dを超えました。 )
-inline constexpr char kTxtStrTotal[] =
-    "\x81\xa1\x82"
-    "d\x82q\x82q\x81"
-    "F\x82r\x95\xcf\x90\x94\x82\xcc\x95\xb6\x8e\x9a\x90\x94\x8d\x87\x8cv\x82\xaa%!"
+inline constexpr char kTxtStrTotal[] = TXT_ERR
+    "\x82r\x95\xcf\x90\x94\x82\xcc\x95\xb6\x8e\x9a\x90\x94\x8d\x87\x8cv\x82\xaa%!"
     "d\x82\xf0\x92\xb4\x82\xa6\x82\xdc\x82\xb5\x82\xbd\x81"
     "B )";
 //  現在 %!d 文字です。（※全角は２文字で計算します。）
@@ -23,26 +23,16 @@ inline constexpr char kTxtBadWindow[] =
     "E\x82\xcc\x94\xd4\x8d\x86\x82\xaa\x88\xd9\x8f\xed\x82\xc5\x82\xb7\x81"
     "B";
 // ■ＥＲＲ：実行位置
-inline constexpr char kTxtBadPosition[] =
-    "\x81\xa1\x82"
-    "d\x82q\x82q\x81"
-    "F\x8e\xc0\x8ds\x88\xca\x92u";
+inline constexpr char kTxtBadPosition[] = TXT_ERR "\x8e\xc0\x8ds\x88\xca\x92u";
 // ■ＥＲＲ：シーンが終了しました。
-inline constexpr char kTxtSceneEnded[] =
-    "\x81\xa1\x82"
-    "d\x82q\x82q\x81"
-    "F\x83V\x81[\x83\x93\x82\xaa\x8fI\x97\xb9\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81"
+inline constexpr char kTxtSceneEnded[] = TXT_ERR
+    "\x83V\x81[\x83\x93\x82\xaa\x8fI\x97\xb9\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81"
     "B";
 // ■ＥＲＲ：代入演算
-inline constexpr char kTxtBadAssign[] =
-    "\x81\xa1\x82"
-    "d\x82q\x82q\x81"
-    "F\x91\xe3\x93\xfc\x89\x89\x8eZ";
+inline constexpr char kTxtBadAssign[] = TXT_ERR "\x91\xe3\x93\xfc\x89\x89\x8eZ";
 // ■ＥＲＲ：未処理のコマンド
 inline constexpr char kTxtUnhandled[] =
-    "\x81\xa1\x82"
-    "d\x82q\x82q\x81"
-    "F\x96\xa2\x8f\x88\x97\x9d\x82\xcc\x83R\x83}\x83\x93\x83h";
+    TXT_ERR "\x96\xa2\x8f\x88\x97\x9d\x82\xcc\x83R\x83}\x83\x93\x83h";
 // ◆確認：グラフィックスタックオーバー（%d）
 inline constexpr char kTxtGrpStackOver[] =
     "\x81\x9f\x8am\x94"
@@ -74,10 +64,8 @@ inline constexpr char kTxtHaltCaption[] =
     "\x82"
     "d\x82q\x82q";
 // ■ＥＲＲ：ＰＲＯＣスタックが%!d回を超えました。
-inline constexpr char kTxtProcOverflow[] =
-    "\x81\xa1\x82"
-    "d\x82q\x82q\x81"
-    "F\x82o\x82q\x82n\x82"
+inline constexpr char kTxtProcOverflow[] = TXT_ERR
+    "\x82o\x82q\x82n\x82"
     "b\x83X\x83^\x83"
     "b\x83N\x82\xaa%!d\x89\xf1\x82\xf0\x92\xb4\x82\xa6\x82\xdc\x82\xb5\x82\xbd\x81"
     "B";
@@ -91,25 +79,13 @@ inline constexpr char kTxtBadProcessCaption[] = "\x83G\x83\x89\x81[";
 // 選択結果
 inline constexpr char kTxtAreaResult[] = "\x91I\x91\xf0\x8c\x8b\x89\xca";
 // ■ＥＲＲ：RETURN
-inline constexpr char kTxtErrReturn[] =
-    "\x81\xa1\x82"
-    "d\x82q\x82q\x81"
-    "FRETURN";
+inline constexpr char kTxtErrReturn[] = TXT_ERR "RETURN";
 // ■ＥＲＲ：JUMP
-inline constexpr char kTxtErrJump[] =
-    "\x81\xa1\x82"
-    "d\x82q\x82q\x81"
-    "FJUMP";
+inline constexpr char kTxtErrJump[] = TXT_ERR "JUMP";
 // ■ＥＲＲ：FARCALL
-inline constexpr char kTxtErrFarcall[] =
-    "\x81\xa1\x82"
-    "d\x82q\x82q\x81"
-    "FFARCALL";
+inline constexpr char kTxtErrFarcall[] = TXT_ERR "FARCALL";
 // ■ＥＲＲ：FARRETURN
-inline constexpr char kTxtErrFarreturn[] =
-    "\x81\xa1\x82"
-    "d\x82q\x82q\x81"
-    "FFARRETURN";
+inline constexpr char kTxtErrFarreturn[] = TXT_ERR "FARRETURN";
 // Seen%04d → Seen%04d
 inline constexpr char kTxtJumpDetail[] = "Seen%04d \x81\xa8 Seen%04d";
 // Seen%04d → Seen%04d(^#Z%02d)
@@ -150,16 +126,12 @@ inline constexpr char kTxtDummyDetail[] =
     "\x83\x8b\x82\xcc\x90\xdd\x92u\x8f\xea\x8f\x8a\x82\xc9\x96\xdf\x82\xe8\x82\xdc\x82\xb7\x81"
     "B";
 // ■ＥＲＲ：シーンアドレス(NULL)
-inline constexpr char kTxtAddrNull[] =
-    "\x81\xa1\x82"
-    "d\x82q\x82q\x81"
-    "F\x83V\x81[\x83\x93\x83"
+inline constexpr char kTxtAddrNull[] = TXT_ERR
+    "\x83V\x81[\x83\x93\x83"
     "A\x83h\x83\x8c\x83X(NULL)";
 // ■ＥＲＲ：シーンアドレス
-inline constexpr char kTxtAddr[] =
-    "\x81\xa1\x82"
-    "d\x82q\x82q\x81"
-    "F\x83V\x81[\x83\x93\x83"
+inline constexpr char kTxtAddr[] = TXT_ERR
+    "\x83V\x81[\x83\x93\x83"
     "A\x83h\x83\x8c\x83X";
 // ◆警告：シーンアドレス修正(%d byte)
 inline constexpr char kTxtAddrFixed[] =
@@ -176,41 +148,31 @@ inline constexpr char kTxtAddrFixedDetail[] =
     "\x82\xc6\x8ev\x82\xed\x82\xea\x82\xdc\x82\xb7\x81"
     "B";
 // ■ＥＲＲ：ＣＡＬＬスタックが%!d回を超えました。
-inline constexpr char kTxtCallOverflow[] =
-    "\x81\xa1\x82"
-    "d\x82q\x82q\x81"
-    "F\x82"
+inline constexpr char kTxtCallOverflow[] = TXT_ERR
+    "\x82"
     "b\x82`\x82k\x82k\x83X\x83^\x83"
     "b\x83N\x82\xaa%!d\x89\xf1\x82\xf0\x92\xb4\x82\xa6\x82\xdc\x82\xb5\x82\xbd\x81"
     "B";
 // ■ＥＲＲ：シーン番号の指定が異常です。(Seen%04d)
-inline constexpr char kTxtSeenBadNumber[] =
-    "\x81\xa1\x82"
-    "d\x82q\x82q\x81"
-    "F\x83V\x81["
+inline constexpr char kTxtSeenBadNumber[] = TXT_ERR
+    "\x83V\x81["
     "\x83\x93\x94\xd4\x8d\x86\x82\xcc\x8ew\x92\xe8\x82\xaa\x88\xd9\x8f\xed\x82\xc5\x82\xb7\x81"
     "B(Seen%04d)";
 // ■ＥＲＲ：シーンが見つかりませんでした。(Seen%04d)
-inline constexpr char kTxtSeenNotFound[] =
-    "\x81\xa1\x82"
-    "d\x82q\x82q\x81"
-    "F\x83V\x81["
+inline constexpr char kTxtSeenNotFound[] = TXT_ERR
+    "\x83V\x81["
     "\x83\x93\x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82"
     "\xbd\x81"
     "B(Seen%04d)";
 // ■ＥＲＲ：シーンが読み込めませんでした。(Seen%04d)
-inline constexpr char kTxtSeenUnreadable[] =
-    "\x81\xa1\x82"
-    "d\x82q\x82q\x81"
-    "F\x83V\x81["
+inline constexpr char kTxtSeenUnreadable[] = TXT_ERR
+    "\x83V\x81["
     "\x83\x93\x82\xaa\x93\xc7\x82\xdd\x8d\x9e\x82\xdf\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82"
     "\xbd\x81"
     "B(Seen%04d)";
 // ■ＥＲＲ：シーンのコンパイルバージョンが違います。(Seen%04d)
-inline constexpr char kTxtSeenVersion[] =
-    "\x81\xa1\x82"
-    "d\x82q\x82q\x81"
-    "F\x83V\x81[\x83\x93\x82\xcc\x83R\x83\x93\x83p\x83"
+inline constexpr char kTxtSeenVersion[] = TXT_ERR
+    "\x83V\x81[\x83\x93\x82\xcc\x83R\x83\x93\x83p\x83"
     "C\x83\x8b\x83o\x81[\x83W\x83\x87\x83\x93\x82\xaa\x88\xe1\x82\xa2\x82\xdc\x82\xb7\x81"
     "B(Seen%04d)";
 // ｹﾞｰﾑEXEﾊﾞｰｼﾞｮﾝ:%d  ｺﾝﾊﾟｲﾙﾊﾞｰｼﾞｮﾝ:%d
@@ -218,10 +180,8 @@ inline constexpr char kTxtSeenVersionDetail[] =
     "\xb9\xde\xb0\xd1"
     "EXE\xca\xde\xb0\xbc\xde\xae\xdd:%d  \xba\xdd\xca\xdf\xb2\xd9\xca\xde\xb0\xbc\xde\xae\xdd:%d";
 // ■ＥＲＲ：シーンが見つかりませんでした。
-inline constexpr char kTxtSeenPackMissing[] =
-    "\x81\xa1\x82"
-    "d\x82q\x82q\x81"
-    "F\x83V\x81["
+inline constexpr char kTxtSeenPackMissing[] = TXT_ERR
+    "\x83V\x81["
     "\x83\x93\x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82"
     "\xbd\x81"
     "B";
@@ -233,10 +193,8 @@ inline constexpr char kTxtBadFileName[] =
     "\x96\xbc\x91O\x82\xc5\x82\xb7\x81"
     "B";
 // ■ＥＲＲ：選択肢のウィンドウ番号が異常です。
-inline constexpr char kTxtBadSelWindow[] =
-    "\x81\xa1\x82"
-    "d\x82q\x82q\x81"
-    "F\x91I\x91\xf0\x8e\x88\x82\xcc\x83"
+inline constexpr char kTxtBadSelWindow[] = TXT_ERR
+    "\x91I\x91\xf0\x8e\x88\x82\xcc\x83"
     "E\x83"
     "B\x83\x93\x83h\x83"
     "E\x94\xd4\x8d\x86\x82\xaa\x88\xd9\x8f\xed\x82\xc5\x82\xb7\x81"

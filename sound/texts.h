@@ -1,6 +1,8 @@
 // The sound logic's own texts, Shift-JIS. Each line comment shows the text.
 #pragma once
 
+#include "core/services/phrases.h"
+
 // ファイルエラー
 inline constexpr char kTxtSndFileError[] =
     "\x83t\x83@\x83"
@@ -29,10 +31,7 @@ inline constexpr char kTxtBgmAlreadyPlaying[] =
     "\x81"
     "B";
 // ●FileErr：MPLAY(%s)
-inline constexpr char kTxtBgmFileErr[] =
-    "\x81\x9c"
-    "FileErr\x81"
-    "FMPLAY(%s)";
+inline constexpr char kTxtBgmFileErr[] = TXT_FILE_ERR "MPLAY(%s)";
 // ＢＧＭの設定に登録名が見つかりませんでした。
 inline constexpr char kTxtBgmNoName[] =
     "\x82"
@@ -48,31 +47,17 @@ inline constexpr char kTxtSndFileMissing[] =
     "\xbd\x81"
     "B";
 // セットアップの必要性があるデータがＣＤＤＡ用のドライブにあるので、ＣＤＤＡを再生しません。
-inline constexpr char kTxtBgmCdSetup[] =
-    "\x83Z\x83"
-    "b\x83g\x83"
-    "A\x83"
-    "b\x83v\x82\xcc\x95K\x97v\x90\xab\x82\xaa\x82\xa0\x82\xe9\x83"
-    "f\x81[\x83^\x82\xaa\x82"
-    "b\x82"
-    "c\x82"
-    "c\x82`\x97p\x82\xcc\x83h\x83\x89\x83"
-    "C\x83u\x82\xc9\x82\xa0\x82\xe9\x82\xcc\x82\xc5\x81"
+inline constexpr char kTxtBgmCdSetup[] = TXT_SETUP_DATA_ON_CDDA
+    "\x82\xa0\x82\xe9\x82\xcc\x82\xc5\x81"
     "A\x82"
     "b\x82"
     "c\x82"
     "c\x82`\x82\xf0\x8d\xc4\x90\xb6\x82\xb5\x82\xdc\x82\xb9\x82\xf1\x81"
     "B";
 // ●FileErr：PCMPLAY
-inline constexpr char kTxtPcmFileErr[] =
-    "\x81\x9c"
-    "FileErr\x81"
-    "FPCMPLAY";
+inline constexpr char kTxtPcmFileErr[] = TXT_FILE_ERR "PCMPLAY";
 // ●FileErr：KOE
-inline constexpr char kTxtKoeFileErr[] =
-    "\x81\x9c"
-    "FileErr\x81"
-    "FKOE";
+inline constexpr char kTxtKoeFileErr[] = TXT_FILE_ERR "KOE";
 // %03d-%04d 声が見つかりませんでした。
 inline constexpr char kTxtKoeMissing0[] =
     "%03d-%04d "

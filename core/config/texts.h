@@ -2,6 +2,8 @@
 // comment shows the text.
 #pragma once
 
+#include "core/services/phrases.h"
+
 // 警告
 inline constexpr char kTxtWarning[] = "\x8cx\x8d\x90";
 // セットアップ先とＥＸＥの起動場所が異なります。\n\n　　セットアップ先：[ %s
@@ -602,18 +604,8 @@ inline constexpr char kTxtSeenInFolder[] =
     "\x82\xbd\x81"
     "B";
 // ■ＥＲＲ：セットアップの必要性があるデータがＣＤＤＡ用のドライブにあります。
-inline constexpr char kTxtSetupOnCdda[] =
-    "\x81\xa1\x82"
-    "d\x82q\x82q\x81"
-    "F\x83Z\x83"
-    "b\x83g\x83"
-    "A\x83"
-    "b\x83v\x82\xcc\x95K\x97v\x90\xab\x82\xaa\x82\xa0\x82\xe9\x83"
-    "f\x81[\x83^\x82\xaa\x82"
-    "b\x82"
-    "c\x82"
-    "c\x82`\x97p\x82\xcc\x83h\x83\x89\x83"
-    "C\x83u\x82\xc9\x82\xa0\x82\xe8\x82\xdc\x82\xb7\x81"
+inline constexpr char kTxtSetupOnCdda[] = TXT_ERR TXT_SETUP_DATA_ON_CDDA
+    "\x82\xa0\x82\xe8\x82\xdc\x82\xb7\x81"
     "B";
 // ※ＢＧＭはＣＤＤＡです。再生中にデータアクセスした場合、音飛びするのでＣＤＤＡは再生しません
 inline constexpr char kTxtSetupOnCddaBgmDetail[] =
@@ -623,13 +615,7 @@ inline constexpr char kTxtSetupOnCddaBgmDetail[] =
     "b\x82"
     "c\x82"
     "c\x82`\x82\xc5\x82\xb7\x81"
-    "B\x8d\xc4\x90\xb6\x92\x86\x82\xc9\x83"
-    "f\x81[\x83^\x83"
-    "A\x83N\x83Z\x83X\x82\xb5\x82\xbd\x8f\xea\x8d\x87\x81"
-    "A\x89\xb9\x94\xf2\x82\xd1\x82\xb7\x82\xe9\x82\xcc\x82\xc5\x82"
-    "b\x82"
-    "c\x82"
-    "c\x82`\x82\xcd\x8d\xc4\x90\xb6\x82\xb5\x82\xdc\x82\xb9\x82\xf1";
+    "B" TXT_CDDA_SKIPS_WHILE_READING;
 // ※ＣＤＤＡにしか登録されていないＢＧＭがあります。再生中にデータアクセスした場合、音飛びするのでＣＤＤＡは再生しません。
 inline constexpr char kTxtSetupOnCddaOnlyDetail[] =
     "\x81\xa6\x82"
@@ -638,24 +624,16 @@ inline constexpr char kTxtSetupOnCddaOnlyDetail[] =
     "c\x82`\x82\xc9\x82\xb5\x82\xa9\x93o\x98^\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xc8\x82\xa2\x82"
     "a\x82"
     "f\x82l\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb7\x81"
-    "B\x8d\xc4\x90\xb6\x92\x86\x82\xc9\x83"
-    "f\x81[\x83^\x83"
-    "A\x83N\x83Z\x83X\x82\xb5\x82\xbd\x8f\xea\x8d\x87\x81"
-    "A\x89\xb9\x94\xf2\x82\xd1\x82\xb7\x82\xe9\x82\xcc\x82\xc5\x82"
-    "b\x82"
-    "c\x82"
-    "c\x82`\x82\xcd\x8d\xc4\x90\xb6\x82\xb5\x82\xdc\x82\xb9\x82\xf1\x81"
+    "B" TXT_CDDA_SKIPS_WHILE_READING
+    "\x81"
     "B";
 // ●FileErr：ＢＧＭのDirectSound設定のファイルが見つかりません。かつ、ＣＤＤＡにも登録されていないものがあります。
-inline constexpr char kTxtBgmLost[] =
-    "\x81\x9c"
-    "FileErr\x81"
-    "F\x82"
+inline constexpr char kTxtBgmLost[] = TXT_FILE_ERR
+    "\x82"
     "a\x82"
     "f\x82l\x82\xcc"
-    "DirectSound\x90\xdd\x92\xe8\x82\xcc\x83t\x83@\x83"
-    "C\x83\x8b\x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81"
-    "B\x82\xa9\x82\xc2\x81"
+    "DirectSound\x90\xdd\x92\xe8" TXT_FILE_NOT_FOUND
+    "\x82\xa9\x82\xc2\x81"
     "A\x82"
     "b\x82"
     "c\x82"
@@ -676,106 +654,62 @@ inline constexpr char kTxtBgmEntry[] =
     "F%s\x81@\x93o\x98^\x96\xbc\x81"
     "F%s";
 // ●FileErr：ＢＧＭのDirectSound設定のファイルが見つかりません。
-inline constexpr char kTxtBgmMissing[] =
-    "\x81\x9c"
-    "FileErr\x81"
-    "F\x82"
+inline constexpr char kTxtBgmMissing[] = TXT_FILE_ERR
+    "\x82"
     "a\x82"
     "f\x82l\x82\xcc"
-    "DirectSound\x90\xdd\x92\xe8\x82\xcc\x83t\x83@\x83"
-    "C\x83\x8b\x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81"
-    "B";
+    "DirectSound\x90\xdd\x92\xe8" TXT_FILE_NOT_FOUND;
 // ●FileErr：マウスカーソルのファイルが見つかりません。
-inline constexpr char kTxtMissMouse[] =
-    "\x81\x9c"
-    "FileErr\x81"
-    "F\x83}\x83"
-    "E\x83X\x83J\x81[\x83\\\x83\x8b\x82\xcc\x83t\x83@\x83"
-    "C\x83\x8b\x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81"
-    "B";
+inline constexpr char kTxtMissMouse[] = TXT_FILE_ERR
+    "\x83}\x83"
+    "E\x83X\x83J\x81[\x83\\\x83\x8b" TXT_FILE_NOT_FOUND;
 // 　^#MOUSE_CURSOR.%03d.NAME="%s"
 inline constexpr char kTxtMissMouseEntry[] = "\x81@^#MOUSE_CURSOR.%03d.NAME=\"%s\"";
 // ●FileErr：カーソルのファイルが見つかりません。
-inline constexpr char kTxtMissKey[] =
-    "\x81\x9c"
-    "FileErr\x81"
-    "F\x83J\x81[\x83\\\x83\x8b\x82\xcc\x83t\x83@\x83"
-    "C\x83\x8b\x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81"
-    "B";
+inline constexpr char kTxtMissKey[] = TXT_FILE_ERR "\x83J\x81[\x83\\\x83\x8b" TXT_FILE_NOT_FOUND;
 // 　^#CURSOR.%03d.NAME="%s"
 inline constexpr char kTxtMissKeyEntry[] = "\x81@^#CURSOR.%03d.NAME=\"%s\"";
 // ●FileErr：絵文字のファイルが見つかりません。
-inline constexpr char kTxtMissEmoji[] =
-    "\x81\x9c"
-    "FileErr\x81"
-    "F\x8aG\x95\xb6\x8e\x9a\x82\xcc\x83t\x83@\x83"
-    "C\x83\x8b\x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81"
-    "B";
+inline constexpr char kTxtMissEmoji[] = TXT_FILE_ERR "\x8aG\x95\xb6\x8e\x9a" TXT_FILE_NOT_FOUND;
 // 　^#E_MOJI.%03d="%s"
 inline constexpr char kTxtMissEmojiEntry[] = "\x81@^#E_MOJI.%03d=\"%s\"";
 // ●FileErr：声アニメのファイルが見つかりません。
-inline constexpr char kTxtMissKoeSync[] =
-    "\x81\x9c"
-    "FileErr\x81"
-    "F\x90\xba\x83"
-    "A\x83j\x83\x81\x82\xcc\x83t\x83@\x83"
-    "C\x83\x8b\x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81"
-    "B";
+inline constexpr char kTxtMissKoeSync[] = TXT_FILE_ERR
+    "\x90\xba\x83"
+    "A\x83j\x83\x81" TXT_FILE_NOT_FOUND;
 // 　^#KOESYNC_FILENAME="%s"
 inline constexpr char kTxtMissKoeSyncEntry[] = "\x81@^#KOESYNC_FILENAME=\"%s\"";
 // ●FileErr：ＣＧテーブルのファイルが見つかりません。
-inline constexpr char kTxtMissCg[] =
-    "\x81\x9c"
-    "FileErr\x81"
-    "F\x82"
+inline constexpr char kTxtMissCg[] = TXT_FILE_ERR
+    "\x82"
     "b\x82"
     "f\x83"
-    "e\x81[\x83u\x83\x8b\x82\xcc\x83t\x83@\x83"
-    "C\x83\x8b\x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81"
-    "B";
+    "e\x81[\x83u\x83\x8b" TXT_FILE_NOT_FOUND;
 // 　^#CGTABLE_FILENAME="%s"
 inline constexpr char kTxtMissCgEntry[] = "\x81@^#CGTABLE_FILENAME=\"%s\"";
 // ●FileErr：メッセージバックウィンドウのファイルが見つかりません。
-inline constexpr char kTxtMissPanel[] =
-    "\x81\x9c"
-    "FileErr\x81"
-    "F\x83\x81\x83"
+inline constexpr char kTxtMissPanel[] = TXT_FILE_ERR
+    "\x83\x81\x83"
     "b\x83Z\x81[\x83W\x83o\x83"
     "b\x83N\x83"
     "E\x83"
     "B\x83\x93\x83h\x83"
-    "E\x82\xcc\x83t\x83@\x83"
-    "C\x83\x8b\x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81"
-    "B";
+    "E" TXT_FILE_NOT_FOUND;
 // 　^#MSGBK_WINDOW.NAME="%s"
 inline constexpr char kTxtMissPanelEntry[] = "\x81@^#MSGBK_WINDOW.NAME=\"%s\"";
 // ●FileErr：枠のファイルが見つかりません。
-inline constexpr char kTxtMissWaku[] =
-    "\x81\x9c"
-    "FileErr\x81"
-    "F\x98g\x82\xcc\x83t\x83@\x83"
-    "C\x83\x8b\x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81"
-    "B";
+inline constexpr char kTxtMissWaku[] = TXT_FILE_ERR "\x98g" TXT_FILE_NOT_FOUND;
 // 　^#WAKU.%03d.%03d.NAME="%s"
 inline constexpr char kTxtMissWakuName[] = "\x81@^#WAKU.%03d.%03d.NAME=\"%s\"";
 // 　^#WAKU.%03d.%03d.BACK="%s"
 inline constexpr char kTxtMissWakuBack[] = "\x81@^#WAKU.%03d.%03d.BACK=\"%s\"";
 // ●FileErr：ＳＥのファイルが見つかりません。
-inline constexpr char kTxtMissSe[] =
-    "\x81\x9c"
-    "FileErr\x81"
-    "F\x82r\x82"
-    "d\x82\xcc\x83t\x83@\x83"
-    "C\x83\x8b\x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81"
-    "B";
+inline constexpr char kTxtMissSe[] = TXT_FILE_ERR
+    "\x82r\x82"
+    "d" TXT_FILE_NOT_FOUND;
 // 　^#SE.%03d="%s"
 inline constexpr char kTxtMissSeEntry[] = "\x81@^#SE.%03d=\"%s\"";
 // ●FileErr：マスクのファイルが見つかりません。
-inline constexpr char kTxtMissMask[] =
-    "\x81\x9c"
-    "FileErr\x81"
-    "F\x83}\x83X\x83N\x82\xcc\x83t\x83@\x83"
-    "C\x83\x8b\x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81"
-    "B";
+inline constexpr char kTxtMissMask[] = TXT_FILE_ERR "\x83}\x83X\x83N" TXT_FILE_NOT_FOUND;
 // wakuini->backMASK.%03d="%s"
 inline constexpr char kTxtMissMaskEntry[] = "wakuini->backMASK.%03d=\"%s\"";
