@@ -126,8 +126,8 @@ void ButtonEvent(const PlatMsg& msg, bool down) {
         ButtonPress(msg, gMouseView.rightPressX, gMouseView.rightPressY, gMouseView.rightPending,
                     PlatVkRightButton);
       } else {
-        ButtonRelease(msg, gMouseView.rightClickX, gMouseView.rightClickY,
-                      gMouseView.rightPending, PlatVkRightButton);
+        ButtonRelease(msg, gMouseView.rightClickX, gMouseView.rightClickY, gMouseView.rightPending,
+                      PlatVkRightButton);
       }
       break;
     default:
