@@ -42,9 +42,10 @@ struct Host {
   // The window image as cairo sees it, wrapped again only when the image is replaced.
   cairo_surface_t* image;
   const uint8_t* imageData;
-  // The fitted picture when the area is not the client's size: its fit, the area it was made
-  // for and its pixels, kept up to date rectangle by rectangle.
-  WinFit fit;
+  // The fitted picture when the area is not the client's size: its fit with what each screen
+  // column and row takes, the area it was made for and its pixels, kept up to date rectangle by
+  // rectangle.
+  WinScaleTable table;
   int32_t fitAreaWidth, fitAreaHeight;
   cairo_surface_t* scaled;
 };
@@ -125,9 +126,9 @@ cairo_surface_t* ImageSurface(Host* h, WinSlot* w) {
 // Scales the source rectangle r of the window image into the fitted picture; the fitted
 // rectangle it changed.
 PlatRect ScaleInto(Host* h, WinSlot* w, const PlatRect& r) {
-  const PlatRect out = WinFitRect(h->fit, w->clientWidth, w->clientHeight, r);
+  const PlatRect out = WinFitRect(h->table.fit, w->clientWidth, w->clientHeight, r);
   cairo_surface_flush(h->scaled);
-  WinScaleRect(w->image.data(), w->clientWidth, w->clientHeight, w->clientWidth * 4, h->fit, out,
+  WinScaleRect(h->table, w->image.data(), w->clientWidth * 4, out,
                cairo_image_surface_get_data(h->scaled), cairo_image_surface_get_stride(h->scaled));
   cairo_surface_mark_dirty_rectangle(h->scaled, out.left, out.top, out.right - out.left,
                                      out.bottom - out.top);
@@ -145,11 +146,12 @@ bool EnsureScaled(Host* h, WinSlot* w) {
   }
   const int aw = gtk_widget_get_allocated_width(h->area),
             ah = gtk_widget_get_allocated_height(h->area);
-  if (h->scaled && aw == h->fitAreaWidth && ah == h->fitAreaHeight && f.width == h->fit.width &&
-      f.height == h->fit.height)
+  if (h->scaled && aw == h->fitAreaWidth && ah == h->fitAreaHeight &&
+      f.width == h->table.fit.width && f.height == h->table.fit.height &&
+      h->table.srcWidth == w->clientWidth && h->table.srcHeight == w->clientHeight)
     return true;
   if (h->scaled) cairo_surface_destroy(h->scaled);
-  h->fit = f;
+  WinScalePrepare(&h->table, f, w->clientWidth, w->clientHeight);
   h->fitAreaWidth = aw;
   h->fitAreaHeight = ah;
   h->scaled = cairo_image_surface_create(CAIRO_FORMAT_RGB24, f.width, f.height);
@@ -328,7 +330,7 @@ void DrawPart(cairo_t* cr, Host* h, WinSlot* w, const GdkRectangle& clip) {
     return;
   }
   cairo_surface_t* picture = EnsureScaled(h, w) ? h->scaled : ImageSurface(h, w);
-  const WinFit f = h->scaled ? h->fit : WinFit{1, w->clientWidth, w->clientHeight, 0, 0};
+  const WinFit f = h->scaled ? h->table.fit : WinFit{1, w->clientWidth, w->clientHeight, 0, 0};
   FillBar(cr, clip, 0, 0, aw, f.y);
   FillBar(cr, clip, 0, f.y + f.height, aw, ah - f.y - f.height);
   FillBar(cr, clip, 0, f.y, f.x, f.height);
@@ -682,16 +684,17 @@ void ImageChanged(PlatWindow window, const PlatRect& r) {
     Redraw(h, &changed);
     return;
   }
-  // A fit not made yet for this layout is made whole at the next draw.
+  // A fit not made yet for this layout or this picture's size is made whole at the next draw.
   const int aw = gtk_widget_get_allocated_width(h->area),
             ah = gtk_widget_get_allocated_height(h->area);
-  if (!h->scaled || aw != h->fitAreaWidth || ah != h->fitAreaHeight || w->image.empty()) {
+  if (!h->scaled || aw != h->fitAreaWidth || ah != h->fitAreaHeight || w->image.empty() ||
+      h->table.srcWidth != w->clientWidth || h->table.srcHeight != w->clientHeight) {
     Redraw(h, nullptr);
     return;
   }
   const PlatRect out = ScaleInto(h, w, r);
-  const GdkRectangle changed{h->fit.x + out.left, h->fit.y + out.top, out.right - out.left,
-                             out.bottom - out.top};
+  const GdkRectangle changed{h->table.fit.x + out.left, h->table.fit.y + out.top,
+                             out.right - out.left, out.bottom - out.top};
   Redraw(h, &changed);
 }
 

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
+
+#include "platform/common/window/scale_rows.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ Tap TapAt(int32_t x, int32_t srcSize, int32_t factor, int32_t fitted) {
   return t;
 }
 
-// (p * (256 - w) + q * w) / 256 for each of the four bytes, two at a time.
+// (p * (256 - w) + q * w + 128) / 256 for each of the four bytes, two at a time.
 uint32_t Mix(uint32_t p, uint32_t q, uint32_t w) {
   const uint32_t v = 256 - w;
   const uint32_t rb = ((p & 0x00FF00FFu) * v + (q & 0x00FF00FFu) * w + 0x00800080u) >> 8;
@@ -48,16 +49,56 @@ uint32_t Pixel(const uint8_t* row, int32_t x) {
   return p;
 }
 
-// One source row taken across the screen columns of the rectangle.
-void Across(const uint8_t* srcRow, const std::vector<Tap>& columns, uint32_t* out) {
-  for (size_t i = 0; i < columns.size(); ++i) {
-    const Tap& t = columns[i];
-    const uint32_t p = Pixel(srcRow, t.a);
-    out[i] = t.weight ? Mix(p, Pixel(srcRow, t.b), static_cast<uint32_t>(t.weight)) : p;
+bool FormAvailable(int32_t form) {
+  switch (form) {
+    case kWinScalePixel:
+      return true;
+#if defined(__x86_64__) || defined(__i386__)
+    case kWinScaleSse2:
+      __builtin_cpu_init();
+      return __builtin_cpu_supports("sse2");
+    case kWinScaleAvx2:
+      __builtin_cpu_init();
+      return __builtin_cpu_supports("avx2");
+#endif
+    default:
+      return false;
+  }
+}
+
+int32_t BestForm() {
+  for (int32_t form = kWinScaleAvx2; form > kWinScalePixel; --form)
+    if (FormAvailable(form)) return form;
+  return kWinScalePixel;
+}
+
+int32_t gForm = BestForm();
+
+const WinScaleRows kPixelRows = {WinScaleAcrossPixels, WinScaleBlendPixels};
+
+const WinScaleRows& Rows() {
+  switch (gForm) {
+    case kWinScaleSse2:
+      return gWinScaleRowsSse2;
+    case kWinScaleAvx2:
+      return gWinScaleRowsAvx2;
+    default:
+      return kPixelRows;
   }
 }
 
 }  // namespace
+
+void WinScaleAcrossPixels(const uint8_t* srcRow, const int32_t* a, const int32_t* b,
+                          const uint32_t* weight, int32_t n, uint32_t* out) {
+  for (int32_t i = 0; i < n; ++i)
+    out[i] = Mix(Pixel(srcRow, a[i]), Pixel(srcRow, b[i]), weight[i] & 0xFFFF);
+}
+
+void WinScaleBlendPixels(const uint32_t* p, const uint32_t* q, int32_t weight, int32_t n,
+                         uint32_t* out) {
+  for (int32_t i = 0; i < n; ++i) out[i] = Mix(p[i], q[i], static_cast<uint32_t>(weight));
+}
 
 WinFit WinFitPicture(int32_t srcWidth, int32_t srcHeight, int32_t areaWidth, int32_t areaHeight) {
   if (srcWidth <= 0 || srcHeight <= 0 || areaWidth <= 0 || areaHeight <= 0)
@@ -97,36 +138,71 @@ PlatRect WinFitRect(const WinFit& fit, int32_t srcWidth, int32_t srcHeight, cons
       static_cast<int32_t>(std::min<int64_t>(up(b, fit.height, srcHeight), fit.height))};
 }
 
-void WinScaleRect(const uint8_t* src, int32_t srcWidth, int32_t srcHeight, int32_t srcStride,
-                  const WinFit& fit, const PlatRect& out, uint8_t* dst, int32_t dstStride) {
+void WinScalePrepare(WinScaleTable* table, const WinFit& fit, int32_t srcWidth, int32_t srcHeight) {
+  *table = WinScaleTable{};
+  table->fit = fit;
+  if (srcWidth <= 0 || srcHeight <= 0 || fit.width <= 0 || fit.height <= 0 || fit.factor <= 0)
+    return;
+  table->srcWidth = srcWidth;
+  table->srcHeight = srcHeight;
+  for (int32_t x = 0; x < fit.width; ++x) {
+    const Tap t = TapAt(x, srcWidth, fit.factor, fit.width);
+    table->colA.push_back(t.a);
+    table->colB.push_back(t.b);
+    table->colWeight.push_back(static_cast<uint32_t>(t.weight) * 0x10001u);
+  }
+  for (int32_t y = 0; y < fit.height; ++y) {
+    const Tap t = TapAt(y, srcHeight, fit.factor, fit.height);
+    table->rowA.push_back(t.a);
+    table->rowB.push_back(t.b);
+    table->rowWeight.push_back(t.weight);
+  }
+}
+
+void WinScaleRect(const WinScaleTable& table, const uint8_t* src, int32_t srcStride,
+                  const PlatRect& out, uint8_t* dst, int32_t dstStride) {
+  const WinFit& fit = table.fit;
   const int32_t left = std::max(out.left, 0), top = std::max(out.top, 0);
   const int32_t right = std::min(out.right, fit.width), bottom = std::min(out.bottom, fit.height);
-  if (!src || !dst || srcWidth <= 0 || srcHeight <= 0 || right <= left || bottom <= top) return;
-  std::vector<Tap> columns;
-  columns.reserve(static_cast<size_t>(right - left));
-  for (int32_t x = left; x < right; ++x)
-    columns.push_back(TapAt(x, srcWidth, fit.factor, fit.width));
+  if (!src || !dst || table.srcWidth <= 0 || right <= left || bottom <= top) return;
+  const WinScaleRows& rows = Rows();
+  const int32_t n = right - left;
   // The last two source rows taken across: consecutive screen rows mostly share them.
-  const size_t n = columns.size();
-  std::vector<uint32_t> rows[2] = {std::vector<uint32_t>(n), std::vector<uint32_t>(n)};
+  std::vector<uint32_t> across[2] = {std::vector<uint32_t>(size_t(n)),
+                                     std::vector<uint32_t>(size_t(n))};
   int32_t rowOf[2] = {-1, -1};
-  auto across = [&](int32_t sy) -> const uint32_t* {
+  auto acrossRow = [&](int32_t sy) -> const uint32_t* {
     for (int32_t k = 0; k < 2; ++k)
-      if (rowOf[k] == sy) return rows[k].data();
+      if (rowOf[k] == sy) return across[k].data();
     const int32_t k = rowOf[0] == sy - 1 ? 1 : 0;  // keep the row just above
-    Across(src + size_t(sy) * srcStride, columns, rows[k].data());
+    rows.across(src + size_t(sy) * srcStride, &table.colA[size_t(left)], &table.colB[size_t(left)],
+                &table.colWeight[size_t(left)], n, across[k].data());
     rowOf[k] = sy;
-    return rows[k].data();
+    return across[k].data();
   };
   for (int32_t y = top; y < bottom; ++y) {
-    const Tap t = TapAt(y, srcHeight, fit.factor, fit.height);
     uint32_t* d = reinterpret_cast<uint32_t*>(dst + size_t(y) * dstStride + size_t(left) * 4);
-    const uint32_t* a = across(t.a);
-    if (t.weight == 0) {
-      std::memcpy(d, a, n * 4);
+    const uint32_t* a = acrossRow(table.rowA[size_t(y)]);
+    const int32_t weight = table.rowWeight[size_t(y)];
+    // Inside a source row the whole-factor nearest part: the row taken across, copied.
+    if (weight == 0) {
+      std::memcpy(d, a, size_t(n) * 4);
       continue;
     }
-    const uint32_t* b = across(t.b);  // the row below: the row above stays cached
-    for (size_t i = 0; i < n; ++i) d[i] = Mix(a[i], b[i], static_cast<uint32_t>(t.weight));
+    const uint32_t* b = acrossRow(table.rowB[size_t(y)]);  // the row below: the one above stays
+    rows.blend(a, b, weight, n, d);
   }
+}
+
+int32_t WinScaleForm() { return gForm; }
+
+bool WinSetScaleForm(int32_t form) {
+  if (!FormAvailable(form)) return false;
+  gForm = form;
+  return true;
+}
+
+const char* WinScaleFormName(int32_t form) {
+  static const char* const kNames[] = {"pixel", "sse2", "avx2"};
+  return form >= kWinScalePixel && form <= kWinScaleAvx2 ? kNames[form] : "?";
 }

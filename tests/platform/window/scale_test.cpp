@@ -3,6 +3,7 @@
 // redraw gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -31,10 +32,19 @@ Picture Checkerboard(int32_t w, int32_t h) {
 }
 
 Picture Scaled(const Picture& src, const WinFit& fit) {
+  WinScaleTable table;
+  WinScalePrepare(&table, fit, src.width, src.height);
   Picture out{fit.width, fit.height, std::vector<uint8_t>(size_t(fit.width) * fit.height * 4)};
-  WinScaleRect(src.bgra.data(), src.width, src.height, src.width * 4, fit,
-               PlatRect{0, 0, fit.width, fit.height}, out.bgra.data(), fit.width * 4);
+  WinScaleRect(table, src.bgra.data(), src.width * 4, PlatRect{0, 0, fit.width, fit.height},
+               out.bgra.data(), fit.width * 4);
   return out;
+}
+
+Picture Noise(int32_t w, int32_t h, uint32_t seed) {
+  std::mt19937 rng(seed);
+  Picture p{w, h, std::vector<uint8_t>(size_t(w) * h * 4)};
+  for (auto& b : p.bgra) b = static_cast<uint8_t>(rng());
+  return p;
 }
 
 TEST(WinFitPicture, KeepsTheShapeCentredWithTheLargestWholeFactor) {
@@ -109,10 +119,11 @@ TEST(WinScaleRect, AWholeFactorIsPlainNearest) {
 // redraw gives: the mapped rectangle holds every screen pixel the change reaches.
 TEST(WinScaleRect, AChangedRectangleRedrawnAloneMatchesAWholeRedraw) {
   std::mt19937 rng(5);
-  Picture src{640, 480, std::vector<uint8_t>(640 * 480 * 4)};
-  for (auto& b : src.bgra) b = static_cast<uint8_t>(rng());
+  const Picture src = Noise(640, 480, 5);
   for (auto [areaW, areaH] : {std::pair{1920, 1080}, {3840, 2160}, {1280, 1024}, {700, 500}}) {
     const WinFit fit = WinFitPicture(640, 480, areaW, areaH);
+    WinScaleTable table;
+    WinScalePrepare(&table, fit, 640, 480);
     Picture shown = Scaled(src, fit);
     Picture changed = src;
     for (int32_t k = 0; k < 20; ++k) {
@@ -123,11 +134,40 @@ TEST(WinScaleRect, AChangedRectangleRedrawnAloneMatchesAWholeRedraw) {
         for (int32_t xx = r.left; xx < r.right; ++xx)
           changed.bgra[(size_t(yy) * 640 + xx) * 4 + 1] ^= 0x5A;
       const PlatRect out = WinFitRect(fit, 640, 480, r);
-      WinScaleRect(changed.bgra.data(), 640, 480, 640 * 4, fit, out, shown.bgra.data(),
-                   fit.width * 4);
+      WinScaleRect(table, changed.bgra.data(), 640 * 4, out, shown.bgra.data(), fit.width * 4);
     }
     EXPECT_EQ(shown.bgra, Scaled(changed, fit).bgra) << areaW << "x" << areaH;
   }
+}
+
+// Every vector form the processor has gives the one-pixel form's bytes, whole and in rectangles
+// whose widths leave every remainder of a vector, at whole and fractional factors, both ways.
+TEST(WinScaleRect, EveryFormGivesTheSameBytes) {
+  const int32_t chosen = WinScaleForm();
+  const Picture src = Noise(211, 97, 9);
+  for (auto [areaW, areaH] : {std::pair{1913, 1080}, {633, 291}, {1000, 300}, {422, 194}}) {
+    const WinFit fit = WinFitPicture(src.width, src.height, areaW, areaH);
+    WinScaleTable table;
+    WinScalePrepare(&table, fit, src.width, src.height);
+    std::vector<uint8_t> expected;
+    for (int32_t form : {kWinScalePixel, kWinScaleSse2, kWinScaleAvx2}) {
+      if (!WinSetScaleForm(form)) continue;
+      std::vector<uint8_t> out(size_t(fit.width) * fit.height * 4, 0);
+      WinScaleRect(table, src.bgra.data(), src.width * 4, PlatRect{0, 0, fit.width, fit.height},
+                   out.data(), fit.width * 4);
+      if (expected.empty()) expected = out;
+      EXPECT_EQ(out, expected) << WinScaleFormName(form) << " whole at " << areaW << "x" << areaH;
+      std::fill(out.begin(), out.end(), 0);
+      // Strips 1 to 17 columns wide side by side, starting at every offset.
+      for (int32_t x = 0, w = 1; x < fit.width; x += w, w = w % 17 + 1)
+        WinScaleRect(table, src.bgra.data(), src.width * 4,
+                     PlatRect{x, 0, std::min(x + w, fit.width), fit.height}, out.data(),
+                     fit.width * 4);
+      EXPECT_EQ(out, expected) << WinScaleFormName(form) << " in strips at " << areaW << "x"
+                               << areaH;
+    }
+  }
+  WinSetScaleForm(chosen);
 }
 
 }  // namespace
