@@ -3,7 +3,8 @@
 //   demogen GAMEDIR
 //
 // writes GAMEDIR/G00/*.G00 (the title, three backgrounds, the character, the two window frames
-// and the key-wait cursor) and GAMEDIR/BGM/TUNE.WAV. The pictures come from tools/lib/demoart.
+// and the key-wait cursor, the lantern and the snowflake), GAMEDIR/ANM/LANTERN.ANM and
+// GAMEDIR/BGM/TUNE.WAV. The pictures come from tools/lib/demoart.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -71,9 +72,12 @@ int main(int argc, char** argv) {
       {"WAKU", PicWriteG00Type1(DemoWindowFrame())},
       {"NAMEWAKU", PicWriteG00Type1(DemoNameFrame())},
       {"KEYCUR", PicWriteG00Type1(DemoKeyCursor())},
+      {"LANTERN", PicWriteG00Type0(DemoLantern())},
+      {"FLAKE", PicWriteG00Type0(DemoFlake())},
   };
   for (const auto& p : pictures)
     if (!Write(g00 / (std::string(p.name) + ".G00"), p.bytes)) return 1;
+  if (!Write(dir / "ANM" / "LANTERN.ANM", PicWriteAnm32(DemoLanternAnm()))) return 1;
   constexpr uint32_t kRate = 22050;
   return Write(dir / "BGM" / "TUNE.WAV", Wav(DemoTune(kRate), kRate)) ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -466,6 +467,101 @@ TEST_F(DemoTest, TheBacklogShowsTheFirstPageAgainInItsOwnColour) {
   EXPECT_EQ(moved, 0) << "letters of the page not drawn in the backlog's colour";
   EXPECT_EQ(TextPixels(shot, w), 0) << "text in the live page's colour while looking back";
   EXPECT_FALSE(KeyCursorIn(shot, w));
+}
+
+// Where the snow scene puts the lantern (object 0).
+constexpr Rect kLantern{120, 236, 120 + kDemoLanternWidth - 1, 236 + kDemoLanternHeight - 1};
+
+// The shake of the night: demo/Gameexe.ini's table 0, steps of an offset held a time. Shots one
+// step apart (7 frames of 16 ms: a step of 96 ms ends once more than its time has passed) show
+// the night moved by each step in turn, pixel for pixel where it still covers the screen, and
+// then back in place.
+TEST_F(DemoTest, TheScreenShakesAlongItsTableAndComesBackInPlace) {
+  const char* source = std::getenv("MARROWLINE_SOURCE");
+  ASSERT_NE(source, nullptr);
+  std::ifstream ini(fs::path(source) / "demo" / "Gameexe.ini");
+  std::vector<std::array<int32_t, 3>> steps;
+  for (std::string line; std::getline(ini, line);) {
+    if (line.rfind("#SHAKE.000=", 0) != 0) continue;
+    std::istringstream in(line.substr(line.find('=') + 1));
+    std::array<int32_t, 3> s{};
+    char open = 0, comma1 = 0, comma2 = 0, close = 0;
+    while (in >> open >> s[0] >> comma1 >> s[1] >> comma2 >> s[2] >> close && open == '(')
+      steps.push_back(s);
+  }
+  ASSERT_EQ(steps.size(), 4u) << "demo/Gameexe.ini: #SHAKE.000 is not four steps";
+  const PicImage night = DemoNight();
+  const char* const shots[] = {"-shake-a", "-shake-b", "-shake-c", "-shake-d"};
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const PicImage shot = Shot(shots[i]);
+    const int32_t dx = steps[i][0], dy = steps[i][1];
+    ASSERT_TRUE(dx != 0 || dy != 0);
+    int32_t moved = 0, changed = 0;
+    for (int32_t y = std::max(0, dy); y < std::min(kH, kH + dy); ++y)
+      for (int32_t x = std::max(0, dx); x < std::min(kW, kW + dx); ++x) {
+        moved += Rgb(shot, x, y) != Rgb(night, x - dx, y - dy) ? 1 : 0;
+        changed += Rgb(shot, x, y) != Rgb(night, x, y) ? 1 : 0;
+      }
+    EXPECT_EQ(moved, 0) << shots[i] << ": pixels not the night moved by " << dx << ", " << dy;
+    EXPECT_GT(changed, 10000) << shots[i] << ": the night did not move";
+  }
+  // Back in place as the lantern, the snow and the message window come: the night wherever they
+  // are not (the window opens over the lower part, below the name window's top).
+  const PicImage end = Shot("-shake-end");
+  int32_t off = 0;
+  for (int32_t y = 0; y < kH - 180; ++y)
+    for (int32_t x = 0; x < kW; ++x)
+      off += Rgb(end, x, y) != Rgb(night, x, y) && Rgb(end, x, y) != kDemoFlakeColour &&
+                     !kLantern.Holds(x, y)
+                 ? 1
+                 : 0;
+  EXPECT_EQ(off, 0) << "the night is not back in place";
+}
+
+// Then a lantern on object 0 at (120, 236), an ANM animation holding each of its four cells
+// 120 ms, and snow over it. On the 16 ms virtual clock a hold of 120 ms ends on the eighth frame,
+// so shots 8 frames apart show the next cell each time; every pixel is the night, the lantern's
+// cell or a snowflake, and the snow falls from shot to shot.
+TEST_F(DemoTest, TheLanternFlickersOnTheClockUnderFallingSnow) {
+  constexpr int32_t kX = kLantern.x1, kY = kLantern.y1;
+  const PicImage lantern = DemoLantern(), night = DemoNight();
+  int32_t first = -1;
+  std::vector<std::vector<bool>> snow;
+  const char* const shots[] = {"-snow-a", "-snow-b", "-snow-c"};
+  for (int32_t i = 0; i < 3; ++i) {
+    const PicImage shot = Shot(shots[i]);
+    const Rect w = MessageWindow(shot, true), name = NameWindow(shot, w);
+    // The cell the lantern shows: the one all its pixels not under snow agree with.
+    int32_t cell = -1;
+    for (int32_t k = 0; k < kDemoLanternCells && cell < 0; ++k) {
+      bool same = true;
+      for (int32_t y = 0; y < kDemoLanternHeight && same; ++y)
+        for (int32_t x = 0; x < kDemoLanternWidth && same; ++x) {
+          const uint32_t got = Rgb(shot, kX + x, kY + y);
+          same = got == kDemoFlakeColour || got == Rgb(lantern, k * kDemoLanternWidth + x, y);
+        }
+      if (same) cell = k;
+    }
+    ASSERT_GE(cell, 0) << shots[i] << ": the lantern shows none of its cells";
+    if (first < 0) first = cell;
+    EXPECT_EQ(cell, (first + i) % kDemoLanternCells) << shots[i];
+    int32_t wrong = 0, flakes = 0;
+    std::vector<bool> white(static_cast<size_t>(kW) * kH);
+    for (int32_t y = 0; y < kH; ++y)
+      for (int32_t x = 0; x < kW; ++x) {
+        if (kLantern.Holds(x, y) || w.Holds(x, y) || name.Holds(x, y)) continue;
+        const uint32_t got = Rgb(shot, x, y);
+        white[static_cast<size_t>(y) * kW + x] = got == kDemoFlakeColour;
+        flakes += got == kDemoFlakeColour ? 1 : 0;
+        wrong += got != kDemoFlakeColour && got != Rgb(night, x, y) ? 1 : 0;
+      }
+    EXPECT_EQ(wrong, 0) << shots[i] << ": pixels neither the night nor snow";
+    EXPECT_GE(flakes, 16 * 4) << shots[i] << ": fewer than four flakes in sight";
+    if (!snow.empty()) {
+      EXPECT_NE(white, snow.back()) << shots[i] << ": the snow stands still";
+    }
+    snow.push_back(white);
+  }
 }
 
 }  // namespace

@@ -455,6 +455,52 @@ PicImage DemoKeyCursor() {
   return p;
 }
 
+PicImage DemoLantern() {
+  const Colour frame{40, 34, 30}, glass{70, 62, 80}, flame{255, 196, 90}, core{255, 244, 200};
+  PicImage p = Blank(kDemoLanternCells * kDemoLanternWidth, kDemoLanternHeight);
+  for (int32_t k = 0; k < kDemoLanternCells; ++k) {
+    const int32_t x0 = k * kDemoLanternWidth;
+    for (int32_t y = 0; y < kDemoLanternHeight; ++y)
+      for (int32_t x = 0; x < kDemoLanternWidth; ++x) {
+        const bool edge =
+            x < 3 || x >= kDemoLanternWidth - 3 || y < 4 || y >= kDemoLanternHeight - 4;
+        Put(&p, x0 + x, y, edge ? frame : glass);
+      }
+    // The flame grows and shrinks from cell to cell, a different height in each.
+    static const double kHeights[kDemoLanternCells] = {10, 14, 12, 7};
+    const double height = kHeights[k];
+    for (int32_t y = 0; y < kDemoLanternHeight; ++y)
+      for (int32_t x = 0; x < kDemoLanternWidth; ++x) {
+        const double dx = (x - 15.5) / 5.0, dy = (y - (34 - height / 2)) / (height / 2);
+        const double d = dx * dx + dy * dy;
+        if (d < 1) Put(&p, x0 + x, y, Mix(core, flame, d));
+      }
+  }
+  return p;
+}
+
+PicAnm DemoLanternAnm() {
+  PicAnm a;
+  a.picture = "LANTERN";
+  for (int32_t k = 0; k < kDemoLanternCells; ++k) {
+    const int32_t x = k * kDemoLanternWidth;
+    a.frames.push_back(
+        {x, 0, x + kDemoLanternWidth - 1, kDemoLanternHeight - 1, 0, 0, kDemoLanternHold});
+    a.sets.push_back({k});
+  }
+  a.animations = {{0, {0, 1, 2, 3}}};
+  return a;
+}
+
+PicImage DemoFlake() {
+  PicImage p = Blank(4, 4);
+  const Colour c{double(kDemoFlakeColour >> 16), double(kDemoFlakeColour >> 8 & 0xFF),
+                 double(kDemoFlakeColour & 0xFF)};
+  for (int32_t y = 0; y < 4; ++y)
+    for (int32_t x = 0; x < 4; ++x) Put(&p, x, y, c);
+  return p;
+}
+
 std::vector<int16_t> DemoTune(int32_t rate) {
   // A waltz of eight bars: beats of 0.4 s, three to a bar. Notes are MIDI numbers and lengths in
   // beats; each bar has a chord (root, third, fifth).

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "tools/lib/anmwrite.h"
 #include "tools/lib/picwrite.h"
 
 constexpr int32_t kDemoScreenWidth = 640;
@@ -35,6 +36,18 @@ constexpr int32_t kDemoNameFrameLine = 5;
 
 // The key-wait cursor: 8 frames of 16 x 16 side by side, a small arrow that bobs.
 PicImage DemoKeyCursor();
+
+// The lantern: an opaque picture of 4 cells of 32 x 48 side by side, a flame that flickers, cut
+// by the ANM animation DemoLanternAnm (each cell held 120 ms, looping through the four).
+constexpr int32_t kDemoLanternCells = 4;
+constexpr int32_t kDemoLanternWidth = 32;
+constexpr int32_t kDemoLanternHeight = 48;
+constexpr int32_t kDemoLanternHold = 120;
+PicImage DemoLantern();
+PicAnm DemoLanternAnm();
+// A snowflake: 4 x 4 opaque pixels of one colour found in no other picture of the demo.
+constexpr uint32_t kDemoFlakeColour = 0xFAFBFD;
+PicImage DemoFlake();
 
 // The tune: 16-bit stereo samples at the rate, interleaved, whole bars so it loops cleanly.
 std::vector<int16_t> DemoTune(int32_t rate);
