@@ -134,6 +134,19 @@ void SysComAddItem(int32_t wantedPage, int32_t item, int32_t check, int32_t sepa
   }
 }
 
+// One slot's entry in a save or load menu: its label (the slot's date and title, or the no-data
+// text) and its flags (the newest slot checked, an empty slot greyed when loading).
+uint32_t SlotEntry(char (&label)[kSysComLabelSize], int32_t slot, int32_t newest, bool forLoad) {
+  uint32_t flags = slot == newest ? PlatMenuChecked : 0;
+  if (gSaveSlots[slot].valid) {
+    SysComSlotLabel(label, sizeof label, slot);
+  } else {
+    StrCopyLimit(label, gIniSaveNoData, sizeof label);
+    if (forLoad) flags |= PlatMenuGrayed;
+  }
+  return flags;
+}
+
 // The save or load submenu: one entry per slot, then the cancel entry; the newest slot checked.
 void AddSlotItem(int32_t item, int32_t firstId, int32_t newest, bool greyed, bool forLoad) {
   if (LiveMode(item) == 0) return;
@@ -147,13 +160,7 @@ void AddSlotItem(int32_t item, int32_t firstId, int32_t newest, bool greyed, boo
   const int32_t count = SysComSlotCount();
   for (int32_t slot = 0; slot < count; ++slot) {
     char label[kSysComLabelSize];
-    uint32_t flags = slot == newest ? PlatMenuChecked : 0;
-    if (gSaveSlots[slot].valid) {
-      SysComSlotLabel(label, sizeof label, slot);
-    } else {
-      StrCopyLimit(label, gIniSaveNoData, sizeof label);
-      if (forLoad) flags |= PlatMenuGrayed;
-    }
+    const uint32_t flags = SlotEntry(label, slot, newest, forLoad);
     gBuild->Add(0, PlatMenuEntry::Item, firstId + slot, label, flags);
   }
   gBuild->Add(0, PlatMenuEntry::Item, firstId + count, kTxtCancel, 0);
@@ -425,13 +432,7 @@ int32_t SysComPickSlot(int32_t forLoad) {
   std::vector<std::vector<char>> labels(count);
   for (int32_t slot = 0; slot < count; ++slot) {
     char label[kSysComLabelSize];
-    uint32_t flags = slot == newest ? PlatMenuChecked : 0;
-    if (gSaveSlots[slot].valid) {
-      SysComSlotLabel(label, sizeof label, slot);
-    } else {
-      StrCopyLimit(label, gIniSaveNoData, sizeof label);
-      if (forLoad) flags |= PlatMenuGrayed;
-    }
+    const uint32_t flags = SlotEntry(label, slot, newest, forLoad != 0);
     labels[slot].assign(label, label + StrSize(label));
     items.push_back(PlatMenuTemplate{PlatMenuEntry::Item, slot + 1, labels[slot].data(), flags});
   }

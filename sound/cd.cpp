@@ -101,9 +101,7 @@ void Stop(int32_t fadeMs) {
     return;
   }
   std::lock_guard hold(gCdFactorLock);
-  if (gCdFactors.fade[kVolFactorFade] == kVolFadingToStop) return;
-  VolStartFade(&gCdFactors, kVolFactorFade, -1, 0, std::min(fadeMs, kCdFadeMaxMs));
-  gCdFactors.fade[kVolFactorFade] = kVolFadingToStop;
+  VolFadeToStop(&gCdFactors, std::min(fadeMs, kCdFadeMaxMs));
 }
 
 }  // namespace
@@ -212,8 +210,7 @@ void CdPlay(const CdTime* start, const CdTime* loop, const CdTime* end, int32_t 
   int32_t fade = kVolMax;
   {
     std::lock_guard factors(gCdFactorLock);
-    gCdFactors.fade[kVolFactorFade] = kVolNoFade;
-    if (initial >= 0) gCdFactors.factor[kVolFactorFade] = std::min(initial, kVolMax);
+    VolBeginPlay(&gCdFactors, initial);
     fade = gCdFactors.factor[kVolFactorFade];
     ApplyLocked(1);
   }

@@ -79,32 +79,12 @@ void ReleaseBuffer(DsChannel* c) {
   c->buffer = nullptr;
 }
 
-void GroupRange(int32_t group, int32_t* first, int32_t* last) {
-  switch (group) {
-    case kDsGroupPcmLow:
-      *first = 32, *last = 39;
-      break;
-    case kDsGroupPcmHigh:
-      *first = 40, *last = 47;
-      break;
-    case kDsGroupGeneral:
-      *first = 48, *last = 55;
-      break;
-    case kDsGroupReserved:
-      *first = 56, *last = 63;
-      break;
-    default:
-      *first = 32, *last = 63;
-      break;
-  }
-}
-
 // Caller holds gDsLock. An explicit channel is stopped; a group gives its first channel without
 // a buffer, cleared. -1 when refused.
 int32_t ChooseChannel(int32_t code) {
   if (!gDsDevice.load() || code < kDsGroupReserved || code >= kDsChannelCount) return -1;
   int32_t first = code, last = code;
-  if (code < 0) GroupRange(code, &first, &last);
+  if (code < 0) DsGroupRange(code, &first, &last);
   for (int32_t ch = first; ch <= last; ++ch)
     if (code >= 0 || !gDsChannels[ch].buffer) {
       DsStopChannel(ch);
@@ -395,14 +375,25 @@ void DsPlay(int32_t channel, int32_t start, int32_t loop, int32_t end, int32_t c
   // the thread's next pass.
   if (!w->wholeInRing) Refill(&c, FreeBytes(&c));
 
-  c.factors.fade[kVolFactorFade] = kVolNoFade;
-  if (initial >= 0) c.factors.factor[kVolFactorFade] = std::min(initial, kVolMax);
+  VolBeginPlay(&c.factors, initial);
   DsApplyVolume(channel, kVolModeFactors);
   PlatSoundPlay(c.buffer, !(w->repeatsLeft == 0 && w->wholeInRing));
   c.state = 1;
-  if (target != c.factors.factor[kVolFactorFade])
-    VolStartFade(&c.factors, kVolFactorFade, -1, target, fadeMs);
+  VolFadeToTarget(&c.factors, target, fadeMs);
   Publish(channel);
+}
+
+bool DsGroupRange(int32_t group, int32_t* first, int32_t* last) {
+  struct Range {
+    int32_t first, last;
+  };
+  // Indexed by -1 - group: kDsGroupPcm to kDsGroupReserved.
+  static constexpr Range kGroups[] = {{32, 63}, {32, 39}, {40, 47}, {48, 55}, {56, 63}};
+  const bool known = group <= kDsGroupPcm && group >= kDsGroupReserved;
+  const Range& r = kGroups[known ? -1 - group : 0];
+  *first = r.first;
+  *last = r.last;
+  return known;
 }
 
 void DsStopChannel(int32_t channel) {
@@ -427,10 +418,8 @@ void StopOrFade(int32_t channel, int32_t fadeMs) {
   DsChannel& c = gDsChannels[channel];
   if (fadeMs == 0) {
     DsStopChannel(channel);
-  } else if (c.factors.fade[kVolFactorFade] != kVolFadingToStop) {
-    DsFadeFactorLocked(channel, kVolFactorFade, -1, 0, fadeMs);
-    if (c.factors.fade[kVolFactorFade] == kVolFading)
-      c.factors.fade[kVolFactorFade] = kVolFadingToStop;
+  } else if (gDsDevice.load() && c.buffer && c.source) {
+    VolFadeToStop(&c.factors, fadeMs);
   }
 }
 
@@ -444,7 +433,7 @@ void DsStopOrFade(int32_t channel, int32_t fadeMs) {
 
 void DsStopGroup(int32_t group, int32_t fadeMs) {
   int32_t first = 0, last = 0;
-  GroupRange(group, &first, &last);
+  DsGroupRange(group, &first, &last);
   std::lock_guard hold(gDsLock);
   for (int32_t ch = first; ch <= last; ++ch)
     if (fadeMs == 0 || (gDsChannels[ch].buffer && gDsChannels[ch].state == 1))
@@ -534,11 +523,9 @@ void DsFadeFactor(int32_t channel, int32_t factor, int32_t from, int32_t to, int
 void DsStepFades() {
   if (!gDsDevice.load()) return;
   std::lock_guard hold(gDsLock);
-  for (int32_t ch = 0; ch < kDsChannelCount; ++ch) {
-    int32_t step = VolStepFactorFades(&gDsChannels[ch].factors);
-    if (step & kVolStepChanged) DsApplyVolume(ch, kVolModeFactors);
-    if (step & kVolStepStop) DsStopChannel(ch);
-  }
+  VolStepOutputs(
+      kDsChannelCount, [](int32_t ch) { return &gDsChannels[ch].factors; }, DsApplyVolume,
+      DsStopChannel);
 }
 
 int32_t DsIsFadingOut(int32_t channel) {

@@ -29,6 +29,10 @@ constexpr int32_t kDsGroupPcmHigh = -3;   // 40 to 47
 constexpr int32_t kDsGroupGeneral = -4;   // 48 to 55
 constexpr int32_t kDsGroupReserved = -5;  // 56 to 63
 
+// The channels of a group code, first to last (the ranges above); false for any other code,
+// which is given the range of kDsGroupPcm.
+bool DsGroupRange(int32_t group, int32_t* first, int32_t* last);
+
 // DsOpenWave's failures.
 constexpr int32_t kDsNoChannel = -1;  // refused code, no device, no free channel in the group
 constexpr int32_t kDsLoadFailed = -2;

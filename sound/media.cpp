@@ -7,6 +7,7 @@
 #include "core/window/pacing.h"
 #include "platform/plat_sys.h"
 #include "platform/plat_thread.h"
+#include "sound/ds.h"
 
 std::mutex gMediaLock;
 MediaChannel gMediaChannels[kMediaChannelCount];
@@ -175,25 +176,8 @@ void MediaPollChannel(int32_t channel) {
 }
 
 int32_t MediaFindFree(int32_t group) {
-  int32_t first = 32, last = 63;
-  switch (group) {
-    case -1:
-      break;
-    case -2:
-      first = 32, last = 39;
-      break;
-    case -3:
-      first = 40, last = 47;
-      break;
-    case -4:
-      first = 48, last = 55;
-      break;
-    case -5:
-      first = 56, last = 63;
-      break;
-    default:
-      return -1;
-  }
+  int32_t first = 0, last = 0;
+  if (!DsGroupRange(group, &first, &last)) return -1;
   for (int32_t ch = first; ch <= last; ++ch)
     if (!gMediaChannels[ch].graph || gMediaChannels[ch].state == kMediaLoaded) return ch;
   return -1;
@@ -230,24 +214,20 @@ void MediaPlay(int32_t channel, int32_t count, int32_t fadeMs, int32_t initial, 
   // A start or loop restart at or past the end would jump past it at every poll.
   c.start = start > 0.0 && start <= d && start < c.end ? start : 0.0;
   c.loopRestart = loop > 0.0 && loop <= d && loop < c.end ? loop : c.start;
-  c.factors.fade[kVolFactorFade] = kVolNoFade;
-  if (initial >= 0) c.factors.factor[kVolFactorFade] = std::min(initial, kVolMax);
+  VolBeginPlay(&c.factors, initial);
   MediaApplyVolume(channel, kVolModeFactors);
   MediaRun(channel);
   gMediaActive.store(1);
-  if (target != c.factors.factor[kVolFactorFade])
-    VolStartFade(&c.factors, kVolFactorFade, -1, target, fadeMs);
+  VolFadeToTarget(&c.factors, target, fadeMs);
 }
 
 void MediaStopOrFade(int32_t channel, int32_t fadeMs) {
   if (!ValidChannel(channel)) return;
   std::lock_guard hold(gMediaLock);
-  MediaChannel& c = gMediaChannels[channel];
   if (fadeMs == 0) {
     MediaStop(channel);
-  } else if (c.factors.fade[kVolFactorFade] != kVolFadingToStop) {
-    VolStartFade(&c.factors, kVolFactorFade, -1, 0, fadeMs);
-    c.factors.fade[kVolFactorFade] = kVolFadingToStop;
+  } else {
+    VolFadeToStop(&gMediaChannels[channel].factors, fadeMs);
   }
 }
 
@@ -297,11 +277,9 @@ void MediaFadeFactor(int32_t channel, int32_t factor, int32_t from, int32_t to, 
 
 void MediaStepFades() {
   std::lock_guard hold(gMediaLock);
-  for (int32_t ch = 0; ch < kMediaChannelCount; ++ch) {
-    int32_t step = VolStepFactorFades(&gMediaChannels[ch].factors);
-    if (step & kVolStepChanged) MediaApplyVolume(ch, kVolModeFactors);
-    if (step & kVolStepStop) MediaStop(ch);
-  }
+  VolStepOutputs(
+      kMediaChannelCount, [](int32_t ch) { return &gMediaChannels[ch].factors; }, MediaApplyVolume,
+      MediaStop);
 }
 
 int32_t MediaIsFadingOut(int32_t channel) {

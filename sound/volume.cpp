@@ -41,6 +41,31 @@ int32_t VolStepFactorFades(VolumeFactors* factors) {
   return result;
 }
 
+void VolStepOutputs(int32_t count, VolumeFactors* (*factorsOf)(int32_t output),
+                    void (*apply)(int32_t output, int32_t mode), void (*stop)(int32_t output)) {
+  for (int32_t output = 0; output < count; ++output) {
+    const int32_t step = VolStepFactorFades(factorsOf(output));
+    if (step & kVolStepChanged) apply(output, kVolModeFactors);
+    if (step & kVolStepStop) stop(output);
+  }
+}
+
+void VolBeginPlay(VolumeFactors* factors, int32_t initial) {
+  factors->fade[kVolFactorFade] = kVolNoFade;
+  if (initial >= 0) factors->factor[kVolFactorFade] = std::min(initial, kVolMax);
+}
+
+void VolFadeToTarget(VolumeFactors* factors, int32_t target, int32_t ms) {
+  if (target != factors->factor[kVolFactorFade])
+    VolStartFade(factors, kVolFactorFade, -1, target, ms);
+}
+
+void VolFadeToStop(VolumeFactors* factors, int32_t ms) {
+  if (factors->fade[kVolFactorFade] == kVolFadingToStop) return;
+  VolStartFade(factors, kVolFactorFade, -1, 0, ms);
+  factors->fade[kVolFactorFade] = kVolFadingToStop;
+}
+
 int32_t VolIsFadingOutFactors(const VolumeFactors* factors) {
   return factors->fade[kVolFactorFade] != kVolNoFade && factors->counter[kVolFactorFade].target == 0
              ? 1

@@ -48,6 +48,18 @@ int32_t VolSetFactorValue(VolumeFactors* factors, int32_t factor, int32_t value)
 void VolStartFade(VolumeFactors* factors, int32_t factor, int32_t from, int32_t to, int32_t ms);
 // One volume-thread step of every running fade; returns kVolStep* flags.
 int32_t VolStepFactorFades(VolumeFactors* factors);
+// The volume-thread step of a family of `count` outputs: each output's fades step; one whose
+// factors moved gets apply(output, kVolModeFactors), one whose fade of factor 4 ended at 0 is
+// stopped.
+void VolStepOutputs(int32_t count, VolumeFactors* (*factorsOf)(int32_t output),
+                    void (*apply)(int32_t output, int32_t mode), void (*stop)(int32_t output));
+// An output starting to play: no fade of factor 4, which takes `initial` (at most 255) unless it
+// is -1. VolFadeToTarget then fades factor 4 from there to `target` over ms when they differ.
+void VolBeginPlay(VolumeFactors* factors, int32_t initial);
+void VolFadeToTarget(VolumeFactors* factors, int32_t target, int32_t ms);
+// Fades factor 4 to 0 over ms and marks the fade as the output's stop, unless such a fade
+// already runs.
+void VolFadeToStop(VolumeFactors* factors, int32_t ms);
 // 1 while factor 4 fades toward 0.
 int32_t VolIsFadingOutFactors(const VolumeFactors* factors);
 // The output volume in hundredths of a decibel: the product of the factors through the
