@@ -1,6 +1,14 @@
 // The LZSS codec. The compressor keeps one exact search-tree discipline (stored files depend on
 // its output: among equal match lengths the first node met wins); the decoders take the size
 // of their source and the room of their destination and never step outside either.
+//
+// Which node the tree gives among equal lengths: the tree holds one node per distinct 17-byte
+// string (a repeated string takes its old node's place), and a removed node with two children
+// is replaced by its predecessor. Each place in the tree thus keeps the age of the node first
+// put there, and a place's age is older than any below it. The walk meets the shallowest node
+// of those sharing the longest prefix, which is the one in the oldest place: neither the
+// nearest nor the farthest position. A string already in the window is the one exception that
+// can be found without the walk: the walk would end on its node, which is its latest position.
 #include "core/services/lzss.h"
 
 #include <algorithm>
@@ -33,46 +41,55 @@ void WriteU32(uint8_t* p, uint32_t v) {
 // links side by side, so the whole tree stays in the first-level cache.
 struct LzNode {
   int16_t parent;
-  int16_t left;
-  int16_t right;
+  int16_t child[2];  // the left (smaller strings) and the right
 };
+constexpr int32_t kLeft = 0, kRight = 1;
 struct LzTree {
   LzNode node[kLzWindow + 2];
 };
 static_assert(kLzWindow + 1 <= INT16_MAX);
 
-void TreeReset(LzTree* t) {
-  std::fill(std::begin(t->node), std::end(t->node), LzNode{kNone, kNone, kNone});
+void TreeReset(LzNode* nodes) {
+  std::fill(nodes, nodes + kLzWindow + 2, LzNode{kNone, {kNone, kNone}});
 }
 
 // Points the child link of `from`'s parent at `to`.
-void TreeRelink(LzTree* t, int32_t from, int32_t to) {
-  LzNode& up = t->node[t->node[from].parent];
-  if (up.right == from)
-    up.right = static_cast<int16_t>(to);
+void TreeRelink(LzNode* nodes, int32_t from, int32_t to) {
+  LzNode& up = nodes[nodes[from].parent];
+  if (up.child[kRight] == from)
+    up.child[kRight] = static_cast<int16_t>(to);
   else
-    up.left = static_cast<int16_t>(to);
-  if (to != kNone) t->node[to].parent = t->node[from].parent;
+    up.child[kLeft] = static_cast<int16_t>(to);
+  if (to != kNone) nodes[to].parent = nodes[from].parent;
 }
 
-void TreeRemove(LzTree* t, int32_t n) {
-  LzNode* nodes = t->node;
+void TreeRemove(LzNode* nodes, int32_t n) {
   if (nodes[n].parent == kNone) return;
-  if (nodes[n].right == kNone) {
-    TreeRelink(t, n, nodes[n].left);
-  } else if (nodes[n].left == kNone) {
-    TreeRelink(t, n, nodes[n].right);
+  if (nodes[n].child[kRight] == kNone) {
+    TreeRelink(nodes, n, nodes[n].child[kLeft]);
+  } else if (nodes[n].child[kLeft] == kNone) {
+    TreeRelink(nodes, n, nodes[n].child[kRight]);
   } else {
-    int32_t q = nodes[n].left;
-    while (nodes[q].right != kNone) q = nodes[q].right;
-    TreeRemove(t, q);
-    nodes[q].left = nodes[n].left;
-    nodes[q].right = nodes[n].right;
-    if (nodes[q].left != kNone) nodes[nodes[q].left].parent = static_cast<int16_t>(q);
-    nodes[nodes[q].right].parent = static_cast<int16_t>(q);
-    TreeRelink(t, n, q);
+    int32_t q = nodes[n].child[kLeft];
+    while (nodes[q].child[kRight] != kNone) q = nodes[q].child[kRight];
+    TreeRemove(nodes, q);
+    nodes[q].child[kLeft] = nodes[n].child[kLeft];
+    nodes[q].child[kRight] = nodes[n].child[kRight];
+    if (nodes[q].child[kLeft] != kNone) nodes[nodes[q].child[kLeft]].parent = static_cast<int16_t>(q);
+    nodes[nodes[q].child[kRight]].parent = static_cast<int16_t>(q);
+    TreeRelink(nodes, n, q);
   }
   nodes[n].parent = kNone;
+}
+
+// Node r takes the place of node q, whose string it repeats; q leaves the tree.
+void TreeReplace(LzNode* nodes, int32_t q, int32_t r) {
+  nodes[r].child[kLeft] = nodes[q].child[kLeft];
+  nodes[r].child[kRight] = nodes[q].child[kRight];
+  if (nodes[r].child[kLeft] != kNone) nodes[nodes[r].child[kLeft]].parent = static_cast<int16_t>(r);
+  if (nodes[r].child[kRight] != kNone) nodes[nodes[r].child[kRight]].parent = static_cast<int16_t>(r);
+  TreeRelink(nodes, q, r);
+  nodes[q].parent = kNone;
 }
 
 struct LzMatch {
@@ -86,16 +103,28 @@ uint64_t ReadU64(const uint8_t* p) {
   return v;
 }
 
-// The length of the common prefix of a and b, at most limit, given that the first `from` bytes
-// are known to be equal. Compares eight bytes at a time while eight remain within the limit.
-int32_t CommonPrefix(const uint8_t* a, const uint8_t* b, int32_t from, int32_t limit) {
-  int32_t i = from;
-  for (; i + 8 <= limit; i += 8) {
-    uint64_t diff = ReadU64(a + i) ^ ReadU64(b + i);
-    if (diff) return i + std::countr_zero(diff) / 8;  // little-endian: the first byte is lowest
+// How a new string stands to a node's: the length of their common prefix (at most the limit)
+// and whether the new string sorts after the node's (the walk's right turn).
+struct LzOrder {
+  int32_t length;
+  bool after;
+};
+
+// Compares a node's string with the new one, given that the first `from` bytes (below the
+// limit) are equal. Eight bytes at a time: the last word may reach back over bytes known to be
+// equal rather than past the limit, and the first differing byte of a word orders the two.
+LzOrder Compare(const uint8_t* node, const uint8_t* s, int32_t from, int32_t limit) {
+  if (limit >= 8) {
+    for (int32_t i = std::min(from, limit - 8);; i = std::min(i + 8, limit - 8)) {
+      const uint64_t a = ReadU64(node + i), b = ReadU64(s + i);
+      if (a != b)
+        return {i + std::countr_zero(a ^ b) / 8, __builtin_bswap64(b) > __builtin_bswap64(a)};
+      if (i + 8 == limit) return {limit, false};
+    }
   }
-  while (i < limit && a[i] == b[i]) ++i;
-  return i;
+  int32_t i = from;
+  while (i < limit && node[i] == s[i]) ++i;
+  return {i, i < limit && s[i] > node[i]};
 }
 
 // Inserts node r for the string at p (limit bytes compared) and returns the longest match met.
@@ -103,39 +132,37 @@ int32_t CommonPrefix(const uint8_t* a, const uint8_t* b, int32_t from, int32_t l
 // strings in order, so it shares with the new string at least the shorter of their common
 // prefixes: the comparison starts past that, which finds the same lengths as comparing from
 // the first byte.
-LzMatch TreeInsert(LzTree* t, const uint8_t* in, int32_t p, int32_t r, int32_t limit) {
-  LzNode* nodes = t->node;
+// kWhole: the string is whole (the limit is the longest match), which the compiler then knows.
+template <bool kWhole>
+LzMatch TreeInsert(LzNode* nodes, const uint8_t* in, int32_t p, int32_t r, int32_t shortLimit) {
+  const int32_t limit = kWhole ? kMaxMatch : shortLimit;
   LzMatch best{0, 0};
   const uint8_t* s = in + p;
-  int32_t blockStart = p - r;
-  nodes[r].left = nodes[r].right = kNone;
-  int32_t q = nodes[kRoot].right;
+  const uint8_t* block = in + (p - r);  // node q's string is block + q, or a window earlier
+  nodes[r].child[kLeft] = nodes[r].child[kRight] = kNone;
+  int32_t q = nodes[kRoot].child[kRight];
   if (q == kNone) {
-    nodes[kRoot].right = static_cast<int16_t>(r);
+    nodes[kRoot].child[kRight] = static_cast<int16_t>(r);
     nodes[r].parent = kRoot;
     return best;
   }
   int32_t belowPrefix = 0, abovePrefix = 0;  // common prefixes at the last right and left turns
   for (;;) {
-    int32_t qpos = q <= r ? blockStart + q : blockStart - kLzWindow + q;
-    int32_t i = CommonPrefix(in + qpos, s, std::min(belowPrefix, abovePrefix), limit);
-    const bool longer = i > best.length;  // the first node met of the longest length wins
-    best.node = longer ? q : best.node;
-    best.length = longer ? i : best.length;
-    if (i == limit) {
-      nodes[r].left = nodes[q].left;
-      nodes[r].right = nodes[q].right;
-      if (nodes[r].left != kNone) nodes[nodes[r].left].parent = static_cast<int16_t>(r);
-      if (nodes[r].right != kNone) nodes[nodes[r].right].parent = static_cast<int16_t>(r);
-      TreeRelink(t, q, r);
-      nodes[q].parent = kNone;
+    const uint8_t* qs = block + (q <= r ? q : q - kLzWindow);
+    const LzOrder o = Compare(qs, s, std::min(belowPrefix, abovePrefix), limit);
+    // The first node met of the longest length wins. The choices are taken with masks, not
+    // branches: the turns go either way as often as not.
+    const int32_t longer = -static_cast<int32_t>(o.length > best.length);
+    best.node = (q & longer) | (best.node & ~longer);
+    best.length = (o.length & longer) | (best.length & ~longer);
+    if (o.length == limit) {
+      TreeReplace(nodes, q, r);
       return best;
     }
-    // The turn is taken without a branch: it goes either way as often as not.
-    const bool right = s[i] >= in[qpos + i];
-    belowPrefix = right ? i : belowPrefix;
-    abovePrefix = right ? abovePrefix : i;
-    int16_t* link = right ? &nodes[q].right : &nodes[q].left;
+    const int32_t after = -static_cast<int32_t>(o.after);
+    belowPrefix = (o.length & after) | (belowPrefix & ~after);
+    abovePrefix = (abovePrefix & after) | (o.length & ~after);
+    int16_t* link = &nodes[q].child[o.after];
     if (*link == kNone) {
       *link = static_cast<int16_t>(r);
       nodes[r].parent = static_cast<int16_t>(q);
@@ -143,6 +170,38 @@ LzMatch TreeInsert(LzTree* t, const uint8_t* in, int32_t p, int32_t r, int32_t l
     }
     q = *link;
   }
+}
+
+// The latest position of each whole string (the 17 bytes a node is sorted by) by a hash of the
+// string. The latest position met with a string's hash, when it holds that very string and is
+// still in the window, is the string's node: the walk would end there with the longest match.
+constexpr int32_t kHeadBits = 15;
+struct LzHeads {
+  int32_t position[1 << kHeadBits];
+};
+
+uint32_t StringHash(const uint8_t* s) {
+  const uint64_t a = ReadU64(s), b = ReadU64(s + 8);
+  const uint64_t h = (a * 0x9E3779B97F4A7C15ull) ^ ((b ^ s[16]) * 0xC2B2AE3D27D4EB4Full);
+  return static_cast<uint32_t>((h ^ (h >> 29)) >> (64 - kHeadBits));
+}
+
+bool SameString(const uint8_t* a, const uint8_t* b) {
+  return ReadU64(a) == ReadU64(b) && ReadU64(a + 8) == ReadU64(b + 8) && a[16] == b[16];
+}
+
+// Inserts node r for the whole string at p, as TreeInsert does, but takes the string's node
+// from the heads when the window holds the string already.
+LzMatch TreeInsertWhole(LzNode* nodes, LzHeads* heads, const uint8_t* in, int32_t p, int32_t r) {
+  int32_t& head = heads->position[StringHash(in + p)];
+  const int32_t latest = head;
+  head = p;
+  if (latest > p - kLzWindow && SameString(in + latest, in + p)) {
+    const int32_t q = latest % kLzWindow;
+    TreeReplace(nodes, q, r);
+    return LzMatch{kMaxMatch, q};
+  }
+  return TreeInsert<true>(nodes, in, p, r, kMaxMatch);
 }
 
 // The growing output block of the compressor.
@@ -346,9 +405,13 @@ int32_t LzCompress(const void* data, int32_t length, MemHandle* handleOut, const
   if (length < 0 || (length > 0 && !data)) return 0;
   const uint8_t* in = static_cast<const uint8_t*>(data);
   thread_local LzTree tree;  // kept off the stack
-  TreeReset(&tree);
-  tree.node[kRoot].right = 0;
-  tree.node[0].parent = kRoot;
+  thread_local LzHeads heads;
+  LzNode* nodes = tree.node;
+  TreeReset(nodes);
+  nodes[kRoot].child[kRight] = 0;
+  nodes[0].parent = kRoot;
+  std::fill(std::begin(heads.position), std::end(heads.position), -kLzWindow);
+  if (length >= kMaxMatch) heads.position[StringHash(in)] = 0;
   LzOut out{MemOsAlloc(kLzGrow), nullptr, kLzGrow, static_cast<int32_t>(sizeof(LzHeader))};
   if (!out.handle) return 0;
   out.data = static_cast<uint8_t*>(MemOsLock(out.handle));
@@ -363,10 +426,14 @@ int32_t LzCompress(const void* data, int32_t length, MemHandle* handleOut, const
     for (int32_t k = 0; k < advance; ++k) {
       ++p;
       r = (r + 1) % kLzWindow;
-      TreeRemove(&tree, r);
+      TreeRemove(nodes, r);
       int32_t limit = std::min(kMaxMatch, length - p);
-      // Past the end nothing is coded any more, so nothing need be searched.
-      if (limit > 0) match = TreeInsert(&tree, in, p, r, limit);
+      // Past the end nothing is coded any more, so nothing need be searched. Near the end the
+      // strings are cut short and only the walk compares them as the tree does.
+      if (limit == kMaxMatch)
+        match = TreeInsertWhole(nodes, &heads, in, p, r);
+      else if (limit > 0)
+        match = TreeInsert<false>(nodes, in, p, r, limit);
     }
     if (p >= length) break;
     if (match.length >= 2) {
