@@ -75,7 +75,8 @@ void TreeRemove(LzNode* nodes, int32_t n) {
     TreeRemove(nodes, q);
     nodes[q].child[kLeft] = nodes[n].child[kLeft];
     nodes[q].child[kRight] = nodes[n].child[kRight];
-    if (nodes[q].child[kLeft] != kNone) nodes[nodes[q].child[kLeft]].parent = static_cast<int16_t>(q);
+    if (nodes[q].child[kLeft] != kNone)
+      nodes[nodes[q].child[kLeft]].parent = static_cast<int16_t>(q);
     nodes[nodes[q].child[kRight]].parent = static_cast<int16_t>(q);
     TreeRelink(nodes, n, q);
   }
@@ -87,7 +88,8 @@ void TreeReplace(LzNode* nodes, int32_t q, int32_t r) {
   nodes[r].child[kLeft] = nodes[q].child[kLeft];
   nodes[r].child[kRight] = nodes[q].child[kRight];
   if (nodes[r].child[kLeft] != kNone) nodes[nodes[r].child[kLeft]].parent = static_cast<int16_t>(r);
-  if (nodes[r].child[kRight] != kNone) nodes[nodes[r].child[kRight]].parent = static_cast<int16_t>(r);
+  if (nodes[r].child[kRight] != kNone)
+    nodes[nodes[r].child[kRight]].parent = static_cast<int16_t>(r);
   TreeRelink(nodes, q, r);
   nodes[q].parent = kNone;
 }
@@ -110,65 +112,74 @@ struct LzOrder {
   bool after;
 };
 
-// Compares a node's string with the new one, given that the first `from` bytes (below the
-// limit) are equal. Eight bytes at a time: the last word may reach back over bytes known to be
-// equal rather than past the limit, and the first differing byte of a word orders the two.
-LzOrder Compare(const uint8_t* node, const uint8_t* s, int32_t from, int32_t limit) {
-  if (limit >= 8) {
-    for (int32_t i = std::min(from, limit - 8);; i = std::min(i + 8, limit - 8)) {
-      const uint64_t a = ReadU64(node + i), b = ReadU64(s + i);
-      if (a != b)
-        return {i + std::countr_zero(a ^ b) / 8, __builtin_bswap64(b) > __builtin_bswap64(a)};
-      if (i + 8 == limit) return {limit, false};
-    }
-  }
-  int32_t i = from;
+// A whole string as three words: bytes 0-7, 8-15 and 9-16 (the last overlaps the second).
+struct LzWords {
+  uint64_t w0, w8, w9;
+};
+
+LzWords WordsOf(const uint8_t* s) { return {ReadU64(s), ReadU64(s + 8), ReadU64(s + 9)}; }
+
+// The first differing byte of a word pair orders the strings: as big-endian numbers the words
+// compare as the bytes do. No difference gives 8 from the count of trailing zeros.
+LzOrder CompareWords(uint64_t node, uint64_t s, int32_t at) {
+  return {at + std::countr_zero(node ^ s) / 8, __builtin_bswap64(s) > __builtin_bswap64(node)};
+}
+
+// Compares a node's whole string with the new one: three words loaded at once, none of them
+// waiting on another's outcome.
+LzOrder CompareWhole(const uint8_t* node, const LzWords& s) {
+  const uint64_t a0 = ReadU64(node), a8 = ReadU64(node + 8), a9 = ReadU64(node + 9);
+  if (a0 != s.w0) return CompareWords(a0, s.w0, 0);
+  if (a8 != s.w8) return CompareWords(a8, s.w8, 8);
+  return CompareWords(a9, s.w9, 9);
+}
+
+// Compares the strings cut short at the end of the data, byte by byte.
+LzOrder CompareShort(const uint8_t* node, const uint8_t* s, int32_t limit) {
+  int32_t i = 0;
   while (i < limit && node[i] == s[i]) ++i;
   return {i, i < limit && s[i] > node[i]};
 }
 
-// Inserts node r for the string at p (limit bytes compared) and returns the longest match met.
-// Every node below the walk's last right turn and its last left turn lies between those two
-// strings in order, so it shares with the new string at least the shorter of their common
-// prefixes: the comparison starts past that, which finds the same lengths as comparing from
-// the first byte.
-// kWhole: the string is whole (the limit is the longest match), which the compiler then knows.
+// Inserts node r for the string at p (limit bytes compared) and returns the longest match met:
+// the first node met of the longest length. kWhole: the string is whole (the limit is the
+// longest match).
 template <bool kWhole>
 LzMatch TreeInsert(LzNode* nodes, const uint8_t* in, int32_t p, int32_t r, int32_t shortLimit) {
   const int32_t limit = kWhole ? kMaxMatch : shortLimit;
-  LzMatch best{0, 0};
   const uint8_t* s = in + p;
-  const uint8_t* block = in + (p - r);  // node q's string is block + q, or a window earlier
+  const LzWords words = kWhole ? WordsOf(s) : LzWords{};
   nodes[r].child[kLeft] = nodes[r].child[kRight] = kNone;
   int32_t q = nodes[kRoot].child[kRight];
   if (q == kNone) {
     nodes[kRoot].child[kRight] = static_cast<int16_t>(r);
     nodes[r].parent = kRoot;
-    return best;
+    return LzMatch{0, 0};
   }
-  int32_t belowPrefix = 0, abovePrefix = 0;  // common prefixes at the last right and left turns
+  int32_t bestLength = 0, bestNode = 0;
   for (;;) {
-    const uint8_t* qs = block + (q <= r ? q : q - kLzWindow);
-    const LzOrder o = Compare(qs, s, std::min(belowPrefix, abovePrefix), limit);
-    // The first node met of the longest length wins. The choices are taken with masks, not
-    // branches: the turns go either way as often as not.
-    const int32_t longer = -static_cast<int32_t>(o.length > best.length);
-    best.node = (q & longer) | (best.node & ~longer);
-    best.length = (o.length & longer) | (best.length & ~longer);
+    // Node q's string lies (r - q) mod 4,096 bytes back.
+    const uint8_t* qs = s - ((r - q) & (kLzWindow - 1));
+    const LzOrder o = kWhole ? CompareWhole(qs, words) : CompareShort(qs, s, limit);
+    // A mask, not a branch: longer matches come at no regular step of the walk.
+    const int32_t longer = -static_cast<int32_t>(o.length > bestLength);
+    bestNode = (q & longer) | (bestNode & ~longer);
+    bestLength = (o.length & longer) | (bestLength & ~longer);
     if (o.length == limit) {
       TreeReplace(nodes, q, r);
-      return best;
+      return LzMatch{bestLength, bestNode};
     }
-    const int32_t after = -static_cast<int32_t>(o.after);
-    belowPrefix = (o.length & after) | (belowPrefix & ~after);
-    abovePrefix = (abovePrefix & after) | (o.length & ~after);
-    int16_t* link = &nodes[q].child[o.after];
-    if (*link == kNone) {
-      *link = static_cast<int16_t>(r);
+    // Both links are read with the string, before the turn is known, and the turn picks one by
+    // a shift: the next node waits on the comparison only, never on a second load.
+    uint32_t links;
+    std::memcpy(&links, nodes[q].child, sizeof links);
+    const int32_t next = static_cast<int16_t>(links >> (16 * o.after));
+    if (next == kNone) {
+      nodes[q].child[o.after] = static_cast<int16_t>(r);
       nodes[r].parent = static_cast<int16_t>(q);
-      return best;
+      return LzMatch{bestLength, bestNode};
     }
-    q = *link;
+    q = next;
   }
 }
 

@@ -133,6 +133,23 @@ TEST(LzCompress, GivesThePlainSearchTreesStream) {
   for (int32_t i = 0; i < 30000; ++i)
     periodic.push_back(static_cast<uint8_t>("abcabd"[i % 6] + i / 7000));
   inputs.push_back(periodic);
+  // A block that repeats with a period around the window: a string seen once a period back is
+  // still in the window at 4,095 and no longer at 4,096 or more, and the tail cuts it short.
+  // Some four thousand strings seen again in one window: their table entries collide.
+  for (int32_t period : {4094, 4095, 4096, 4097}) {
+    Bytes block(static_cast<size_t>(period));
+    for (auto& c : block) c = static_cast<uint8_t>(rng() % 3);
+    Bytes repeated;
+    while (repeated.size() < 20000) repeated.insert(repeated.end(), block.begin(), block.end());
+    repeated.resize(20000 - 5);
+    inputs.push_back(repeated);
+  }
+  // Rows of slowly rising bytes: strings that come in sorted order make the tree a long chain,
+  // and every row repeats one four rows back.
+  Bytes rows;
+  for (int32_t i = 0; i < 40000; ++i)
+    rows.push_back(static_cast<uint8_t>((i % 640) / 3 + (i / 2560) % 4));
+  inputs.push_back(rows);
   for (const Bytes& in : inputs) {
     ASSERT_EQ(Compress(in), LzOracleCompress(in.data(), static_cast<int32_t>(in.size())))
         << "size " << in.size();
