@@ -1,14 +1,16 @@
 // LZSS compression and decompression of a save-sized, mostly-zero block and of 1 MB of mixed
-// data, each beside memcpy of the same size. Ends with "ratio NAME/memcpy VALUE" lines.
+// data, each beside memcpy of the same size; the compressor's stream is checked against the plain
+// search tree's. Ends with "ratio NAME/memcpy VALUE (...)" lines. The saved-game block of a played
+// game is compressed in bench/saves.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/harness.h"
 #include "core/services/lzss.h"
 #include "core/services/mem.h"
 #include "tests/support/lzss_oracle.h"
@@ -71,41 +73,31 @@ Bytes Packed(int which) {
 }
 
 void BM_Memcpy(benchmark::State& state) {
-  const Bytes& in = Input(static_cast<int>(state.range(0)));
-  Bytes out(in.size());
-  for (auto _ : state) {
-    std::memcpy(out.data(), in.data(), in.size());
-    benchmark::DoNotOptimize(out.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * in.size()));
+  bench::Copy(state, Input(static_cast<int>(state.range(0))).size());
 }
 
 void BM_LzCompress(benchmark::State& state) {
   const Bytes& in = Input(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
+  bench::MeasureBytes(state, static_cast<int64_t>(in.size()), [&] {
     MemHandle h = nullptr;
     benchmark::DoNotOptimize(
         LzCompress(in.data(), static_cast<int32_t>(in.size()), &h, nullptr, nullptr));
     MemOsFree(h);
-  }
+  });
   if (Packed(static_cast<int>(state.range(0))) !=
       LzOracleCompress(in.data(), static_cast<int32_t>(in.size())))
     state.SkipWithError("the stream differs from the plain search tree's");
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * in.size()));
 }
 
 void BM_LzDecompress(benchmark::State& state) {
   const Bytes packed = Packed(static_cast<int>(state.range(0)));
   const Bytes& in = Input(static_cast<int>(state.range(0)));
   Bytes out(in.size());
-  for (auto _ : state) {
+  bench::MeasureBytes(state, static_cast<int64_t>(in.size()), [&] {
     benchmark::DoNotOptimize(LzDecodeBytes(packed.data(), static_cast<int32_t>(packed.size()),
                                            out.data(), static_cast<int32_t>(out.size())));
-    benchmark::ClobberMemory();
-  }
+  });
   if (out != in) state.SkipWithError("decoded bytes differ");
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * in.size()));
 }
 
 // Medians of five runs each, so that a busy machine disturbs the ratios less.
@@ -118,44 +110,24 @@ BENCHMARK(BM_LzCompress)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_LzDecompress)->Arg(0)->Arg(1)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Keeps each benchmark's median throughput and time beside the console output.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.aggregate_name != "median") continue;
-      std::string name = r.run_name.function_name + "/" + r.run_name.args;
-      auto it = r.counters.find("bytes_per_second");
-      if (it != r.counters.end()) rate[name] = it->second;
-      ms[name] = r.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(r.time_unit);
-    }
-  }
-  std::map<std::string, double> rate;
-  std::map<std::string, double> ms;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  bench::Reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const char* sets[] = {"save", "mixed"};
-  double worstDecompress = 1e9;
+  const char* data[] = {"a 379,576-byte mostly-zero block with counters and names",
+                        "1 MB: a quarter each of noise, text, zeros and a gradient"};
   for (int i = 0; i < 2; ++i) {
-    std::string arg = "/" + std::to_string(i);
-    double copy = reporter.rate["BM_Memcpy" + arg];
-    double comp = reporter.rate["BM_LzCompress" + arg];
-    double dec = reporter.rate["BM_LzDecompress" + arg];
-    if (copy <= 0) continue;
-    std::printf("%-6s memcpy %9.1f MB/s  lz_compress %8.1f MB/s  lz_decompress %8.1f MB/s\n",
-                sets[i], copy / 1e6, comp / 1e6, dec / 1e6);
-    std::printf("ratio lz_compress_%s/memcpy %.4f\n", sets[i], comp / copy);
-    std::printf("ratio lz_decompress_%s/memcpy %.4f\n", sets[i], dec / copy);
-    if (dec / copy < worstDecompress) worstDecompress = dec / copy;
+    const std::string arg = std::string("/").append(std::to_string(i));
+    const bench::Against peer{"memcpy of the same bytes", data[i], bench::kScalar};
+    char note[64];
+    std::snprintf(note, sizeof note, "%.2f ms a block", reporter.Ms("BM_LzCompress" + arg));
+    bench::PrintRatio(reporter, std::string("lz_compress_").append(sets[i]).append("/memcpy"),
+                      "BM_LzCompress" + arg, "BM_Memcpy" + arg, peer, note);
+    bench::PrintRatio(reporter, std::string("lz_decompress_").append(sets[i]).append("/memcpy"),
+                      "BM_LzDecompress" + arg, "BM_Memcpy" + arg, peer);
   }
-  std::printf("ms lz_compress_save %.2f\n", reporter.ms["BM_LzCompress/0"]);
-  if (worstDecompress < 1e9) std::printf("ratio lz_decompress/memcpy %.4f\n", worstDecompress);
   return 0;
 }

@@ -8,12 +8,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/harness.h"
 #include "core/config/settings.h"
 #include "core/services/file.h"
+#include "core/services/lzss.h"
 #include "core/services/mem.h"
 #include "graphics/saved.h"
 #include "life/lifecycle.h"
@@ -25,6 +26,7 @@
 #include "script/saveslot.h"
 #include "script/var.h"
 #include "tests/support/gameexe_writer.h"
+#include "tests/support/lzss_oracle.h"
 #include "tools/lib/demoart.h"
 #include "tools/lib/sceneasm.h"
 
@@ -107,16 +109,23 @@ void FillBlock() {
   SaveSetPoint(&gScriptContext, &gScriptState, -1, kSavePointCommand);
 }
 
-void BM_Memcpy(benchmark::State& state) {
-  std::vector<uint8_t> copy(sizeof(SaveBlock));
-  const void* source = &gSaveBlock;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(source);
-    std::memcpy(copy.data(), source, copy.size());
-    benchmark::DoNotOptimize(copy.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * copy.size()));
+void BM_Memcpy(benchmark::State& state) { bench::Copy(state, sizeof(SaveBlock)); }
+
+// The compression alone of the block a save writes, checked against the plain search tree's.
+void BM_LzCompressBlock(benchmark::State& state) {
+  const auto* block = reinterpret_cast<const uint8_t*>(&gSnapshot);
+  bench::MeasureBytes(state, kSaveBlockSize, [&] {
+    MemHandle h = nullptr;
+    benchmark::DoNotOptimize(LzCompress(block, kSaveBlockSize, &h, nullptr, nullptr));
+    MemOsFree(h);
+  });
+  MemHandle h = nullptr;
+  const int32_t n = LzCompress(block, kSaveBlockSize, &h, nullptr, nullptr);
+  const std::vector<uint8_t> expected = LzOracleCompress(block, kSaveBlockSize);
+  if (expected.size() != static_cast<size_t>(n) ||
+      std::memcmp(expected.data(), MemOsLock(h), expected.size()) != 0)
+    state.SkipWithError("the stream differs from the plain search tree's");
+  MemOsFree(h);
 }
 
 void BM_SaveSlot(benchmark::State& state) {
@@ -139,25 +148,13 @@ void BM_StartUp(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Memcpy)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LzCompressBlock)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_SaveSlot)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LoadSlot)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.aggregate_name != "median") continue;
-      auto it = r.counters.find("bytes_per_second");
-      if (it != r.counters.end()) rate[r.run_name.function_name] = it->second;
-      ms[r.run_name.function_name] =
-          r.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(r.time_unit);
-    }
-  }
-  std::map<std::string, double> rate;
-  std::map<std::string, double> ms;
-};
 
 }  // namespace
 
@@ -167,16 +164,18 @@ int main(int argc, char** argv) {
   SysFirstFrame();
   FillBlock();
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  bench::Reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double copy = reporter.rate["BM_Memcpy"];
-  if (copy > 0) {
-    std::printf("ratio save_slot/memcpy %.4f\n", reporter.rate["BM_SaveSlot"] / copy);
-    std::printf("ratio load_slot/memcpy %.4f\n", reporter.rate["BM_LoadSlot"] / copy);
-  }
-  std::printf("ms save_slot %.2f\n", reporter.ms["BM_SaveSlot"]);
-  std::printf("ms load_slot %.2f\n", reporter.ms["BM_LoadSlot"]);
-  std::printf("ms startup_first_frame %.2f\n", reporter.ms["BM_StartUp"]);
+  const bench::Against peer{"memcpy of the block",
+                            "the 379,576-byte saved-game block of a played game", bench::kScalar};
+  bench::PrintRatio(reporter, "save_slot/memcpy", "BM_SaveSlot", "BM_Memcpy", peer,
+                    "compression, file and system-file writes");
+  bench::PrintRatio(reporter, "load_slot/memcpy", "BM_LoadSlot", "BM_Memcpy", peer);
+  bench::PrintRatio(reporter, "lz_compress_block/memcpy", "BM_LzCompressBlock", "BM_Memcpy", peer);
+  std::printf("ms save_slot %.2f\n", reporter.Ms("BM_SaveSlot"));
+  std::printf("ms lz_compress_block %.2f\n", reporter.Ms("BM_LzCompressBlock"));
+  std::printf("ms load_slot %.2f\n", reporter.Ms("BM_LoadSlot"));
+  std::printf("ms startup_first_frame %.2f\n", reporter.Ms("BM_StartUp"));
   SysShutdown();
   PlatUnmountAll();
   std::filesystem::remove_all(gRoot);
