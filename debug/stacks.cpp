@@ -1,7 +1,9 @@
 #include "debug/stacks.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 
 #include "core/services/fmt.h"
 #include "core/window/dialog.h"
@@ -270,28 +272,88 @@ class RowWriter {
   int32_t row_;
 };
 
-void PutS5(RowWriter& w, int32_t bank, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  w.Put(kSrc, "%03d : %$d, %$d, %$d, %$d", bank, x1, y1, x2, y2);
-}
+// What a row shows in its columns, each a part of the entry.
+enum Part : uint32_t {
+  kName = 1u << 0,          // file: the name
+  kNames = 1u << 1,         // file: both names one after the other
+  kNameReused = 1u << 2,    // file: the name, marked when the entry reuses the one before
+  kSrcBank = 1u << 3,       // source: the bank
+  kSrcBankRect = 1u << 4,   // source: the bank and its rectangle
+  kSrc2BankRect = 1u << 5,  // source: the second bank and its rectangle
+  kSrcRect = 1u << 6,       // source: the rectangle
+  kSrcPoint = 1u << 7,      // source: the first corner
+  kDstBank = 1u << 8,       // destination: the bank
+  kDstPoint = 1u << 9,      // destination: the bank and the point
+  kDstRect = 1u << 10,      // destination: the bank and its rectangle
+  kRgb = 1u << 11,          // colour: red, green, blue
+  kOpacity = 1u << 12,      // colour: the opacity
+  kRgbOpacity = 1u << 13,   // colour: red, green, blue and the opacity
+  kNega = 1u << 14,         // colour: the negative's level
+  kMono = 1u << 15,         // colour: the monochrome's level
+  kTone = 1u << 16,         // colour: the signed tone of each channel
+  kTextSize = 1u << 17,     // size: the text size
+  kMaskBank = 1u << 18,     // mask: the bank, when there is one
+};
 
-void PutD3(RowWriter& w, const GrpStkEntry& e) {
-  w.Put(kDst, "%03d : %$d, %$d", e.dstBank, e.dx1, e.dy1);
-}
+// The parts each shape shows; a kind drawn from a whole bank shows `whole` instead.
+struct ShapeParts {
+  uint32_t parts;
+  uint32_t whole;
+};
+constexpr ShapeParts Same(uint32_t parts) { return {parts, parts}; }
+constexpr ShapeParts kShapeParts[] = {
+    Same(0),                                                      // kNothing
+    Same(kDstPoint),                                              // kAlloc
+    Same(kDstBank),                                               // kFree
+    {kSrcBankRect | kDstPoint, kSrcBank | kDstBank},              // kBankBank
+    Same(kName | kDstBank),                                       // kExpandMask
+    Same(kSrcBank | kDstBank),                                    // kMaskBankCopy
+    Same(kNames | kDstPoint | kRgb | kTextSize),                  // kKanji
+    Same(kDstBank | kRgb),                                        // kGcls
+    Same(kDstPoint | kRgb),                                       // kPixel
+    Same(kSrc2BankRect | kDstPoint | kOpacity),                   // kWaip
+    {kName | kSrcRect | kDstPoint | kOpacity, kName | kDstBank},  // kExpand
+    Same(kNameReused | kSrcBankRect | kDstPoint | kOpacity),      // kPicture
+    Same(kSrcBankRect | kDstPoint | kOpacity | kMaskBank),        // kCopy
+    Same(kDstRect | kRgbOpacity | kMaskBank),                     // kFill
+    Same(kDstRect | kNega | kMaskBank),                           // kNega
+    Same(kDstRect | kMono | kMaskBank),                           // kMono
+    Same(kDstRect | kTone | kMaskBank),                           // kTone
+    Same(kSrcBankRect | kDstPoint),                               // kSrcDst3
+    Same(kSrcBankRect | kDstRect),                                // kSrcDst5
+    Same(kDstRect | kRgb),                                        // kFade
+    Same(kSrcBankRect | kDstRect | kOpacity),                     // kStretch
+    Same(kName | kSrcRect | kDstPoint),                           // kSerial
+    Same(kName | kSrcRect | kDstRect),                            // kSerialStretch
+    Same(kName | kSrcPoint | kDstRect),                           // kSerialScroll
+    Same(0),                                                      // kUnknown
+};
+static_assert(std::size(kShapeParts) == static_cast<size_t>(Shape::kUnknown) + 1);
 
-void PutD5(RowWriter& w, const GrpStkEntry& e) {
-  w.Put(kDst, "%03d : %$d, %$d, %$d, %$d", e.dstBank, e.dx1, e.dy1, e.dx2, e.dy2);
-}
-
-void PutMask(RowWriter& w, const GrpStkEntry& e) {
-  if (e.maskBank != -1) w.Put(kMask, "%03d", e.maskBank);
-}
-
-void PutRgb(RowWriter& w, const GrpStkEntry& e) {
-  w.Put(kColour, "%d, %d, %d", e.red, e.green, e.blue);
-}
-
-void PutSrcRect(RowWriter& w, const GrpStkEntry& e) {
-  w.Put(kSrc, "%$d, %$d, %$d, %$d", e.sx1, e.sy1, e.sx2, e.sy2);
+void PutParts(RowWriter& w, uint32_t parts, const GrpStkEntry& e, const char* name,
+              const char* name2) {
+  if (parts & kName) w.Put(kFile, "%s", name);
+  if (parts & kNames) w.Put(kFile, "%s%s", name, name2);
+  if (parts & kNameReused) w.Put(kFile, e.nameReused ? "%s ( ?\?? )" : "%s", name);
+  if (parts & kSrcBank) w.Put(kSrc, "%03d", e.srcBank);
+  if (parts & kSrcBankRect)
+    w.Put(kSrc, "%03d : %$d, %$d, %$d, %$d", e.srcBank, e.sx1, e.sy1, e.sx2, e.sy2);
+  if (parts & kSrc2BankRect)
+    w.Put(kSrc, "%03d : %$d, %$d, %$d, %$d", e.src2Bank, e.s2x1, e.s2y1, e.s2x2, e.s2y2);
+  if (parts & kSrcRect) w.Put(kSrc, "%$d, %$d, %$d, %$d", e.sx1, e.sy1, e.sx2, e.sy2);
+  if (parts & kSrcPoint) w.Put(kSrc, "%$d, %$d", e.sx1, e.sy1);
+  if (parts & kDstBank) w.Put(kDst, "%03d", e.dstBank);
+  if (parts & kDstPoint) w.Put(kDst, "%03d : %$d, %$d", e.dstBank, e.dx1, e.dy1);
+  if (parts & kDstRect)
+    w.Put(kDst, "%03d : %$d, %$d, %$d, %$d", e.dstBank, e.dx1, e.dy1, e.dx2, e.dy2);
+  if (parts & kRgb) w.Put(kColour, "%d, %d, %d", e.red, e.green, e.blue);
+  if (parts & kOpacity) w.Put(kColour, "%d", e.opacity);
+  if (parts & kRgbOpacity) w.Put(kColour, "%d, %d, %d, (%d)", e.red, e.green, e.blue, e.opacity);
+  if (parts & kNega) w.Put(kColour, "%d", e.nega);
+  if (parts & kMono) w.Put(kColour, "%d", e.mono);
+  if (parts & kTone) w.Put(kColour, "%$d, %$d, %$d", e.toneR, e.toneG, e.toneB);
+  if (parts & kTextSize) w.Put(kSize, "%d", e.textSize);
+  if ((parts & kMaskBank) && e.maskBank != -1) w.Put(kMask, "%03d", e.maskBank);
 }
 
 // An unknown kind is reported once per whole refresh, not twice for every row it has.
@@ -337,127 +399,8 @@ void DbgFormatGrpStackRow(int32_t row, PlatDialog window, int32_t listId, const 
   char name[kCacheNameSize + 1], name2[kCacheNameSize + 1];
   SavedName(e.name, kCacheNameSize, name);
   SavedName(e.name2, kCacheNameSize, name2);
-  switch (shape) {
-    case Shape::kNothing:
-    case Shape::kUnknown:
-      break;
-    case Shape::kAlloc:
-      PutD3(w, e);
-      break;
-    case Shape::kFree:
-      w.Put(kDst, "%03d", e.dstBank);
-      break;
-    case Shape::kBankBank:
-      if (e.whole == 0) {
-        PutS5(w, e.srcBank, e.sx1, e.sy1, e.sx2, e.sy2);
-        PutD3(w, e);
-      } else {
-        w.Put(kSrc, "%03d", e.srcBank);
-        w.Put(kDst, "%03d", e.dstBank);
-      }
-      break;
-    case Shape::kExpandMask:
-      w.Put(kFile, "%s", name);
-      w.Put(kDst, "%03d", e.dstBank);
-      break;
-    case Shape::kMaskBankCopy:
-      w.Put(kSrc, "%03d", e.srcBank);
-      w.Put(kDst, "%03d", e.dstBank);
-      break;
-    case Shape::kKanji:
-      w.Put(kFile, "%s%s", name, name2);
-      PutD3(w, e);
-      PutRgb(w, e);
-      w.Put(kSize, "%d", e.textSize);
-      break;
-    case Shape::kGcls:
-      w.Put(kDst, "%03d", e.dstBank);
-      PutRgb(w, e);
-      break;
-    case Shape::kPixel:
-      PutD3(w, e);
-      PutRgb(w, e);
-      break;
-    case Shape::kWaip:
-      PutS5(w, e.src2Bank, e.s2x1, e.s2y1, e.s2x2, e.s2y2);
-      PutD3(w, e);
-      w.Put(kColour, "%d", e.opacity);
-      break;
-    case Shape::kExpand:
-      w.Put(kFile, "%s", name);
-      if (e.whole == 0) {
-        PutSrcRect(w, e);
-        PutD3(w, e);
-        w.Put(kColour, "%d", e.opacity);
-      } else {
-        w.Put(kDst, "%03d", e.dstBank);
-      }
-      break;
-    case Shape::kPicture:
-      w.Put(kFile, e.nameReused ? "%s ( ?\?? )" : "%s", name);
-      PutS5(w, e.srcBank, e.sx1, e.sy1, e.sx2, e.sy2);
-      PutD3(w, e);
-      w.Put(kColour, "%d", e.opacity);
-      break;
-    case Shape::kCopy:
-      PutS5(w, e.srcBank, e.sx1, e.sy1, e.sx2, e.sy2);
-      PutD3(w, e);
-      w.Put(kColour, "%d", e.opacity);
-      PutMask(w, e);
-      break;
-    case Shape::kFill:
-      PutD5(w, e);
-      w.Put(kColour, "%d, %d, %d, (%d)", e.red, e.green, e.blue, e.opacity);
-      PutMask(w, e);
-      break;
-    case Shape::kNega:
-      PutD5(w, e);
-      w.Put(kColour, "%d", e.nega);
-      PutMask(w, e);
-      break;
-    case Shape::kMono:
-      PutD5(w, e);
-      w.Put(kColour, "%d", e.mono);
-      PutMask(w, e);
-      break;
-    case Shape::kTone:
-      PutD5(w, e);
-      w.Put(kColour, "%$d, %$d, %$d", e.toneR, e.toneG, e.toneB);
-      PutMask(w, e);
-      break;
-    case Shape::kSrcDst3:
-      PutS5(w, e.srcBank, e.sx1, e.sy1, e.sx2, e.sy2);
-      PutD3(w, e);
-      break;
-    case Shape::kSrcDst5:
-      PutS5(w, e.srcBank, e.sx1, e.sy1, e.sx2, e.sy2);
-      PutD5(w, e);
-      break;
-    case Shape::kFade:
-      PutD5(w, e);
-      PutRgb(w, e);
-      break;
-    case Shape::kStretch:
-      PutS5(w, e.srcBank, e.sx1, e.sy1, e.sx2, e.sy2);
-      PutD5(w, e);
-      w.Put(kColour, "%d", e.opacity);
-      break;
-    case Shape::kSerial:
-      w.Put(kFile, "%s", name);
-      PutSrcRect(w, e);
-      PutD3(w, e);
-      break;
-    case Shape::kSerialStretch:
-      w.Put(kFile, "%s", name);
-      PutSrcRect(w, e);
-      PutD5(w, e);
-      break;
-    case Shape::kSerialScroll:
-      w.Put(kFile, "%s", name);
-      w.Put(kSrc, "%$d, %$d", e.sx1, e.sy1);
-      PutD5(w, e);
-      break;
-  }
+  const ShapeParts& p = kShapeParts[static_cast<size_t>(shape)];
+  PutParts(w, e.whole == 0 ? p.parts : p.whole, e, name, name2);
 }
 
 void DbgFormatCallStackRow(int32_t row, PlatDialog window, int32_t listId, const CallFrame& f) {
