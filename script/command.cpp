@@ -311,40 +311,24 @@ ScriptCmdHandler FunctionHandler(int32_t module) {
   }
 }
 
+// The object modules: each calls its family's handler for instance 0 of the objects (what the
+// screen shows) or instance 1 (what the next transition hands over).
+struct ObjectModule {
+  int32_t module;
+  void (*handler)(ScriptContext*, ScriptState*, int32_t);
+  int32_t instance;
+};
+constexpr ObjectModule kObjectModules[] = {
+    {60, ObjCmdDelete, 0}, {61, ObjCmdDelete, 0}, {62, ObjCmdDelete, 1}, {63, ObjCmdDelete, 0},
+    {64, ObjCmdDelete, 1}, {70, ObjCmdAnm, 0},    {71, ObjCmdAnm, 0},    {72, ObjCmdAnm, 1},
+    {73, ObjCmdAnm, 0},    {74, ObjCmdAnm, 1},    {80, ObjCmdAttr, 0},   {81, ObjCmdAttr, 0},
+    {82, ObjCmdAttr, 1},   {83, ObjCmdAttr, 0},   {84, ObjCmdAttr, 0},   {85, ObjCmdAttr, 1},
+};
+
 void CallObjectHandler(ScriptContext* context, ScriptState* state, int32_t module) {
-  switch (module) {
-    case 60:
-    case 61:
-    case 63:
-      ObjCmdDelete(context, state, 0);
-      return;
-    case 62:
-    case 64:
-      ObjCmdDelete(context, state, 1);
-      return;
-    case 70:
-    case 71:
-    case 73:
-      ObjCmdAnm(context, state, 0);
-      return;
-    case 72:
-    case 74:
-      ObjCmdAnm(context, state, 1);
-      return;
-    case 80:
-    case 81:
-    case 83:
-    case 84:
-      ObjCmdAttr(context, state, 0);
-      return;
-    case 82:
-    case 85:
-      ObjCmdAttr(context, state, 1);
-      return;
-    default:
-      gCmdUnhandled = 1;
-      return;
-  }
+  for (const ObjectModule& m : kObjectModules)
+    if (m.module == module) return m.handler(context, state, m.instance);
+  gCmdUnhandled = 1;
 }
 
 }  // namespace

@@ -809,6 +809,20 @@ void Changed(PlatDialog dialog, const DlgControl* c) {
   if (DlgSlot* s = DlgModelSlot(dialog)) ControlChanged(*s, c);
 }
 
+// A control's shown or enabled switch: set, telling the dialog only of a change; read, false for
+// a control the dialog does not have.
+void SetSwitch(PlatDialog dialog, int32_t id, bool DlgControl::*field, bool on) {
+  if (DlgControl* c = Find(dialog, id); c && c->*field != on) {
+    c->*field = on;
+    Changed(dialog, c);
+  }
+}
+
+bool Switch(PlatDialog dialog, int32_t id, bool DlgControl::*field) {
+  const DlgControl* c = Find(dialog, id);
+  return c && c->*field;
+}
+
 }  // namespace
 
 bool PlatCtlExists(PlatDialog dialog, int32_t id) { return Find(dialog, id) != nullptr; }
@@ -831,27 +845,19 @@ int32_t PlatCtlGetText(PlatDialog dialog, int32_t id, char* out, int32_t size) {
 }
 
 void PlatCtlShow(PlatDialog dialog, int32_t id, bool show) {
-  if (DlgControl* c = Find(dialog, id); c && c->visible != show) {
-    c->visible = show;
-    Changed(dialog, c);
-  }
+  SetSwitch(dialog, id, &DlgControl::visible, show);
 }
 
 bool PlatCtlIsVisible(PlatDialog dialog, int32_t id) {
-  DlgControl* c = Find(dialog, id);
-  return c && c->visible;
+  return Switch(dialog, id, &DlgControl::visible);
 }
 
 void PlatCtlEnable(PlatDialog dialog, int32_t id, bool enable) {
-  if (DlgControl* c = Find(dialog, id); c && c->enabled != enable) {
-    c->enabled = enable;
-    Changed(dialog, c);
-  }
+  SetSwitch(dialog, id, &DlgControl::enabled, enable);
 }
 
 bool PlatCtlIsEnabled(PlatDialog dialog, int32_t id) {
-  DlgControl* c = Find(dialog, id);
-  return c && c->enabled;
+  return Switch(dialog, id, &DlgControl::enabled);
 }
 
 void PlatCtlMove(PlatDialog dialog, int32_t id, int32_t x, int32_t y, int32_t width,
