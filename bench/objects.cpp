@@ -11,7 +11,8 @@
 #include <cstring>
 #include <vector>
 
-#include "bench/ratio.h"
+#include "bench/harness.h"
+#include "bench/screen.h"
 #include "blit/lanes.h"
 #include "blit/tables.h"
 #include "core/services/mem.h"
@@ -30,8 +31,9 @@
 
 namespace {
 
-constexpr int32_t kW = 640, kH = 480;
-constexpr int64_t kPixels = int64_t(kW) * kH;
+using bench::kH;
+using bench::kPixels;
+using bench::kW;
 constexpr int32_t kObjects = 32, kCells = 4, kCellW = 64, kCellH = 128;
 constexpr int32_t kParticles = 32;
 
@@ -46,8 +48,10 @@ void Put(const char* folder, const char* name, const PicBytes& b) {
   FuzzFolderPut(folder, name, b.data(), b.size());
 }
 
-// The game folder, the screen and the objects and particles of the frame.
+// The game folder, the screen as the window's set-up leaves it and the objects and particles of
+// the frame.
 struct Scene {
+  bench::Screen screen;
   Scene() {
     FuzzFolderSetUp();
     PicAnm walk;
@@ -59,11 +63,6 @@ struct Scene {
     Put("ANM", "WALK.ANM", PicWriteAnm32(walk));
     Put("G00", "WALKPIC.G00", PicWriteG00Type0(Art(kCellW * kCells, kCellH, 3)));
     Put("G00", "FLAKE.G00", PicWriteG00Type0(Art(8, 8, 4)));
-    gScreenWidth = gGrpScreenWidth = kW;
-    gScreenHeight = gGrpScreenHeight = kH;
-    BankInitTable();
-    DispMapAlloc();
-    MemAlloc(&gScreenImage.handle, &gScreenImage.data, kW * kH * 4, "MEMWIN");
     const PicImage bg = Art(kW, kH, 5);
     std::memcpy(gBankTable[0].pixels.data, bg.bgra.data(), bg.bgra.size());
     ObjInitAll();
@@ -82,10 +81,6 @@ struct Scene {
     AnmFreeSlots();
     ImgCacheFree();
     PartFreeGroups();
-    MemFree(&gScreenImage.handle, &gScreenImage.data);
-    DispMapFree();
-    DispRectListFree(&gUpdateRects);
-    BankFreeTable();
   }
   // One frame 16 ms after the last, the whole screen composed again.
   static void Frame() {
@@ -140,68 +135,55 @@ void CheckWrites() {
     expected += covered[i];
     shown += covered[i] && px[i] != 0;
   }
-  if (drawn == 0 || shown < expected) {
-    std::fprintf(stderr, "objects: a frame showed %lld of the %lld pixels it should have drawn\n",
-                 static_cast<long long>(shown), static_cast<long long>(expected));
-    std::abort();
-  }
+  bench::RequireWritten("objects", drawn == 0 ? 0 : shown, std::max<int64_t>(expected, 1));
 }
 
 void BM_objects(benchmark::State& state) {
   Scene scene;
   Scene::Frame();
   int64_t written = 0;
-  for (auto _ : state) {
+  int64_t frames = 0;
+  bench::Measure(state, 0, [&] {
     Scene::Frame();
     written += kPixels + DrawnOver(nullptr);
-    benchmark::ClobberMemory();
-  }
+    ++frames;
+  });
   state.SetItemsProcessed(written);
   state.counters["pixels_per_frame"] =
-      benchmark::Counter(double(written) / double(std::max<int64_t>(state.iterations(), 1)));
+      benchmark::Counter(double(written) / double(std::max<int64_t>(frames, 1)));
 }
 
-void BM_memcpy_frame(benchmark::State& state) {
-  std::vector<uint8_t> a(kPixels * 4, 1), b(kPixels * 4);
-  for (auto _ : state) {
-    std::memcpy(b.data(), a.data(), a.size());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * kPixels);
-}
+void BM_memcpy_frame(benchmark::State& state) { bench::CopyFrame(state); }
 
 template <int32_t Lanes>
 void InLanes(benchmark::State& state) {
-  const int32_t chosen = gBltLanes;
-  if (!BltSetLanes(Lanes)) {
-    state.SkipWithError("the processor lacks this vector form");
-    return;
-  }
-  BM_objects(state);
-  BltSetLanes(chosen);
+  bench::InLanes(state, Lanes, BM_objects);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  MemInit();
-  BltClearTables();
-  BltBuildTables();
+  bench::Blitter blitter;
   CheckWrites();
   benchmark::Initialize(&argc, argv);
   benchmark::RegisterBenchmark("BM_objects_avx2", &InLanes<kBltLanesAvx2>);
   benchmark::RegisterBenchmark("BM_objects_sse2", &InLanes<kBltLanesSse2>);
   benchmark::RegisterBenchmark("BM_memcpy_frame", &BM_memcpy_frame);
-  RatioReporter reporter;
+  bench::Reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   std::printf("\n");
-  const auto& m = reporter.pixelsPerSecond;
-  for (const char* ours : {"BM_objects_avx2", "BM_objects_sse2"})
-    if (m.count(ours) && m.count("BM_memcpy_frame"))
-      std::printf(
-          "ratio %s/memcpy_frame %.2f  (32 ANM objects and 8 x 32 particles over 640 x 480)\n",
-          ours + 3, m.at(ours) / m.at("BM_memcpy_frame"));
-  BltFreeTables();
+  for (const char* form : {"avx2", "sse2"}) {
+    const std::string ours = std::string("BM_objects_").append(form);
+    char note[64];
+    std::snprintf(note, sizeof note, "%.3f ms a frame", reporter.Ms(ours));
+    bench::PrintRatio(reporter, std::string("objects_").append(form).append("/memcpy_frame"), ours,
+                      "BM_memcpy_frame",
+                      {"memcpy of the frame, in pixels a second",
+                       "32 ANM objects and 8 x 32 particles over a 640x480 background, pixels "
+                       "written counted",
+                       form},
+                      note);
+  }
   return 0;
 }

@@ -1,8 +1,8 @@
 // One frame of each timed bank effect at 640 x 480, halfway through its time, in each vector form
-// the processor has, beside a memcpy of the frame. Each run counts the pixels the frame writes
-// into bank 0; the summary prints one "ratio NAME_FORM/memcpy_frame value" line per effect and
-// form (throughput over memcpy's: above 1 is faster), the pixels written and the milliseconds
-// one frame takes.
+// the processor has, beside a memcpy of the frame. The pixels a frame writes into bank 0 are
+// counted (and must be all the effect covers); the summary prints one "ratio NAME/memcpy_frame
+// value" line per effect and form (pixels written a second over memcpy's: above 1 is faster),
+// with the pixels written and the milliseconds one frame takes.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/ratio.h"
+#include "bench/harness.h"
+#include "bench/screen.h"
 #include "blit/lanes.h"
 #include "blit/tables.h"
 #include "core/services/mem.h"
@@ -22,18 +23,13 @@
 
 namespace {
 
-constexpr int32_t kW = 640, kH = 480;
-constexpr int64_t kPixels = int64_t(kW) * kH;
+using bench::kH;
+using bench::kPixels;
+using bench::kW;
 constexpr int32_t kDuration = 1000, kHalf = 500;
 
-void FillBank(int32_t bank, uint32_t seed) {
-  PicImage p = SupportPicture(kW, kH, seed);
-  BankEnsureSize(bank, kW, kH, kGrpBankCount);
-  std::memcpy(gBankTable[bank].pixels.data, p.bgra.data(), p.bgra.size());
-}
-
 // An effect: its set-up (records and banks, the clock halfway), its frame, and the pixels that
-// frame writes into bank 0.
+// frame must write into bank 0.
 struct Effect {
   const char* name;
   void (*setup)();
@@ -95,31 +91,21 @@ const Effect kEffects[] = {
     {"slide", [] { gGrpSlide = Shift(2); }, GrpSlideProc, kPixels / 2},
 };
 
+// One frame a run. The pixels it writes into bank 0 are counted once before the runs: fewer than
+// the effect must write stop the program, and the throughput counts the pixels written.
 void BM_effect(benchmark::State& state, const Effect& e, int32_t lanes) {
-  const int32_t chosen = gBltLanes;
-  if (!BltSetLanes(lanes)) {
-    state.SkipWithError("the processor lacks this vector form");
-    return;
-  }
-  gGameClock = 100000;
-  e.setup();
-  for (auto _ : state) {
-    e.frame();
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * kPixels);
-  state.counters["written"] = double(e.written);
-  BltSetLanes(chosen);
+  bench::InLanes(state, lanes, [&](benchmark::State& s) {
+    gGameClock = 100000;
+    e.setup();
+    const int64_t written = bench::Written(
+        static_cast<uint32_t*>(static_cast<void*>(gBankTable[0].pixels.data)), kPixels, e.frame);
+    bench::RequireWritten(e.name, written, e.written);
+    bench::Measure(s, written, e.frame);
+    s.counters["pixels_written"] = double(written);
+  });
 }
 
-void BM_memcpy_frame(benchmark::State& state) {
-  std::vector<uint8_t> a(kPixels * 4, 1), b(kPixels * 4);
-  for (auto _ : state) {
-    std::memcpy(b.data(), a.data(), a.size());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * kPixels);
-}
+void BM_memcpy_frame(benchmark::State& state) { bench::CopyFrame(state); }
 
 std::string Name(const Effect& e, int32_t lanes) {
   return std::string("BM_") + e.name + "_" + BltLanesName(lanes);
@@ -128,35 +114,37 @@ std::string Name(const Effect& e, int32_t lanes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  MemInit();
-  BltClearTables();
-  BltBuildTables();
+  bench::Blitter blitter;
   BankInitTable();
   DispMapAlloc();
-  FillBank(0, 1);
-  FillBank(2, 2);
+  bench::FillBank(0, 1);
+  bench::FillBank(2, 2);
   for (const Effect& e : kEffects)
     for (int32_t lanes = 0; lanes < kBltLanesCount; ++lanes)
       if (BltLanesAvailable(lanes))
         benchmark::RegisterBenchmark(Name(e, lanes).c_str(), BM_effect, e, lanes);
   benchmark::RegisterBenchmark("BM_memcpy_frame", BM_memcpy_frame);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  bench::Reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   std::printf("\nvector form chosen: %s\n", BltLanesName(gBltLanes));
-  const auto& m = reporter.pixelsPerSecond;
   for (const Effect& e : kEffects) {
     for (int32_t lanes = 0; lanes < kBltLanesCount; ++lanes) {
       const std::string ours = Name(e, lanes);
-      if (!m.count(ours) || !m.count("BM_memcpy_frame")) continue;
-      std::printf("ratio %s_%s/memcpy_frame %.2f (%lld pixels written, %.3f ms a frame)\n", e.name,
-                  BltLanesName(lanes), m.at(ours) / m.at("BM_memcpy_frame"),
-                  static_cast<long long>(e.written), 1000.0 * kPixels / m.at(ours));
+      char note[96];
+      std::snprintf(note, sizeof note, "%lld pixels written a frame, %.3f ms a frame",
+                    static_cast<long long>(e.written), reporter.Ms(ours));
+      bench::PrintRatio(
+          reporter,
+          std::string(e.name).append("_").append(BltLanesName(lanes)).append("/memcpy_frame"), ours,
+          "BM_memcpy_frame",
+          {"memcpy of the frame, in pixels a second",
+           "640x480 art pictures in banks, the effect halfway", BltLanesName(lanes)},
+          note);
     }
   }
   BankFreeTable();
   DispMapFree();
-  BltFreeTables();
   return 0;
 }

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "bench/ratio.h"
+#include "bench/harness.h"
+#include "bench/screen.h"
+#include "blit/lanes.h"
 #include "blit/tables.h"
 #include "core/services/mem.h"
 #include "core/window/display.h"
@@ -24,8 +26,9 @@
 
 namespace {
 
-constexpr int32_t kW = 640, kH = 480;
-constexpr int64_t kPixels = int64_t(kW) * kH;
+using bench::kH;
+using bench::kPixels;
+using bench::kW;
 
 struct Family {
   const char* name;
@@ -45,12 +48,6 @@ constexpr Family kFamilies[] = {
     {"strips_push", 240, 1, 8, 0, 0},
 };
 
-void FillBank(int32_t bank, uint32_t seed) {
-  PicImage p = SupportPicture(kW, kH, seed);
-  BankEnsureSize(bank, kW, kH, kGrpBankCount);
-  std::memcpy(gBankTable[bank].pixels.data, p.bgra.data(), p.bgra.size());
-}
-
 // The transition started, its work banks holding the two pictures and its counters 40% on.
 void Started(const Family& f) {
   WipeFreeWork();
@@ -65,56 +62,45 @@ void Started(const Family& f) {
   }
 }
 
+// One frame a run. The pixels it writes on the screen are counted once before the runs: a frame
+// of a transition draws the whole screen, and fewer stop the program.
 void BM_wipe(benchmark::State& state, const Family& f) {
   Started(f);
   gDrawTarget = DrawTarget{static_cast<uint8_t*>(gScreenImage.data), kW, kH};
   gDrawClip = DirtyRect{0, 0, kW - 1, kH - 1};
-  for (auto _ : state) {
-    WipeDrawFrame();
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * kPixels);
+  const int64_t written = bench::Written(bench::Screen::Pixels(), kPixels, WipeDrawFrame);
+  bench::RequireWritten(f.name, written, kPixels);
+  bench::Measure(state, written, WipeDrawFrame);
 }
 
-void BM_memcpy_frame(benchmark::State& state) {
-  std::vector<uint8_t> a(kPixels * 4, 1), b(kPixels * 4);
-  for (auto _ : state) {
-    std::memcpy(b.data(), a.data(), a.size());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * kPixels);
-}
+void BM_memcpy_frame(benchmark::State& state) { bench::CopyFrame(state); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  MemInit();
-  BltClearTables();
-  BltBuildTables();
-  BankInitTable();
-  DispMapAlloc();
-  MemAlloc(&gScreenImage.handle, &gScreenImage.data, int32_t(kPixels * 4), "MEMWIN");
-  FillBank(0, 1);
-  FillBank(1, 2);
+  bench::Blitter blitter;
+  bench::Screen screen;
+  bench::FillBank(0, 1);
+  bench::FillBank(1, 2);
   for (const Family& f : kFamilies)
     benchmark::RegisterBenchmark((std::string("BM_wipe_") + f.name).c_str(), BM_wipe, f);
   benchmark::RegisterBenchmark("BM_memcpy_frame", BM_memcpy_frame);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  bench::Reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   std::printf("\n");
-  const auto& m = reporter.pixelsPerSecond;
   for (const Family& f : kFamilies) {
     const std::string ours = std::string("BM_wipe_") + f.name;
-    if (!m.count(ours) || !m.count("BM_memcpy_frame")) continue;
-    std::printf("ratio wipe_%s/memcpy_frame %.2f (%.3f ms a frame)\n", f.name,
-                m.at(ours) / m.at("BM_memcpy_frame"), 1000.0 * kPixels / m.at(ours));
+    char note[64];
+    std::snprintf(note, sizeof note, "the whole screen written, %.3f ms a frame",
+                  reporter.Ms(ours));
+    bench::PrintRatio(reporter, std::string("wipe_").append(f.name).append("/memcpy_frame"), ours,
+                      "BM_memcpy_frame",
+                      {"memcpy of the frame, in pixels a second",
+                       "two 640x480 art pictures, the transition 40% on", BltLanesName(gBltLanes)},
+                      note);
   }
   WipeFreeWork();
-  MemFree(&gScreenImage.handle, &gScreenImage.data);
-  DispMapFree();
-  BankFreeTable();
-  BltFreeTables();
   return 0;
 }
