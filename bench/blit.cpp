@@ -15,7 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/ratio.h"
+#include "bench/harness.h"
+#include "bench/screen.h"
 #include "blit/compose.h"
 #include "blit/lanes.h"
 #include "blit/tables.h"
@@ -27,8 +28,10 @@
 
 namespace {
 
-constexpr int32_t kW = 640, kH = 480;
-constexpr int64_t kPixels = int64_t(kW) * kH;
+using bench::kH;
+using bench::kPixels;
+using bench::kW;
+using bench::Measure;
 
 struct Frame {
   std::vector<uint32_t> px;
@@ -83,20 +86,6 @@ BltParams Onto(Frame& dst, const Frame& src) {
   p.srcWidth = src.w;
   p.srcHeight = src.h;
   return p;
-}
-
-void Finish(benchmark::State& state, int64_t pixelsPerIteration) {
-  state.SetItemsProcessed(state.iterations() * pixelsPerIteration);
-}
-
-// Runs step once per iteration; each run touches pixelsPerIteration pixels.
-template <typename Step>
-void Measure(benchmark::State& state, int64_t pixelsPerIteration, Step step) {
-  for (auto _ : state) {
-    step();
-    benchmark::ClobberMemory();
-  }
-  Finish(state, pixelsPerIteration);
 }
 
 // One whole-screen compose per iteration.
@@ -381,13 +370,7 @@ BENCHMARK(BM_compose_cells);
 // afterwards.
 template <void (*Bench)(benchmark::State&), int32_t Lanes>
 void InLanes(benchmark::State& state) {
-  const int32_t chosen = gBltLanes;
-  if (!BltSetLanes(Lanes)) {
-    state.SkipWithError("the processor lacks this vector form");
-    return;
-  }
-  Bench(state);
-  BltSetLanes(chosen);
+  bench::InLanes(state, Lanes, Bench);
 }
 
 // The compared operations in the narrower vector forms as well: SSE2 is what the peer's own
@@ -419,17 +402,15 @@ void RegisterNarrowerForms() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  MemInit();
-  BltClearTables();
-  BltBuildTables();
+  bench::Blitter blitter;
   benchmark::Initialize(&argc, argv);
   RegisterNarrowerForms();
-  RatioReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
+  bench::Reporter reporter(benchmark::ConsoleReporter::OO_Tabular);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
   std::printf("\nvector form chosen: %s\nthroughput (Mpix/s):\n", BltLanesName(gBltLanes));
-  for (const auto& [name, pps] : reporter.pixelsPerSecond)
+  for (const auto& [name, pps] : reporter.Rates())
     std::printf("  %-24s %9.1f\n", name.c_str(), pps / 1e6);
   // Each comparison with the data it ran on; every ratio line names our vector form.
   struct Pair {
@@ -454,10 +435,9 @@ int main(int argc, char** argv) {
   }
   std::printf("\n");
   // Random alpha is the hardest case for the source-alpha blend; printed for information.
-  const auto& m = reporter.pixelsPerSecond;
-  if (m.count("BM_blend_noise") && m.count("BM_pixman_over_noise"))
+  if (reporter.Rate("BM_blend_noise") > 0 && reporter.Rate("BM_pixman_over_noise") > 0)
     std::printf("info blend_noise/pixman_over_noise %.2f\n",
-                m.at("BM_blend_noise") / m.at("BM_pixman_over_noise"));
+                reporter.Rate("BM_blend_noise") / reporter.Rate("BM_pixman_over_noise"));
   // The form chosen at start and SSE2, each against the same peer; the plain loop for a
   // processor with neither.
   const std::string chosen = BltLanesName(gBltLanes);
@@ -469,13 +449,17 @@ int main(int argc, char** argv) {
         {chosen, p.ours}, {"sse2", base + "_sse2" + arg}, {"pixel", base + "_pixel" + arg}};
     for (const auto& [form, name] : forms) {
       if (form == "sse2" && chosen == "sse2") continue;
-      if (!m.count(name) || !m.count(p.peer)) continue;
+      const double ours = reporter.Rate(name), peer = reporter.Rate(p.peer);
+      if (ours <= 0 || peer <= 0) continue;
       std::string label = p.label;
       label.insert(label.find('/'), "_" + form);
-      std::printf("%s %s %.2f  (%s)\n", form == "pixel" ? "info" : "ratio", label.c_str(),
-                  m.at(name) / m.at(p.peer), p.data.c_str());
+      const std::string peerName = p.peer.substr(3, p.peer.find('/') - 3);
+      if (form == "pixel")
+        std::printf("info %s %.2f  (peer: %s; data: %s; form: pixel)\n", label.c_str(), ours / peer,
+                    peerName.c_str(), p.data.c_str());
+      else
+        bench::PrintRatio(label, ours / peer, {peerName, p.data, form});
     }
   }
-  BltFreeTables();
   return 0;
 }

@@ -13,19 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "bench/harness.h"
 #include "bench/player.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using bench_player::Run;
 
 std::map<std::string, Run> gRuns;
 
 void BM_large_screens(benchmark::State& state) {
-  const fs::path here = fs::read_symlink("/proc/self/exe").parent_path();
-  const fs::path work = fs::temp_directory_path() /
-                        std::string("marrowline-screens-").append(std::to_string(getpid()));
   const std::pair<const char*, const char*> scenes[] = {
       {"fade", "loop:\ncmd 1 33 73 0 (\"BG01\", 1)\ncmd 1 33 73 0 (\"BG02\", 1)\ngoto @loop\n"},
       {"keywait", "cmd 1 33 73 0 (\"BG01\", 0)\nquoted \"A key wait.\"\ncmd 0 3 210 0\n"},
@@ -34,17 +31,11 @@ void BM_large_screens(benchmark::State& state) {
     for (auto [w, h] : {std::pair{1920, 1080}, {3840, 2160}})
       for (bool full : {true, false})
         for (const auto& [name, scene] : scenes) {
-          const fs::path game = work / "game";
-          if (!bench_player::MakeGame(game, here, full, scene)) {
-            std::fprintf(stderr, "fullscreen: the game folder could not be made\n");
-            continue;
-          }
           const std::string key = std::to_string(w) + "x" + std::to_string(h) + "_" + name + "_" +
                                   (full ? "full" : "window");
-          gRuns[key] = bench_player::Measure(here / "marrowline", game, w, h);
+          gRuns[key] = bench_player::MeasureScene("screens", scene, full, w, h);
         }
   }
-  fs::remove_all(work);
 }
 BENCHMARK(BM_large_screens)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
@@ -68,8 +59,11 @@ int main(int argc, char** argv) {
     if (at == std::string::npos) continue;
     const Run& window = gRuns[key.substr(0, at) + "_window"];
     if (r.server >= 0 && window.server > 0)
-      std::printf("ratio server_full/server_window_%s %.2f\n", key.substr(0, at).c_str(),
-                  r.server / window.server);
+      bench::PrintRatio(std::string("server_full/server_window_").append(key.substr(0, at)),
+                        r.server / window.server,
+                        {"the server's share for the same run in a window (lower is better)",
+                         "the demo's pictures on a virtual display of that size",
+                         "the player's choice at start"});
   }
   return 0;
 }

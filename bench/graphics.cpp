@@ -12,12 +12,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "bench/ratio.h"
+#include "bench/harness.h"
+#include "bench/screen.h"
 #include "blit/lanes.h"
 #include "blit/tables.h"
 #include "core/services/mem.h"
@@ -34,8 +33,10 @@
 
 namespace {
 
-constexpr int32_t kW = 640, kH = 480;
-constexpr int64_t kPixels = int64_t(kW) * kH;
+using bench::kH;
+using bench::kPixels;
+using bench::kW;
+using bench::Measure;
 
 // The kinds of picture decoded, each in an opaque form and one with alpha: the demo's art (a
 // background; the character over its transparent surround), a photo-like picture and a flat
@@ -108,15 +109,6 @@ void PngDecode(const PicBytes& file, std::vector<uint8_t>* out) {
   png_destroy_read_struct(&png, &info, nullptr);
 }
 
-template <typename Step>
-void Measure(benchmark::State& state, int64_t pixels, Step step) {
-  for (auto _ : state) {
-    step();
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * pixels);
-}
-
 void DecodeG00(benchmark::State& state, const PicBytes& file) {
   std::vector<uint8_t> out(kPixels * 4);
   MemBlock b{reinterpret_cast<MemHandle>(1), out.data()};
@@ -157,31 +149,12 @@ void BM_png_rgba(benchmark::State& s) { PngLoop(s, true); }
 
 // The composition's own state: bank 0 holds the background, the window's surface is the target.
 struct Screen {
+  bench::Screen screen;
   Screen() {
-    gScreenWidth = gGrpScreenWidth = kW;
-    gScreenHeight = gGrpScreenHeight = kH;
-    gScreenClip = DirtyRect{0, 0, kW - 1, kH - 1};  // as the window's set-up leaves it
-    BankInitTable();
-    DispMapAlloc();
-    MemAlloc(&gScreenImage.handle, &gScreenImage.data, kW * kH * 4, "MEMWIN");
     PicImage bg = Scene(false);
     std::memcpy(gBankTable[0].pixels.data, bg.bgra.data(), bg.bgra.size());
   }
-  ~Screen() {
-    MemFree(&gScreenImage.handle, &gScreenImage.data);
-    DispMapFree();
-    DispRectListFree(&gUpdateRects);
-    BankFreeTable();
-  }
 };
-
-// The pixels of the screen image that differ from a sentinel it was filled with before a frame.
-int64_t Written(const std::function<void()>& frame) {
-  uint32_t* px = static_cast<uint32_t*>(gScreenImage.data);
-  std::fill(px, px + kPixels, 0x01020304u);
-  frame();
-  return std::count_if(px, px + kPixels, [](uint32_t p) { return p != 0x01020304u; });
-}
 
 // A frame: the full-screen background with three alpha sprites of 200 x 400 over it and
 // state.range(0) percent of the screen's rows dirty, composed rectangle by rectangle as a
@@ -205,13 +178,9 @@ void BM_frame(benchmark::State& state) {
       for (const DispObj& d : objects) DispObjDraw(&sprite, &d, 1, -1, 0, 0);
     }
   };
-  const int64_t written = Written(frame);
-  if (written < int64_t(rows) * kW) {
-    std::fprintf(stderr, "frame: wrote %lld pixels of the %lld dirty\n", (long long)written,
-                 (long long)rows * kW);
-    std::abort();
-  }
-  Measure(state, written, frame);
+  const int64_t written = bench::Written(bench::Screen::Pixels(), kPixels, frame);
+  bench::RequireWritten("frame", written, int64_t{rows} * kW);
+  bench::Measure(state, written, frame);
   state.counters["pixels_written"] = double(written);
 }
 
@@ -224,14 +193,12 @@ void BM_idle_frame(benchmark::State& state) {
     gPrevScreenBuffer = gBackBuffer;
     GrpComposeFrame(1);
   };
-  state.counters["pixels_written"] = double(Written(frame));
-  Measure(state, 0, frame);
+  state.counters["pixels_written"] =
+      double(bench::Written(bench::Screen::Pixels(), kPixels, frame));
+  bench::Measure(state, 0, frame);
 }
 
-void BM_memcpy_frame(benchmark::State& state) {
-  std::vector<uint8_t> a(kPixels * 4, 1), b(kPixels * 4);
-  Measure(state, kPixels, [&] { std::memcpy(b.data(), a.data(), a.size()); });
-}
+void BM_memcpy_frame(benchmark::State& state) { bench::CopyFrame(state); }
 
 void Kinds(benchmark::internal::Benchmark* b) {
   for (int64_t k : {kArt, kPhoto, kFlat, kPaletted}) b->Arg(k);
@@ -249,20 +216,13 @@ BENCHMARK(BM_memcpy_frame);
 }  // namespace
 
 int main(int argc, char** argv) {
-  MemInit();
-  BltClearTables();
-  BltBuildTables();
+  bench::Blitter blitter;
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  bench::Reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  const auto& m = reporter.pixelsPerSecond;
-  std::printf("\nvector form: %s\n", BltLanesName(gBltLanes));
-  auto ratio = [&](const std::string& label, const std::string& ours, const std::string& peer,
-                   const std::string& data) {
-    if (m.count(ours) && m.count(peer) && m.at(peer) > 0)
-      std::printf("ratio %s %.2f  (%s)\n", label.c_str(), m.at(ours) / m.at(peer), data.c_str());
-  };
+  const std::string lanes = BltLanesName(gBltLanes);
+  std::printf("\nvector form: %s\n", lanes.c_str());
   const struct {
     const char* label;
     const char* ours;
@@ -275,15 +235,20 @@ int main(int argc, char** argv) {
     for (int64_t k : {kArt, kPhoto, kFlat, kPaletted}) {
       const std::string arg = std::string("/").append(std::to_string(k));
       const std::string peer = std::string(d.peer).substr(3);  // "png_rgb", "png_rgba"
-      ratio(std::string(d.label).append("_").append(kKindTags[k]).append("/lib").append(peer),
-            std::string(d.ours).append(arg), std::string(d.peer).append(arg),
-            std::string("640x480, ").append(kKindNames[k]));
+      bench::PrintRatio(
+          reporter,
+          std::string(d.label).append("_").append(kKindTags[k]).append("/lib").append(peer),
+          std::string(d.ours).append(arg), std::string(d.peer).append(arg),
+          {std::string("libpng decoding the same picture, ").append(peer.substr(4)),
+           std::string("640x480, ").append(kKindNames[k]), bench::kScalar});
     }
-  const std::string lanes = BltLanesName(gBltLanes);
-  ratio(std::string("frame30_").append(lanes).append("/memcpy_frame"), "BM_frame/30",
-        "BM_memcpy_frame", "pixels written: 30% of the rows dirty, three alpha sprites");
-  ratio(std::string("frame100_").append(lanes).append("/memcpy_frame"), "BM_frame/100",
-        "BM_memcpy_frame", "pixels written: a full redraw, three alpha sprites");
-  BltFreeTables();
+  const std::string peer = "memcpy of the frame, in pixels a second";
+  bench::PrintRatio(reporter, std::string("frame30_").append(lanes).append("/memcpy_frame"),
+                    "BM_frame/30", "BM_memcpy_frame",
+                    {peer, "30% of the rows dirty, three alpha sprites, pixels written", lanes});
+  bench::PrintRatio(reporter, std::string("frame100_").append(lanes).append("/memcpy_frame"),
+                    "BM_frame/100", "BM_memcpy_frame",
+                    {peer, "a full redraw, three alpha sprites, pixels written", lanes});
+  std::printf("info idle_frame %.4f ms (no pixel written)\n", reporter.Ms("BM_idle_frame"));
   return 0;
 }

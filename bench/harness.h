@@ -16,23 +16,26 @@ namespace bench {
 // The form of code without vector lanes of its own (the compiler's choice for plain loops).
 inline constexpr const char* kScalar = "scalar";
 
-// Runs step once per iteration; each iteration handles `items` items (pixels, samples...).
+// Runs step once per iteration, clobbering memory after each.
 template <typename Step>
-void Measure(benchmark::State& state, int64_t items, Step step) {
+void Loop(benchmark::State& state, Step step) {
   for (auto _ : state) {
     step();
     benchmark::ClobberMemory();
   }
+}
+
+// The loop, each iteration handling `items` items (pixels, samples...).
+template <typename Step>
+void Measure(benchmark::State& state, int64_t items, Step step) {
+  Loop(state, step);
   state.SetItemsProcessed(state.iterations() * items);
 }
 
-// The same, counting `bytes` bytes an iteration.
+// The loop, counting `bytes` bytes an iteration.
 template <typename Step>
 void MeasureBytes(benchmark::State& state, int64_t bytes, Step step) {
-  for (auto _ : state) {
-    step();
-    benchmark::ClobberMemory();
-  }
+  Loop(state, step);
   state.SetBytesProcessed(state.iterations() * bytes);
 }
 
@@ -78,6 +81,7 @@ class Reporter : public benchmark::ConsoleReporter {
     const auto it = rate_.find(name);
     return it == rate_.end() ? 0 : it->second;
   }
+  const std::map<std::string, double>& Rates() const { return rate_; }
   double Ms(const std::string& name) const {
     const auto it = ms_.find(name);
     return it == ms_.end() ? 0 : it->second;

@@ -10,31 +10,23 @@
 #include <map>
 #include <string>
 
+#include "bench/harness.h"
 #include "bench/player.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using bench_player::Run;
 
 std::map<std::string, Run> gRuns;
 
 void BM_idle_window(benchmark::State& state) {
-  const fs::path here = fs::read_symlink("/proc/self/exe").parent_path();
-  const fs::path work =
-      fs::temp_directory_path() / std::string("marrowline-idle-").append(std::to_string(getpid()));
   const std::pair<const char*, const char*> scenes[] = {
       {"still", "cmd 1 33 73 0 (\"BG01\", 0)\ncmd 1 4 101 0 (600000)\n"},
       {"keywait", "cmd 1 33 73 0 (\"BG01\", 0)\nquoted \"A key wait.\"\ncmd 0 3 210 0\n"},
   };
-  for (auto _ : state) {
-    for (const auto& [name, scene] : scenes) {
-      const fs::path game = work / "game";
-      if (bench_player::MakeGame(game, here, false, scene))
-        gRuns[name] = bench_player::Measure(here / "marrowline", game, 1024, 768);
-    }
-  }
-  fs::remove_all(work);
+  for (auto _ : state)
+    for (const auto& [name, scene] : scenes)
+      gRuns[name] = bench_player::MeasureScene("idle", scene, false, 1024, 768);
 }
 BENCHMARK(BM_idle_window)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
@@ -46,14 +38,18 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   std::printf("\n");
   for (const auto& [name, r] : gRuns) {
-    if (r.player < 0)
+    if (r.player < 0) {
       std::printf("info idle_%s: not measured (it needs Xvfb and build/bench/marrowline)\n",
                   name.c_str());
-    else
-      std::printf(
-          "ratio idle_%s/one_core %.3f  (a 640x480 window; the server %.3f; %.1f "
-          "pictures a second)\n",
-          name.c_str(), r.player, r.server, r.fps);
+      continue;
+    }
+    char note[64];
+    std::snprintf(note, sizeof note, "the server %.3f; %.1f pictures a second", r.server, r.fps);
+    bench::PrintRatio(
+        std::string("idle_").append(name).append("/one_core"), r.player,
+        {"one core (lower is better)", "the demo's pictures in a 640x480 window, from 2 s to 12 s",
+         "the player's choice at start"},
+        note);
   }
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/harness.h"
 #include "platform/common/sound/mixer.h"
 #include "platform/plat_sound.h"
 
@@ -46,34 +47,24 @@ struct Voices {
 void BM_Mix8(benchmark::State& state) {
   static Voices voices;
   std::vector<uint8_t> out(kChunk * 4);
-  for (auto _ : state) {
+  bench::Measure(state, kChunk, [&] {
     MixRender(kOut, out.data(), kChunk);
     benchmark::DoNotOptimize(out.data());
-  }
-  state.SetItemsProcessed(state.iterations() * kChunk);
+  });
 }
 BENCHMARK(BM_Mix8)->Repetitions(5)->ReportAggregatesOnly(true);
-
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.aggregate_name != "median") continue;
-      auto it = r.counters.find("items_per_second");
-      if (it != r.counters.end()) framesPerSecond = it->second;
-    }
-  }
-  double framesPerSecond = 0;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  bench::Reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  if (reporter.framesPerSecond <= 0) return 0;
-  std::printf("ratio mixer8/realtime %.1f\n", reporter.framesPerSecond / kOut.rate);
+  const double frames = reporter.Rate("BM_Mix8");
+  if (frames > 0)
+    bench::PrintRatio("mixer8/realtime", frames / kOut.rate,
+                      {"real time: 44,100 frames a second",
+                       "8 buffers of mixed formats, volumes and pans into 44.1 kHz 16-bit stereo",
+                       bench::kScalar});
   return 0;
 }

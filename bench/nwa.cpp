@@ -1,5 +1,5 @@
 // NWA decoding of one minute of 44.1 kHz stereo music beside memcpy of the decoded bytes, at
-// compression levels 0 and 2. Ends with "ratio NAME/memcpy VALUE" lines.
+// compression levels 0 and 2. Ends with "ratio NAME/memcpy VALUE (...)" lines.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/harness.h"
 #include "sound/wave.h"
 #include "tests/support/sound_writers.h"
 
@@ -64,21 +65,13 @@ const Encoded& Input(int level) {
   return cache.emplace(level, std::move(e)).first->second;
 }
 
-void BM_Memcpy(benchmark::State& state) {
-  std::vector<uint8_t> in(static_cast<size_t>(kUnits) * 2, 1), out(in.size());
-  for (auto _ : state) {
-    std::memcpy(out.data(), in.data(), in.size());
-    benchmark::DoNotOptimize(out.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * in.size()));
-}
+void BM_Memcpy(benchmark::State& state) { bench::Copy(state, size_t{kUnits} * 2); }
 
 void BM_NwaDecode(benchmark::State& state) {
   int level = static_cast<int>(state.range(0));
   const Encoded& e = Input(level);
   std::vector<uint8_t> out(static_cast<size_t>(kUnits) * 2);
-  for (auto _ : state) {
+  bench::MeasureBytes(state, static_cast<int64_t>(out.size()), [&] {
     uint8_t* p = out.data();
     for (int32_t j = 0; j < e.blocks; ++j) {
       int32_t units = std::min(kBlockUnits, kUnits - j * kBlockUnits);
@@ -89,11 +82,9 @@ void BM_NwaDecode(benchmark::State& state) {
       p += 2 * n;
     }
     benchmark::DoNotOptimize(out.data());
-    benchmark::ClobberMemory();
-  }
+  });
   if (std::memcmp(out.data(), e.file.decoded.data(), out.size()) != 0)
     state.SkipWithError("decoded samples differ");
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * out.size()));
 }
 
 BENCHMARK(BM_Memcpy)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -104,36 +95,22 @@ BENCHMARK(BM_NwaDecode)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.aggregate_name != "median") continue;
-      auto it = r.counters.find("bytes_per_second");
-      if (it != r.counters.end())
-        rate[r.run_name.function_name + "/" + r.run_name.args] = it->second;
-    }
-  }
-  std::map<std::string, double> rate;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  bench::Reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  double copy = reporter.rate["BM_Memcpy/"];
-  if (copy <= 0) return 0;
-  double worst = 1e9;
   for (int level : {0, 2}) {
-    double dec = reporter.rate["BM_NwaDecode/" + std::to_string(level)];
-    std::printf("level %d: memcpy %9.1f MB/s  nwa_decode %8.1f MB/s (%.0fx real time)\n", level,
-                copy / 1e6, dec / 1e6, dec / (kRate * 4.0));
-    std::printf("ratio nwa_decode_level%d/memcpy %.4f\n", level, dec / copy);
-    worst = std::min(worst, dec / copy);
+    const std::string ours = std::string("BM_NwaDecode/").append(std::to_string(level));
+    char note[48];
+    std::snprintf(note, sizeof note, "%.0fx real time", reporter.Rate(ours) / (kRate * 4.0));
+    bench::PrintRatio(
+        reporter, std::string("nwa_decode_level").append(std::to_string(level)).append("/memcpy"),
+        ours, "BM_Memcpy",
+        {"memcpy of the decoded bytes", "one minute of 44.1 kHz 16-bit stereo chords with noise",
+         bench::kScalar},
+        note);
   }
-  std::printf("ratio nwa_decode/memcpy %.4f\n", worst);
   return 0;
 }

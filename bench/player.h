@@ -153,4 +153,22 @@ inline Run Measure(const fs::path& program, const fs::path& game, int32_t width,
   return run;
 }
 
+// Makes a game folder of the scene under a work folder of this process, measures the player
+// (built beside this benchmark) running it and removes the folder. Not measured when the folder
+// cannot be made.
+inline Run MeasureScene(const char* what, const std::string& scene, bool fullScreen, int32_t width,
+                        int32_t height) {
+  const fs::path here = fs::read_symlink("/proc/self/exe").parent_path();
+  const fs::path work =
+      fs::temp_directory_path() /
+      std::string("marrowline-").append(what).append("-").append(std::to_string(getpid()));
+  Run run;
+  if (MakeGame(work / "game", here, fullScreen, scene))
+    run = Measure(here / "marrowline", work / "game", width, height);
+  else
+    std::fprintf(stderr, "%s: the game folder could not be made\n", what);
+  fs::remove_all(work);
+  return run;
+}
+
 }  // namespace bench_player

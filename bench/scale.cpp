@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/ratio.h"
+#include "bench/harness.h"
 #include "platform/common/window/scale.h"
 
 namespace {
@@ -38,9 +38,7 @@ WinFit FitOf(const benchmark::State& state) {
   return WinFitPicture(kW, kH, int32_t(state.range(0)), int32_t(state.range(1)));
 }
 
-void Finish(benchmark::State& state, const WinFit& fit) {
-  state.SetItemsProcessed(state.iterations() * int64_t(fit.width) * fit.height);
-}
+int64_t PixelsOf(const WinFit& fit) { return int64_t{fit.width} * fit.height; }
 
 void Scale(benchmark::State& state, int32_t form) {
   const int32_t chosen = WinScaleForm();
@@ -53,15 +51,13 @@ void Scale(benchmark::State& state, int32_t form) {
   WinScaleTable table;
   WinScalePrepare(&table, fit, kW, kH);
   std::vector<uint32_t> dst(size_t(fit.width) * fit.height);
-  for (auto _ : state) {
+  bench::Measure(state, PixelsOf(fit), [&] {
     WinScaleRect(table, reinterpret_cast<const uint8_t*>(src.data()), kW * 4,
                  PlatRect{0, 0, fit.width, fit.height}, reinterpret_cast<uint8_t*>(dst.data()),
                  fit.width * 4);
     benchmark::DoNotOptimize(dst.data());
-    benchmark::ClobberMemory();
-  }
+  });
   WinSetScaleForm(chosen);
-  Finish(state, fit);
 }
 
 void BM_scale_pixel(benchmark::State& state) { Scale(state, kWinScalePixel); }
@@ -80,26 +76,17 @@ void BM_pixman_bilinear(benchmark::State& state) {
                               pixman_int_to_fixed(kH) / fit.height);
   pixman_image_set_transform(s, &t);
   pixman_image_set_filter(s, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-  for (auto _ : state) {
+  bench::Measure(state, PixelsOf(fit), [&] {
     pixman_image_composite32(PIXMAN_OP_SRC, s, nullptr, d, 0, 0, 0, 0, 0, 0, fit.width, fit.height);
     benchmark::DoNotOptimize(dst.data());
-    benchmark::ClobberMemory();
-  }
+  });
   pixman_image_unref(s);
   pixman_image_unref(d);
-  Finish(state, fit);
 }
 
 void BM_memcpy(benchmark::State& state) {
   const WinFit fit = FitOf(state);
-  const std::vector<uint32_t> src(size_t(fit.width) * fit.height, 0x00808080u);
-  std::vector<uint32_t> dst(src.size());
-  for (auto _ : state) {
-    std::memcpy(dst.data(), src.data(), src.size() * 4);
-    benchmark::DoNotOptimize(dst.data());
-    benchmark::ClobberMemory();
-  }
-  Finish(state, fit);
+  bench::Copy(state, size_t(PixelsOf(fit)) * 4, PixelsOf(fit));
 }
 
 void Screens(benchmark::internal::Benchmark* b) {
@@ -116,16 +103,15 @@ BENCHMARK(BM_memcpy)->Apply(Screens);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
+  bench::Reporter reporter(benchmark::ConsoleReporter::OO_Tabular);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   const std::string chosen = WinScaleFormName(WinScaleForm());
   std::printf("\nvector form chosen: %s\nthroughput (Mpix/s of the fitted picture):\n",
               chosen.c_str());
-  for (const auto& [name, pps] : reporter.pixelsPerSecond)
+  for (const auto& [name, pps] : reporter.Rates())
     std::printf("  %-32s %9.1f\n", name.c_str(), pps / 1e6);
   std::printf("\n");
-  const auto& m = reporter.pixelsPerSecond;
   for (const auto& s : kScreens) {
     const std::string size = std::to_string(s[0]) + "/" + std::to_string(s[1]);
     const std::string screen = std::to_string(s[0]) + "x" + std::to_string(s[1]);
@@ -135,9 +121,15 @@ int main(int argc, char** argv) {
       for (const char* peer : {"pixman_bilinear", "memcpy"}) {
         const std::string ours = std::string("BM_scale_") + form + "/" + size;
         const std::string theirs = std::string("BM_") + peer + "/" + size;
-        if (!m.count(ours) || !m.count(theirs)) continue;
-        std::printf("%s scale_%s_%s/%s %.2f  (%s)\n", form == chosen ? "ratio" : "info", form,
-                    screen.c_str(), peer, m.at(ours) / m.at(theirs), data);
+        if (reporter.Rate(ours) <= 0 || reporter.Rate(theirs) <= 0) continue;
+        const std::string label =
+            std::string("scale_").append(form).append("_").append(screen).append("/").append(peer);
+        const double value = reporter.Rate(ours) / reporter.Rate(theirs);
+        if (form == chosen)
+          bench::PrintRatio(label, value, {peer, data, form});
+        else
+          std::printf("info %s %.2f  (peer: %s; data: %s; form: %s)\n", label.c_str(), value, peer,
+                      data, form);
       }
   }
   return 0;
