@@ -25,7 +25,7 @@ std::map<std::string, Run> gRuns;
 void BM_large_screens(benchmark::State& state) {
   const std::pair<const char*, const char*> scenes[] = {
       {"fade", "loop:\ncmd 1 33 73 0 (\"BG01\", 1)\ncmd 1 33 73 0 (\"BG02\", 1)\ngoto @loop\n"},
-      {"keywait", "cmd 1 33 73 0 (\"BG01\", 0)\nquoted \"A key wait.\"\ncmd 0 3 210 0\n"},
+      {"keywait", bench_player::kKeyWaitScene},
   };
   for (auto _ : state) {
     for (auto [w, h] : {std::pair{1920, 1080}, {3840, 2160}})

@@ -22,7 +22,7 @@ std::map<std::string, Run> gRuns;
 void BM_idle_window(benchmark::State& state) {
   const std::pair<const char*, const char*> scenes[] = {
       {"still", "cmd 1 33 73 0 (\"BG01\", 0)\ncmd 1 4 101 0 (600000)\n"},
-      {"keywait", "cmd 1 33 73 0 (\"BG01\", 0)\nquoted \"A key wait.\"\ncmd 0 3 210 0\n"},
+      {"keywait", bench_player::kKeyWaitScene},
   };
   for (auto _ : state)
     for (const auto& [name, scene] : scenes)

@@ -153,6 +153,10 @@ inline Run Measure(const fs::path& program, const fs::path& game, int32_t width,
   return run;
 }
 
+// A scene that shows a background and waits for a key with the animated cursor.
+inline constexpr const char* kKeyWaitScene =
+    "cmd 1 33 73 0 (\"BG01\", 0)\nquoted \"A key wait.\"\ncmd 0 3 210 0\n";
+
 // Makes a game folder of the scene under a work folder of this process, measures the player
 // (built beside this benchmark) running it and removes the folder. Not measured when the folder
 // cannot be made.
