@@ -8,6 +8,7 @@
 #include "core/services/fmt.h"
 #include "core/window/dialog.h"
 #include "debug/window.h"
+#include "graphics/texts.h"
 #include "platform/plat_box.h"
 #include "script/saveblock.h"
 
@@ -127,10 +128,6 @@ constexpr KindName kKindNames[] = {
     {2002, "SERIALPDTSCROLL"},
 };
 
-// 未処理のグラフィックコマンドです。
-constexpr char kTxtUnknownKind[] =
-    "\x96\xa2\x8f\x88\x97\x9d\x82\xcc\x83O\x83\x89\x83t\x83\x42\x83\x62\x83N\x83R\x83}\x83\x93\x83h"
-    "\x82\xc5\x82\xb7\x81\x42";
 constexpr char kTxtDummyFrame[] = "\x83_\x83~\x81[";  // ダミー
 
 // The columns of a graphics-stack row.
@@ -364,7 +361,7 @@ void ReportUnknownKind() {
   if (gQuietUnknown && gUnknownShown) return;
   gUnknownShown = true;
   for (int32_t i = 0; i < 2; ++i)
-    PlatBoxShow(kTxtUnknownKind, "GRPSTACKSTATUS", PlatBoxButtons::Ok, PlatBoxIcon::Warning);
+    PlatBoxShow(kTxtGrpUnknownKind, "GRPSTACKSTATUS", PlatBoxButtons::Ok, PlatBoxIcon::Warning);
 }
 
 PlatDialog GrpWindow() { return gDbgWindows[kDbgSlotGrpStack]; }

@@ -1,6 +1,8 @@
 // The graphics commands' own texts, Shift-JIS. Each line comment shows the text.
 #pragma once
 
+#include "core/services/phrases.h"
+
 // ＣＧフラグをチェックしました。（※すでに見ています）
 inline constexpr char kTxtCgAlreadySeen[] =
     "\x82\x62\x82\x66\x83\x74\x83\x89\x83\x4f\x82\xf0\x83\x60\x83\x46\x83\x62\x83\x4e\x82\xb5\x82"
@@ -26,13 +28,9 @@ inline constexpr char kTxtBankZeroDetail[] =
     "\x83\x6f\x83\x93\x83\x4e\x82\x4f\x94\xd4\x82\xcd\x8e\x67\x97\x70\x82\xc5\x82\xab\x82\xdc\x82"
     "\xb9\x82\xf1\x81\x42";
 // ファイルエラー: the caption of the boxes about picture, mask and animation files.
-inline constexpr char kTxtFileErrorCaption[] =
-    "\x83t\x83@\x83"
-    "C\x83\x8b\x83G\x83\x89\x81[";
+inline constexpr char kTxtFileErrorCaption[] = TXT_FILE_ERROR_CAPTION;
 // %s が見つかりません。
-inline constexpr char kTxtFileMissing[] =
-    "%s \x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81"
-    "B";
+inline constexpr char kTxtFileMissing[] = TXT_NAME_NOT_FOUND;
 // %s が読み込めません。
 inline constexpr char kTxtFileUnreadable[] =
     "%s \x82\xaa\x93\xc7\x82\xdd\x8d\x9e\x82\xdf\x82\xdc\x82\xb9\x82\xf1\x81"

@@ -25,6 +25,7 @@
 #include "script/proc.h"
 #include "script/run.h"
 #include "script/savepoint.h"
+#include "script/texts.h"
 #include "sound/se.h"
 
 SelSession gSelSession;
@@ -37,7 +38,7 @@ constexpr char kTxtErrSel[] =
     "d\x82q\x82q\x81"
     "FSEL";
 // ウィンドウ番号が異常です。
-constexpr char kTxtBadWindow[] =
+constexpr char kTxtBadChoiceWindow[] =
     "\x83"
     "E\x83"
     "B\x83\x93\x83h\x83"
@@ -70,8 +71,6 @@ constexpr char kTxtAllUnselectable[] =
     "B\x81i\x81\xa6\x91I\x91\xf0\x8e\x88\x82\xf0\x96\xb3\x8e\x8b\x82\xb5\x82"
     "\xdc\x82\xb7\x81"
     "B\x81j";
-// 選択結果
-constexpr char kTxtResult[] = "\x91I\x91\xf0\x8c\x8b\x89\xca";
 // = -2 ： ≪選択肢なし≫
 constexpr char kTxtResultNone[] =
     "= -2 \x81"
@@ -275,7 +274,7 @@ void Decide(int32_t n, int32_t index) {
   char text[kLastMessageSize + 32];
   const char* itemText = item.text.data != nullptr ? static_cast<const char*>(item.text.data) : "";
   FmtString(text, sizeof text, kTxtResultFormat, item.value, itemText);
-  DbgMessage(kTxtResult, text, 0);
+  DbgMessage(kTxtAreaResult, text, 0);
   SePlay(1);
   SelSession& g = gSelSession;
   if (gPlaySettings.selFlushUse && gIniSelFlushCnt != 0) {
@@ -295,7 +294,7 @@ void Decide(int32_t n, int32_t index) {
 
 void Cancel(int32_t n) {
   gStore = -1;
-  DbgMessage(kTxtResult, kTxtResultCancel, 0);
+  DbgMessage(kTxtAreaResult, kTxtResultCancel, 0);
   SePlay(2);
   EndChoice(n);
   ProcEndWait(1);
@@ -363,11 +362,11 @@ int32_t SelReadBlock(ScriptContext* context, ScriptState* state, int32_t keepSiz
   if (selectable == 0) {
     MwClose(n);
     DbgMessage(kTxtCheck, kTxtAllUnselectable, 0);
-    DbgMessage(kTxtResult, kTxtResultNone, 0);
+    DbgMessage(kTxtAreaResult, kTxtResultNone, 0);
     return 0;
   }
   if (!MwValid(n)) {
-    DbgMessage(kTxtErrSel, kTxtBadWindow, 1);
+    DbgMessage(kTxtErrSel, kTxtBadChoiceWindow, 1);
     return 0;
   }
   if (!keepSize && !gMwConfig[n].selComUse) {

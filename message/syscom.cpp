@@ -35,11 +35,6 @@ constexpr char kTxtCancel[] = "\x83L\x83\x83\x83\x93\x83Z\x83\x8b";
 constexpr char kTxtSystemPage[] =
     "\x83V\x83X\x83"
     "e\x83\x80";
-// ■ＥＲＲ：ロード
-constexpr char kTxtErrMenuLoad[] =
-    "\x81\xa1\x82"
-    "d\x82q\x82q\x81"
-    "F\x83\x8d\x81[\x83h";
 // メニューに戻る（Seen%04d）
 constexpr char kTxtMenuReturn[] =
     "\x83\x81\x83j\x83\x85\x81[\x82\xc9\x96\xdf\x82\xe9\x81iSeen%04d\x81j";
@@ -400,7 +395,7 @@ void SysComRunCommand(int32_t c) {
     if (r == 1)
       StartLoad(slot, 5);
     else if (r == 0)
-      DbgMessage(kTxtErrMenuLoad, kTxtLoadFailed, 1);
+      DbgMessage(kTxtErrLoad, kTxtLoadFailed, 1);
     return;
   }
   if (c >= kSysComSaveId) {

@@ -4,13 +4,9 @@
 #include "core/services/phrases.h"
 
 // ファイルエラー
-inline constexpr char kTxtSndFileError[] =
-    "\x83t\x83@\x83"
-    "C\x83\x8b\x83G\x83\x89\x81[";
+inline constexpr char kTxtSndFileError[] = TXT_FILE_ERROR_CAPTION;
 // %s が見つかりません。
-inline constexpr char kTxtSndNotFound[] =
-    "%s \x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81"
-    "B";
+inline constexpr char kTxtSndNotFound[] = TXT_NAME_NOT_FOUND;
 // %s データが異常です。
 inline constexpr char kTxtSndBadData[] =
     "%s \x83"

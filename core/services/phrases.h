@@ -37,3 +37,11 @@
   "b\x82"                                                         \
   "c\x82"                                                         \
   "c\x82`\x82\xcd\x8d\xc4\x90\xb6\x82\xb5\x82\xdc\x82\xb9\x82\xf1"
+// ファイルエラー: the caption of the boxes about files that cannot be used
+#define TXT_FILE_ERROR_CAPTION \
+  "\x83t\x83@\x83"             \
+  "C\x83\x8b\x83G\x83\x89\x81["
+// %s が見つかりません。
+#define TXT_NAME_NOT_FOUND                                                  \
+  "%s \x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81" \
+  "B"
