@@ -37,24 +37,25 @@ void ModeFlags(int32_t mode, int32_t* fromRight, int32_t* fromBottom) {
   *fromBottom = mode == 2 || (mode != 0 && mode != 1) ? 1 : 0;
 }
 
+// One axis of a placement: the first and last pixel of `size` pixels at `offset` from the start
+// of the screen's `extent`, or from its end.
+void PlaceAxis(int32_t fromEnd, int32_t offset, int32_t size, int32_t extent, int32_t* first,
+               int32_t* last) {
+  if (fromEnd) {
+    *last = extent - offset - 1;
+    *first = extent - offset - size;
+  } else {
+    *first = offset;
+    *last = offset + size - 1;
+  }
+}
+
 // The placement rectangle for the flags and position with the current frame size.
 void PlaceRect(int32_t n) {
   MwState& s = S(n);
   const MwRuntime& r = R(n);
-  if (s.placeFromRight) {
-    s.placeRight = gScreenWidth - s.placeX - 1;
-    s.placeLeft = gScreenWidth - s.placeX - r.frameW;
-  } else {
-    s.placeLeft = s.placeX;
-    s.placeRight = s.placeX + r.frameW - 1;
-  }
-  if (s.placeFromBottom) {
-    s.placeBottom = gScreenHeight - s.placeY - 1;
-    s.placeTop = gScreenHeight - s.placeY - r.frameH;
-  } else {
-    s.placeTop = s.placeY;
-    s.placeBottom = s.placeY + r.frameH - 1;
-  }
+  PlaceAxis(s.placeFromRight, s.placeX, r.frameW, gScreenWidth, &s.placeLeft, &s.placeRight);
+  PlaceAxis(s.placeFromBottom, s.placeY, r.frameH, gScreenHeight, &s.placeTop, &s.placeBottom);
 }
 
 int32_t FrameRight(const MwRuntime& r) { return r.frameX + r.frameW - 1; }

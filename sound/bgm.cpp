@@ -127,15 +127,8 @@ void PlayFromFile(const char* name, int32_t playCount, int32_t fadeMs, int32_t s
 
 // Factor 2 of both BGM channels of both kinds, faded or set at once.
 void DuckChannels(int32_t volume, int32_t fadeMs) {
-  for (int32_t c = kSndChannelBgm0; c <= kSndChannelBgm1; ++c) {
-    if (fadeMs > 0) {
-      DsFadeFactor(c, kVolFactorDuck, -1, volume, fadeMs);
-      MediaFadeFactor(c, kVolFactorDuck, -1, volume, fadeMs);
-    } else {
-      DsSetFactor(c, kVolFactorDuck, volume, 1);
-      MediaSetFactor(c, kVolFactorDuck, volume, 1);
-    }
-  }
+  for (int32_t c = kSndChannelBgm0; c <= kSndChannelBgm1; ++c)
+    SndFadeBothFactors(c, kVolFactorDuck, volume, fadeMs);
 }
 
 void SetCdFactor(int32_t factor, int32_t volume, int32_t fadeMs) {

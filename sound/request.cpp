@@ -307,15 +307,19 @@ int32_t SndGetPositionMs(const SndRequestSet* set, int32_t channel) {
 
 int32_t SndGetVolume(const SndRequestSet* set) { return set->volume; }
 
+void SndFadeBothFactors(int32_t channel, int32_t factor, int32_t value, int32_t fadeMs) {
+  if (fadeMs > 0) {
+    DsFadeFactor(channel, factor, -1, value, fadeMs);
+    MediaFadeFactor(channel, factor, -1, value, fadeMs);
+  } else {
+    DsSetFactor(channel, factor, value, 1);
+    MediaSetFactor(channel, factor, value, 1);
+  }
+}
+
 void SndSetVolume(SndRequestSet* set, int32_t channel, int32_t volume, int32_t fadeMs) {
   volume = std::clamp(volume, 0, kVolMax);
-  if (fadeMs > 0) {
-    DsFadeFactor(channel, kVolFactorRequest, -1, volume, fadeMs);
-    MediaFadeFactor(channel, kVolFactorRequest, -1, volume, fadeMs);
-  } else {
-    DsSetFactor(channel, kVolFactorRequest, volume, 1);
-    MediaSetFactor(channel, kVolFactorRequest, volume, 1);
-  }
+  SndFadeBothFactors(channel, kVolFactorRequest, volume, fadeMs);
   if (set) set->volume = volume;
 }
 

@@ -81,6 +81,9 @@ void SndPause(SndRequestSet* set, int32_t channel);
 void SndResume(SndRequestSet* set, int32_t channel);
 int32_t SndGetPositionMs(const SndRequestSet* set, int32_t channel);
 int32_t SndGetVolume(const SndRequestSet* set);
+// A factor of both kinds of channel of a number (sound and MP3): faded over fadeMs, or with 0 or
+// less set at once and applied.
+void SndFadeBothFactors(int32_t channel, int32_t factor, int32_t value, int32_t fadeMs);
 // Clamps to 0..255; fades or sets factor 3 on both kinds of channel; stores it in the set.
 void SndSetVolume(SndRequestSet* set, int32_t channel, int32_t volume, int32_t fadeMs);
 // System initialisation's sound bookkeeping: no ducking, no voice active, the debugger's
