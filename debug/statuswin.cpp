@@ -244,6 +244,17 @@ bool SavePointsOn(int32_t kind, int32_t configured) {
 const int32_t kSysComOrder[28] = {-1, -98, 25, 31, -99, 0, 1, -99, 5,   -99, 4,   11, 8,  10,
                                   7,  -99, 3,  12, -99, 9, 2, 13,  -99, 6,   -99, 28, 29, 30};
 
+// A window of labelled status rows: the label and status columns, the labels, every cell written
+// again at the next refresh, and the stored layout's rows.
+void InitStatusRows(int32_t slot, PlatDialog window, int32_t labelWidth, int32_t statusWidth,
+                    const char* const* labels, int32_t count, DbgRefreshCache* cache) {
+  const DbgColumn columns[] = {{"Column", labelWidth}, {"Status", statusWidth}};
+  DbgWindowInit(slot, window, columns, 2);
+  DbgWindowAddRows(window, labels, count);
+  DbgCacheForce(cache);
+  DbgWindowRestoreRows(slot, window);
+}
+
 }  // namespace
 
 void DbgFormatExecPosition(char* out, int32_t size) {
@@ -280,11 +291,7 @@ void DbgFormatVoiceNumber(int32_t n, int32_t fileMode, char* out, int32_t size) 
 // ---- System info.
 
 void DbgSysInfoInit(int32_t slot, PlatDialog window) {
-  static const DbgColumn kColumns[] = {{"Column", 80}, {"Status", 300}};
-  DbgWindowInit(slot, window, kColumns, 2);
-  DbgWindowAddRows(window, kSysInfoRows, 4);
-  DbgCacheForce(&gSysInfo.cache);
-  DbgWindowRestoreRows(slot, window);
+  InitStatusRows(slot, window, 80, 300, kSysInfoRows, 4, &gSysInfo.cache);
 }
 
 void DbgSysInfoRefresh(int32_t force) {
@@ -320,11 +327,7 @@ void DbgSysInfoRefresh(int32_t force) {
 // ---- Execution position.
 
 void DbgExecPosInit(int32_t slot, PlatDialog window) {
-  static const DbgColumn kColumns[] = {{"Column", 80}, {"Status", 300}};
-  DbgWindowInit(slot, window, kColumns, 2);
-  DbgWindowAddRows(window, kExecRows, 2);
-  DbgCacheForce(&gExecPos.cache);
-  DbgWindowRestoreRows(slot, window);
+  InitStatusRows(slot, window, 80, 300, kExecRows, 2, &gExecPos.cache);
 }
 
 void DbgExecPosRefresh(int32_t force) {
@@ -347,11 +350,7 @@ void DbgExecPosRefresh(int32_t force) {
 // ---- Game info.
 
 void DbgGameInfoInit(int32_t slot, PlatDialog window) {
-  static const DbgColumn kColumns[] = {{"Column", 100}, {"Status", 300}};
-  DbgWindowInit(slot, window, kColumns, 2);
-  DbgWindowAddRows(window, kGameRows, 24);
-  DbgCacheForce(&gGameInfo.cache);
-  DbgWindowRestoreRows(slot, window);
+  InitStatusRows(slot, window, 100, 300, kGameRows, 24, &gGameInfo.cache);
 }
 
 void DbgGameInfoRefresh(int32_t force) {
@@ -623,11 +622,7 @@ void DbgSysComWinRefresh(int32_t force) {
 // ---- Mouse.
 
 void DbgMouseInit(int32_t slot, PlatDialog window) {
-  static const DbgColumn kColumns[] = {{"Column", 100}, {"Status", 80}};
-  DbgWindowInit(slot, window, kColumns, 2);
-  DbgWindowAddRows(window, kMouseRows, 7);
-  DbgCacheForce(&gMouse.cache);
-  DbgWindowRestoreRows(slot, window);
+  InitStatusRows(slot, window, 100, 80, kMouseRows, 7, &gMouse.cache);
 }
 
 void DbgMouseRefresh(int32_t force) {

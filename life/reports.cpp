@@ -30,6 +30,19 @@ void NoChoice() {
   if (ChoiceExpected()) Line(kTxtNoChoice);
 }
 
+// How many BGM entries of one source there are, or, where a choice is expected, that there are
+// none and so no choice.
+void CountLine(int32_t count, const char* countFormat, const char* none) {
+  if (count > 0) {
+    char text[256];
+    FmtString(text, sizeof text, countFormat, count);
+    Line(text);
+  } else if (ChoiceExpected()) {
+    Line(none);
+    NoChoice();
+  }
+}
+
 void ReportBgmSource() {
   if (gBgmChoiceLevel == 3) Line(kTxtUserChoice, kTxtUserChoiceDetail);
   if (gBgmChoiceLevel == 0) {
@@ -149,24 +162,12 @@ void SysReportSetup() {
       NoChoice();
     }
   }
-  if (gDsTrackEntries > 0) {
-    FmtString(text, sizeof text, kTxtDsCount, gDsTrackEntries);
-    Line(text);
-  } else if (ChoiceExpected()) {
-    Line(kTxtDsNone);
-    NoChoice();
-  }
+  CountLine(gDsTrackEntries, kTxtDsCount, kTxtDsNone);
   if (gBgmDsFileMissing) {
     Line(kTxtDsFileMissing);
     NoChoice();
   }
-  if (gCdTrackEntries > 0) {
-    FmtString(text, sizeof text, kTxtCdCount, gCdTrackEntries);
-    Line(text);
-  } else if (ChoiceExpected()) {
-    Line(kTxtCdNone);
-    NoChoice();
-  }
+  CountLine(gCdTrackEntries, kTxtCdCount, kTxtCdNone);
   if (gDsTrackEntries > 0 && gCdTrackEntries > 0) {
     if (!gBgmCdOnly && !gBgmDsOnly) {
       Line(kTxtAllSame);
