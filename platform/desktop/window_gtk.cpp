@@ -3,10 +3,10 @@
 // a drawing area that shows the model's window image (cairo RGB24 has the same byte order as
 // our BGRA pictures). Full screen at 640 x 480 fills the monitor and scales the picture, keeping
 // its shape and every pixel the same size (platform/common/window/scale.h); the display's own
-// mode is never changed. Only what changed is scaled and drawn again (the toolkit's buffer of
-// each draw is the size of what changed, not of the screen). The drawing stays the toolkit's
-// buffered one: a picture drawn straight into a native window of its own would cover the text
-// entries over it.
+// mode is never changed. Only what changed is scaled and drawn again. On X11 the fitted picture
+// is drawn straight into a native window of its own, with no buffer of the toolkit's between (a
+// fade would make, clear and copy one the size of the screen every frame); the text entries over
+// it have native windows of their own too, stacked above it.
 #include <gdk/gdk.h>
 #include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
@@ -48,6 +48,9 @@ struct Host {
   WinScaleTable table;
   int32_t fitAreaWidth, fitAreaHeight;
   cairo_surface_t* scaled;
+  // Drawn straight into the area's own window (X11), and the rectangles to draw there.
+  bool direct;
+  cairo_region_t* pending;
 };
 
 struct MenuHost {
@@ -94,15 +97,28 @@ void Fit(const Host& h, double* scale, double* ox, double* oy) {
   *oy = f.y;
 }
 
-// Asks for the area (null: all of it) to be drawn again.
+// Asks for the area (null: all of it) to be drawn again. Drawn straight into its window, the
+// area's rectangles are kept and drawn together at the window's next frame (the toolkit would
+// draw the whole window for any of them); the whole area is the toolkit's to draw.
 void Redraw(Host* h, const GdkRectangle* r) {
-  if (!r)
+  if (!r) {
     gtk_widget_queue_draw(h->area);
-  else if (r->width > 0 && r->height > 0)
-    gtk_widget_queue_draw_area(h->area, r->x, r->y, r->width, r->height);
+  } else if (r->width > 0 && r->height > 0) {
+    if (!h->direct) {
+      gtk_widget_queue_draw_area(h->area, r->x, r->y, r->width, r->height);
+      return;
+    }
+    if (!h->pending) h->pending = cairo_region_create();
+    const cairo_rectangle_int_t c{r->x, r->y, r->width, r->height};
+    cairo_region_union_rectangle(h->pending, &c);
+    if (GdkWindow* gw = gtk_widget_get_window(h->area))
+      gdk_frame_clock_request_phase(gdk_window_get_frame_clock(gw), GDK_FRAME_CLOCK_PHASE_PAINT);
+  }
 }
 
 void DropSurfaces(Host* h) {
+  if (h->pending) cairo_region_destroy(h->pending);
+  h->pending = nullptr;
   if (h->image) cairo_surface_destroy(h->image);
   if (h->scaled) cairo_surface_destroy(h->scaled);
   h->image = h->scaled = nullptr;
@@ -136,10 +152,12 @@ PlatRect ScaleInto(Host* h, WinSlot* w, const PlatRect& r) {
 }
 
 // The fitted picture for the area as it is now laid out: made again (whole) when the area or
-// the picture's size changed; false when the picture is shown as it is.
+// the picture's size changed; false when the picture is shown as it is. Drawn straight into the
+// window, the picture is always shown from this copy (one to one when it is not fitted): drawn
+// from pictures of the display's own kind only, what is drawn reaches the display in order.
 bool EnsureScaled(Host* h, WinSlot* w) {
   const WinFit f = FitOf(*h);
-  if (f.factor == 1 && f.width == w->clientWidth && f.height == w->clientHeight) {
+  if (f.factor == 1 && f.width == w->clientWidth && f.height == w->clientHeight && !h->direct) {
     if (h->scaled) cairo_surface_destroy(h->scaled);
     h->scaled = nullptr;
     return false;
@@ -154,7 +172,10 @@ bool EnsureScaled(Host* h, WinSlot* w) {
   WinScalePrepare(&h->table, f, w->clientWidth, w->clientHeight);
   h->fitAreaWidth = aw;
   h->fitAreaHeight = ah;
-  h->scaled = cairo_image_surface_create(CAIRO_FORMAT_RGB24, f.width, f.height);
+  // Made like the window's own pictures (on X11 in memory the display server shares), so that
+  // drawing it passes the pixels to the server without another copy.
+  h->scaled = gdk_window_create_similar_image_surface(gtk_widget_get_window(h->area),
+                                                      CAIRO_FORMAT_RGB24, f.width, f.height, 1);
   ScaleInto(h, w, PlatRect{0, 0, w->clientWidth, w->clientHeight});
   return true;
 }
@@ -345,8 +366,58 @@ gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
   GdkRectangle clip;
   if (!gdk_cairo_get_clip_rectangle(cr, &clip)) return TRUE;
   DrawPart(cr, h, w, clip);
+  // Drawn straight into the window, the toolkit's draw is of the whole area: nothing is left.
+  if (h->direct && h->pending) {
+    cairo_region_destroy(h->pending);
+    h->pending = nullptr;
+  }
   CountPresented();
   return TRUE;
+}
+
+// Draws the rectangles kept for the window drawn straight into, as one picture.
+void DrawPending(Host* h) {
+  GdkWindow* gw = gtk_widget_get_window(h->area);
+  if (!h->pending || !gw || !gdk_window_is_viewable(gw)) return;
+  cairo_region_t* region = h->pending;
+  h->pending = nullptr;
+  GdkDrawingContext* context = gdk_window_begin_draw_frame(gw, region);
+  cairo_t* cr = gdk_drawing_context_get_cairo_context(context);
+  WinSlot* w = WinModelSlot(h->window);
+  for (int i = 0, n = cairo_region_num_rectangles(region); i < n; ++i) {
+    cairo_rectangle_int_t r;
+    cairo_region_get_rectangle(region, i, &r);
+    DrawPart(cr, h, w, GdkRectangle{r.x, r.y, r.width, r.height});
+  }
+  gdk_window_end_draw_frame(gw, context);
+  cairo_region_destroy(region);
+  CountPresented();
+}
+
+void OnClockPaint(GdkFrameClock*, gpointer data) { DrawPending(static_cast<Host*>(data)); }
+
+bool OnX11(GdkWindow* gw) {
+  return std::strcmp(G_OBJECT_TYPE_NAME(gdk_window_get_display(gw)), "GdkX11Display") == 0;
+}
+
+// Draws straight into the area's own window where the toolkit allows it (X11): a frame then
+// makes, clears and copies no buffer of the toolkit's the size of what changed (the screen, in
+// a fade). The parts drawn never overlap, so nothing flickers; the text entries over the
+// picture are windows of their own, stacked above it.
+void OnAreaRealize(GtkWidget* area, gpointer data) {
+  GdkWindow* gw = gtk_widget_get_window(area);
+  if (!gw || !OnX11(gw) || !gdk_window_ensure_native(gw)) return;
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  gtk_widget_set_double_buffered(area, FALSE);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  static_cast<Host*>(data)->direct = true;
+  g_signal_connect(gdk_window_get_frame_clock(gw), "paint", G_CALLBACK(OnClockPaint), data);
+}
+
+// A text entry's holder gets a native window of its own, so that it stays above the picture's.
+void OnHolderRealize(GtkWidget* holder, gpointer) {
+  GdkWindow* gw = gtk_widget_get_window(holder);
+  if (gw && OnX11(gw)) gdk_window_ensure_native(gw);
 }
 
 gboolean OnKey(GtkWidget* top, GdkEventKey* e, gpointer) {
@@ -603,6 +674,7 @@ void WindowCreated(PlatWindow window) {
   gtk_container_add(GTK_CONTAINER(h->top), h->box);
   g_signal_connect(h->area, "focus-in-event", G_CALLBACK(OnAreaFocus), h);
   g_signal_connect(h->area, "draw", G_CALLBACK(OnDraw), h);
+  g_signal_connect(h->area, "realize", G_CALLBACK(OnAreaRealize), h);
   g_signal_connect(h->area, "button-press-event", G_CALLBACK(OnButton), h);
   g_signal_connect(h->area, "button-release-event", G_CALLBACK(OnButton), h);
   g_signal_connect(h->area, "motion-notify-event", G_CALLBACK(OnMotion), h);
@@ -672,14 +744,15 @@ void WindowChanged(PlatWindow window) {
 }
 
 // Only the changed rectangle is drawn again: scaled into the fitted picture first when the
-// picture is fitted, with a pixel of margin for its blended edges.
+// picture is fitted (or drawn straight into the window), with a pixel of margin for its blended
+// edges.
 void ImageChanged(PlatWindow window, const PlatRect& r) {
   Host* h = HostOf(window);
   WinSlot* w = WinModelSlot(window);
   if (!h || !w) return;
   const WinFit f = FitOf(*h);
   const bool fitted = !(f.factor == 1 && f.width == w->clientWidth && f.height == w->clientHeight);
-  if (!fitted) {
+  if (!fitted && !h->direct) {
     const GdkRectangle changed{r.left, r.top, r.right - r.left, r.bottom - r.top};
     Redraw(h, &changed);
     return;
@@ -800,31 +873,45 @@ void ToFront(PlatWindow window) {
   if (Host* h = HostOf(window)) gtk_window_present(GTK_WINDOW(h->top));
 }
 
-bool Grab(PlatWindow window, std::vector<uint8_t>* bgra, int32_t* width, int32_t* height) {
-  Host* h = HostOf(window);
-  WinSlot* w = WinModelSlot(window);
-  GdkWindow* gw = h ? gtk_widget_get_window(h->area) : nullptr;
-  if (!gw || !gdk_window_is_viewable(gw)) return false;
-  int aw = gdk_window_get_width(gw), ah = gdk_window_get_height(gw);
-  // Full screen shows the scaled picture over the whole area; a window only its client part.
-  int cw = h->fullScreen ? aw : std::min(aw, w->clientWidth);
-  int ch = h->fullScreen ? ah : std::min(ah, w->clientHeight);
-  if (cw <= 0 || ch <= 0) return false;
-  GdkPixbuf* pb = gdk_pixbuf_get_from_window(gw, 0, 0, cw, ch);
+// Copies what the window shows (within its pixbuf's size) into the cw x ch BGRA picture, its
+// top left corner at x, y; false when it could not be read.
+bool ReadWindow(GdkWindow* gw, int x, int y, std::vector<uint8_t>* bgra, int cw, int ch) {
+  const int rw = std::min(gdk_window_get_width(gw), cw - x),
+            rh = std::min(gdk_window_get_height(gw), ch - y);
+  if (x < 0 || y < 0 || rw <= 0 || rh <= 0) return true;
+  GdkPixbuf* pb = gdk_pixbuf_get_from_window(gw, 0, 0, rw, rh);
   if (!pb) return false;
   int n = gdk_pixbuf_get_n_channels(pb), stride = gdk_pixbuf_get_rowstride(pb);
   const guchar* px = gdk_pixbuf_get_pixels(pb);
-  bgra->assign(static_cast<size_t>(cw) * ch * 4, 0);
-  for (int y = 0; y < ch; ++y)
-    for (int x = 0; x < cw; ++x) {
-      const guchar* p = px + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * n;
-      uint8_t* q = &(*bgra)[(static_cast<size_t>(y) * cw + x) * 4];
+  for (int row = 0; row < rh; ++row)
+    for (int col = 0; col < rw; ++col) {
+      const guchar* p = px + static_cast<size_t>(row) * stride + static_cast<size_t>(col) * n;
+      uint8_t* q = &(*bgra)[(static_cast<size_t>(y + row) * cw + x + col) * 4];
       q[0] = p[2];
       q[1] = p[1];
       q[2] = p[0];
       q[3] = 255;
     }
   g_object_unref(pb);
+  return true;
+}
+
+bool ReadEntries(Host* h, std::vector<uint8_t>* bgra, int cw, int ch);
+
+bool Grab(PlatWindow window, std::vector<uint8_t>* bgra, int32_t* width, int32_t* height) {
+  Host* h = HostOf(window);
+  WinSlot* w = WinModelSlot(window);
+  GdkWindow* gw = h ? gtk_widget_get_window(h->area) : nullptr;
+  if (!gw || !gdk_window_is_viewable(gw)) return false;
+  DrawPending(h);
+  int aw = gdk_window_get_width(gw), ah = gdk_window_get_height(gw);
+  // Full screen shows the scaled picture over the whole area; a window only its client part.
+  int cw = h->fullScreen ? aw : std::min(aw, w->clientWidth);
+  int ch = h->fullScreen ? ah : std::min(ah, w->clientHeight);
+  if (cw <= 0 || ch <= 0) return false;
+  bgra->assign(static_cast<size_t>(cw) * ch * 4, 0);
+  // The text entries over the picture are windows of their own: read and laid over it.
+  if (!ReadWindow(gw, 0, 0, bgra, cw, ch) || !ReadEntries(h, bgra, cw, ch)) return false;
   *width = cw;
   *height = ch;
   return true;
@@ -984,6 +1071,7 @@ void EntryChanged(PlatEntry entry) {
   if (!eh->widget) {
     const PlatEntryDesc& d = e->desc;
     eh->holder = gtk_event_box_new();
+    g_signal_connect(eh->holder, "realize", G_CALLBACK(OnHolderRealize), eh);
     gtk_widget_set_halign(eh->holder, GTK_ALIGN_START);
     gtk_widget_set_valign(eh->holder, GTK_ALIGN_START);
     gtk_widget_set_margin_start(eh->holder, d.x);
@@ -1015,6 +1103,23 @@ void EntryChanged(PlatEntry entry) {
   if (PlatEntryFocus() == entry && !gtk_widget_has_focus(eh->widget))
     gtk_widget_grab_focus(eh->widget);
   if (PlatEntryFocus() == 0 && gtk_widget_has_focus(eh->widget)) gtk_widget_grab_focus(h->area);
+}
+
+// Lays what each entry of the host's window shows over the picture read from it. Only an entry
+// with a native window of its own is stacked above the picture's on the display.
+bool ReadEntries(Host* h, std::vector<uint8_t>* bgra, int cw, int ch) {
+  for (int32_t i = 1; i <= kWinEntrySlots; ++i) {
+    const WinEntrySlot* e = WinEntry(i);
+    const EntryHost& eh = gEntryHosts[i - 1];
+    GdkWindow* gw = eh.holder ? gtk_widget_get_window(eh.holder) : nullptr;
+    if (!e || HostOf(e->parent) != h || !gw || !gdk_window_is_viewable(gw) ||
+        !gdk_window_has_native(gw))
+      continue;
+    int x = 0, y = 0;
+    if (!gtk_widget_translate_coordinates(eh.holder, h->area, 0, 0, &x, &y)) continue;
+    if (!ReadWindow(gw, x, y, bgra, cw, ch)) return false;
+  }
+  return true;
 }
 
 void EntryReleased(PlatEntry entry) {
