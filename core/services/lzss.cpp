@@ -38,7 +38,7 @@ void WriteU32(uint8_t* p, uint32_t v) {
 }
 
 // The compressor's search tree over the 4,096 window positions, one node per position: 16-bit
-// links side by side, so the whole tree stays in the first-level cache.
+// links side by side, so that the links stay in the first-level cache.
 struct LzNode {
   int16_t parent;
   int16_t child[2];  // the left (smaller strings) and the right
@@ -46,6 +46,9 @@ struct LzNode {
 constexpr int32_t kLeft = 0, kRight = 1;
 struct LzTree {
   LzNode node[kLzWindow + 2];
+  // Each whole string's first eight bytes as a big-endian number: they order most strings
+  // without a read of the window.
+  uint64_t key[kLzWindow];
 };
 static_assert(kLzWindow + 1 <= INT16_MAX);
 
@@ -112,12 +115,15 @@ struct LzOrder {
   bool after;
 };
 
-// A whole string as three words: bytes 0-7, 8-15 and 9-16 (the last overlaps the second).
+// A whole string as three words: bytes 0-7 as a big-endian number (as the nodes' keys), 8-15
+// and 9-16 as they lie (the last overlaps the second).
 struct LzWords {
   uint64_t w0, w8, w9;
 };
 
-LzWords WordsOf(const uint8_t* s) { return {ReadU64(s), ReadU64(s + 8), ReadU64(s + 9)}; }
+LzWords WordsOf(const uint8_t* s) {
+  return {__builtin_bswap64(ReadU64(s)), ReadU64(s + 8), ReadU64(s + 9)};
+}
 
 // The first differing byte of a word pair orders the strings: as big-endian numbers the words
 // compare as the bytes do. No difference gives 8 from the count of trailing zeros.
@@ -125,11 +131,10 @@ LzOrder CompareWords(uint64_t node, uint64_t s, int32_t at) {
   return {at + std::countr_zero(node ^ s) / 8, __builtin_bswap64(s) > __builtin_bswap64(node)};
 }
 
-// Compares a node's whole string with the new one: three words loaded at once, none of them
-// waiting on another's outcome.
+// Compares the rest of a node's whole string with the new one when their first eight bytes are
+// equal: two words loaded at once, neither waiting on the other's outcome.
 LzOrder CompareWhole(const uint8_t* node, const LzWords& s) {
-  const uint64_t a0 = ReadU64(node), a8 = ReadU64(node + 8), a9 = ReadU64(node + 9);
-  if (a0 != s.w0) return CompareWords(a0, s.w0, 0);
+  const uint64_t a8 = ReadU64(node + 8), a9 = ReadU64(node + 9);
   if (a8 != s.w8) return CompareWords(a8, s.w8, 8);
   return CompareWords(a9, s.w9, 9);
 }
@@ -145,7 +150,8 @@ LzOrder CompareShort(const uint8_t* node, const uint8_t* s, int32_t limit) {
 // the first node met of the longest length. kWhole: the string is whole (the limit is the
 // longest match).
 template <bool kWhole>
-LzMatch TreeInsert(LzNode* nodes, const uint8_t* in, int32_t p, int32_t r, int32_t shortLimit) {
+LzMatch TreeInsert(LzNode* nodes, const uint64_t* keys, const uint8_t* in, int32_t p, int32_t r,
+                   int32_t shortLimit) {
   const int32_t limit = kWhole ? kMaxMatch : shortLimit;
   const uint8_t* s = in + p;
   const LzWords words = kWhole ? WordsOf(s) : LzWords{};
@@ -160,7 +166,16 @@ LzMatch TreeInsert(LzNode* nodes, const uint8_t* in, int32_t p, int32_t r, int32
   for (;;) {
     // Node q's string lies (r - q) mod 4,096 bytes back.
     const uint8_t* qs = s - ((r - q) & (kLzWindow - 1));
-    const LzOrder o = kWhole ? CompareWhole(qs, words) : CompareShort(qs, s, limit);
+    LzOrder o;
+    if (kWhole) {  // the key orders the two unless their first eight bytes are equal
+      const uint64_t k = keys[q];
+      if (k != words.w0)
+        o = {std::countl_zero(k ^ words.w0) / 8, words.w0 > k};
+      else
+        o = CompareWhole(qs, words);
+    } else {
+      o = CompareShort(qs, s, limit);
+    }
     // A mask, not a branch: longer matches come at no regular step of the walk.
     const int32_t longer = -static_cast<int32_t>(o.length > bestLength);
     bestNode = (q & longer) | (bestNode & ~longer);
@@ -203,7 +218,8 @@ bool SameString(const uint8_t* a, const uint8_t* b) {
 
 // Inserts node r for the whole string at p, as TreeInsert does, but takes the string's node
 // from the heads when the window holds the string already.
-LzMatch TreeInsertWhole(LzNode* nodes, LzHeads* heads, const uint8_t* in, int32_t p, int32_t r) {
+LzMatch TreeInsertWhole(LzNode* nodes, const uint64_t* keys, LzHeads* heads, const uint8_t* in,
+                        int32_t p, int32_t r) {
   int32_t& head = heads->position[StringHash(in + p)];
   const int32_t latest = head;
   head = p;
@@ -212,7 +228,62 @@ LzMatch TreeInsertWhole(LzNode* nodes, LzHeads* heads, const uint8_t* in, int32_
     TreeReplace(nodes, q, r);
     return LzMatch{kMaxMatch, q};
   }
-  return TreeInsert<true>(nodes, in, p, r, kMaxMatch);
+  return TreeInsert<true>(nodes, keys, in, p, r, kMaxMatch);
+}
+
+// A run of one byte: while the string at p repeats the one at p - 1 (eighteen equal bytes), each
+// new node would take the place of the one before, and the match is the longest, one back. The
+// place is handed on once, when the run ends, from the node that held it when the run began; the
+// nodes between leave as they come, and the heads' entry of the string follows the run.
+struct LzRun {
+  int32_t node = kNone;  // the node in the run's place, kNone outside a run
+  int32_t last = kNone;  // the run's latest node, which takes the place at the end
+  int32_t* head = nullptr;
+};
+
+void RunEnd(LzNode* nodes, LzRun* run) {
+  if (run->node == kNone) return;
+  if (run->last != run->node) TreeReplace(nodes, run->node, run->last);
+  run->node = kNone;
+}
+
+// The search of one window position: the tree, the heads and the run.
+struct LzSearch {
+  LzNode* nodes;
+  uint64_t* keys;
+  LzHeads* heads;
+  LzRun run;
+};
+
+// Node r leaves the window and takes the string at p (limit bytes before the end); returns the
+// longest match met, as the tree's walk gives it.
+LzMatch SearchAt(LzSearch* search, const uint8_t* in, int32_t p, int32_t r, int32_t limit) {
+  LzNode* nodes = search->nodes;
+  LzRun& run = search->run;
+  if (r == run.node) RunEnd(nodes, &run);  // the place goes on before its node's turn to leave
+  TreeRemove(nodes, r);
+  if (limit == kMaxMatch) {
+    // Within a run one new byte decides; a run begins where eighteen bytes are equal.
+    const bool repeats =
+        run.node != kNone ? in[p + 16] == in[p + 15] : SameString(in + p - 1, in + p);
+    const int32_t before = (r + kLzWindow - 1) % kLzWindow;
+    if (repeats) {
+      if (run.node == kNone) {
+        run.node = before;
+        run.head = &search->heads->position[StringHash(in + p)];
+      }
+      nodes[r].parent = kNone;
+      search->keys[r] = search->keys[before];
+      run.last = r;
+      *run.head = p;
+      return LzMatch{kMaxMatch, before};
+    }
+    RunEnd(nodes, &run);
+    search->keys[r] = __builtin_bswap64(ReadU64(in + p));
+    return TreeInsertWhole(nodes, search->keys, search->heads, in, p, r);
+  }
+  RunEnd(nodes, &run);
+  return TreeInsert<false>(nodes, search->keys, in, p, r, limit);
 }
 
 // The growing output block of the compressor.
@@ -430,6 +501,8 @@ int32_t LzCompress(const void* data, int32_t length, MemHandle* handleOut, const
 
   LzGroup group;
   GroupStart(&group);
+  LzSearch search{nodes, tree.key, &heads, {}};
+  if (length >= kMaxMatch) tree.key[0] = __builtin_bswap64(ReadU64(in));
   LzMatch match{0, 0};
   int32_t p = 0, r = 0, advance = 0, steps = 0;
   bool failed = false;
@@ -437,14 +510,9 @@ int32_t LzCompress(const void* data, int32_t length, MemHandle* handleOut, const
     for (int32_t k = 0; k < advance; ++k) {
       ++p;
       r = (r + 1) % kLzWindow;
-      TreeRemove(nodes, r);
-      int32_t limit = std::min(kMaxMatch, length - p);
-      // Past the end nothing is coded any more, so nothing need be searched. Near the end the
-      // strings are cut short and only the walk compares them as the tree does.
-      if (limit == kMaxMatch)
-        match = TreeInsertWhole(nodes, &heads, in, p, r);
-      else if (limit > 0)
-        match = TreeInsert<false>(nodes, in, p, r, limit);
+      // Past the end nothing is coded any more, so nothing need be searched.
+      const int32_t limit = std::min(kMaxMatch, length - p);
+      if (limit > 0) match = SearchAt(&search, in, p, r, limit);
     }
     if (p >= length) break;
     if (match.length >= 2) {

@@ -150,6 +150,13 @@ TEST(LzCompress, GivesThePlainSearchTreesStream) {
   for (int32_t i = 0; i < 40000; ++i)
     rows.push_back(static_cast<uint8_t>((i % 640) / 3 + (i / 2560) % 4));
   inputs.push_back(rows);
+  // Runs of one byte longer than the window between other bytes, the runs' string met again.
+  Bytes longRuns;
+  for (int32_t run : {5000, 100, 4095, 4096, 9000, 30}) {
+    for (int32_t i = 0; i < 200; ++i) longRuns.push_back(static_cast<uint8_t>(rng() % 4));
+    longRuns.insert(longRuns.end(), static_cast<size_t>(run), 0);
+  }
+  inputs.push_back(longRuns);
   for (const Bytes& in : inputs) {
     ASSERT_EQ(Compress(in), LzOracleCompress(in.data(), static_cast<int32_t>(in.size())))
         << "size " << in.size();
