@@ -97,21 +97,9 @@ void EffMosaic(void* dst, int32_t dstWidth, int32_t dstHeight, int32_t dx, int32
   if (w < 1 || h < 1) return;
 
   if ((level & 0xFF) == 0) {
-    BltCompose({.dst = dst,
-                .dstWidth = dstWidth,
-                .dstHeight = dstHeight,
-                .src = src,
-                .srcWidth = srcWidth,
-                .srcHeight = srcHeight,
-                .srcX = int32_t(s1x),
-                .srcY = int32_t(s1y),
-                .x = int32_t(d1x),
-                .y = int32_t(d1y),
-                .clipX0 = int32_t(d1x),
-                .clipY0 = int32_t(d1y),
-                .clipX1 = int32_t(d2x),
-                .clipY1 = int32_t(d2y),
-                .opacity = alpha});
+    // A level of 0 is the plain copy.
+    EffScaleCopy(dst, dstWidth, dstHeight, src, srcWidth, srcHeight, s1x, s1y, d1x, d1y, d2x, d2y,
+                 alpha, 0);
     return;
   }
 
@@ -122,12 +110,7 @@ void EffMosaic(void* dst, int32_t dstWidth, int32_t dstHeight, int32_t dx, int32
   st.step = c * gMosaicSteps[(level & 0xFF) / 4] / gMosaicSteps[0];
   st.dstWidth = int32_t(w);
   st.dstHeight = int32_t(h);
-  st.srcRowBytes = ptrdiff_t(srcWidth) * 4;
-  st.dstRowBytes = ptrdiff_t(dstWidth) * 4;
-  st.src = static_cast<const uint8_t*>(src) + s1y * st.srcRowBytes + s1x * 4;
-  st.dst = static_cast<uint8_t*>(dst) + d1y * st.dstRowBytes + d1x * 4;
-  st.alpha = alpha & 0xFF;
-  st.alphaRow = gBlendTable[st.alpha];
+  EffScaleSetAreas(&st, dst, dstWidth, d1x, d1y, src, srcWidth, s1x, s1y, alpha);
   if (st.alpha == 255)
     EffMosaicLoop<false>();
   else

@@ -1,4 +1,4 @@
-// The prepared state shared by the stretched copy and the mosaic copy.
+// The prepared state and the common steps of the stretched copy and the mosaic copy.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -18,3 +18,13 @@ struct EffScaleState {
   int64_t step;             // mosaic: the step per pixel
 };
 extern EffScaleState gEffScaleState;
+
+// The plain copy either takes where the area needs no scaling: the source from (sx, sy) onto the
+// clipped destination rectangle (x1, y1)-(x2, y2), with the opacity and the source alpha.
+void EffScaleCopy(void* dst, int32_t dstWidth, int32_t dstHeight, const void* src, int32_t srcWidth,
+                  int32_t srcHeight, int64_t sx, int64_t sy, int64_t x1, int64_t y1, int64_t x2,
+                  int64_t y2, int32_t alpha, int32_t useSrcAlpha);
+// The state's pictures: their row sizes, the first pixel of the source area at (sx, sy) and of the
+// destination area at (x, y), and the alpha with its blend row.
+void EffScaleSetAreas(EffScaleState* st, void* dst, int32_t dstWidth, int64_t x, int64_t y,
+                      const void* src, int32_t srcWidth, int64_t sx, int64_t sy, int32_t alpha);

@@ -16,8 +16,6 @@
 #include "effect/lanes.h"
 #include "effect/scale.h"
 
-EffScaleState gEffScaleState;
-
 namespace {
 
 constexpr uint32_t kStretchSrcAlpha = 1, kStretchAlpha = 2;
@@ -50,65 +48,51 @@ inline void EffStretchPixel(const EffScaleState& st, int32_t* const* B, int32_t*
   }
 }
 
-// One destination row from one source row. A source column is addressed only when drawn.
-template <uint32_t Form, bool Expand>
-inline void EffStretchRow(const EffScaleState& st, int32_t* const* B, int32_t* const* L, uint8_t* d,
-                          const uint8_t* s) {
-  const int32_t sw = st.srcWidth, dw = st.dstWidth;
+// The nearest-neighbour walk of one axis from `from` source positions onto `to` destination
+// positions: at(destination, source) for every destination position. Expanding shows source
+// floor(j x from / to); reducing, the first source position that falls into position j.
+template <bool Expand, class AtFn>
+inline void EffStretchWalk(int32_t from, int32_t to, AtFn&& at) {
   int32_t acc = 0;
   if constexpr (Expand) {
-    int32_t col = 0;
-    for (int32_t j = 0; j < dw; ++j) {
-      EffStretchPixel<Form>(st, B, L, d + ptrdiff_t(j) * 4, s + ptrdiff_t(col) * 4);
-      acc += sw;
-      if (acc >= dw) {
-        acc -= dw;
-        ++col;
+    int32_t src = 0;
+    for (int32_t j = 0; j < to; ++j) {
+      at(j, src);
+      acc += from;
+      if (acc >= to) {
+        acc -= to;
+        ++src;
       }
     }
   } else {
     int32_t j = 0;
     bool begins = true;
-    for (int32_t c = 0; c < sw; ++c) {
-      if (begins) EffStretchPixel<Form>(st, B, L, d + ptrdiff_t(j) * 4, s + ptrdiff_t(c) * 4);
-      acc += dw;
-      begins = acc >= sw;
+    for (int32_t src = 0; src < from; ++src) {
+      if (begins) at(j, src);
+      acc += to;
+      begins = acc >= from;
       if (begins) {
-        acc -= sw;
+        acc -= from;
         ++j;
       }
     }
   }
 }
 
-// The source column of every destination column, by the accumulator rules of EffStretchRow.
+// One destination row from one source row. A source column is addressed only when drawn.
+template <uint32_t Form, bool Expand>
+inline void EffStretchRow(const EffScaleState& st, int32_t* const* B, int32_t* const* L, uint8_t* d,
+                          const uint8_t* s) {
+  EffStretchWalk<Expand>(st.srcWidth, st.dstWidth, [&](int32_t j, int32_t col) {
+    EffStretchPixel<Form>(st, B, L, d + ptrdiff_t(j) * 4, s + ptrdiff_t(col) * 4);
+  });
+}
+
+// The source column of every destination column, by the same walk as EffStretchRow.
 template <bool Expand>
 void EffStretchColumns(const EffScaleState& st, int32_t* columns) {
-  const int32_t sw = st.srcWidth, dw = st.dstWidth;
-  int32_t acc = 0;
-  if constexpr (Expand) {
-    int32_t col = 0;
-    for (int32_t j = 0; j < dw; ++j) {
-      columns[j] = col;
-      acc += sw;
-      if (acc >= dw) {
-        acc -= dw;
-        ++col;
-      }
-    }
-  } else {
-    int32_t j = 0;
-    bool begins = true;
-    for (int32_t c = 0; c < sw; ++c) {
-      if (begins) columns[j] = c;
-      acc += dw;
-      begins = acc >= sw;
-      if (begins) {
-        acc -= sw;
-        ++j;
-      }
-    }
-  }
+  EffStretchWalk<Expand>(st.srcWidth, st.dstWidth,
+                         [&](int32_t j, int32_t col) { columns[j] = col; });
 }
 
 // The widest destination the vector form of the plain stretched copy takes; wider ones go pixel
@@ -119,33 +103,11 @@ int32_t gEffStretchColumns[kStretchColumnsMax];
 // Calls row(destination row, source row) for every destination row, by the vertical rules.
 template <class RowFn>
 void EffStretchRows(const EffScaleState& st, RowFn&& row) {
-  const int32_t sh = st.srcHeight, dh = st.dstHeight;
-  int32_t acc = 0;
-  if (sh == dh) {
-    for (int32_t i = 0; i < dh; ++i) row(i, i);
-  } else if (sh < dh) {
-    int32_t src = 0;
-    for (int32_t i = 0; i < dh; ++i) {
-      row(i, src);
-      acc += sh;
-      if (acc >= dh) {
-        acc -= dh;
-        ++src;
-      }
-    }
-  } else {
-    int32_t dstRow = 0;
-    bool begins = true;
-    for (int32_t r = 0; r < sh; ++r) {
-      if (begins) row(dstRow, r);
-      acc += dh;
-      begins = acc >= sh;
-      if (begins) {
-        acc -= sh;
-        ++dstRow;
-      }
-    }
-  }
+  // Equal heights walk as an expansion: every row shows its own.
+  if (st.srcHeight <= st.dstHeight)
+    EffStretchWalk<true>(st.srcHeight, st.dstHeight, row);
+  else
+    EffStretchWalk<false>(st.srcHeight, st.dstHeight, row);
 }
 
 // The plain copy in the vector form: the column map once per call, each row gathered through it,
@@ -243,22 +205,8 @@ void EffStretch(void* dst, int32_t dstWidth, int32_t dstHeight, int32_t dx1, int
   const int64_t fw = c2x - c1x + 1, fh = c2y - c1y + 1;
 
   if (sw == fw && sh == fh) {
-    BltCopy({.dst = dst,
-             .dstWidth = dstWidth,
-             .dstHeight = dstHeight,
-             .src = src,
-             .srcWidth = srcWidth,
-             .srcHeight = srcHeight,
-             .srcX = int32_t(s1x),
-             .srcY = int32_t(s1y),
-             .useSrcAlpha = useSrcAlpha,
-             .x = int32_t(c1x),
-             .y = int32_t(c1y),
-             .clipX0 = int32_t(c1x),
-             .clipY0 = int32_t(c1y),
-             .clipX1 = int32_t(c2x),
-             .clipY1 = int32_t(c2y),
-             .opacity = alpha});
+    EffScaleCopy(dst, dstWidth, dstHeight, src, srcWidth, srcHeight, s1x, s1y, c1x, c1y, c2x, c2y,
+                 alpha, useSrcAlpha);
     return;
   }
 
@@ -267,12 +215,7 @@ void EffStretch(void* dst, int32_t dstWidth, int32_t dstHeight, int32_t dx1, int
   st.srcHeight = int32_t(sh);
   st.dstWidth = int32_t(fw);
   st.dstHeight = int32_t(fh);
-  st.srcRowBytes = ptrdiff_t(srcWidth) * 4;
-  st.dstRowBytes = ptrdiff_t(dstWidth) * 4;
-  st.src = static_cast<const uint8_t*>(src) + s1y * st.srcRowBytes + s1x * 4;
-  st.dst = static_cast<uint8_t*>(dst) + c1y * st.dstRowBytes + c1x * 4;
-  st.alpha = alpha & 0xFF;
-  st.alphaRow = gBlendTable[st.alpha];
+  EffScaleSetAreas(&st, dst, dstWidth, c1x, c1y, src, srcWidth, s1x, s1y, alpha);
   const uint32_t form =
       (useSrcAlpha ? kStretchSrcAlpha : 0) | (st.alpha != 255 ? kStretchAlpha : 0);
   gEffStretchLoops[form + (sw < fw ? 4 : 0)]();

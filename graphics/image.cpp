@@ -15,21 +15,7 @@
 #include "platform/plat_box.h"
 #include "platform/plat_sys.h"
 
-namespace {
-
-constexpr int32_t kInfoBytes = 64;
-
-// The scratch picture of load-and-copy; not one of the script's banks.
-GrpBank gLoadScratch;
-
-// A found picture file: its name with the extension that exists and its kind of folder.
-struct PictureFile {
-  char name[kFilePathSize];
-  int32_t folder;  // kFileKindG00 or kFileKindPdt; 0 when neither exists
-};
-
-// Tries "g00", then "pdt"; the name keeps the extension last tried.
-bool FindPicture(const char* name, PictureFile* f) {
+bool ImgFindPicture(const char* name, ImgPictureFile* f) {
   StrCopyLimit(f->name, name, kFilePathSize);
   FileSetExt(f->name, "g00");
   if (PakFileExists(nullptr, f->name, kFileBaseData, kFileKindG00)) {
@@ -41,6 +27,13 @@ bool FindPicture(const char* name, PictureFile* f) {
   return f->folder != 0;
 }
 
+namespace {
+
+constexpr int32_t kInfoBytes = 64;
+
+// The scratch picture of load-and-copy; not one of the script's banks.
+GrpBank gLoadScratch;
+
 void MarkSeen(const char* name) {
   if (gCgAutoMark) CgMarkSeen(name, 1);
 }
@@ -51,7 +44,7 @@ struct FileImage {
   int32_t size;
 };
 
-bool ReadWhole(const PictureFile& f, FileImage* image) {
+bool ReadWhole(const ImgPictureFile& f, FileImage* image) {
   image->block = MemBlock{};
   image->size = PakReadFile(nullptr, f.name, &image->block.handle, &image->block.data,
                             kFileBaseData, f.folder);
@@ -63,7 +56,7 @@ bool ReadWhole(const PictureFile& f, FileImage* image) {
 void FreeImage(FileImage* image) { MemFree(&image->block.handle, &image->block.data); }
 
 // The picture's size from its header; false when it is not a usable size.
-bool PictureSize(const PictureFile& f, const FileImage& image, int32_t* width, int32_t* height) {
+bool PictureSize(const ImgPictureFile& f, const FileImage& image, int32_t* width, int32_t* height) {
   int32_t type = 0, mask = 0;
   if (f.folder == kFileKindG00) {
     G00ReadInfo(image.block.data, image.size, &type, width, height);
@@ -76,7 +69,7 @@ bool PictureSize(const PictureFile& f, const FileImage& image, int32_t* width, i
 // Decodes into the bank record: in place when the sizes agree, else through a temporary picture
 // composed at (0, 0).
 // The decoder's result: 0 nothing decoded, 1 decoded, 2 a G00 whose pixels end early.
-int32_t DecodeInto(GrpBank* b, const PictureFile& f, const FileImage& image, int32_t width,
+int32_t DecodeInto(GrpBank* b, const ImgPictureFile& f, const FileImage& image, int32_t width,
                    int32_t height) {
   const int32_t room = b->width * b->height * 4;
   int32_t w = 0, h = 0, mask = 0;
@@ -123,8 +116,8 @@ void ReportUnreadable(const char* name) {
 // when the picture is missing or unreadable, after the box.
 bool LoadInto(GrpBank* b, const char* name, bool screen) {
   MarkSeen(name);
-  PictureFile f;
-  if (!FindPicture(name, &f)) {
+  ImgPictureFile f;
+  if (!ImgFindPicture(name, &f)) {
     ImgFileBox(kTxtFileMissing, f.name);
     return false;
   }
@@ -153,8 +146,8 @@ void ImgFileBox(const char* format, const char* name) {
 
 int32_t ImgReadFileInfo(const char* name, int32_t* kind, int32_t* width, int32_t* height) {
   *kind = *width = *height = 0;
-  PictureFile f;
-  if (!FindPicture(name, &f)) {
+  ImgPictureFile f;
+  if (!ImgFindPicture(name, &f)) {
     ImgFileBox(kTxtFileMissing, f.name);
     return 0;
   }
@@ -175,14 +168,14 @@ int32_t ImgReadFileInfo(const char* name, int32_t* kind, int32_t* width, int32_t
 }
 
 int32_t ImgFileExists(const char* name) {
-  PictureFile f;
-  return FindPicture(name, &f) ? 1 : 0;
+  ImgPictureFile f;
+  return ImgFindPicture(name, &f) ? 1 : 0;
 }
 
 void ImgLoad(GrpImage* image, const char* name) {
   MarkSeen(name);
-  PictureFile f;
-  if (!FindPicture(name, &f)) {
+  ImgPictureFile f;
+  if (!ImgFindPicture(name, &f)) {
     ImgFileBox(kTxtFileMissing, f.name);
     return;
   }

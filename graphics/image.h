@@ -4,8 +4,17 @@
 #pragma once
 #include <cstdint>
 
+#include "core/services/file.h"
 #include "graphics/g00.h"
 #include "script/saveblock.h"
+
+// A found picture file: its name with the extension that exists and its kind of folder.
+struct ImgPictureFile {
+  char name[kFilePathSize];
+  int32_t folder;  // kFileKindG00 or kFileKindPdt; 0 when neither exists
+};
+// Tries "g00", then "pdt"; the name keeps the extension last tried.
+bool ImgFindPicture(const char* name, ImgPictureFile* f);
 
 // The box about a data file that is missing (kTxtFileMissing) or cannot be read
 // (kTxtFileUnreadable), the name filled in; captioned "ファイルエラー".

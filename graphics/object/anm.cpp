@@ -8,6 +8,7 @@
 #include "core/services/pak.h"
 #include "core/services/sjis.h"
 #include "core/window/pacing.h"
+#include "graphics/cachename.h"
 #include "graphics/image.h"
 #include "graphics/object/object.h"
 #include "graphics/sprite.h"
@@ -229,12 +230,6 @@ int32_t CutFrames(AnmFile* f, const GrpImage& picture) {
   return cuts;
 }
 
-bool AnyInUse() {
-  for (int32_t i = 0; i < kAnmSlots; ++i)
-    if (gAnmNames[i].count != 0) return true;
-  return false;
-}
-
 }  // namespace
 
 void AnmClearSlot(int32_t slot) {
@@ -252,60 +247,23 @@ void AnmFreeSlots() {
 }
 
 void AnmRelease(int32_t slot, int32_t force) {
-  if (!InRange(slot)) return;
-  int32_t& count = gAnmNames[slot].count;
-  if (count > INT32_MIN) --count;
-  if (count > 0 && force != 1) return;
+  if (!InRange(slot) || !CacheNameDrop(&gAnmNames[slot], force)) return;
   MemFree(&gAnmFiles[slot].file.handle, &gAnmFiles[slot].file.data);
   ImgFree(&gAnmFiles[slot].cuts);
   AnmClearSlot(slot);
 }
 
-void AnmReloadSlots() {
-  for (int32_t i = 0; i < kAnmSlots; ++i) {
-    CacheName& slot = gAnmNames[i];
-    if (slot.count == 0) continue;
-    slot.name[kCacheNameSize - 1] = '\0';
-    char name[kCacheNameSize];
-    StrCopyLimit(name, slot.name, sizeof name);
-    AnmLoad(i, name, 0);
-  }
-}
+void AnmReloadSlots() { CacheNameReload(gAnmNames, kAnmSlots, AnmLoad); }
 
-int32_t AnmFind(const char* name) {
-  if (!name) return -1;
-  const bool fits = StrSize(name) <= kCacheNameSize;
-  char wanted[kCacheNameSize];
-  StrCopyLimit(wanted, name, sizeof wanted);
-  StrChangeCase(wanted, 1);
-  for (int32_t i = 0; i < kAnmSlots; ++i) {
-    CacheName& slot = gAnmNames[i];
-    if (slot.count == 0) continue;
-    slot.name[kCacheNameSize - 1] = '\0';
-    StrChangeCase(slot.name, 1);
-    if (!fits || StrCompare(slot.name, wanted) != 0) continue;
-    if (slot.count < INT32_MAX) ++slot.count;  // a count from a saved game may be anything
-    return i;
-  }
-  return -1;
-}
+int32_t AnmFind(const char* name) { return CacheNameFind(gAnmNames, kAnmSlots, name); }
 
-int32_t AnmFindFree() {
-  for (int32_t i = 0; i < kAnmSlots; ++i)
-    if (gAnmNames[i].count == 0) return i;
-  return -1;
-}
+int32_t AnmFindFree() { return CacheNameFreeSlot(gAnmNames, kAnmSlots); }
 
 int32_t AnmLoad(int32_t slot, const char* name, int32_t share) {
   if (!name) return -1;
-  bool upper = false;
-  if (share == 1) {
-    const int32_t found = AnmFind(name);
-    if (found >= 0) return found;
-    upper = AnyInUse();
-  }
-  if (slot == -1) slot = AnmFindFree();
-  if (!InRange(slot)) return -1;
+  const CacheNamePick pick = CacheNamePickSlot(gAnmNames, kAnmSlots, slot, name, share);
+  if (pick.shared || pick.slot < 0) return pick.slot;
+  slot = pick.slot;
   AnmFile& f = gAnmFiles[slot];
   MemFree(&f.file.handle, &f.file.data);
   ImgFree(&f.cuts);
@@ -332,11 +290,7 @@ int32_t AnmLoad(int32_t slot, const char* name, int32_t share) {
   }
   f.cuts.kind = kImgParts;
   f.cuts.width = f.cuts.height = 0;
-  if (share == 1) {
-    gAnmNames[slot].count = 1;
-    StrCopyLimit(gAnmNames[slot].name, name, kCacheNameSize);
-    if (upper) StrChangeCase(gAnmNames[slot].name, 1);
-  }
+  if (share == 1) CacheNameHold(&gAnmNames[slot], name, pick);
   return slot;
 }
 
@@ -563,6 +517,25 @@ void AnmPlayerStep(int32_t object, int32_t instance) {
   p->noChange = 0;
 }
 
+namespace {
+
+// The slot's file while the player walks one of its animations; null while the slot has no cuts,
+// and null with the player marked invalid for a slot out of range or an animation it lacks.
+const AnmFile* WalkedFile(int32_t slot, const AnmCursor& cursor, AnmPlayer* player) {
+  if (!InRange(slot)) {
+    player->mode = kAnmInvalid;
+    return nullptr;
+  }
+  if (!HasCuts(slot)) return nullptr;
+  if (!ValidAnimation(slot, cursor.animation)) {
+    player->mode = kAnmInvalid;
+    return nullptr;
+  }
+  return &gAnmFiles[slot];
+}
+
+}  // namespace
+
 void AnmCalcRects(int32_t slot, const DispObj* d, DispPartRects* list, const AnmCursor* cursor,
                   AnmPlayer* player) {
   if (player->mode == kAnmStill) {
@@ -570,16 +543,9 @@ void AnmCalcRects(int32_t slot, const DispObj* d, DispPartRects* list, const Anm
     return;
   }
   list->count = 0;
-  if (!InRange(slot)) {
-    player->mode = kAnmInvalid;
-    return;
-  }
-  if (!HasCuts(slot)) return;
-  if (!ValidAnimation(slot, cursor->animation)) {
-    player->mode = kAnmInvalid;
-    return;
-  }
-  const AnmFile& file = gAnmFiles[slot];
+  const AnmFile* walked = WalkedFile(slot, *cursor, player);
+  if (!walked) return;
+  const AnmFile& file = *walked;
   WalkGroup(file, player->mode, *cursor, [&](int32_t k) {
     const int32_t* fr = FrameRecord(file, k);
     DispObjCalcPartRect(&file.cuts, d, list, list->count, fr[kAnmFrameCut], fr[kAnmFrameDx],
@@ -594,16 +560,9 @@ void AnmDraw(int32_t slot, const DispObj* d, const AnmCursor* cursor, AnmPlayer*
     AnmDrawFrame(slot, player->stillFrame, d);
     return;
   }
-  if (!InRange(slot)) {
-    player->mode = kAnmInvalid;
-    return;
-  }
-  if (!HasCuts(slot)) return;
-  if (!ValidAnimation(slot, cursor->animation)) {
-    player->mode = kAnmInvalid;
-    return;
-  }
-  const AnmFile& file = gAnmFiles[slot];
+  const AnmFile* walked = WalkedFile(slot, *cursor, player);
+  if (!walked) return;
+  const AnmFile& file = *walked;
   WalkGroup(file, player->mode, *cursor, [&](int32_t k) {
     const int32_t* fr = FrameRecord(file, k);
     DispObjDraw(&file.cuts, d, 0, fr[kAnmFrameCut], fr[kAnmFrameDx], fr[kAnmFrameDy]);

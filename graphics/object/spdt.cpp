@@ -49,24 +49,6 @@ int32_t Count(const SpdtPlayer& p) { return std::clamp(p.count, 0, kSpdtFrameMax
 // A frame's name, terminated, into a buffer of the field's size.
 void FrameName(const SpdtFrame& f, char* out) { StrCopyLimit(out, f.name, kCacheNameSize); }
 
-// A picture file: the name with the extension found and its folder (0 when neither exists).
-struct PictureFile {
-  char name[kFilePathSize];
-  int32_t folder;
-};
-
-bool FindPicture(const char* name, PictureFile* f) {
-  StrCopyLimit(f->name, name, kFilePathSize);
-  FileSetExt(f->name, "g00");
-  if (PakFileExists(nullptr, f->name, kFileBaseData, kFileKindG00)) {
-    f->folder = kFileKindG00;
-    return true;
-  }
-  FileSetExt(f->name, "pdt");
-  f->folder = PakFileExists(nullptr, f->name, kFileBaseData, kFileKindPdt) ? kFileKindPdt : 0;
-  return f->folder != 0;
-}
-
 // A picture file read whole and its header: the size (refused when not 1..kGrpMaxSide) and the
 // alpha information.
 struct Picture {
@@ -78,8 +60,8 @@ struct Picture {
 
 enum class Read { Ok, Missing, Unreadable };
 
-Read ReadPicture(const char* name, PictureFile* f, Picture* p) {
-  if (!name || !FindPicture(name, f)) return Read::Missing;
+Read ReadPicture(const char* name, ImgPictureFile* f, Picture* p) {
+  if (!name || !ImgFindPicture(name, f)) return Read::Missing;
   p->size = PakReadFile(nullptr, f->name, &p->file.handle, &p->file.data, kFileBaseData, f->folder);
   bool ok = p->size > 0 && p->file.data;
   if (ok && f->folder == kFileKindG00) {
@@ -98,7 +80,7 @@ Read ReadPicture(const char* name, PictureFile* f, Picture* p) {
   return Read::Unreadable;
 }
 
-void ReportRead(Read r, const char* name, const PictureFile& f) {
+void ReportRead(Read r, const char* name, const ImgPictureFile& f) {
   if (r == Read::Unreadable) {
     ImgFileBox(kTxtFileUnreadable, f.name);
     return;
@@ -262,7 +244,7 @@ int32_t SpdtLoad(int32_t slot, const char* name, int32_t expand, int32_t share) 
   if (slot == -1) slot = SpdtFindFree();
   if (gCgAutoMark && name) CgMarkSeen(name, 1);
   if (!ValidSlot(slot)) return -1;
-  PictureFile f{};
+  ImgPictureFile f{};
   Picture p;
   const Read r = ReadPicture(name, &f, &p);
   if (r != Read::Ok) {
@@ -698,7 +680,7 @@ bool SpdtReadPlayer(int32_t player, SpdtPlayer* out) {
 
 void SpdtReplayEntry(const char* name, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t bank,
                      int32_t dx1, int32_t dy1, int32_t dx2, int32_t dy2, int32_t kind) {
-  PictureFile f{};
+  ImgPictureFile f{};
   Picture p;
   const Read r = ReadPicture(name, &f, &p);
   if (r != Read::Ok) {
