@@ -137,6 +137,25 @@ void BltCopy(BltCopyParams p) {
   BltLoopMember(0, (p.useSrcAlpha ? kBltSrcAlpha : 0) | (opacity != 255 ? kBltOpacity : 0))();
 }
 
+BltCopyParams BltCopyOf(const BltParams& p) {
+  return BltCopyParams{.dst = p.dst,
+                       .dstWidth = p.dstWidth,
+                       .dstHeight = p.dstHeight,
+                       .src = p.src,
+                       .srcWidth = p.srcWidth,
+                       .srcHeight = p.srcHeight,
+                       .srcX = p.srcX,
+                       .srcY = p.srcY,
+                       .useSrcAlpha = p.useSrcAlpha,
+                       .x = p.x,
+                       .y = p.y,
+                       .clipX0 = p.clipX0,
+                       .clipY0 = p.clipY0,
+                       .clipX1 = p.clipX1,
+                       .clipY1 = p.clipY1,
+                       .opacity = p.opacity};
+}
+
 void BltSwapRect(void* dst, int32_t dstWidth, int32_t dstHeight, int32_t dstX, int32_t dstY,
                  void* src, int32_t srcWidth, int32_t srcHeight, int32_t x1, int32_t y1, int32_t x2,
                  int32_t y2) {

@@ -91,6 +91,8 @@ extern BltState gBltState;
 
 void BltCompose(BltParams p);
 void BltCopy(BltCopyParams p);
+// The plain copy a compose record asks for when it has no effect: its placement and opacity.
+BltCopyParams BltCopyOf(const BltParams& p);
 // Exchanges the inclusive source rectangle (x1, y1)-(x2, y2) (corners in any order) with the area
 // at (dstX, dstY) of the destination, both clipped to their pictures.
 void BltSwapRect(void* dst, int32_t dstWidth, int32_t dstHeight, int32_t dstX, int32_t dstY,

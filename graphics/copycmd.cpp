@@ -109,19 +109,9 @@ void GrpCmdCopy(ScriptContext*, ScriptState* state) {
 void GrpCmdFill(ScriptContext*, ScriptState* state) {
   const int32_t kind = GrpCmdBaseKind(gCmdOpcode);
   const Layout* l = FillLayout(kind, gCmdOverload);
-  if (!l) {
-    gCmdUnhandled = 1;
-    return;
-  }
-  ScriptReadCmdArgs(state, l->signature);
-  GrpStkEntry e = GrpStkNewEntry(gCmdOpcode);
-  int32_t at = 0;
-  if (l->rect) {
-    ReadRect(&e.dx1, &e.dy1, &e.dx2, &e.dy2);
-    at = 4;
-  }
-  e.dstBank = ScriptArgInt(at++);
-  if (!l->rect) BankRect(e.dstBank, &e.dx1, &e.dy1, &e.dx2, &e.dy2, nullptr, nullptr);
+  GrpStkEntry e;
+  int32_t at = GrpReadAreaArgs(state, l ? l->signature : nullptr, l && l->rect, &e);
+  if (at < 0) return;
   e.red = ScriptArgInt(at++);
   e.green = ScriptArgInt(at++);
   e.blue = ScriptArgInt(at++);

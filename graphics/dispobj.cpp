@@ -55,59 +55,54 @@ void MarkList(const DispPartRects* l) {
 
 void DrawPixels(const void* pixels, int32_t width, int32_t height, int32_t useSrcAlpha,
                 const DispObj* d, int32_t plain, int32_t x, int32_t y, const uint8_t* mask) {
+  BltParams p = DrawOnto(pixels, width, height, 0, 0, x, y, gDrawClip);
+  p.useSrcAlpha = useSrcAlpha;
+  p.opacity = d->opacity;
   if (plain) {
-    BltCopy(BltCopyParams{.dst = gDrawTarget.pixels,
-                          .dstWidth = gDrawTarget.width,
-                          .dstHeight = gDrawTarget.height,
-                          .src = pixels,
-                          .srcWidth = width,
-                          .srcHeight = height,
-                          .useSrcAlpha = useSrcAlpha,
-                          .x = x,
-                          .y = y,
-                          .clipX0 = gDrawClip.x1,
-                          .clipY0 = gDrawClip.y1,
-                          .clipX1 = gDrawClip.x2,
-                          .clipY1 = gDrawClip.y2,
-                          .opacity = d->opacity});
+    BltCopy(BltCopyOf(p));
     return;
   }
-  BltCompose(BltParams{.dst = gDrawTarget.pixels,
-                       .dstWidth = gDrawTarget.width,
-                       .dstHeight = gDrawTarget.height,
-                       .src = pixels,
-                       .srcWidth = width,
-                       .srcHeight = height,
-                       .useSrcAlpha = useSrcAlpha,
-                       .x = x,
-                       .y = y,
-                       .clipX0 = gDrawClip.x1,
-                       .clipY0 = gDrawClip.y1,
-                       .clipX1 = gDrawClip.x2,
-                       .clipY1 = gDrawClip.y2,
-                       .mask = mask,
-                       .maskShift = d->maskShift,
-                       .maskLevel = d->maskLevel,
-                       .maskWidth = d->maskWidth,
-                       .maskHeight = d->maskHeight,
-                       .maskOriginX = d->maskOriginX,
-                       .maskOriginY = d->maskOriginY,
-                       .maskInvert = d->maskInvert,
-                       .mono = d->mono,
-                       .nega = d->nega,
-                       .tintR = d->tintR,
-                       .tintG = d->tintG,
-                       .tintB = d->tintB,
-                       .tintLevel = d->tintLevel,
-                       .toneR = d->toneR,
-                       .toneG = d->toneG,
-                       .toneB = d->toneB,
-                       .brightness = d->brightness,
-                       .opacity = d->opacity,
-                       .mode = d->blendMode});
+  p.mask = mask;
+  p.maskShift = d->maskShift;
+  p.maskLevel = d->maskLevel;
+  p.maskWidth = d->maskWidth;
+  p.maskHeight = d->maskHeight;
+  p.maskOriginX = d->maskOriginX;
+  p.maskOriginY = d->maskOriginY;
+  p.maskInvert = d->maskInvert;
+  p.mono = d->mono;
+  p.nega = d->nega;
+  p.tintR = d->tintR;
+  p.tintG = d->tintG;
+  p.tintB = d->tintB;
+  p.tintLevel = d->tintLevel;
+  p.toneR = d->toneR;
+  p.toneG = d->toneG;
+  p.toneB = d->toneB;
+  p.brightness = d->brightness;
+  p.mode = d->blendMode;
+  BltCompose(p);
 }
 
 }  // namespace
+
+BltParams DrawOnto(const void* pixels, int32_t width, int32_t height, int32_t sx, int32_t sy,
+                   int32_t x, int32_t y, const DirtyRect& clip) {
+  return BltParams{.dst = gDrawTarget.pixels,
+                   .dstWidth = gDrawTarget.width,
+                   .dstHeight = gDrawTarget.height,
+                   .src = pixels,
+                   .srcWidth = width,
+                   .srcHeight = height,
+                   .srcX = sx,
+                   .srcY = sy,
+                   .x = x,
+                   .y = y,
+                   .clipX0 = clip.x1,
+                   .clipY0 = clip.y1,
+                   .clipX1 = clip.x2,
+                   .clipY1 = clip.y2};
+}
 
 const uint8_t* ImgSpriteSlot(const GrpImage* image, int32_t part, int32_t* size) {
   *size = 0;

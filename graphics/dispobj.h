@@ -32,6 +32,12 @@ struct DrawTarget {
 extern DrawTarget gDrawTarget;
 extern DirtyRect gDrawClip;
 
+struct BltParams;
+// The compositor's record of a picture drawn into gDrawTarget: its pixel (sx, sy) lands on (x, y),
+// clipped to `clip`; opaque, without source alpha or any effect until the caller adds them.
+BltParams DrawOnto(const void* pixels, int32_t width, int32_t height, int32_t sx, int32_t sy,
+                   int32_t x, int32_t y, const DirtyRect& clip);
+
 void DispObjInit(DispObj* d, int32_t part, int32_t x, int32_t y, int32_t shown, int32_t* partCount);
 void DispObjCalcRect(const GrpImage* image, DispObj* d, int32_t part, int32_t dx, int32_t dy);
 void DispObjCalcPartRect(const GrpImage* image, const DispObj* d, DispPartRects* list,

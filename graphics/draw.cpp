@@ -45,6 +45,29 @@ int32_t Far(int32_t at, int32_t first, int32_t last) {
       std::clamp<int64_t>(int64_t{at} + last - first, INT32_MIN, INT32_MAX));
 }
 
+// The source rectangle of an outside picture, ordered, (-1, -1, -1, -1) standing for the whole
+// picture; false when none of it lies on the picture.
+bool PixelsRect(int32_t width, int32_t height, int32_t* x1, int32_t* y1, int32_t* x2, int32_t* y2) {
+  if (*x1 == -1 && *y1 == -1 && *x2 == -1 && *y2 == -1) {
+    *x1 = *y1 = 0;
+    *x2 = width - 1;
+    *y2 = height - 1;
+  }
+  Order(x1, x2);
+  Order(y1, y2);
+  return *x1 < width && *x2 >= 0 && *y1 < height && *y2 >= 0;
+}
+
+// What an outside picture's copy or stretch changed: with `mark` the screen area drawn anew and
+// the background's name forgotten, and the screen bank's change.
+void MarkFromPixels(int32_t mark, int32_t bank, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  if (mark) {
+    DispMapMarkRect(x1, y1, x2, y2);
+    gBgName[0] = '\0';
+  }
+  MarkScreen(bank, x1, y1, x2, y2);
+}
+
 bool Intersect(int32_t ax1, int32_t ay1, int32_t ax2, int32_t ay2, int32_t bx1, int32_t by1,
                int32_t bx2, int32_t by2) {
   return ax1 <= bx2 && bx1 <= ax2 && ay1 <= by2 && by1 <= ay2;
@@ -78,7 +101,7 @@ void Compose(const GrpBank& src, bool sameBank, GrpBank& dst, int32_t dstBank,
               .clipX1 = dx2,
               .clipY1 = dy2,
               .bottomUp = a.bottomUp,
-              .maskInvert = a.maskInvert,
+              .maskInvert = a.mask.invert,
               .mono = a.mono,
               .nega = a.nega,
               .tintR = a.tintR,
@@ -91,14 +114,14 @@ void Compose(const GrpBank& src, bool sameBank, GrpBank& dst, int32_t dstBank,
               .brightness = a.brightness,
               .opacity = a.opacity & 0xFF,
               .mode = mode};
-  if (const MaskBank* m = UsableMask(a.maskBank)) {
+  if (const MaskBank* m = UsableMask(a.mask.bank)) {
     p.mask = m->data;
     p.maskWidth = m->width;
     p.maskHeight = m->height;
-    p.maskShift = 8 - std::clamp(a.maskShift, 0, 8);
-    p.maskLevel = BankMaskLevel(a.maskBias, a.maskShift);
-    p.maskOriginX = a.maskOriginX;
-    p.maskOriginY = a.maskOriginY;
+    p.maskShift = 8 - std::clamp(a.mask.shift, 0, 8);
+    p.maskLevel = BankMaskLevel(a.mask.bias, a.mask.shift);
+    p.maskOriginX = a.mask.originX;
+    p.maskOriginY = a.mask.originY;
   }
   // Within one bank the compositor would read pixels it has already written wherever the two
   // rectangles meet, so the source goes through the scratch copy first.
@@ -118,8 +141,7 @@ void Compose(const GrpBank& src, bool sameBank, GrpBank& dst, int32_t dstBank,
 }
 
 // The picture, rectangle and mask of a paint or filter.
-EffArea Area(GrpBank& b, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t maskBank,
-             int32_t shift, int32_t level, int32_t originX, int32_t originY, int32_t invert) {
+EffArea Area(GrpBank& b, int32_t x1, int32_t y1, int32_t x2, int32_t y2, const BankMaskArgs& mask) {
   EffArea area{.dst = b.pixels.data,
                .width = b.width,
                .height = b.height,
@@ -127,15 +149,15 @@ EffArea Area(GrpBank& b, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t
                .y1 = y1,
                .x2 = x2,
                .y2 = y2};
-  if (const MaskBank* m = UsableMask(maskBank)) {
+  if (const MaskBank* m = UsableMask(mask.bank)) {
     area.mask = m->data;
     area.maskWidth = m->width;
     area.maskHeight = m->height;
-    area.maskShift = shift;
-    area.maskLevel = level;
-    area.maskOriginX = originX;
-    area.maskOriginY = originY;
-    area.maskInvert = invert;
+    area.maskShift = mask.shift;
+    area.maskLevel = mask.bias;
+    area.maskOriginX = mask.originX;
+    area.maskOriginY = mask.originY;
+    area.maskInvert = mask.invert;
   }
   return area;
 }
@@ -156,6 +178,20 @@ void BankComposeRect(const BankComposeArgs& a) {
   Compose(src, a.srcBank == a.dstBank, dst, a.dstBank, a);
 }
 
+void BankCopyRect(int32_t srcBank, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t dstBank,
+                  int32_t x, int32_t y, int32_t opacity, int32_t copyKind) {
+  BankComposeRect(BankComposeArgs{.x1 = x1,
+                                  .y1 = y1,
+                                  .x2 = x2,
+                                  .y2 = y2,
+                                  .srcBank = srcBank,
+                                  .x = x,
+                                  .y = y,
+                                  .dstBank = dstBank,
+                                  .opacity = opacity,
+                                  .copyKind = copyKind});
+}
+
 void BankComposeRectFrom(const GrpBank& source, const BankComposeArgs& a) {
   if (!InTable(a.dstBank) || !source.pixels.data) return;
   Compose(source, false, *BankUse(a.dstBank), a.dstBank, a);
@@ -165,14 +201,7 @@ void BankCopyFromPixels(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const vo
                         int32_t useSrcAlpha, int32_t width, int32_t height, int32_t x, int32_t y,
                         int32_t bank, int32_t mark) {
   if (!InTable(bank) || !pixels || width <= 0 || height <= 0) return;
-  if (x1 == -1 && y1 == -1 && x2 == -1 && y2 == -1) {
-    x1 = y1 = 0;
-    x2 = width - 1;
-    y2 = height - 1;
-  }
-  Order(&x1, &x2);
-  Order(&y1, &y2);
-  if (x1 >= width || x2 < 0 || y1 >= height || y2 < 0) return;
+  if (!PixelsRect(width, height, &x1, &y1, &x2, &y2)) return;
   GrpBank& dst = *BankUse(bank);
   const int32_t dx2 = Far(x, x1, x2), dy2 = Far(y, y1, y2);
   BltCopy(BltCopyParams{.dst = dst.pixels.data,
@@ -190,11 +219,7 @@ void BankCopyFromPixels(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const vo
                         .clipY0 = y,
                         .clipX1 = dx2,
                         .clipY1 = dy2});
-  if (mark) {
-    DispMapMarkRect(x, y, dx2, dy2);
-    gBgName[0] = '\0';
-  }
-  MarkScreen(bank, x, y, dx2, dy2);
+  MarkFromPixels(mark, bank, x, y, dx2, dy2);
 }
 
 void BankSwapRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t bankA, int32_t x,
@@ -257,34 +282,21 @@ void BankStretchFromPixels(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const
   if (dx1 >= dst.width || dx2 < 0 || dy1 >= dst.height || dy2 < 0) return;
   dx1 = std::max(dx1, 0), dy1 = std::max(dy1, 0);
   dx2 = std::min(dx2, dst.width - 1), dy2 = std::min(dy2, dst.height - 1);
-  if (x1 == -1 && y1 == -1 && x2 == -1 && y2 == -1) {
-    x1 = y1 = 0;
-    x2 = width - 1;
-    y2 = height - 1;
-  }
-  Order(&x1, &x2);
-  Order(&y1, &y2);
-  if (x1 >= width || x2 < 0 || y1 >= height || y2 < 0) return;
+  if (!PixelsRect(width, height, &x1, &y1, &x2, &y2)) return;
   x1 = std::max(x1, 0), y1 = std::max(y1, 0);
   x2 = std::min(x2, width - 1), y2 = std::min(y2, height - 1);
   EffStretch(dst.pixels.data, dst.width, dst.height, dx1, dy1, dx2, dy2, pixels, width, height, x1,
              y1, x2, y2, 255, 0);
-  if (mark) {
-    DispMapMarkRect(dx1, dy1, dx2, dy2);
-    gBgName[0] = '\0';
-  }
-  MarkScreen(bank, dx1, dy1, dx2, dy2);
+  MarkFromPixels(mark, bank, dx1, dy1, dx2, dy2);
 }
 
 void BankPaintRect(const BankPaintArgs& a) {
   if (!InTable(a.bank) || (a.kind != 0 && a.kind != 1)) return;
-  EffPaintParams p{
-      .area = Area(*BankUse(a.bank), a.x1, a.y1, a.x2, a.y2, a.maskBank, a.patternShift,
-                   a.patternBias, a.patternOriginX, a.patternOriginY, a.patternInvert),
-      .red = a.red,
-      .green = a.green,
-      .blue = a.blue,
-      .alpha = a.alpha};
+  EffPaintParams p{.area = Area(*BankUse(a.bank), a.x1, a.y1, a.x2, a.y2, a.pattern),
+                   .red = a.red,
+                   .green = a.green,
+                   .blue = a.blue,
+                   .alpha = a.alpha};
   if (a.kind == 0) {
     EffPaintBox(p);
   } else {
@@ -296,8 +308,7 @@ void BankPaintRect(const BankPaintArgs& a) {
 void BankFilterRect(const BankFilterArgs& a) {
   if (!InTable(a.bank)) return;
   EffFilterRect(EffFilterParams{
-      .area = Area(*BankUse(a.bank), a.x1, a.y1, a.x2, a.y2, a.maskBank, a.maskShift, a.maskOffset,
-                   a.maskOriginX, a.maskOriginY, a.maskInvert),
+      .area = Area(*BankUse(a.bank), a.x1, a.y1, a.x2, a.y2, a.mask),
       .steps = BltColorSteps{
           .mono = a.mono, .nega = a.nega, .toneR = a.toneR, .toneG = a.toneG, .toneB = a.toneB}});
   MarkScreen(a.bank, a.x1, a.y1, a.x2, a.y2);

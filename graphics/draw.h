@@ -8,6 +8,17 @@
 
 #include "graphics/bank.h"
 
+// A mask bank tiled over a drawing: the bank (0..3 with a picture; anything else: no mask), its
+// inversion, the width of its soft edge (0..8), the point where its pixel (0, 0) lies and the bias
+// (-255..255).
+struct BankMaskArgs {
+  int32_t bank = -1;
+  int32_t invert = 0;
+  int32_t shift = 0;
+  int32_t originX = 0, originY = 0;
+  int32_t bias = 0;
+};
+
 // The arguments of BankComposeRect. Copy kind 0: no source alpha, blend mode 0; 1: source alpha,
 // mode 0; 2: source alpha, mode 3; any other value is the blend mode itself, without source alpha.
 struct BankComposeArgs {
@@ -16,11 +27,7 @@ struct BankComposeArgs {
   int32_t x = 0, y = 0;  // where (x1, y1) lands
   int32_t dstBank = 0;
   int32_t bottomUp = 0;
-  int32_t maskBank = -1;  // 0..3 with a picture; anything else: no mask
-  int32_t maskInvert = 0;
-  int32_t maskShift = 0;  // 0..8: the width of the soft edge
-  int32_t maskOriginX = 0, maskOriginY = 0;
-  int32_t maskBias = 0;  // -255..255
+  BankMaskArgs mask = {};
   int32_t mono = 0, nega = 0;
   int32_t tintR = 0, tintG = 0, tintB = 0, tintLevel = 0;
   int32_t toneR = 0, toneG = 0, toneB = 0;
@@ -29,6 +36,9 @@ struct BankComposeArgs {
   int32_t copyKind = 0;
 };
 void BankComposeRect(const BankComposeArgs& a);
+// The plain form: a rectangle between banks with only the opacity and the copy kind.
+void BankCopyRect(int32_t srcBank, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t dstBank,
+                  int32_t x, int32_t y, int32_t opacity = 255, int32_t copyKind = 0);
 // The same from a bank record outside the table (the load scratch picture).
 void BankComposeRectFrom(const GrpBank& source, const BankComposeArgs& a);
 // The compositor's mask level for a bias and a shift (both clamped first).
@@ -50,11 +60,8 @@ struct BankPaintArgs {
   int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   int32_t bank = 0;
   int32_t red = 0, green = 0, blue = 0, alpha = 255;
-  int32_t maskBank = -1;  // tiled as the pattern
-  int32_t patternInvert = 0, patternShift = 0;
-  int32_t patternOriginX = 0, patternOriginY = 0;
-  int32_t patternBias = 0;
-  int32_t kind = 1;  // 0 box outline, 1 filled rectangle, other: nothing
+  BankMaskArgs pattern = {};  // the mask bank tiled as the pattern
+  int32_t kind = 1;           // 0 box outline, 1 filled rectangle, other: nothing
 };
 void BankPaintRect(const BankPaintArgs& a);
 
@@ -63,10 +70,7 @@ struct BankFilterArgs {
   int32_t bank = 0;
   int32_t nega = 0, mono = 0;
   int32_t toneR = 0, toneG = 0, toneB = 0;
-  int32_t maskBank = -1;
-  int32_t maskInvert = 0, maskShift = 0;
-  int32_t maskOriginX = 0, maskOriginY = 0;
-  int32_t maskOffset = 0;
+  BankMaskArgs mask = {};
 };
 void BankFilterRect(const BankFilterArgs& a);
 

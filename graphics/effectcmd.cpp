@@ -107,6 +107,39 @@ void KeepScreenRect(const Rect& r) {
   BankCutOut(kBankEffectWork, kBankScreen, r.x1, r.y1, r.x2, r.y2, 1);
 }
 
+// A source rectangle moving from one place of its bank to another, shown in a fixed rectangle of
+// bank 0 by the given step; the stack keeps the move's last frame.
+void StartMove(GrpMoveParams* move, int32_t step, const Rect& from, const Rect& to, int32_t src,
+               const Rect& d, int32_t duration) {
+  *move = GrpMoveParams{.sx1From = from.x1,
+                        .sx1To = to.x1,
+                        .sy1From = from.y1,
+                        .sy1To = to.y1,
+                        .sx2From = from.x2,
+                        .sx2To = to.x2,
+                        .sy2From = from.y2,
+                        .sy2To = to.y2,
+                        .srcBank = src,
+                        .dx1From = d.x1,
+                        .dx1To = d.x1,
+                        .dy1From = d.y1,
+                        .dy1To = d.y1,
+                        .dx2From = d.x2,
+                        .dx2To = d.x2,
+                        .dy2From = d.y2,
+                        .dy2To = d.y2,
+                        .dstBank = kBankScreen,
+                        .duration = duration,
+                        .start = gGameClock};
+  ProcSet(step, nullptr);
+  GrpStkEntry e = GrpStkNewEntry(gCmdOpcode);
+  e.srcBank = src;
+  e.sx1 = to.x1, e.sy1 = to.y1, e.sx2 = to.x2, e.sy2 = to.y2;
+  e.dstBank = kBankScreen;
+  e.dx1 = d.x1, e.dy1 = d.y1, e.dx2 = d.x2, e.dy2 = d.y2;
+  GrpStkPush(e);
+}
+
 // BOXSHIFT and BOXSLIDE: two rectangles, the source bank, the direction and the time.
 bool ReadShift(ScriptState* state, GrpShiftParams* p) {
   ScriptReadCmdArgs(state, "$$$$$$$$$$$");
@@ -193,33 +226,7 @@ void GrpCmdStretchMove(ScriptContext*, ScriptState* state) {
   const Rect a = ReadRect(0), b = ReadRect(4), d = ReadRect(9);
   const int32_t src = ScriptArgInt(8);
   if (!ScriptBank(src)) return;
-  gGrpStretchMove = GrpMoveParams{.sx1From = a.x1,
-                                  .sx1To = b.x1,
-                                  .sy1From = a.y1,
-                                  .sy1To = b.y1,
-                                  .sx2From = a.x2,
-                                  .sx2To = b.x2,
-                                  .sy2From = a.y2,
-                                  .sy2To = b.y2,
-                                  .srcBank = src,
-                                  .dx1From = d.x1,
-                                  .dx1To = d.x1,
-                                  .dy1From = d.y1,
-                                  .dy1To = d.y1,
-                                  .dx2From = d.x2,
-                                  .dx2To = d.x2,
-                                  .dy2From = d.y2,
-                                  .dy2To = d.y2,
-                                  .dstBank = kBankScreen,
-                                  .duration = ScriptArgMs(13),
-                                  .start = gGameClock};
-  ProcSet(ProcGrpStretchMove, nullptr);
-  GrpStkEntry e = GrpStkNewEntry(gCmdOpcode);
-  e.srcBank = src;
-  e.sx1 = b.x1, e.sy1 = b.y1, e.sx2 = b.x2, e.sy2 = b.y2;
-  e.dstBank = kBankScreen;
-  e.dx1 = d.x1, e.dy1 = d.y1, e.dx2 = d.x2, e.dy2 = d.y2;
-  GrpStkPush(e);
+  StartMove(&gGrpStretchMove, ProcGrpStretchMove, a, b, src, d, ScriptArgMs(13));
 }
 
 void GrpCmdFade(ScriptContext*, ScriptState* state) {
@@ -303,33 +310,9 @@ void GrpCmdScroll(ScriptContext*, ScriptState* state) {
   const int32_t fromX = ScriptArgInt(0), fromY = ScriptArgInt(1);
   const int32_t toX = ScriptArgInt(2), toY = ScriptArgInt(3);
   const int32_t w = Sum(d.x2, -int64_t{d.x1}), h = Sum(d.y2, -int64_t{d.y1});
-  gGrpScroll = GrpMoveParams{.sx1From = fromX,
-                             .sx1To = toX,
-                             .sy1From = fromY,
-                             .sy1To = toY,
-                             .sx2From = Sum(fromX, w),
-                             .sx2To = Sum(toX, w),
-                             .sy2From = Sum(fromY, h),
-                             .sy2To = Sum(toY, h),
-                             .srcBank = src,
-                             .dx1From = d.x1,
-                             .dx1To = d.x1,
-                             .dy1From = d.y1,
-                             .dy1To = d.y1,
-                             .dx2From = d.x2,
-                             .dx2To = d.x2,
-                             .dy2From = d.y2,
-                             .dy2To = d.y2,
-                             .dstBank = kBankScreen,
-                             .duration = ScriptArgMs(9),
-                             .start = gGameClock};
-  ProcSet(ProcGrpScroll, nullptr);
-  GrpStkEntry e = GrpStkNewEntry(gCmdOpcode);
-  e.srcBank = src;
-  e.sx1 = toX, e.sy1 = toY, e.sx2 = Sum(toX, w), e.sy2 = Sum(toY, h);
-  e.dstBank = kBankScreen;
-  e.dx1 = d.x1, e.dy1 = d.y1, e.dx2 = d.x2, e.dy2 = d.y2;
-  GrpStkPush(e);
+  const Rect from{fromX, fromY, Sum(fromX, w), Sum(fromY, h)};
+  const Rect to{toX, toY, Sum(toX, w), Sum(toY, h)};
+  StartMove(&gGrpScroll, ProcGrpScroll, from, to, src, d, ScriptArgMs(9));
 }
 
 void GrpCmdShift(ScriptContext*, ScriptState* state) {

@@ -51,24 +51,9 @@ const Layout* FilterLayout(int32_t kind, int32_t overload) {
 void GrpCmdFilter(ScriptContext*, ScriptState* state) {
   const int32_t kind = GrpCmdBaseKind(gCmdOpcode);
   const Layout* l = FilterLayout(kind, gCmdOverload);
-  if (!l) {
-    // No such argument form: the list that follows cannot be read.
-    gCmdUnhandled = 1;
-    return;
-  }
-  ScriptReadCmdArgs(state, l->signature);
-  GrpStkEntry e = GrpStkNewEntry(gCmdOpcode);
-  int32_t at = 0;
-  if (l->rect) {
-    e.dx1 = ScriptArgInt(0);
-    e.dy1 = ScriptArgInt(1);
-    e.dx2 = ScriptArgInt(2);
-    e.dy2 = ScriptArgInt(3);
-    GrpRectFromSize(&e.dx1, &e.dy1, &e.dx2, &e.dy2);
-    at = 4;
-  }
-  e.dstBank = ScriptArgInt(at++);
-  if (!l->rect) BankRect(e.dstBank, &e.dx1, &e.dy1, &e.dx2, &e.dy2, nullptr, nullptr);
+  GrpStkEntry e;
+  int32_t at = GrpReadAreaArgs(state, l ? l->signature : nullptr, l && l->rect, &e);
+  if (at < 0) return;
   const int32_t effect = Effect(kind);
   // The mask bank follows the bank for the negative and grey kinds, the colour for the others.
   if (Masked(kind) && effect <= 1) e.maskBank = ScriptArgInt(at++);

@@ -83,18 +83,7 @@ int32_t BankOr(int32_t bank, int32_t otherwise) {
 
 void CopyBackground(int32_t bank, int32_t x, int32_t y) {
   const GrpBank& b = gBankTable[bank];
-  BltCopy(BltCopyParams{.dst = gDrawTarget.pixels,
-                        .dstWidth = gDrawTarget.width,
-                        .dstHeight = gDrawTarget.height,
-                        .src = b.pixels.data,
-                        .srcWidth = b.width,
-                        .srcHeight = b.height,
-                        .srcX = x,
-                        .srcY = y,
-                        .clipX0 = gDrawClip.x1,
-                        .clipY0 = gDrawClip.y1,
-                        .clipX1 = gDrawClip.x2,
-                        .clipY1 = gDrawClip.y2});
+  BltCopy(BltCopyOf(DrawOnto(b.pixels.data, b.width, b.height, x, y, 0, 0, gDrawClip)));
 }
 
 void ComposeTransition() {

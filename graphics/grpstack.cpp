@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/services/math.h"
 #include "core/services/sjis.h"
 #include "core/services/trace.h"
 #include "debug/stacks.h"
@@ -31,30 +32,11 @@ void ClearNames(GrpStkEntry& e) {
   e.name2[0] = '\0';
 }
 
-int32_t Clamp32(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
 // Inclusive extent of a span given by two corners in any order.
 int64_t Extent(int32_t a, int32_t b) { return std::abs(int64_t{a} - b) + 1; }
 
-// A plain copy of a rectangle between banks, as the replay's composes make it.
-void Copy(int32_t srcBank, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t dstBank,
-          int32_t x, int32_t y, int32_t opacity, int32_t copyKind) {
-  BankComposeRect(BankComposeArgs{.x1 = x1,
-                                  .y1 = y1,
-                                  .x2 = x2,
-                                  .y2 = y2,
-                                  .srcBank = srcBank,
-                                  .x = x,
-                                  .y = y,
-                                  .dstBank = dstBank,
-                                  .opacity = opacity,
-                                  .copyKind = copyKind});
-}
-
 void CopySource(const GrpStkEntry& e, int32_t opacity, int32_t copyKind) {
-  Copy(e.srcBank, e.sx1, e.sy1, e.sx2, e.sy2, e.dstBank, e.dx1, e.dy1, opacity, copyKind);
+  BankCopyRect(e.srcBank, e.sx1, e.sy1, e.sx2, e.sy2, e.dstBank, e.dx1, e.dy1, opacity, copyKind);
 }
 
 // The screen-size picture, or the picture's screen-size top-left area over a copy of the screen,
@@ -73,14 +55,15 @@ bool Unnamed(const GrpStkEntry& e) { return e.name[0] == '?'; }
 
 void ReplayWaip(const GrpStkEntry& e) {
   if (e.whole) {
-    Copy(e.src2Bank, e.s2x1, e.s2y1, e.s2x2, e.s2y2, e.dstBank, e.dx1, e.dy1, 255, e.copyKind);
+    BankCopyRect(e.src2Bank, e.s2x1, e.s2y1, e.s2x2, e.s2y2, e.dstBank, e.dx1, e.dy1, 255,
+                 e.copyKind);
     return;
   }
   // The blend was made in the work bank over a copy of the screen's area.
-  const int32_t x2 = Clamp32(e.dx1 + Extent(e.s2x1, e.s2x2) - 1);
-  const int32_t y2 = Clamp32(e.dy1 + Extent(e.s2y1, e.s2y2) - 1);
-  Copy(kBankScreen, e.dx1, e.dy1, x2, y2, e.srcBank, e.dx1, e.dy1, 255, 0);
-  Copy(e.src2Bank, e.s2x1, e.s2y1, e.s2x2, e.s2y2, e.srcBank, e.dx1, e.dy1, e.opacity, 0);
+  const int32_t x2 = MathSat32(e.dx1 + Extent(e.s2x1, e.s2x2) - 1);
+  const int32_t y2 = MathSat32(e.dy1 + Extent(e.s2y1, e.s2y2) - 1);
+  BankCopyRect(kBankScreen, e.dx1, e.dy1, x2, y2, e.srcBank, e.dx1, e.dy1, 255, 0);
+  BankCopyRect(e.src2Bank, e.s2x1, e.s2y1, e.s2x2, e.s2y2, e.srcBank, e.dx1, e.dy1, e.opacity, 0);
   CopySource(e, 255, e.copyKind);
 }
 
@@ -93,8 +76,8 @@ void ReplayShift(const GrpStkEntry& e) {
   const int64_t width = right - left + 1, height = bottom - top + 1;
   const int32_t bank = e.dstBank;
   auto move = [bank](int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t x, int64_t y) {
-    Copy(bank, Clamp32(x1), Clamp32(y1), Clamp32(x2), Clamp32(y2), bank, Clamp32(x), Clamp32(y),
-         255, 0);
+    BankCopyRect(bank, MathSat32(x1), MathSat32(y1), MathSat32(x2), MathSat32(y2), bank,
+                 MathSat32(x), MathSat32(y), 255, 0);
   };
   if (e.direction == 0) {
     if (h < height) move(left, top, right, bottom - h, left, top + h);
@@ -108,6 +91,15 @@ void ReplayShift(const GrpStkEntry& e) {
   CopySource(e, 255, 0);
 }
 
+BankMaskArgs MaskOf(const GrpStkEntry& e) {
+  return BankMaskArgs{.bank = e.maskBank,
+                      .invert = e.maskInvert,
+                      .shift = e.maskShift,
+                      .originX = e.maskOriginX,
+                      .originY = e.maskOriginY,
+                      .bias = e.maskBias};
+}
+
 void Paint(const GrpStkEntry& e) {
   BankPaintRect(BankPaintArgs{.x1 = e.dx1,
                               .y1 = e.dy1,
@@ -118,12 +110,7 @@ void Paint(const GrpStkEntry& e) {
                               .green = e.green,
                               .blue = e.blue,
                               .alpha = e.opacity,
-                              .maskBank = e.maskBank,
-                              .patternInvert = e.maskInvert,
-                              .patternShift = e.maskShift,
-                              .patternOriginX = e.maskOriginX,
-                              .patternOriginY = e.maskOriginY,
-                              .patternBias = e.maskBias,
+                              .pattern = MaskOf(e),
                               .kind = e.copyKind});
 }
 
@@ -136,12 +123,7 @@ void ComposeMasked(const GrpStkEntry& e) {
                                   .x = e.dx1,
                                   .y = e.dy1,
                                   .dstBank = e.dstBank,
-                                  .maskBank = e.maskBank,
-                                  .maskInvert = e.maskInvert,
-                                  .maskShift = e.maskShift,
-                                  .maskOriginX = e.maskOriginX,
-                                  .maskOriginY = e.maskOriginY,
-                                  .maskBias = e.maskBias,
+                                  .mask = MaskOf(e),
                                   .opacity = e.opacity,
                                   .copyKind = e.copyKind});
 }
@@ -157,12 +139,7 @@ void Filter(const GrpStkEntry& e) {
                                 .toneR = e.toneR,
                                 .toneG = e.toneG,
                                 .toneB = e.toneB,
-                                .maskBank = e.maskBank,
-                                .maskInvert = e.maskInvert,
-                                .maskShift = e.maskShift,
-                                .maskOriginX = e.maskOriginX,
-                                .maskOriginY = e.maskOriginY,
-                                .maskOffset = e.maskBias});
+                                .mask = MaskOf(e)});
 }
 
 void DrawText(const GrpStkEntry& e) {

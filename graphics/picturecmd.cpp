@@ -6,6 +6,7 @@
 
 #include "core/config/graphics.h"
 #include "core/services/file.h"
+#include "core/services/math.h"
 #include "core/services/sjis.h"
 #include "graphics/bank.h"
 #include "graphics/draw.h"
@@ -23,10 +24,6 @@ constexpr int32_t kListMax = 20;       // list items drawn and recorded
 constexpr int32_t kItemArgs = 8;       // arguments of the longest item form
 constexpr int32_t kItemFirstArg = 20;  // where an item's arguments are read, behind the command's
 constexpr int32_t kMaxItemForm = 4;
-
-int32_t Clamp32(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
 
 bool Blends(int32_t op) { return op >= 1 && op <= 254; }
 int32_t Opacity(int32_t op) { return Blends(op) ? op : 255; }
@@ -253,10 +250,31 @@ void DrawItem(const ListItem& item, int32_t commandOp, GrpStkEntry* e) {
 void GrpRectFromSize(int32_t* x, int32_t* y, int32_t* x2OrWidth, int32_t* y2OrHeight) {
   if (gCmdOpcode < 1000) return;
   auto corner = [](int32_t at, int32_t size) {
-    return size == 0 ? at : Clamp32(int64_t{at} + size - 1);
+    return size == 0 ? at : MathSat32(int64_t{at} + size - 1);
   };
   *x2OrWidth = corner(*x, *x2OrWidth);
   *y2OrHeight = corner(*y, *y2OrHeight);
+}
+
+int32_t GrpReadAreaArgs(ScriptState* state, const char* signature, bool rect, GrpStkEntry* e) {
+  if (!signature) {
+    gCmdUnhandled = 1;
+    return -1;
+  }
+  ScriptReadCmdArgs(state, signature);
+  *e = GrpStkNewEntry(gCmdOpcode);
+  int32_t at = 0;
+  if (rect) {
+    e->dx1 = ScriptArgInt(0);
+    e->dy1 = ScriptArgInt(1);
+    e->dx2 = ScriptArgInt(2);
+    e->dy2 = ScriptArgInt(3);
+    GrpRectFromSize(&e->dx1, &e->dy1, &e->dx2, &e->dy2);
+    at = 4;
+  }
+  e->dstBank = ScriptArgInt(at++);
+  if (!rect) BankRect(e->dstBank, &e->dx1, &e->dy1, &e->dx2, &e->dy2, nullptr, nullptr);
+  return at;
 }
 
 void ImgFileRect(const char* name, int32_t* x1, int32_t* y1, int32_t* x2, int32_t* y2, int32_t* dx,
@@ -354,8 +372,8 @@ void GrpCmdLoadWipe(ScriptContext*, ScriptState* state) {
     if (Blends(s.op) && srcBank != kBankNext) {
       // The blend is made in bank 1 over a copy of the screen's destination area, which is then
       // what the transition shows.
-      const int32_t x2 = Clamp32(s.dx + std::abs(int64_t{s.x2} - s.x1));
-      const int32_t y2 = Clamp32(s.dy + std::abs(int64_t{s.y2} - s.y1));
+      const int32_t x2 = MathSat32(s.dx + std::abs(int64_t{s.x2} - s.x1));
+      const int32_t y2 = MathSat32(s.dy + std::abs(int64_t{s.y2} - s.y1));
       BankComposeRect(BankComposeArgs{.x1 = s.dx,
                                       .y1 = s.dy,
                                       .x2 = x2,

@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 
+struct GrpStkEntry;
 struct ScriptContext;
 struct ScriptState;
 
@@ -21,6 +22,12 @@ void ImgFileRect(const char* name, int32_t* x1, int32_t* y1, int32_t* x2, int32_
 // The whole bank; the screen's rectangle for a bank outside 0..31 or without a picture.
 void BankRect(int32_t bank, int32_t* x1, int32_t* y1, int32_t* x2, int32_t* y2, int32_t* dx,
               int32_t* dy);
+
+// A fill's or filter's arguments by the overload's signature into a new stack entry: with `rect`
+// the destination rectangle from the first four, then the bank; else the bank, with its whole
+// rectangle. The index of the next argument; -1 for a null signature (the kind has no such
+// overload: the command is left unhandled, its arguments cannot be read).
+int32_t GrpReadAreaArgs(ScriptState* state, const char* signature, bool rect, GrpStkEntry* e);
 
 void GrpCmdExpand(ScriptContext* context, ScriptState* state);
 void GrpCmdLoadWipe(ScriptContext* context, ScriptState* state);

@@ -50,18 +50,6 @@ void Restore(int32_t tmpBank, int32_t w, int32_t h, int32_t dstBank, int32_t x, 
                                   .tintLevel = tintLevel});
 }
 
-void Copy(int32_t srcBank, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t dstBank,
-          int32_t x, int32_t y) {
-  BankComposeRect(BankComposeArgs{.x1 = x1,
-                                  .y1 = y1,
-                                  .x2 = x2,
-                                  .y2 = y2,
-                                  .srcBank = srcBank,
-                                  .x = x,
-                                  .y = y,
-                                  .dstBank = dstBank});
-}
-
 void Paint(const GrpFlashParams& p) {
   BankPaintRect(BankPaintArgs{.x1 = p.x1,
                               .y1 = p.y1,
@@ -73,11 +61,7 @@ void Paint(const GrpFlashParams& p) {
                               .blue = p.blue});
 }
 
-int32_t Clamp32(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
-int32_t Extent(int32_t a, int32_t b) { return Clamp32(std::abs(int64_t{b} - a) + 1); }
+int32_t Extent(int32_t a, int32_t b) { return MathSat32(std::abs(int64_t{b} - a) + 1); }
 
 // Draws the new picture's part for the elapsed time; gives kx and ky.
 void DrawNewPart(const GrpShiftParams& p, const Clock& at, int32_t* kx, int32_t* ky) {
@@ -85,7 +69,7 @@ void DrawNewPart(const GrpShiftParams& p, const Clock& at, int32_t* kx, int32_t*
   *ky = at(0, Extent(p.sy1, p.sy2));
   GrpShiftPart part;
   if (GrpShiftNewPart(p, *kx, *ky, &part))
-    Copy(p.srcBank, part.x1, part.y1, part.x2, part.y2, p.dstBank, part.x, part.y);
+    BankCopyRect(p.srcBank, part.x1, part.y1, part.x2, part.y2, p.dstBank, part.x, part.y);
 }
 
 }  // namespace
@@ -115,8 +99,8 @@ bool GrpShiftNewPart(const GrpShiftParams& p, int32_t kx, int32_t ky, GrpShiftPa
       r[4] = dx1 + wd - f, r[5] = dy1;
       break;
   }
-  *part = {Clamp32(r[0]), Clamp32(r[1]), Clamp32(r[2]),
-           Clamp32(r[3]), Clamp32(r[4]), Clamp32(r[5])};
+  *part = {MathSat32(r[0]), MathSat32(r[1]), MathSat32(r[2]),
+           MathSat32(r[3]), MathSat32(r[4]), MathSat32(r[5])};
   return true;
 }
 
@@ -172,8 +156,8 @@ void GrpScrollProc() {
   const GrpMoveParams& p = gGrpScroll;
   const Clock at = Now(p.start, p.duration);
   const bool ended = at.Ended();
-  Copy(p.srcBank, at(p.sx1From, p.sx1To), at(p.sy1From, p.sy1To), at(p.sx2From, p.sx2To),
-       at(p.sy2From, p.sy2To), p.dstBank, at(p.dx1From, p.dx1To), at(p.dy1From, p.dy1To));
+  BankCopyRect(p.srcBank, at(p.sx1From, p.sx1To), at(p.sy1From, p.sy1To), at(p.sx2From, p.sx2To),
+               at(p.sy2From, p.sy2To), p.dstBank, at(p.dx1From, p.dx1To), at(p.dy1From, p.dy1To));
   if (ended) ProcPop();
 }
 
@@ -189,16 +173,16 @@ void GrpShiftProc() {
   if (jx > 0 && jx < wd && jy > 0 && jy < hd) {
     switch (p.direction) {
       case 0:
-        Copy(p.tmpBank, 0, 0, wd - 1, hd - jy - 1, p.dstBank, p.dx1, p.dy1 + jy);
+        BankCopyRect(p.tmpBank, 0, 0, wd - 1, hd - jy - 1, p.dstBank, p.dx1, p.dy1 + jy);
         break;
       case 1:
-        Copy(p.tmpBank, 0, jy, wd - 1, hd - 1, p.dstBank, p.dx1, p.dy1);
+        BankCopyRect(p.tmpBank, 0, jy, wd - 1, hd - 1, p.dstBank, p.dx1, p.dy1);
         break;
       case 2:
-        Copy(p.tmpBank, 0, 0, wd - jx - 1, hd - 1, p.dstBank, p.dx1 + jx, p.dy1);
+        BankCopyRect(p.tmpBank, 0, 0, wd - jx - 1, hd - 1, p.dstBank, p.dx1 + jx, p.dy1);
         break;
       default:
-        Copy(p.tmpBank, jx, 0, wd - 1, hd - 1, p.dstBank, p.dx1, p.dy1);
+        BankCopyRect(p.tmpBank, jx, 0, wd - 1, hd - 1, p.dstBank, p.dx1, p.dy1);
         break;
     }
   }

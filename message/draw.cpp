@@ -9,6 +9,7 @@
 #include "effect/filter.h"
 #include "effect/paint.h"
 #include "graphics/dispmap.h"
+#include "graphics/dispobj.h"
 #include "graphics/image.h"
 #include "message/cursor.h"
 #include "message/emoji.h"
@@ -180,20 +181,10 @@ void FillBack(const BackColour& c, int32_t x, int32_t y, int32_t w, int32_t h) {
 void CopyPixels(const MemBlock& block, int32_t width, int32_t height, int32_t x, int32_t y,
                 int32_t opacity) {
   if (block.data == nullptr) return;
-  BltCopy(BltCopyParams{.dst = gDrawTarget.pixels,
-                        .dstWidth = gDrawTarget.width,
-                        .dstHeight = gDrawTarget.height,
-                        .src = block.data,
-                        .srcWidth = width,
-                        .srcHeight = height,
-                        .useSrcAlpha = 1,
-                        .x = x,
-                        .y = y,
-                        .clipX0 = gDrawClip.x1,
-                        .clipY0 = gDrawClip.y1,
-                        .clipX1 = gDrawClip.x2,
-                        .clipY1 = gDrawClip.y2,
-                        .opacity = opacity});
+  BltParams p = DrawOnto(block.data, width, height, 0, 0, x, y, gDrawClip);
+  p.useSrcAlpha = 1;
+  p.opacity = opacity;
+  BltCopy(BltCopyOf(p));
 }
 
 bool CursorHere(const CursorSprite& c, int32_t n) { return c.window == n; }

@@ -110,10 +110,6 @@ bool Expand(const Picture& p, MemBlock* out, const char* tag, int32_t* maskResul
   return false;
 }
 
-int32_t Clamp32(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
 // The picture of a frame for one drawing: its slot, or a share loaded now (released after).
 struct FramePicture {
   int32_t slot = -1;
@@ -523,7 +519,7 @@ void StepScroll(int32_t i, SpdtPlayer& p, uint32_t now) {
     n = span * t / period;
   }
   int32_t x = 0, y = 0;
-  MathLineStep(p.startX, p.startY, p.endX, p.endY, &x, &y, Clamp32(n));
+  MathLineStep(p.startX, p.startY, p.endX, p.endY, &x, &y, MathSat32(n));
   if (x != p.curX || y != p.curY || finished) {
     p.curX = x;
     p.curY = y;
@@ -596,9 +592,9 @@ void SpdtDrawScroll(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t sour
     int64_t col = (sx + (int64_t{bx1} - x1)) % width;
     for (int64_t x = bx1; x <= bx2;) {
       const int64_t cols = std::min<int64_t>(width - col, bx2 - x + 1);
-      BankCopyFromPixels(Clamp32(col), Clamp32(row), Clamp32(col + cols - 1),
-                         Clamp32(row + rows - 1), pixels, alpha, width, height, Clamp32(x),
-                         Clamp32(y), bank, mark);
+      BankCopyFromPixels(MathSat32(col), MathSat32(row), MathSat32(col + cols - 1),
+                         MathSat32(row + rows - 1), pixels, alpha, width, height, MathSat32(x),
+                         MathSat32(y), bank, mark);
       x += cols;
       col = 0;
     }

@@ -56,33 +56,26 @@ void Mosaic(const GrpBank& bank, const DirtyRect& s, int32_t opacity) {
             gWipeWork.mosaicLevel & 0xFF, opacity);
 }
 
+BltParams Onto(const WipePicture& picture, int32_t x, int32_t y, const DirtyRect& clip) {
+  const GrpBank& b = *picture.bank;
+  return DrawOnto(b.pixels.data, b.width, b.height, picture.sx, picture.sy, x, y, clip);
+}
+
 // A picture composed through the transition's mask (none when the mask has no pixels).
 void Masked(const WipePicture& picture, int32_t x, int32_t y, const DirtyRect& clip, int32_t invert,
             int32_t opacity) {
   const WipeWork& w = gWipeWork;
-  BltCompose(BltParams{.dst = gDrawTarget.pixels,
-                       .dstWidth = gDrawTarget.width,
-                       .dstHeight = gDrawTarget.height,
-                       .src = picture.bank->pixels.data,
-                       .srcWidth = picture.bank->width,
-                       .srcHeight = picture.bank->height,
-                       .srcX = picture.sx,
-                       .srcY = picture.sy,
-                       .x = x,
-                       .y = y,
-                       .clipX0 = clip.x1,
-                       .clipY0 = clip.y1,
-                       .clipX1 = clip.x2,
-                       .clipY1 = clip.y2,
-                       .mask = gWipeMask.data,
-                       .maskShift = w.maskShift,
-                       .maskLevel = w.maskLevel,
-                       .maskWidth = gWipeMask.width,
-                       .maskHeight = gWipeMask.height,
-                       .maskOriginX = gWipeMask.param1,
-                       .maskOriginY = gWipeMask.param2,
-                       .maskInvert = invert,
-                       .opacity = opacity & 0xFF});
+  BltParams p = Onto(picture, x, y, clip);
+  p.mask = gWipeMask.data;
+  p.maskShift = w.maskShift;
+  p.maskLevel = w.maskLevel;
+  p.maskWidth = gWipeMask.width;
+  p.maskHeight = gWipeMask.height;
+  p.maskOriginX = gWipeMask.param1;
+  p.maskOriginY = gWipeMask.param2;
+  p.maskInvert = invert;
+  p.opacity = opacity & 0xFF;
+  BltCompose(p);
 }
 
 // Cross-fades, the mask wipes and every number without a renderer of its own.
@@ -290,21 +283,9 @@ bool WipeIntersect(const DirtyRect& a, const DirtyRect& b, DirtyRect* out) {
 
 void WipeCopy(const WipePicture& picture, int32_t x, int32_t y, const DirtyRect& clip,
               int32_t opacity) {
-  BltCopy(BltCopyParams{.dst = gDrawTarget.pixels,
-                        .dstWidth = gDrawTarget.width,
-                        .dstHeight = gDrawTarget.height,
-                        .src = picture.bank->pixels.data,
-                        .srcWidth = picture.bank->width,
-                        .srcHeight = picture.bank->height,
-                        .srcX = picture.sx,
-                        .srcY = picture.sy,
-                        .x = x,
-                        .y = y,
-                        .clipX0 = clip.x1,
-                        .clipY0 = clip.y1,
-                        .clipX1 = clip.x2,
-                        .clipY1 = clip.y2,
-                        .opacity = opacity});
+  BltParams p = Onto(picture, x, y, clip);
+  p.opacity = opacity;
+  BltCopy(BltCopyOf(p));
 }
 
 void WipeDrawFrame() {
