@@ -305,6 +305,18 @@ void BankPaintRect(const BankPaintArgs& a) {
   MarkScreen(a.bank, a.x1, a.y1, a.x2, a.y2);
 }
 
+void BankFillRect(int32_t bank, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t red,
+                  int32_t green, int32_t blue) {
+  BankPaintRect(BankPaintArgs{.x1 = x1,
+                              .y1 = y1,
+                              .x2 = x2,
+                              .y2 = y2,
+                              .bank = bank,
+                              .red = red,
+                              .green = green,
+                              .blue = blue});
+}
+
 void BankFilterRect(const BankFilterArgs& a) {
   if (!InTable(a.bank)) return;
   EffFilterRect(EffFilterParams{

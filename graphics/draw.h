@@ -64,6 +64,9 @@ struct BankPaintArgs {
   int32_t kind = 1;           // 0 box outline, 1 filled rectangle, other: nothing
 };
 void BankPaintRect(const BankPaintArgs& a);
+// The plain form: an opaque rectangle filled with one colour.
+void BankFillRect(int32_t bank, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t red,
+                  int32_t green, int32_t blue);
 
 struct BankFilterArgs {
   int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;

@@ -93,14 +93,7 @@ bool ReadColourForm(ScriptState* state, bool counted, ColourForm* f) {
 }
 
 void PaintScreen(const Rect& r, int32_t red, int32_t green, int32_t blue) {
-  BankPaintRect(BankPaintArgs{.x1 = r.x1,
-                              .y1 = r.y1,
-                              .x2 = r.x2,
-                              .y2 = r.y2,
-                              .bank = kBankScreen,
-                              .red = red,
-                              .green = green,
-                              .blue = blue});
+  BankFillRect(kBankScreen, r.x1, r.y1, r.x2, r.y2, red, green, blue);
 }
 
 void KeepScreenRect(const Rect& r) {

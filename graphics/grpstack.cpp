@@ -241,14 +241,7 @@ void GrpStkDrawEntry(const GrpStkEntry& e) {
       return BankStretch(e.sx1, e.sy1, e.sx2, e.sy2, e.srcBank, e.dx1, e.dy1, e.dx2, e.dy2,
                          e.dstBank, e.opacity, e.copyKind);
     case 403:
-      return BankPaintRect(BankPaintArgs{.x1 = e.dx1,
-                                         .y1 = e.dy1,
-                                         .x2 = e.dx2,
-                                         .y2 = e.dy2,
-                                         .bank = kBankScreen,
-                                         .red = e.red,
-                                         .green = e.green,
-                                         .blue = e.blue});
+      return BankFillRect(kBankScreen, e.dx1, e.dy1, e.dx2, e.dy2, e.red, e.green, e.blue);
     case 406:
     case 408:
       return CopySource(e, 255, 0);

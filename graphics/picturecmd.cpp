@@ -374,23 +374,8 @@ void GrpCmdLoadWipe(ScriptContext*, ScriptState* state) {
       // what the transition shows.
       const int32_t x2 = MathSat32(s.dx + std::abs(int64_t{s.x2} - s.x1));
       const int32_t y2 = MathSat32(s.dy + std::abs(int64_t{s.y2} - s.y1));
-      BankComposeRect(BankComposeArgs{.x1 = s.dx,
-                                      .y1 = s.dy,
-                                      .x2 = x2,
-                                      .y2 = y2,
-                                      .srcBank = kBankScreen,
-                                      .x = s.dx,
-                                      .y = s.dy,
-                                      .dstBank = kBankNext});
-      BankComposeRect(BankComposeArgs{.x1 = s.x1,
-                                      .y1 = s.y1,
-                                      .x2 = s.x2,
-                                      .y2 = s.y2,
-                                      .srcBank = srcBank,
-                                      .x = s.dx,
-                                      .y = s.dy,
-                                      .dstBank = kBankNext,
-                                      .opacity = s.op});
+      BankCopyRect(kBankScreen, s.dx, s.dy, x2, y2, kBankNext, s.dx, s.dy);
+      BankCopyRect(srcBank, s.x1, s.y1, s.x2, s.y2, kBankNext, s.dx, s.dy, s.op);
       srcBank = kBankNext;
       s.x1 = s.dx, s.y1 = s.dy, s.x2 = x2, s.y2 = y2;
     } else {

@@ -50,17 +50,6 @@ void Restore(int32_t tmpBank, int32_t w, int32_t h, int32_t dstBank, int32_t x, 
                                   .tintLevel = tintLevel});
 }
 
-void Paint(const GrpFlashParams& p) {
-  BankPaintRect(BankPaintArgs{.x1 = p.x1,
-                              .y1 = p.y1,
-                              .x2 = p.x2,
-                              .y2 = p.y2,
-                              .bank = p.dstBank,
-                              .red = p.red,
-                              .green = p.green,
-                              .blue = p.blue});
-}
-
 int32_t Extent(int32_t a, int32_t b) { return MathSat32(std::abs(int64_t{b} - a) + 1); }
 
 // Draws the new picture's part for the elapsed time; gives kx and ky.
@@ -137,7 +126,7 @@ void GrpFlashProc() {
   GrpFlashParams& p = gGrpFlash;
   if (!Now(p.phaseStart, p.phaseDuration).Ended()) return;
   if (p.phaseFlag == 1) {
-    Paint(p);
+    BankFillRect(p.dstBank, p.x1, p.y1, p.x2, p.y2, p.red, p.green, p.blue);
     p.phaseStart = gGameClock;
     p.phaseFlag = 0;
     return;

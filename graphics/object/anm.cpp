@@ -1,5 +1,6 @@
 #include "graphics/object/anm.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "blit/compose.h"
@@ -123,21 +124,18 @@ GrpObjInstance* Instance(int32_t object, int32_t instance) {
 // at its first number outside its table (the file's -1 end mark among them), restart positions
 // below 0 taken as 0.
 void TrimLists(AnmFile* f) {
-  for (int32_t j = 0; j < f->setCount; ++j) {
-    int32_t* set = f->sets + j * (kAnmSetSize / 4);
-    int32_t n = set[kAnmListCount] < 0 ? 0 : set[kAnmListCount];
-    if (n > kAnmSetListMax) n = kAnmSetListMax;
+  // A list's count held to 0..max and cut at its first entry outside 0..entries - 1.
+  auto trim = [](int32_t* list, int32_t max, int32_t entries) {
+    int32_t n = std::clamp(list[kAnmListCount], 0, max);
     for (int32_t i = 0; i < n; ++i)
-      if (set[kAnmListFirst + i] < 0 || set[kAnmListFirst + i] >= f->frameCount) n = i;
-    set[kAnmListCount] = n;
-  }
+      if (list[kAnmListFirst + i] < 0 || list[kAnmListFirst + i] >= entries) n = i;
+    list[kAnmListCount] = n;
+  };
+  for (int32_t j = 0; j < f->setCount; ++j)
+    trim(f->sets + j * (kAnmSetSize / 4), kAnmSetListMax, f->frameCount);
   for (int32_t a = 0; a < f->animCount; ++a) {
     int32_t* anim = f->anims + a * (kAnmAnimSize / 4);
-    int32_t n = anim[kAnmListCount] < 0 ? 0 : anim[kAnmListCount];
-    if (n > kAnmAnimListMax) n = kAnmAnimListMax;
-    for (int32_t i = 0; i < n; ++i)
-      if (anim[kAnmListFirst + i] < 0 || anim[kAnmListFirst + i] >= f->setCount) n = i;
-    anim[kAnmListCount] = n;
+    trim(anim, kAnmAnimListMax, f->setCount);
     if (anim[kAnmAnimRestart] < 0) anim[kAnmAnimRestart] = 0;
   }
 }

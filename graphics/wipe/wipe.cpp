@@ -65,14 +65,7 @@ bool ClipAxis(int64_t* a, int64_t* b, int64_t* d, int64_t srcExtent, int64_t dst
 void EndSequence() {
   const WipeParams& p = gWipeParams;
   if (p.width > 0 && p.height > 0)
-    BankComposeRect(BankComposeArgs{.x1 = p.x1,
-                                    .y1 = p.y1,
-                                    .x2 = p.x2,
-                                    .y2 = p.y2,
-                                    .srcBank = p.srcBank,
-                                    .x = p.destX,
-                                    .y = p.destY,
-                                    .dstBank = p.dstBank});
+    BankCopyRect(p.srcBank, p.x1, p.y1, p.x2, p.y2, p.dstBank, p.destX, p.destY);
   WipeFreeWork();
   BankFree(kBankWipeOld);
   BankFree(kBankWipeNew);
