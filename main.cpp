@@ -40,6 +40,7 @@ const char kUsage[] =
     "  --input FILE         scripted input, one event a line (see docs/headless.md)\n"
     "  --shot N:FILE.png    write the screen as PNG after frame N (repeatable)\n"
     "  --audio-out FILE.wav write everything the game plays as a WAV file\n"
+    "  --popup-log FILE     headless: write each popup menu shown, its entries and answer\n"
     "  --dialog-shot N:FILE.png\n"
     "                       write the dialog opened last as PNG after frame N (repeatable)\n"
     "  --screen WxH         headless: the screen's size (1920x1080)\n"
@@ -64,6 +65,7 @@ struct Options {
   int32_t screenHeight = 0;
   std::string input;
   std::string audioOut;
+  std::string popupLog;
   std::string name;
   std::string gameDir;
   std::string windowTest;
@@ -153,6 +155,10 @@ int ParseOptions(int argc, char** argv, Options* opt, std::string* error) {
       if (!value()) return 2;
       if (*v == 0) return bad("not a file name");
       opt->audioOut = v;
+    } else if (a == "--popup-log") {
+      if (!value()) return 2;
+      if (*v == 0) return bad("not a file name");
+      opt->popupLog = v;
     } else if (a == "--shot" || a == "--dialog-shot") {
       if (!value()) return 2;
       const char* colon = std::strchr(v, ':');
@@ -323,6 +329,10 @@ int main(int argc, char** argv) {
       }
       return 2;
     }
+  }
+  if (!opt.popupLog.empty() && !PlatRunnerSetPopupLog(opt.popupLog.c_str())) {
+    std::fprintf(stderr, "marrowline: cannot write %s\n", opt.popupLog.c_str());
+    return 2;
   }
   if (!opt.audioOut.empty() && !PlatSoundCaptureStart(opt.audioOut.c_str())) {
     std::fprintf(stderr, "marrowline: cannot write %s\n", opt.audioOut.c_str());

@@ -51,6 +51,11 @@ bool PlatRunnerAwaitsNothing();
 // After frame `frame` a PNG of the dialog opened last (the whole window: frame, caption and
 // controls); false when the table is full.
 bool PlatRunnerAddDialogShot(int32_t frame, const char* hostPath);
+// Every popup menu answered headless is written to the file at the end of its frame: a line
+// "frame F popup answered ID", then one line an entry, indented two blanks a sub-menu deep:
+// "item ID[ checked][ greyed]: TEXT", "menu: TEXT" (a sub-menu) or "separator"; texts in UTF-8.
+// The file is emptied now; false when it cannot be written.
+bool PlatRunnerSetPopupLog(const char* hostPath);
 // Frames ended so far.
 int64_t PlatRunnerFramesDone();
 // Tests: counts on as though that many frames had ended.

@@ -67,6 +67,7 @@ std::vector<Shot> gDialogShots;
 std::vector<InputEvent> gInput;  // sorted by frame, in file order within a frame
 std::vector<PlatDlgAction> gDialogEvents;
 size_t gNextInput = 0;
+std::string gPopupLog;  // the host path popups are written to, "" none
 
 // A whole number: decimal (a leading zero included), or hex after 0x, with an optional "-";
 // nothing else on the word.
@@ -403,6 +404,37 @@ void WriteShot(const Shot& shot) {
   }
 }
 
+// The popups answered this frame, appended to the popup log.
+void WritePopups(int64_t frame) {
+  const std::vector<WinPopupShown> popups = WinModelTakePopups();
+  if (gPopupLog.empty() || popups.empty()) return;
+  std::FILE* f = std::fopen(gPopupLog.c_str(), "ab");
+  if (!f) {
+    std::fprintf(stderr, "marrowline: cannot write %s\n", gPopupLog.c_str());
+    return;
+  }
+  for (const WinPopupShown& p : popups) {
+    std::fprintf(f, "frame %lld popup answered %d\n", static_cast<long long>(frame), p.answer);
+    std::vector<int32_t> depth(p.nodes.size(), 1);
+    for (size_t i = 0; i < p.nodes.size(); ++i) {
+      const WinMenuNode& n = p.nodes[i];
+      const int32_t parent = n.parent;
+      if (parent >= 0 && static_cast<size_t>(parent) < i) depth[i] = depth[parent] + 1;
+      char text[kWinTextSize * 3];
+      PlatSjisToUtf8Lossy(n.text, text, sizeof text);
+      std::fprintf(f, "%*s", 2 * depth[i], "");
+      if (n.entry == PlatMenuEntry::Separator)
+        std::fprintf(f, "separator\n");
+      else if (n.entry == PlatMenuEntry::Popup)
+        std::fprintf(f, "menu: %s\n", text);
+      else
+        std::fprintf(f, "item %d%s%s: %s\n", n.id, n.flags & PlatMenuChecked ? " checked" : "",
+                     n.flags & PlatMenuGrayed ? " greyed" : "", text);
+    }
+  }
+  if (std::fclose(f) != 0) std::fprintf(stderr, "marrowline: cannot write %s\n", gPopupLog.c_str());
+}
+
 }  // namespace
 
 void PlatRunnerReset() {
@@ -416,6 +448,15 @@ void PlatRunnerReset() {
   gInput.clear();
   gDialogEvents.clear();
   gNextInput = 0;
+  gPopupLog.clear();
+}
+
+bool PlatRunnerSetPopupLog(const char* hostPath) {
+  gPopupLog.clear();
+  std::FILE* f = hostPath && *hostPath ? std::fopen(hostPath, "wb") : nullptr;
+  if (!f || std::fclose(f) != 0) return false;
+  gPopupLog = hostPath;
+  return true;
 }
 
 void PlatRunnerSetFrames(int32_t frames) { gFrames = std::max(frames, 0); }
@@ -516,6 +557,7 @@ void PlatFrameEnd() {
   }
   for (const Shot& s : gDialogShots)
     if (s.frame == frame) WriteDialogShot(s);
+  WritePopups(frame);
   if (PlatWindowBackendInUse() == PlatBackend::Headless) WinClockStep(gStepMs);
   // The events of the next frame reach the queue now.
   while (gNextInput < gInput.size() && gInput[gNextInput].frame <= frame + 1)

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -33,6 +35,11 @@ constexpr uint32_t kBacklogColour = 0xFFD278;  // colour 254, the text of the pa
 // The middle of the second answer's row in the choice window (window 63 at 180, 120).
 constexpr int32_t kAnswerX = 300;
 constexpr int32_t kAnswerY = 182;
+// The name the other play types into the box, as long as the one demo/input.txt types.
+constexpr char kOtherName[] = "Ivy";
+constexpr int32_t kHalfWidth = 12;     // a half-width character of the 24-pixel text
+constexpr char kNoData[] = "(empty)";  // #SAVE_NODATA
+constexpr char kSaveTitle[] = "At the lake";
 
 uint32_t Rgb(const PicImage& p, int32_t x, int32_t y) {
   const uint8_t* px = &p.bgra[(static_cast<size_t>(y) * p.width + x) * 4];
@@ -125,7 +132,7 @@ class DemoTest : public ::testing::Test {
     const fs::path game = *dir_ / "game", log = *dir_ / "log";
     ASSERT_EQ(Run("bash " + (src / "demo" / "build.sh").string() + " . " + game.string(), log), 0)
         << Log(log);
-    std::string shots, nightFrame;
+    std::string shots, nightFrame, nameFrame;
     std::ifstream list(src / "demo" / "shots.txt");
     for (std::string line; std::getline(list, line);) {
       if (line.empty() || line[0] == '#') continue;
@@ -134,25 +141,34 @@ class DemoTest : public ::testing::Test {
       words >> frame >> name;
       shots += " --shot " + frame + ":" + (*dir_ / (name + ".png")).string();
       names_.push_back(name);
-      if (name.size() > 6 && name.compare(name.size() - 6, 6, "-night") == 0) nightFrame = frame;
+      if (EndsWith(name, "-night")) nightFrame = frame;
+      if (EndsWith(name, "-name")) nameFrame = frame;
     }
-    playExit_ =
-        Run("./marrowline --headless --input " + (src / "demo" / "input.txt").string() + shots +
-                " --audio-out " + (*dir_ / "sound.wav").string() + " " + game.string(),
-            log);
+    playExit_ = Run("./marrowline --headless --input " + (src / "demo" / "input.txt").string() +
+                        shots + " --audio-out " + (*dir_ / "sound.wav").string() + " --popup-log " +
+                        (*dir_ / "popups.txt").string() + " " + game.string(),
+                    log);
     playLog_ = Log(log);
-    // The other answer to Mira's question, given with the pointer: the same play with the lines
-    // of the answer by key replaced by a move onto the second answer and a click there, in a
-    // game folder of its own, and a shot where the first play shows the night.
+    // The other answer to Mira's question, given with the pointer, and another name typed: the
+    // same play with the lines of the answer by key replaced by a move onto the second answer
+    // and a click there, and the letters of the name by those of kOtherName, in a game folder of
+    // its own, with shots where the first play shows the night and the name.
     std::ifstream in(src / "demo" / "input.txt");
     std::ofstream other(*dir_ / "input2.txt");
     std::vector<std::string> byKey;
+    size_t letters = 0;
     for (std::string line; std::getline(in, line);) {
+      const std::string frame = line.substr(0, line.find(' '));
+      if (line.find("# the name typed") != std::string::npos) {
+        ASSERT_LT(letters, std::strlen(kOtherName)) << "demo/input.txt: a longer name";
+        other << frame << " char " << kOtherName[letters++] << "\n";
+        continue;
+      }
       if (line.find("# the answer by key") == std::string::npos) {
         other << line << "\n";
         continue;
       }
-      byKey.push_back(line.substr(0, line.find(' ')));
+      byKey.push_back(frame);
       if (byKey.size() != 4) continue;
       const std::string at = " " + std::to_string(kAnswerX) + " " + std::to_string(kAnswerY);
       other << byKey[0] << " move" << at << "\n"
@@ -160,15 +176,19 @@ class DemoTest : public ::testing::Test {
             << byKey[3] << " release" << at << "\n";
     }
     ASSERT_EQ(byKey.size(), 4u) << "demo/input.txt: the answer by key is not four lines";
+    ASSERT_EQ(letters, std::strlen(kOtherName)) << "demo/input.txt: the name is not typed";
     other.close();
     const fs::path game2 = *dir_ / "game2";
     names_.push_back("other-answer");
+    names_.push_back("other-name");
     ASSERT_FALSE(nightFrame.empty()) << "demo/shots.txt names no night shot";
+    ASSERT_FALSE(nameFrame.empty()) << "demo/shots.txt names no name shot";
     ASSERT_EQ(Run("bash " + (src / "demo" / "build.sh").string() + " . " + game2.string(), log), 0)
         << Log(log);
     otherExit_ =
         Run("./marrowline --headless --input " + (*dir_ / "input2.txt").string() + " --shot " +
-                nightFrame + ":" + (*dir_ / "other-answer.png").string() + " " + game2.string(),
+                nightFrame + ":" + (*dir_ / "other-answer.png").string() + " --shot " + nameFrame +
+                ":" + (*dir_ / "other-name.png").string() + " " + game2.string(),
             log);
     otherLog_ = Log(log);
   }
@@ -185,13 +205,15 @@ class DemoTest : public ::testing::Test {
     std::ifstream f(log);
     return std::string(std::istreambuf_iterator<char>(f), {});
   }
+  static bool EndsWith(const std::string& name, const std::string& suffix) {
+    return name.size() >= suffix.size() &&
+           name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+  }
   // The screenshot of the name in demo/shots.txt that ends in the suffix (e.g. "-title").
   static PicImage Shot(const std::string& suffix) {
     PicImage p;
     for (const std::string& name : names_) {
-      if (name.size() < suffix.size() ||
-          name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
-        continue;
+      if (!EndsWith(name, suffix)) continue;
       int32_t w = 0, h = 0;
       EXPECT_TRUE(PlatPngRead((*dir_ / (name + ".png")).c_str(), &p.bgra, &w, &h)) << name;
       EXPECT_EQ(w, kW);
@@ -271,15 +293,26 @@ int DemoTest::otherExit_ = -1;
 std::string DemoTest::playLog_;
 std::string DemoTest::otherLog_;
 
-TEST_F(DemoTest, PlaysToItsEndWithEveryShotAndSavesIntoTheFirstSlot) {
+// The one thing a play says on the error stream is the message box that asks before a load
+// (answered yes from the input file).
+bool OnlyTheLoadQuestion(const std::string& log) {
+  const std::string box = "marrowline: message box \"";
+  return log.rfind(box, 0) == 0 && log.find("marrowline:", 1) == std::string::npos &&
+         log.size() > 6 && log.compare(log.size() - 6, 6, " -> 6\n") == 0;
+}
+
+TEST_F(DemoTest, PlaysToItsEndWithEveryShotAndSavesIntoTwoSlots) {
   EXPECT_EQ(playExit_, 0) << playLog_;
-  EXPECT_TRUE(playLog_.empty()) << playLog_;
+  EXPECT_TRUE(OnlyTheLoadQuestion(playLog_)) << playLog_;
   EXPECT_EQ(otherExit_, 0) << otherLog_;
-  EXPECT_TRUE(otherLog_.empty()) << otherLog_;
+  EXPECT_TRUE(OnlyTheLoadQuestion(otherLog_)) << otherLog_;
   for (const std::string& name : names_) EXPECT_TRUE(fs::exists(*dir_ / (name + ".png"))) << name;
-  const fs::path save = *dir_ / "game" / "SAVEDATA" / "save000.sav";
-  ASSERT_TRUE(fs::exists(save));
-  EXPECT_GT(fs::file_size(save), 288u);  // the slot's header and the saved game behind it
+  // Slot 0 from the menu, slot 1 at the end of the story.
+  for (const char* slot : {"save000.sav", "save001.sav"}) {
+    const fs::path save = *dir_ / "game" / "SAVEDATA" / slot;
+    ASSERT_TRUE(fs::exists(save)) << slot;
+    EXPECT_GT(fs::file_size(save), 288u) << slot;  // the header and the saved game behind it
+  }
 }
 
 // The tune plays from the title on: the sound the player put out holds a loud part in every
@@ -562,6 +595,97 @@ TEST_F(DemoTest, TheLanternFlickersOnTheClockUnderFallingSnow) {
     }
     snow.push_back(white);
   }
+}
+
+// The popups of the play's popup log: each its answer and its items by id, "[ flags]: text".
+struct Popup {
+  int32_t answer = 0;
+  std::map<int32_t, std::string> items;
+};
+std::vector<Popup> ReadPopups(const fs::path& path) {
+  std::vector<Popup> popups;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) {
+    int32_t frame = 0, answer = 0, id = 0;
+    if (std::sscanf(line.c_str(), "frame %d popup answered %d", &frame, &answer) == 2) {
+      popups.push_back(Popup{answer, {}});
+      continue;
+    }
+    const size_t at = line.find_first_not_of(' ');
+    if (popups.empty() || at == std::string::npos ||
+        std::sscanf(line.c_str() + at, "item %d", &id) != 1)
+      continue;
+    // After the id: the flags, then ": " and the text.
+    popups.back().items[id] = line.substr(line.find_first_not_of("0123456789", at + 5));
+  }
+  return popups;
+}
+
+// The right-click menu is opened three times at the page after the name: its save item saves
+// into the first slot, the next opening shows that slot labelled as #SAVE_FORMAT 1 gives it from
+// the slot's save header (month/day(hour:minute) and the save title), checked as the newest and
+// now open to loading, and the third opening loads it.
+TEST_F(DemoTest, TheMenuSavesIntoASlotShowsItsLabelFromTheHeaderAndLoadsIt) {
+  std::ifstream f(*dir_ / "game" / "SAVEDATA" / "save000.sav", std::ios::binary);
+  std::vector<uint8_t> header(288);
+  ASSERT_TRUE(f.read(reinterpret_cast<char*>(header.data()), 288));
+  const auto u16 = [&](size_t at) { return header[at] | header[at + 1] << 8; };
+  const std::string title(reinterpret_cast<const char*>(&header[152]));
+  EXPECT_EQ(title, kSaveTitle);
+  char label[64];
+  // The time: year, month, day of the week, day, hour, minute from byte 8 on.
+  std::snprintf(label, sizeof label, "%02d/%02d(%02d:%02d) %s", u16(10), u16(14), u16(16), u16(18),
+                title.c_str());
+  const std::vector<Popup> popups = ReadPopups(*dir_ / "popups.txt");
+  ASSERT_EQ(popups.size(), 3u);
+  EXPECT_EQ(popups[0].answer, 10000);
+  EXPECT_EQ(popups[1].answer, 0);
+  EXPECT_EQ(popups[2].answer, 11000);
+  for (int32_t slot = 0; slot < 4; ++slot) {
+    const std::string empty = std::string(": ") + kNoData;
+    EXPECT_EQ(popups[0].items.at(10000 + slot), empty) << slot;              // save: any slot
+    EXPECT_EQ(popups[0].items.at(11000 + slot), " greyed" + empty) << slot;  // load: none yet
+    for (size_t k = 1; k < 3; ++k) {
+      const std::string want = slot == 0 ? std::string(" checked: ") + label : empty;
+      EXPECT_EQ(popups[k].items.at(10000 + slot), want) << slot;
+      EXPECT_EQ(popups[k].items.at(11000 + slot), slot == 0 ? want : " greyed" + empty) << slot;
+    }
+  }
+}
+
+// The name typed into the box stands in the text where the page names the player: the page of
+// the other play, which typed another name of the same length, differs only there, in the first
+// three half-width characters of the first line.
+TEST_F(DemoTest, TheNameTypedIntoTheBoxStandsInTheText) {
+  const PicImage shot = Shot("-name"), other = Shot("other-name");
+  const Rect w = MessageWindow(shot, true);
+  Rect diff{kW, kH, -1, -1};
+  for (int32_t y = 0; y < kH; ++y)
+    for (int32_t x = 0; x < kW; ++x)
+      if (Rgb(shot, x, y) != Rgb(other, x, y))
+        diff = {std::min(diff.x1, x), std::min(diff.y1, y), std::max(diff.x2, x),
+                std::max(diff.y2, y)};
+  ASSERT_GE(diff.x2, 0) << "the two names look the same";
+  EXPECT_GE(diff.x1, w.x1 + kWakuBorder);
+  EXPECT_LE(diff.x2, w.x1 + kWakuBorder + 3 * kHalfWidth + 8);
+  EXPECT_GE(diff.y1, w.y1 + kWakuBorder);
+  EXPECT_LE(diff.y2, w.y1 + kWakuBorder + 24 + 6);
+  EXPECT_GT(TextPixels(shot, diff), 40) << "no letters of the name";
+}
+
+// Loaded back from the menu, the game shows the page it saved at again, the name in it: the same
+// picture and the same letters in the window (the key-wait cursor may stand at another frame).
+TEST_F(DemoTest, TheSlotLoadedFromTheMenuShowsTheSavedPageAgain) {
+  const PicImage saved = Shot("-name"), loaded = Shot("-loaded");
+  const Rect w = MessageWindow(loaded, true), name = NameWindow(loaded, w);
+  EXPECT_EQ(MismatchesOutside(loaded, saved, {w}), 0);
+  int32_t differ = 0;
+  for (int32_t y = w.y1; y <= w.y2; ++y)
+    for (int32_t x = w.x1; x <= w.x2; ++x)
+      differ += (Rgb(saved, x, y) == kTextColour) != (Rgb(loaded, x, y) == kTextColour) ? 1 : 0;
+  EXPECT_EQ(differ, 0) << "letters that are not where the saved page had them";
+  EXPECT_GT(TextPixels(loaded, w), 300);
+  EXPECT_GT(TextPixels(loaded, name), 20);
 }
 
 }  // namespace

@@ -214,6 +214,40 @@ TEST_F(RunnerTest, ShotBeforeAnyWindowIsBlackAndAnUnwritablePathCounts) {
   EXPECT_EQ(PlatRunnerShotFailures(), 1);
 }
 
+// Each popup answered headless goes to the popup log at the end of its frame, its sub-menus
+// indented, checks and greying said, texts in UTF-8; a popup with no answer queued gives 0.
+TEST_F(RunnerTest, PopupsAreWrittenToThePopupLogWithTheirAnswers) {
+  const std::string path = TempPng("runner_popups.txt");
+  ASSERT_TRUE(PlatRunnerSetPopupLog(path.c_str()));
+  EXPECT_FALSE(PlatRunnerSetPopupLog("/nonexistent-folder/popups.txt"));
+  ASSERT_TRUE(PlatRunnerSetPopupLog(path.c_str()));
+  const PlatWindow win = Make();
+  // "\x83Z\x81[\x83u" is the katakana word for save.
+  const PlatMenuTemplate items[] = {{PlatMenuEntry::Item, 7, "Skip", PlatMenuGrayed},
+                                    {PlatMenuEntry::Separator, 0, nullptr, 0},
+                                    {PlatMenuEntry::Popup, 0, "\x83Z\x81[\x83u", 0},
+                                    {PlatMenuEntry::Item, 10000, "slot 1", PlatMenuChecked},
+                                    {PlatMenuEntry::End, 0, nullptr, 0}};
+  const PlatMenu menu = PlatMenuCreate(items, 5);
+  ASSERT_NE(menu, 0);
+  PlatFrameEnd();  // frame 0: nothing shown
+  ASSERT_TRUE(PlatHostQueuePopupAnswer(10000));
+  EXPECT_EQ(PlatMenuTrackPopup(win, menu, 0, 0), 10000);
+  EXPECT_EQ(PlatMenuTrackPopup(win, menu, 0, 0), 0);
+  PlatFrameEnd();
+  PlatMenuDestroy(menu);
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  std::string log;
+  for (int c; (c = std::fgetc(f)) != EOF;) log += static_cast<char>(c);
+  std::fclose(f);
+  const std::string entries =
+      "  item 7 greyed: Skip\n  separator\n  menu: \xE3\x82\xBB\xE3\x83\xBC\xE3\x83\x96\n"
+      "    item 10000 checked: slot 1\n";
+  EXPECT_EQ(log,
+            "frame 1 popup answered 10000\n" + entries + "frame 1 popup answered 0\n" + entries);
+}
+
 TEST_F(RunnerTest, InputFilesAreReadWholeAndARefusalSaysWhy) {
   struct Case {
     std::string content;  // written to the file; "<none>" writes nothing

@@ -112,7 +112,7 @@ size_t TextWholePrefix(std::string_view sjis, size_t limit) {
 size_t TextCopyWhole(std::string_view sjis, char* out, size_t size) {
   if (!out || size == 0) return 0;
   size_t n = TextWholePrefix(sjis, size - 1);
-  std::memcpy(out, sjis.data(), n);
+  if (n > 0) std::memcpy(out, sjis.data(), n);  // an empty text may have no storage at all
   out[n] = '\0';
   return n;
 }

@@ -50,6 +50,7 @@ PlatCursor gCursorImage = 0;
 constexpr int32_t kPopupAnswerMax = 64;
 std::deque<int32_t> gPopupAnswers;
 int32_t gPopupCount = 0;
+std::vector<WinPopupShown> gPopupsShown;  // answered headless, not yet taken
 int32_t gCursorX = 0, gCursorY = 0;
 
 struct ClickTrack {
@@ -249,6 +250,7 @@ void ResetModel() {
   for (WinCursorSlot& c : gWinCursors) c = WinCursorSlot{};
   gPopupAnswers.clear();
   gPopupCount = 0;
+  gPopupsShown.clear();
   gCursorX = gCursorY = 0;
   gLastPress = ClickTrack{0, 0, 0, 0};
   gSeedCount = 0;
@@ -924,12 +926,23 @@ int32_t PlatMenuTrackPopup(PlatWindow owner, PlatMenu menu, int32_t screenX, int
   ++gPopupCount;
   if (gPresenter && gPresenter->trackPopup)
     return gPresenter->trackPopup(owner, menu, screenX, screenY);
-  if (gPopupAnswers.empty()) return 0;
-  int32_t id = gPopupAnswers.front();
-  gPopupAnswers.pop_front();
-  // Only an item the menu offers, enabled, can be chosen.
-  int32_t flags = PlatMenuGetFlags(menu, id);
-  return flags >= 0 && !(flags & PlatMenuGrayed) ? id : 0;
+  int32_t id = 0;
+  if (!gPopupAnswers.empty()) {
+    id = gPopupAnswers.front();
+    gPopupAnswers.pop_front();
+    // Only an item the menu offers, enabled, can be chosen.
+    const int32_t flags = PlatMenuGetFlags(menu, id);
+    id = flags >= 0 && !(flags & PlatMenuGrayed) ? id : 0;
+  }
+  if (static_cast<int32_t>(gPopupsShown.size()) < kPopupAnswerMax)
+    gPopupsShown.push_back(WinPopupShown{WinModelMenu(menu)->nodes, id});
+  return id;
+}
+
+std::vector<WinPopupShown> WinModelTakePopups() {
+  std::vector<WinPopupShown> taken;
+  taken.swap(gPopupsShown);
+  return taken;
 }
 
 // ---- input ----

@@ -99,6 +99,13 @@ const WinPresenter* WinModelPresenter();
 // The slot of a window handle, or null.
 WinSlot* WinModelSlot(PlatWindow window);
 WinMenuSlot* WinModelMenu(PlatMenu menu);
+// A popup menu answered without a presenter (headless): its entries as shown and the id it gave.
+struct WinPopupShown {
+  std::vector<WinMenuNode> nodes;
+  int32_t answer;
+};
+// The popups answered since the last call, oldest first (at most 64 are kept); the list empties.
+std::vector<WinPopupShown> WinModelTakePopups();
 // Whether the pointer is to be shown now (count and shape live in the model).
 bool WinModelCursorVisible();
 PlatCursorShape WinModelCursorShape();

@@ -1,8 +1,11 @@
 // CP932 <-> UTF-8 at the host boundary.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <string_view>
 
+#include "platform/common/text/text.h"
 #include "platform/plat_text.h"
 
 namespace {
@@ -77,3 +80,26 @@ TEST(PlatText, LossyReplacesAndCutsAtWholeCharacters) {
 }
 
 }  // namespace
+
+// Copies keep whole characters within the room and always end the text; an empty text with no
+// storage behind it (an entry nothing was typed into) copies as an empty text.
+TEST(PlatText, CopiesKeepWholeCharactersAndEndTheText) {
+  struct Case {
+    std::string_view from;
+    size_t size;
+    const char* want;
+  };
+  const Case cases[] = {
+      {std::string_view(), 8, ""},
+      {"Ken", 8, "Ken"},
+      {"Ken", 3, "Ke"},
+      {"a\x82\xa0", 3, "a"},  // the double-byte character does not fit whole
+      {"a\x82\xa0", 4, "a\x82\xa0"},
+  };
+  for (const Case& c : cases) {
+    char out[8];
+    std::memset(out, 'x', sizeof out);
+    EXPECT_EQ(TextCopyWhole(c.from, out, c.size), std::strlen(c.want)) << c.want;
+    EXPECT_STREQ(out, c.want);
+  }
+}
