@@ -90,9 +90,7 @@ TEST(PlatText, CopiesKeepWholeCharactersAndEndTheText) {
     const char* want;
   };
   const Case cases[] = {
-      {std::string_view(), 8, ""},
-      {"Ken", 8, "Ken"},
-      {"Ken", 3, "Ke"},
+      {std::string_view(), 8, ""},   {"Ken", 8, "Ken"}, {"Ken", 3, "Ke"},
       {"a\x82\xa0", 3, "a"},  // the double-byte character does not fit whole
       {"a\x82\xa0", 4, "a\x82\xa0"},
   };
