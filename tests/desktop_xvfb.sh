@@ -81,4 +81,62 @@ xrun "$prog" --frames 12 --input "$work/debug.input" --dialog-shot 10:"$work/too
 rc=$?
 [ $rc -eq 0 ] || { cat "$work/log5"; fail "debug-mode run exit code $rc"; }
 [ -s "$work/tools.png" ] || { cat "$work/log5"; fail "no tool window was open"; }
+# The demo in its window, played at the display as a person would (xdotool, where installed):
+# Enter through the pages up to the name box, the name typed into the box's entry, a click on
+# the picture, then a right-click that opens the menu and a save slot chosen from the keyboard.
+# Each step waits for what the game shows outside: the caption carries the save title, which the
+# demo sets when the box takes the focus and again, with the name, once the game has read the
+# box; the save file appears once the menu has saved. The player must still be running.
+if command -v xdotool >/dev/null; then
+  bash "$src/demo/build.sh" "$build" "$work/demo" >"$work/log6" 2>&1 || { cat "$work/log6"; fail "demo build"; }
+  cat >"$work/demo.sh" <<'INNER'
+prog=$1 game=$2
+say() { echo "demo: $*"; }
+"$prog" "$game" & pid=$!
+# Polls a condition every 0.2 s for at most $1 tries; each try first runs $2 (a step to make).
+until_() {
+  local tries=$1 step=$2; shift 2
+  for _ in $(seq "$tries"); do "$@" && return 0; eval "$step"; sleep 0.2; done
+  return 1
+}
+caption() { xdotool getwindowname "$wid" 2>/dev/null | grep -q "$1"; }
+wid=
+for _ in $(seq 150); do
+  wid=$(xdotool search --onlyvisible --name "Marrowline demo" 2>/dev/null | head -n 1)
+  [ -n "$wid" ] && break
+  sleep 0.2
+done
+[ -n "$wid" ] || { say "no window"; exit 1; }
+xdotool windowfocus "$wid" 2>/dev/null
+until_ 600 'xdotool windowfocus "$wid"; xdotool key Return' caption "At the lake" ||
+  { say "the name box never came"; exit 1; }
+sleep 0.5
+xdotool type --delay 80 Ken
+until_ 300 'xdotool mousemove --window "$wid" 320 60 click 1' caption "with Ken" ||
+  { say "the name typed did not reach the game: $(xdotool getwindowname "$wid")"; exit 1; }
+# The right-click menu: Down to the first item (hiding the window), Down past the separator to
+# Save, Right into its slots, Down, Enter. Save stays greyed until the page has been typed out
+# (the game has no save point before), and the keys then end elsewhere in the menu, harmlessly:
+# so the menu is opened again until a slot is saved. Keys go only once the popup is on the
+# display; one left open is closed with Escape.
+shown() { [ "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" -gt 1 ]; }
+saved() { ls "$game"/SAVEDATA/save00[0-3].sav >/dev/null 2>&1; }
+for _ in $(seq 20); do
+  xdotool mousemove --window "$wid" 320 60 click 3
+  if until_ 50 : shown; then
+    for k in Down Down Right Down Return; do sleep 0.3; xdotool key "$k"; done
+  fi
+  until_ 10 : saved && break
+  shown && xdotool key Escape Escape
+done
+saved || { say "the menu saved nothing"; exit 1; }
+kill -0 "$pid" 2>/dev/null || { say "the player is gone"; exit 1; }
+kill "$pid"; wait "$pid" 2>/dev/null
+say "ok"
+INNER
+  out=$(xrun bash "$work/demo.sh" "$prog" "$work/demo" 2>&1)
+  echo "$out" | grep -q "^demo: ok$" || { echo "$out" | tail -n 20; fail "the demo in the window"; }
+else
+  echo "desktop: xdotool is not installed; the demo in the window is not played"
+fi
 echo "desktop: ok"

@@ -37,9 +37,9 @@ constexpr int32_t kAnswerX = 300;
 constexpr int32_t kAnswerY = 182;
 // The name the other play types into the box, as long as the one demo/input.txt types.
 constexpr char kOtherName[] = "Ivy";
-constexpr int32_t kHalfWidth = 12;     // a half-width character of the 24-pixel text
-constexpr char kNoData[] = "(empty)";  // #SAVE_NODATA
-constexpr char kSaveTitle[] = "At the lake";
+constexpr int32_t kHalfWidth = 12;                  // a half-width character of the 24-pixel text
+constexpr char kNoData[] = "(empty)";               // #SAVE_NODATA
+constexpr char kSaveTitle[] = "At the lake with ";  // and the name typed
 
 uint32_t Rgb(const PicImage& p, int32_t x, int32_t y) {
   const uint8_t* px = &p.bgra[(static_cast<size_t>(y) * p.width + x) * 4];
@@ -160,6 +160,7 @@ class DemoTest : public ::testing::Test {
     for (std::string line; std::getline(in, line);) {
       const std::string frame = line.substr(0, line.find(' '));
       if (line.find("# the name typed") != std::string::npos) {
+        typedName_ += line.substr(line.find(" char ") + 6, 1);
         ASSERT_LT(letters, std::strlen(kOtherName)) << "demo/input.txt: a longer name";
         other << frame << " char " << kOtherName[letters++] << "\n";
         continue;
@@ -284,6 +285,7 @@ class DemoTest : public ::testing::Test {
   static std::vector<std::string> names_;
   static int playExit_, otherExit_;
   static std::string playLog_, otherLog_;
+  static std::string typedName_;  // the letters demo/input.txt types into the name box
 };
 
 fs::path* DemoTest::dir_ = nullptr;
@@ -292,6 +294,7 @@ int DemoTest::playExit_ = -1;
 int DemoTest::otherExit_ = -1;
 std::string DemoTest::playLog_;
 std::string DemoTest::otherLog_;
+std::string DemoTest::typedName_;
 
 // The one thing a play says on the error stream is the message box that asks before a load
 // (answered yes from the input file).
@@ -631,7 +634,7 @@ TEST_F(DemoTest, TheMenuSavesIntoASlotShowsItsLabelFromTheHeaderAndLoadsIt) {
   ASSERT_TRUE(f.read(reinterpret_cast<char*>(header.data()), 288));
   const auto u16 = [&](size_t at) { return header[at] | header[at + 1] << 8; };
   const std::string title(reinterpret_cast<const char*>(&header[152]));
-  EXPECT_EQ(title, kSaveTitle);
+  EXPECT_EQ(title, kSaveTitle + typedName_);
   char label[64];
   // The time: year, month, day of the week, day, hour, minute from byte 8 on.
   std::snprintf(label, sizeof label, "%02d/%02d(%02d:%02d) %s", u16(10), u16(14), u16(16), u16(18),
