@@ -86,7 +86,8 @@ rc=$?
 # the picture, then a right-click that opens the menu and a save slot chosen from the keyboard.
 # Each step waits for what the game shows outside: the caption carries the save title, which the
 # demo sets when the box takes the focus and again, with the name, once the game has read the
-# box; the save file appears once the menu has saved. The player must still be running.
+# box; the save file appears once the menu has saved. The player must still be running. (The
+# pointer moved over the window meanwhile is the demo's own animated cursor.)
 if command -v xdotool >/dev/null; then
   bash "$src/demo/build.sh" "$build" "$work/demo" >"$work/log6" 2>&1 || { cat "$work/log6"; fail "demo build"; }
   cat >"$work/demo.sh" <<'INNER'

@@ -2,9 +2,9 @@
 //
 //   demogen GAMEDIR
 //
-// writes GAMEDIR/G00/*.G00 (the title, three backgrounds, the character, the two window frames
-// and the key-wait cursor, the lantern and the snowflake), GAMEDIR/ANM/LANTERN.ANM and
-// GAMEDIR/BGM/TUNE.WAV. The pictures come from tools/lib/demoart.
+// writes GAMEDIR/G00/*.G00 (the title, three backgrounds, the character, the two window
+// frames, the key-wait cursor, the mouse pointer, the lantern and the snowflake),
+// GAMEDIR/ANM/LANTERN.ANM and GAMEDIR/BGM/TUNE.WAV. The pictures come from tools/lib/demoart.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
       {"WAKU", PicWriteG00Type1(DemoWindowFrame())},
       {"NAMEWAKU", PicWriteG00Type1(DemoNameFrame())},
       {"KEYCUR", PicWriteG00Type1(DemoKeyCursor())},
+      {"MOUSECUR", PicWriteG00Type1(DemoMouseCursor())},
       {"LANTERN", PicWriteG00Type0(DemoLantern())},
       {"FLAKE", PicWriteG00Type0(DemoFlake())},
   };

@@ -455,6 +455,34 @@ PicImage DemoKeyCursor() {
   return p;
 }
 
+PicImage DemoMouseCursor() {
+  constexpr int32_t cell = 32;
+  const Colour dark{28, 24, 36};
+  PicImage p = Blank(8 + kDemoMouseCursorFrames * cell, 8 + cell + 8 + cell);
+  // An arrow with its tip at the cell's top-left corner, 16 rows tall; its fill brightens and
+  // dims from frame to frame.
+  const auto inside = [](int32_t r, int32_t c) {
+    return (r >= 0 && r < 12 && c >= 0 && c <= r / 2 + r / 4) ||
+           (r >= 12 && r < 16 && c >= (r - 12) + 2 && c <= (r - 12) + 4);
+  };
+  for (int32_t k = 0; k < kDemoMouseCursorFrames; ++k) {
+    const double glow = 0.5 + 0.5 * std::sin(k * 2 * kPi / kDemoMouseCursorFrames);
+    const Colour fill = Mix(Colour{230, 180, 90}, Colour{255, 244, 200}, glow);
+    for (int32_t r = -1; r <= 16; ++r)
+      for (int32_t c = -1; c <= 10; ++c) {
+        const int32_t x = 8 + k * cell + c, y = 8 + r;
+        if (x < 8 + k * cell || y < 8) continue;  // the tip stays the cell's first pixel
+        if (inside(r, c))
+          Put(&p, x, y, fill);
+        else if (inside(r - 1, c) || inside(r + 1, c) || inside(r, c - 1) || inside(r, c + 1))
+          Put(&p, x, y, dark);
+      }
+  }
+  // The hotspot marker: the first pixel with some blue in the cell at (8, 48), the tip.
+  Put(&p, 8, 48, Colour{0, 0, 255});
+  return p;
+}
+
 PicImage DemoLantern() {
   const Colour frame{40, 34, 30}, glass{70, 62, 80}, flame{255, 196, 90}, core{255, 244, 200};
   PicImage p = Blank(kDemoLanternCells * kDemoLanternWidth, kDemoLanternHeight);

@@ -1,8 +1,9 @@
 // The demo game's pictures and its tune, drawn by code: a title screen, three backgrounds, a
-// character sprite, the message window's frame, the name window's frame and the key-wait cursor,
-// and a short looping melody. Every call draws the same pixels and samples each time, so the demo
-// build (tools/demogen) and the demo's test (which compares the player's screenshots with these
-// pictures) see one and the same art.
+// character sprite, the message window's frame, the name window's frame, the key-wait cursor and
+// the mouse pointer, a lantern's animation cells and a snowflake, and a short looping melody. Every
+// call draws the same pixels and samples each time, so the demo build (tools/demogen) and the
+// demo's test (which compares the player's screenshots with these pictures) see one and the same
+// art.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -36,6 +37,11 @@ constexpr int32_t kDemoNameFrameLine = 5;
 
 // The key-wait cursor: 8 frames of 16 x 16 side by side, a small arrow that bobs.
 PicImage DemoKeyCursor();
+
+// The mouse pointer: a strip of 32 x 32 cells from (8, 8) on, an arrow whose fill glows and dims,
+// with the hotspot marker cell at (8, 48) marking the arrow's tip.
+constexpr int32_t kDemoMouseCursorFrames = 4;
+PicImage DemoMouseCursor();
 
 // The lantern: an opaque picture of 4 cells of 32 x 48 side by side, a flame that flickers, cut
 // by the ANM animation DemoLanternAnm (each cell held 120 ms, looping through the four).
