@@ -488,16 +488,11 @@ int32_t DsGetFormat(int32_t channel, int32_t* channels, int32_t* bits, int32_t* 
   return 1;
 }
 
-void DsSetFactorLocked(int32_t channel, int32_t factor, int32_t value, int32_t apply) {
-  if (!gDsDevice.load() || !ValidChannel(channel)) return;
-  if (!VolSetFactorValue(&gDsChannels[channel].factors, factor, value)) return;
-  if (apply && gDsChannels[channel].buffer && gDsChannels[channel].source)
-    DsApplyVolume(channel, kVolModeFactors);
-}
-
 void DsSetFactor(int32_t channel, int32_t factor, int32_t value, int32_t apply) {
   std::lock_guard hold(gDsLock);
-  DsSetFactorLocked(channel, factor, value, apply);
+  if (!gDsDevice.load() || !ValidChannel(channel)) return;
+  if (VolSetFactorValue(&gDsChannels[channel].factors, factor, value) && apply)
+    DsApplyVolume(channel, kVolModeFactors);
 }
 
 void DsApplyVolume(int32_t channel, int32_t mode) {
@@ -508,16 +503,11 @@ void DsApplyVolume(int32_t channel, int32_t mode) {
   PlatSoundSetVolume(c.buffer, c.volume);
 }
 
-void DsFadeFactorLocked(int32_t channel, int32_t factor, int32_t from, int32_t to, int32_t ms) {
-  if (!gDsDevice.load() || !ValidChannel(channel)) return;
-  DsChannel& c = gDsChannels[channel];
-  if (!c.buffer || !c.source) return;
-  VolStartFade(&c.factors, factor, from, to, ms);
-}
-
 void DsFadeFactor(int32_t channel, int32_t factor, int32_t from, int32_t to, int32_t ms) {
   std::lock_guard hold(gDsLock);
-  DsFadeFactorLocked(channel, factor, from, to, ms);
+  if (!gDsDevice.load() || !ValidChannel(channel)) return;
+  DsChannel& c = gDsChannels[channel];
+  if (c.buffer && c.source) VolStartFade(&c.factors, factor, from, to, ms);
 }
 
 void DsStepFades() {

@@ -123,14 +123,12 @@ int32_t DsGetFormat(int32_t channel, int32_t* channels, int32_t* bits, int32_t* 
 
 // Volume factors of the channels (the curve and fades are the volume service's).
 // Needs the device; clamps and stores; with apply, and when active, sets the buffer volume.
-// Takes the lock: not for callers that hold it (DsSetFactorLocked).
+// Takes the lock.
 void DsSetFactor(int32_t channel, int32_t factor, int32_t value, int32_t apply);
-void DsSetFactorLocked(int32_t channel, int32_t factor, int32_t value, int32_t apply);
 // Caller holds the lock: sets the buffer volume from the factors (mode kVolMode*).
 void DsApplyVolume(int32_t channel, int32_t mode);
-// Starts a fade of a factor (needs device, buffer and source). Takes the lock; ...Locked does not.
+// Starts a fade of a factor (needs device, buffer and source). Takes the lock.
 void DsFadeFactor(int32_t channel, int32_t factor, int32_t from, int32_t to, int32_t ms);
-void DsFadeFactorLocked(int32_t channel, int32_t factor, int32_t from, int32_t to, int32_t ms);
 // The volume thread's step of every channel's fades, under the lock; a fade of factor 4 that
 // ends at 0 stops its channel.
 void DsStepFades();

@@ -247,15 +247,11 @@ void MediaSetPlayCount(int32_t channel, int32_t count) {
   if (c.graph && c.state == kMediaRunning) c.playCount = count;
 }
 
-void MediaSetFactorLocked(int32_t channel, int32_t factor, int32_t value, int32_t apply) {
+void MediaSetFactor(int32_t channel, int32_t factor, int32_t value, int32_t apply) {
+  std::lock_guard hold(gMediaLock);
   if (!ValidChannel(channel)) return;
   if (VolSetFactorValue(&gMediaChannels[channel].factors, factor, value) && apply)
     MediaApplyVolume(channel, kVolModeFactors);
-}
-
-void MediaSetFactor(int32_t channel, int32_t factor, int32_t value, int32_t apply) {
-  std::lock_guard hold(gMediaLock);
-  MediaSetFactorLocked(channel, factor, value, apply);
 }
 
 void MediaApplyVolume(int32_t channel, int32_t mode) {
@@ -266,13 +262,9 @@ void MediaApplyVolume(int32_t channel, int32_t mode) {
   PlatMp3SetVolume(c.graph, c.volume);
 }
 
-void MediaFadeFactorLocked(int32_t channel, int32_t factor, int32_t from, int32_t to, int32_t ms) {
-  if (ValidChannel(channel)) VolStartFade(&gMediaChannels[channel].factors, factor, from, to, ms);
-}
-
 void MediaFadeFactor(int32_t channel, int32_t factor, int32_t from, int32_t to, int32_t ms) {
   std::lock_guard hold(gMediaLock);
-  MediaFadeFactorLocked(channel, factor, from, to, ms);
+  if (ValidChannel(channel)) VolStartFade(&gMediaChannels[channel].factors, factor, from, to, ms);
 }
 
 void MediaStepFades() {

@@ -87,13 +87,11 @@ double MediaGetPositionLocked(int32_t channel);
 // endless).
 void MediaSetPlayCount(int32_t channel, int32_t count);
 
-// Volume factors of the channels. MediaSetFactor and MediaFadeFactor take the lock (the ...Locked
-// forms are for callers that hold it); MediaApplyVolume needs the lock held.
+// Volume factors of the channels. MediaSetFactor and MediaFadeFactor take the lock;
+// MediaApplyVolume needs the lock held.
 void MediaSetFactor(int32_t channel, int32_t factor, int32_t value, int32_t apply);
-void MediaSetFactorLocked(int32_t channel, int32_t factor, int32_t value, int32_t apply);
 void MediaApplyVolume(int32_t channel, int32_t mode);
 void MediaFadeFactor(int32_t channel, int32_t factor, int32_t from, int32_t to, int32_t ms);
-void MediaFadeFactorLocked(int32_t channel, int32_t factor, int32_t from, int32_t to, int32_t ms);
 // The volume thread's step, under the lock: a fade of factor 4 that ends at 0 stops the channel.
 void MediaStepFades();
 // 1 when factor 4 of a running channel fades toward 0.
