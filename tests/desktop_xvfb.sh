@@ -94,6 +94,7 @@ if command -v xdotool >/dev/null; then
 prog=$1 game=$2
 say() { echo "demo: $*"; }
 "$prog" "$game" & pid=$!
+trap 'kill "$pid" 2>/dev/null' EXIT
 # Polls a condition every 0.2 s for at most $1 tries; each try first runs $2 (a step to make).
 until_() {
   local tries=$1 step=$2; shift 2
@@ -115,27 +116,27 @@ sleep 0.5
 xdotool type --delay 80 Ken
 until_ 300 'xdotool mousemove --window "$wid" 320 60 click 1' caption "with Ken" ||
   { say "the name typed did not reach the game: $(xdotool getwindowname "$wid")"; exit 1; }
-# The right-click menu: Down to the first item (hiding the window), Down past the separator to
-# Save, Right into its slots, Down, Enter. Save stays greyed until the page has been typed out
-# (the game has no save point before), and the keys then end elsewhere in the menu, harmlessly:
-# so the menu is opened again until a slot is saved. Keys go only once the popup is on the
-# display; one left open is closed with Escape.
+# The right-click menu: S (Save's access key) opens the slots with the first one selected, Enter
+# saves into it. Save stays greyed until the page has been typed out (the game has no save point
+# before); the keys then do nothing, so the menu is opened again until a slot is saved. Keys go
+# only once the popup is on the display; one left open is closed with Escape.
 shown() { [ "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" -gt 1 ]; }
 saved() { ls "$game"/SAVEDATA/save00[0-3].sav >/dev/null 2>&1; }
 for _ in $(seq 20); do
   xdotool mousemove --window "$wid" 320 60 click 3
   if until_ 50 : shown; then
-    for k in Down Down Right Down Return; do sleep 0.3; xdotool key "$k"; done
+    for k in s Return; do sleep 0.3; xdotool key "$k"; done
   fi
   until_ 10 : saved && break
   shown && xdotool key Escape Escape
 done
 saved || { say "the menu saved nothing"; exit 1; }
 kill -0 "$pid" 2>/dev/null || { say "the player is gone"; exit 1; }
-kill "$pid"; wait "$pid" 2>/dev/null
 say "ok"
 INNER
-  out=$(xrun bash "$work/demo.sh" "$prog" "$work/demo" 2>&1)
+  # Its own time limit: the steps wait on the game, which a loaded machine slows down.
+  out=$(timeout 300 xvfb-run -a -s "-screen 0 1024x768x24" \
+    bash "$work/demo.sh" "$prog" "$work/demo" 2>&1)
   echo "$out" | grep -q "^demo: ok$" || { echo "$out" | tail -n 20; fail "the demo in the window"; }
 else
   echo "desktop: xdotool is not installed; the demo in the window is not played"
