@@ -51,6 +51,8 @@ struct LzTree {
   uint64_t key[kLzWindow];
 };
 static_assert(kLzWindow + 1 <= INT16_MAX);
+static_assert((kLzWindow & (kLzWindow - 1)) == 0, "positions wrap by a mask");
+constexpr int32_t kWindowMask = kLzWindow - 1;
 
 void TreeReset(LzNode* nodes) {
   std::fill(nodes, nodes + kLzWindow + 2, LzNode{kNone, {kNone, kNone}});
@@ -165,7 +167,7 @@ LzMatch TreeInsert(LzNode* nodes, const uint64_t* keys, const uint8_t* in, int32
   int32_t bestLength = 0, bestNode = 0;
   for (;;) {
     // Node q's string lies (r - q) mod 4,096 bytes back.
-    const uint8_t* qs = s - ((r - q) & (kLzWindow - 1));
+    const uint8_t* qs = s - ((r - q) & kWindowMask);
     LzOrder o;
     if (kWhole) {  // the key orders the two unless their first eight bytes are equal
       const uint64_t k = keys[q];
@@ -224,7 +226,7 @@ LzMatch TreeInsertWhole(LzNode* nodes, const uint64_t* keys, LzHeads* heads, con
   const int32_t latest = head;
   head = p;
   if (latest > p - kLzWindow && SameString(in + latest, in + p)) {
-    const int32_t q = latest % kLzWindow;
+    const int32_t q = latest & kWindowMask;
     TreeReplace(nodes, q, r);
     return LzMatch{kMaxMatch, q};
   }
@@ -261,12 +263,12 @@ LzMatch SearchAt(LzSearch* search, const uint8_t* in, int32_t p, int32_t r, int3
   LzNode* nodes = search->nodes;
   LzRun& run = search->run;
   if (r == run.node) RunEnd(nodes, &run);  // the place goes on before its node's turn to leave
-  TreeRemove(nodes, r);
+  if (nodes[r].parent != kNone) TreeRemove(nodes, r);  // most leave replaced already
   if (limit == kMaxMatch) {
     // Within a run one new byte decides; a run begins where eighteen bytes are equal.
     const bool repeats =
         run.node != kNone ? in[p + 16] == in[p + 15] : SameString(in + p - 1, in + p);
-    const int32_t before = (r + kLzWindow - 1) % kLzWindow;
+    const int32_t before = (r - 1) & kWindowMask;
     if (repeats) {
       if (run.node == kNone) {
         run.node = before;
@@ -509,7 +511,7 @@ int32_t LzCompress(const void* data, int32_t length, MemHandle* handleOut, const
   for (;;) {
     for (int32_t k = 0; k < advance; ++k) {
       ++p;
-      r = (r + 1) % kLzWindow;
+      r = (r + 1) & kWindowMask;
       // Past the end nothing is coded any more, so nothing need be searched.
       const int32_t limit = std::min(kMaxMatch, length - p);
       if (limit > 0) match = SearchAt(&search, in, p, r, limit);
