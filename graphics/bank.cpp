@@ -72,6 +72,18 @@ int32_t BankPictureAlloc(GrpBank* b, int32_t width, int32_t height) {
   return 1;
 }
 
+void BankPictureCopyIn(GrpBank* picture, const GrpBank& source, int32_t x, int32_t y) {
+  if (!picture->pixels.data || !source.pixels.data) return;
+  BltCopy(BltCopyParams{.dst = picture->pixels.data,
+                        .dstWidth = picture->width,
+                        .dstHeight = picture->height,
+                        .src = source.pixels.data,
+                        .srcWidth = source.width,
+                        .srcHeight = source.height,
+                        .srcX = x,
+                        .srcY = y});
+}
+
 int32_t BankPictureCutOut(GrpBank* dst, const GrpBank& src, int32_t x1, int32_t y1, int32_t x2,
                           int32_t y2, int32_t copy) {
   if (x1 > x2) std::swap(x1, x2);
@@ -87,16 +99,7 @@ int32_t BankPictureCutOut(GrpBank* dst, const GrpBank& src, int32_t x1, int32_t 
     BankPictureFree(dst);
     return 0;
   }
-  if (copy && src.pixels.data) {
-    BltCompose(BltParams{.dst = fresh.pixels.data,
-                         .dstWidth = fresh.width,
-                         .dstHeight = fresh.height,
-                         .src = src.pixels.data,
-                         .srcWidth = src.width,
-                         .srcHeight = src.height,
-                         .srcX = x1,
-                         .srcY = y1});
-  }
+  if (copy) BankPictureCopyIn(&fresh, src, x1, y1);
   BankPictureFree(dst);
   dst->width = fresh.width;
   dst->height = fresh.height;

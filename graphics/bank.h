@@ -63,6 +63,8 @@ void BankSwap(int32_t a, int32_t b);
 void BankPictureFree(GrpBank* bank);
 // Gives the record a zeroed buffer of the size; 0 when it cannot (the record is then empty).
 int32_t BankPictureAlloc(GrpBank* bank, int32_t width, int32_t height);
+// The source's pixels from (x, y) on, copied to the top-left of a picture as far as both reach.
+void BankPictureCopyIn(GrpBank* picture, const GrpBank& source, int32_t x, int32_t y);
 // Replaces the destination's picture by the clipped rectangle of the source (copied when asked);
 // the two may be one record. 0 when the rectangle lies outside the source.
 int32_t BankPictureCutOut(GrpBank* destination, const GrpBank& source, int32_t x1, int32_t y1,

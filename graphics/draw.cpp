@@ -424,15 +424,7 @@ void BankCopyBank(int32_t source, int32_t x1, int32_t y1, int32_t x2, int32_t y2
   if (source == destination && whole && src.pixels.data) return;
   GrpBank fresh{};
   BankPictureAlloc(&fresh, width, height);
-  if (fresh.pixels.data && src.pixels.data)
-    BltCopy(BltCopyParams{.dst = fresh.pixels.data,
-                          .dstWidth = fresh.width,
-                          .dstHeight = fresh.height,
-                          .src = src.pixels.data,
-                          .srcWidth = src.width,
-                          .srcHeight = src.height,
-                          .srcX = sx,
-                          .srcY = sy});
+  BankPictureCopyIn(&fresh, src, sx, sy);
   GrpBank& dst = gBankTable[destination];
   BankPictureFree(&dst);
   dst.width = width;
