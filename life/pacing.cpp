@@ -2,12 +2,16 @@
 // steps every sound output's fades.
 #include "life/pacing.h"
 
+#include <algorithm>
+
 #include "core/services/math.h"
 #include "core/window/pacing.h"
 #include "core/window/sizemode.h"
 #include "message/message.h"
 #include "platform/plat_sys.h"
 #include "platform/plat_thread.h"
+#include "platform/plat_window.h"
+#include "script/proc.h"
 #include "sound/cd.h"
 #include "sound/ds.h"
 #include "sound/media.h"
@@ -21,6 +25,11 @@ namespace {
 std::thread gVolThread;
 std::atomic<int32_t> gVolThreadQuit{0};
 uint32_t gVolLastTick;
+int32_t gRestHeld;  // frame passes left to run without a rest
+bool gRestDue;      // the last frame pass asked for a rest until gRestEnd
+uint32_t gRestEnd;
+
+constexpr int32_t kRestHoldFrames = 2;
 
 void VolumeThreadMain() {
   for (;;) {
@@ -36,7 +45,40 @@ void VolumeThreadMain() {
   }
 }
 
+// The rest after this frame pass, when the loop may take one: its end is noted, and the loop
+// takes it once the messages the pass made (its paint) are handled.
+bool AskRest() {
+  if (gRestHeld > 0) {
+    --gRestHeld;
+    return false;
+  }
+  if (!PlatRestPossible()) return false;
+  const int32_t rest = ProcRestMs();
+  if (rest == 0) return false;
+  int32_t cap = kRestMaxMs;
+  if (gClockMaxStep > 0) cap = std::min(cap, std::max(gClockMaxStep * 4 / 5, 1));
+  // The clocks count whole milliseconds: a rest of exactly the time left may end a tick before
+  // the change, so it lasts one more.
+  const int32_t wanted = rest == kRestUntilInput || rest >= cap ? cap : rest + 1;
+  gRestEnd = PlatTickMs() + static_cast<uint32_t>(wanted);
+  gRestDue = true;
+  return true;
+}
+
 }  // namespace
+
+void SysRestHold() {
+  gRestHeld = kRestHoldFrames;
+  gRestDue = false;
+}
+
+bool SysRestIfDue() {
+  if (!gRestDue) return false;
+  gRestDue = false;
+  const int32_t left = static_cast<int32_t>(gRestEnd - PlatTickMs());
+  if (left > 0) PlatRestUntilInput(static_cast<uint32_t>(left));
+  return true;
+}
 
 void SysFramePace() {
   if (gFontChanged) gFontChanged = 0;
@@ -45,10 +87,8 @@ void SysFramePace() {
   SysFrameTiming();
   if (gSizeMode == 5) {
     PlatSleepMs(100);
-  } else if (gPriority == 1 && gMovDevice == -1 && gMediaActive.load() == 0) {
-    PlatSleepMs(0);
-  } else {
-    PlatSleepMs(5);
+  } else if (!AskRest()) {
+    PlatSleepMs(gPriority == 1 && gMovDevice == -1 && gMediaActive.load() == 0 ? 0 : 5);
   }
 }
 

@@ -404,8 +404,9 @@ int32_t WinMessageLoop() {
   for (;;) {
     if (PlatPeekMessage(&msg, false)) {
       if (!PlatGetMessage(&msg)) return msg.value;
+      if (msg.kind != PlatMsgKind::Paint) SysRestHold();
       PlatDispatchMessage(msg);
-    } else {
+    } else if (!SysRestIfDue()) {
       WinFramePass();
     }
   }

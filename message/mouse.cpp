@@ -7,6 +7,7 @@
 #include "core/services/mem.h"
 #include "core/services/sjis.h"
 #include "core/window/keys.h"
+#include "core/window/pacing.h"
 #include "graphics/dispobj.h"
 #include "graphics/image.h"
 #include "graphics/wipe/mask_draw.h"
@@ -160,6 +161,10 @@ void CurAnimMouse() {
   if (frame == gMouseCursorFrame) return;
   gMouseCursorFrame = frame;
   CurOnSetCursor();
+}
+
+int32_t CurMouseRestMs() {
+  return Selected() ? TmrMsToNextStep(&gMouseCursorAnim) : kRestUntilInput;
 }
 
 void CurOnSetCursor() {

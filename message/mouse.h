@@ -36,6 +36,8 @@ int32_t CurCheckMouseFile(int32_t n, char* outName);
 void CurSelectMouse(int32_t n);
 // Per frame: steps the selected cursor's animation and shows a changed frame.
 void CurAnimMouse();
+// How long the selected cursor's frame stays (a frame-loop rest, core/window/pacing.h).
+int32_t CurMouseRestMs();
 // The pointer is over the main window: shows the selected frame over the client area with the
 // focus, else the arrow.
 void CurOnSetCursor();

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/config/settings.h"
+#include "core/services/math.h"
+#include "core/window/pacing.h"
 #include "graphics/grpcmd.h"
 #include "graphics/object/objects.h"
 #include "message/cursor.h"
@@ -299,6 +301,13 @@ void MwShowKeyCursor(int32_t n, int32_t pause) {
 
 void MwHideKeyCursor() { gKeyCursorSprite.obj.shown = 0; }
 void MwAnimKeyCursor() { StepAnimation(&gKeyCursorSprite); }
+
+int32_t MwRestMs(bool keyWait) {
+  for (const MwRuntime& r : gMwRuntime)
+    if (r.fadeCode != kMwFadeNone) return 0;
+  if (!keyWait || !gKeyCursorSprite.obj.shown) return kRestUntilInput;
+  return TmrMsToNextStep(&gKeyCursorSprite.anim);
+}
 
 void MwStartSelCursor(int32_t n) {
   const int32_t c = gPlaySettings.selCursor;

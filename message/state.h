@@ -48,6 +48,9 @@ void MwResetBoxHover();
 void MwShowKeyCursor(int32_t n, int32_t pause);
 void MwHideKeyCursor();
 void MwAnimKeyCursor();
+// How long the key-wait cursor and the windows' show and hide fades stay as they are (a
+// frame-loop rest, core/window/pacing.h); the cursor counts only while a key wait steps it.
+int32_t MwRestMs(bool keyWait);
 void MwStartSelCursor(int32_t n);
 void MwHideSelCursor();
 void MwAnimSelCursor();

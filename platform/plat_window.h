@@ -224,6 +224,13 @@ bool PlatGetMessage(PlatMsg* out);
 // Waits until a message is there. Headless: a wait ends the frame (PlatFrameEnd), so scripted
 // input and the frame limit go on while a modal loop waits.
 void PlatWaitMessage();
+// The frame loop's rest while nothing on its screen can change. PlatRestPossible is true where
+// the loop may rest: on the desktop backend once the runner has no frame count to reach and no
+// scripted input left to deliver (a headless run moves its clock frame by frame and never
+// rests). PlatRestUntilInput waits until a message is there (input, a posted message, a paint)
+// or ms have passed; it returns at once when a message is already queued or no rest is possible.
+bool PlatRestPossible();
+void PlatRestUntilInput(uint32_t ms);
 // Calls the procedure of msg.window; 0 for a window that does not exist.
 int32_t PlatDispatchMessage(const PlatMsg& msg);
 // Calls a window's procedure at once with a made-up message.

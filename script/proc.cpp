@@ -9,6 +9,7 @@
 #include "core/window/display.h"
 #include "core/window/keys.h"
 #include "core/window/pacing.h"
+#include "core/window/runmode.h"
 #include "core/window/window.h"
 #include "graphics/area.h"
 #include "graphics/bank.h"
@@ -532,6 +533,36 @@ void ProcFreeFrames() {
 }
 
 }  // namespace
+
+namespace {
+
+int32_t VoiceTimerRestMs(const VoiceEndTimer& t, int32_t ms) {
+  if (t.state == 0) return 0;
+  return t.state == 1 ? SysRestUntilEnd(t.start, gFrameClock, ms) : kRestUntilInput;
+}
+
+bool KeysHeld() {
+  for (const KeyRecord& k : gKeyState.records)
+    if (k.down || k.state == kKeyIsDown || k.state == kKeyRepeating) return true;
+  return false;
+}
+
+}  // namespace
+
+int32_t ProcRestMs() {
+  if (gDebugMode || gRunMode != kRunNormal || gStopScript || gMovDevice != -1 || KoeIsPlaying() ||
+      KeysHeld())
+    return 0;
+  int32_t rest = gProc.code != ProcScript ? ProcWaitRestMs(gProc.code)
+                 : gScriptState.halted || gScriptState.scene.data == nullptr ? kRestUntilInput
+                                                                             : 0;
+  if (rest == 0) return 0;
+  rest = SysRestSooner(rest, VoiceTimerRestMs(gVoiceBgmRestore, gIniBgmKoeFadeTime[1]));
+  rest = SysRestSooner(rest, VoiceTimerRestMs(gVoiceWaitEnd, gIniKoeWaitTime));
+  rest = SysRestSooner(rest, MwRestMs(gProc.code == ProcTextWait));
+  rest = SysRestSooner(rest, ObjRestMs());
+  return SysRestSooner(rest, CurMouseRestMs());
+}
 
 void ProcRunFrame() {
   CaptureMovie();

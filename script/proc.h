@@ -117,3 +117,8 @@ void ProcEndWait(int32_t popFlag);
 void ProcSetScreenBuffer(uint8_t* pixels);
 // The per-frame step of the game.
 void ProcRunFrame();
+// After a frame step: how long the frame loop may rest because nothing on the screen changes
+// sooner (core/window/pacing.h). Only a halted or never started script and the waits rest; the
+// objects, the message windows, the pointer and the voice timers may make the rest shorter, and
+// anything that moves frame by frame (a held key, a voice, a movie, debug mode) forbids it.
+int32_t ProcRestMs();

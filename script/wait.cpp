@@ -125,6 +125,50 @@ void ResumeMovie() {
 
 }  // namespace
 
+namespace {
+
+int32_t RestOfKind(int32_t kind, int32_t clock) {
+  return SysRestUntilEnd(gWaitTimes.start[kind], clock, gWaitTimes.length[kind]);
+}
+
+// The key wait after text ends by itself when its time runs out; the auto mode's reading time
+// and a wait for the voice are left to the frame-by-frame tests.
+int32_t TextWaitRestMs() {
+  if (gMsgSkipping || gMsgAutoMode || gMsgVoiceOnly) return 0;
+  const int32_t length = gWaitTimes.length[1];
+  if (gPlaySettings.messageKeyWaitUse && gPlaySettings.messageKeyWaitTime && length >= 1 &&
+      length <= 59999)
+    return RestOfKind(1, gFrameClock);
+  return kRestUntilInput;
+}
+
+}  // namespace
+
+int32_t ProcWaitRestMs(int32_t code) {
+  switch (code) {
+    case ProcTextWait:
+      return TextWaitRestMs();
+    case ProcCharWait:
+      return gMsgSkipping ? 0 : RestOfKind(1, gFrameClock);
+    case ProcWaitTime:
+    case ProcWaitTimeKey:
+      return RestOfKind(0, gGameClock);
+    case ProcWaitTimerA:
+    case ProcWaitTimerAKey:
+      return RestOfKind(3, gFrameClock);
+    case ProcWaitTimerB:
+    case ProcWaitTimerBKey:
+      return RestOfKind(4, gGameClock);
+    case ProcWaitClickTime:
+      return RestOfKind(2, gGameClock);
+    case ProcWaitClick:
+    case ProcWaitArea:
+      return kRestUntilInput;
+    default:
+      return 0;
+  }
+}
+
 void ProcRunTextWait() {
   if (gMwBoxHover) return;
   if (!TextWaitEndsByItself() && !Released(kKeyDecide) && !gMsgSkipping) return;

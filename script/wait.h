@@ -31,3 +31,7 @@ void ProcRunWaitArea();
 void ProcRunMovieWait(int32_t skippable);
 void ProcRunFadeIn();
 void ProcRunFadeOut();
+// How long the wait process of the code stays as it is on its own (a frame-loop rest,
+// core/window/pacing.h): until its time runs out, or until input for a key or click wait; 0 for
+// a process that moves every frame (every one that is not a wait of this table).
+int32_t ProcWaitRestMs(int32_t code);

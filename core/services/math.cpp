@@ -162,6 +162,21 @@ int32_t TmrStep(TimedCounter* c) {
   return kTmrMoved;
 }
 
+int32_t TmrMsToNextStep(const TimedCounter* c) {
+  const int32_t mode = c->mode & 0xFF;
+  if (mode != kTmrWrap && mode != kTmrBounce) {
+    if (c->current == c->target) return -1;
+    if (c->duration <= 0) return 0;
+  }
+  // The same unsigned arithmetic as TmrStep, so the answer is the step's own.
+  const uint32_t perUnit = std::max(static_cast<uint32_t>(c->msPerUnit256), 1u);
+  const uint32_t now = static_cast<uint32_t>(TmrGetClock(c->clockKind));
+  const uint32_t elapsed =
+      (now - static_cast<uint32_t>(c->lastClock)) * 256u + static_cast<uint32_t>(c->remainder);
+  if (elapsed >= perUnit) return 0;
+  return static_cast<int32_t>((perUnit - elapsed + 255u) / 256u);
+}
+
 int32_t MathLerpTime(int32_t start, int32_t now, int32_t duration, int32_t from, int32_t to) {
   uint32_t elapsed = static_cast<uint32_t>(now) - static_cast<uint32_t>(start);
   uint32_t span = static_cast<uint32_t>(duration);

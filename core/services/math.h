@@ -55,6 +55,9 @@ int32_t TmrGetClock(int32_t clockKind);
 void TmrInit(TimedCounter* counter, int32_t span, int32_t step, int32_t current, int32_t durationMs,
              int32_t target, int32_t end2, int32_t mode, int32_t clockKind);
 int32_t TmrStep(TimedCounter* counter);
+// Milliseconds on the counter's clock until TmrStep would move it: 0 when it would move now, -1
+// when it never moves by itself (a one-shot counter at its target).
+int32_t TmrMsToNextStep(const TimedCounter* counter);
 
 int32_t MathLerpTime(int32_t start, int32_t now, int32_t duration, int32_t from, int32_t to);
 // Mode 0 seeds from the local time, 1 reseeds, 2 draws, other modes return the last value.

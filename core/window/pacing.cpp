@@ -122,6 +122,20 @@ void SysFrameTiming() {
   gTickLast = gTickNow;
 }
 
+int32_t SysRestSooner(int32_t a, int32_t b) {
+  if (a == kRestUntilInput) return b;
+  if (b == kRestUntilInput) return a;
+  return a < b ? a : b;
+}
+
+int32_t SysRestUntilEnd(int32_t start, int32_t now, int32_t length) {
+  const uint32_t since = static_cast<uint32_t>(now) - static_cast<uint32_t>(start);
+  const uint32_t span = static_cast<uint32_t>(length);
+  if (since >= span) return 0;
+  const uint32_t left = span - since;
+  return left > static_cast<uint32_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(left);
+}
+
 void SysStopThread(std::thread* thread, std::atomic<int32_t>* quit) {
   if (thread->joinable()) {
     quit->store(1);

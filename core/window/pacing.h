@@ -34,6 +34,16 @@ extern int32_t gPriority;  // 0 coexist (always pause 5 ms), 1 top (no pause whi
 constexpr int32_t kClockMaxStepDefault = 250;
 constexpr int32_t kVolumeTickMs = 100;
 
+// The frame loop's rest: how long it may wait for input before the next frame pass because
+// nothing on the screen can change sooner, in milliseconds; 0 not at all (something moves every
+// frame), kRestUntilInput until input comes (nothing timed is running).
+constexpr int32_t kRestUntilInput = -1;
+// The sooner of two rests.
+int32_t SysRestSooner(int32_t a, int32_t b);
+// The rest until a span of length ms begun at start ends, on a clock that reads now: 0 once it
+// has (the span ends when the unsigned difference reaches the length, as the waits test it).
+int32_t SysRestUntilEnd(int32_t start, int32_t now, int32_t length);
+
 // The clock advance and the CPU-load stretching (SysFramePace only).
 void SysFrameTiming();
 // Sets the clock state a fresh start has: both clocks anywhere in -16777216..16777214, the

@@ -515,6 +515,17 @@ void AnmPlayerStep(int32_t object, int32_t instance) {
   p->noChange = 0;
 }
 
+// Follows AnmPlayerStep: a pending start or a lip-synced player moves every frame, a timed one
+// when its hold has passed.
+int32_t AnmPlayerRestMs(const AnmPlayer& p) {
+  if (p.releaseRequest) return 0;
+  if (p.mode >= kAnmIdle && p.mode <= kAnmStill) return p.stepState != 0 ? 0 : kRestUntilInput;
+  if (p.mode < kAnmOnce || p.mode > kAnmLipSync) return kRestUntilInput;
+  if (p.stepState != 0 || p.mode == kAnmLipSync) return 0;
+  if (p.paused) return kRestUntilInput;
+  return SysRestUntilEnd(p.lastStep, gGameClock, p.wait);
+}
+
 namespace {
 
 // The slot's file while the player walks one of its animations; null while the slot has no cuts,

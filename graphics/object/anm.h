@@ -83,6 +83,8 @@ void AnmSetWait(int32_t slot, const AnmCursor* cursor, AnmPlayer* player);
 void AnmStep(int32_t object, int32_t instance, int32_t slot, AnmCursor* cursor, AnmPlayer* player);
 // The per-frame timing of one animation instance by the game clock.
 void AnmPlayerStep(int32_t object, int32_t instance);
+// How long the player's picture stays as it is (a frame-loop rest, core/window/pacing.h).
+int32_t AnmPlayerRestMs(const AnmPlayer& player);
 
 void AnmCalcRects(int32_t slot, const DispObj* d, DispPartRects* list, const AnmCursor* cursor,
                   AnmPlayer* player);

@@ -5,10 +5,13 @@
 #include "core/services/fmt.h"
 #include "core/services/pak.h"
 #include "core/services/sjis.h"
+#include "core/window/pacing.h"
 #include "graphics/cgtable.h"
 #include "graphics/image.h"
 #include "graphics/imgcache.h"
 #include "graphics/object/anm.h"
+#include "graphics/object/particle.h"
+#include "graphics/object/spdt.h"
 #include "graphics/texts.h"
 #include "graphics/wipe/wipe.h"
 #include "platform/plat_box.h"
@@ -299,6 +302,19 @@ void ObjStepAll(int32_t instance) {
       ObjReleaseInstance(n, instance);
     }
   });
+}
+
+int32_t ObjRestMs() {
+  if (PartAnyActive()) return 0;
+  for (int32_t i = 0; i < kSpdtPlayerCount; ++i)
+    if (gSpdtPlayers[i].mode != 0 && !gSpdtPlayers[i].paused) return 0;
+  int32_t rest = kRestUntilInput;
+  for (int32_t n = 0; n < kObjCount; ++n)
+    for (const GrpObjInstance& in : gGrpObjects[n].instances) {
+      if (in.player.releaseRequest) return 0;
+      if (in.kind == kObjKindAnm) rest = SysRestSooner(rest, AnmPlayerRestMs(in.player));
+    }
+  return rest;
 }
 
 void ObjComputeAll(int32_t instance, int32_t lowest, int32_t top, int32_t keepMode) {

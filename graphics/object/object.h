@@ -79,6 +79,9 @@ int32_t ObjAnmAnyPlaying(int32_t instance);
 void ObjAnmWaitProc(int32_t object, int32_t instance);
 
 void ObjStepAll(int32_t instance);
+// How long the objects, their animations, the particles and the serial-picture players stay as
+// they are (a frame-loop rest, core/window/pacing.h).
+int32_t ObjRestMs();
 void ObjComputeAll(int32_t instance, int32_t lowest, int32_t top, int32_t keepMode);
 void ObjDrawLayer(int32_t instance, int32_t layer, int32_t lowest, int32_t top, int32_t keepMode);
 void ObjCommitAll(int32_t instance, int32_t lowest, int32_t top, int32_t keepMode);

@@ -919,6 +919,8 @@ bool Grab(PlatWindow window, std::vector<uint8_t>* bgra, int32_t* width, int32_t
 
 void Wake() { g_main_context_wakeup(nullptr); }
 
+void Rest(uint32_t ms) { DtGtkWaitEvent(ms); }
+
 // The key symbol that makes a virtual key: the first one the table gives it.
 guint KeyvalOfVk(int32_t vk) {
   if (vk >= PlatVkLetterA && vk <= PlatVkLetterA + 25) return GDK_KEY_a + guint(vk - PlatVkLetterA);
@@ -1152,7 +1154,8 @@ const WinPresenter kPresenter = {.windowCreated = WindowCreated,
                                  .simulateClose = SimulateClose,
                                  .shutdown = Shutdown,
                                  .entryChanged = EntryChanged,
-                                 .entryReleased = EntryReleased};
+                                 .entryReleased = EntryReleased,
+                                 .rest = Rest};
 
 // Window-part sizes: the window manager draws title and frame outside what GTK sizes, so only
 // the menu bar counts; the screen is the primary monitor.

@@ -567,6 +567,21 @@ void PlatWaitMessage() {
   PlatFrameEnd();
 }
 
+bool PlatRestPossible() { return gPresenter && gPresenter->rest && PlatRunnerAwaitsNothing(); }
+
+void PlatRestUntilInput(uint32_t ms) {
+  if (!PlatRestPossible()) return;
+  // The toolkit wakes for events of its own too (a draw, a timer of a widget): the rest goes
+  // on until one of them made a message or the time is up.
+  const uint32_t start = WinClockNow();
+  PlatMsg m;
+  while (!PlatPeekMessage(&m, false)) {
+    const uint32_t spent = WinClockNow() - start;
+    if (spent >= ms) return;
+    gPresenter->rest(ms - spent);
+  }
+}
+
 int32_t PlatDispatchMessage(const PlatMsg& msg) {
   if (DlgModelIsHandle(msg.window)) return DlgModelDispatch(msg);
   WinSlot* w = WinModelSlot(msg.window);

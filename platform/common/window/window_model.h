@@ -81,6 +81,8 @@ struct WinPresenter {
   void (*shutdown)();
   void (*entryChanged)(PlatEntry entry);  // made, or its text or focus changed by the game
   void (*entryReleased)(PlatEntry entry);
+  // Sleep until the toolkit has an event or a message is posted, at most ms.
+  void (*rest)(uint32_t ms);
 };
 
 struct WinCursorSlot {
