@@ -199,7 +199,9 @@ TEST_F(MwCommandTest, TheRCommandGoesOnOnTheSamePageOnlyWhenTheWindowSaysSo) {
     EXPECT_EQ(S(0).cursorY, c.wantY) << c.rCommand << "/" << c.full;
     EXPECT_EQ(R(0).clearMode, c.wantClear) << c.rCommand << "/" << c.full;
     EXPECT_EQ(R(0).nameLine, c.wantNameLine) << c.rCommand << "/" << c.full;
-    if (c.wantNameLine) EXPECT_EQ(R(0).pausedClass, 2);  // the opening the text had
+    if (c.wantNameLine) {
+      EXPECT_EQ(R(0).pausedClass, 2);  // the opening the text had
+    }
     EXPECT_EQ(R(0).waited, c.rCommand) << c.rCommand << "/" << c.full;
   }
 }

@@ -525,8 +525,8 @@ TEST_F(DrawTest, TheRowHighlightedWhenAChoiceEndsIsDrawnAgain) {
   MwRuntime& r = gMwRuntime[7];
   MwAllocSelList(7, 2);
   auto* items = static_cast<SelItem*>(r.selList.data);
-  items[0] = SelItem{.x1 = -4, .y1 = 0, .x2 = 60, .y2 = 7};
-  items[1] = SelItem{.x1 = -4, .y1 = 8, .x2 = 60, .y2 = 15};
+  items[0] = SelItem{-4, 0, 60, 7, 0, 0, 0, {}, 0};
+  items[1] = SelItem{-4, 8, 60, 15, 0, 0, 0, {}, 0};
   r.selHighlight = 1;
   MwFreeSelList(7);
   DispMapFill(0);

@@ -27,8 +27,17 @@ const PlatGlyphBox kGlyphs[] = {
      .originX = 1,
      .originY = 5,
      .advance = 8,
-     .rows = kZ},
-    {.code = 0x82A2, .cellHeight = 0, .width = 1, .height = 1, .failing = 1},
+     .rows = kZ,
+     .failing = 0},
+    {.code = 0x82A2,
+     .cellHeight = 0,
+     .width = 1,
+     .height = 1,
+     .originX = 0,
+     .originY = 0,
+     .advance = 0,
+     .rows = nullptr,
+     .failing = 1},
     // A glyph as large as the biggest cell, wider than the unpack block's fixed room.
     {.code = 0x88A2,
      .cellHeight = 254,
@@ -36,7 +45,9 @@ const PlatGlyphBox kGlyphs[] = {
      .height = 300,
      .originX = -5,
      .originY = 250,
-     .advance = 254},
+     .advance = 254,
+     .rows = nullptr,
+     .failing = 0},
 };
 
 class Fonts : public ::testing::Test {
@@ -208,8 +219,15 @@ TEST_F(Fonts, PartialLevelsComposeByTheStraightAlphaRule) {
       {"level 8 of 16 is alpha 128 too", kHalfHigh, 4, 2, 2, 200, 100, 0, 43, 228},
   };
   for (const Case& c : cases) {
-    const PlatGlyphBox one{
-        .code = -1, .width = c.width, .height = c.height, .advance = 1, .rows = c.rows};
+    const PlatGlyphBox one{.code = -1,
+                           .cellHeight = 0,
+                           .width = c.width,
+                           .height = c.height,
+                           .originX = 0,
+                           .originY = 0,
+                           .advance = 1,
+                           .rows = c.rows,
+                           .failing = 0};
     const PlatGlyphBoxes b{kFaces, 1, 0, &one, 1};
     FontRelease();
     PlatHostUseGlyphBoxes(&b);

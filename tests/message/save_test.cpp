@@ -21,8 +21,15 @@ namespace {
 
 // The Windows face the game asks for by default (ＭＳ ゴシック), served as box glyphs.
 const char* const kFaces[] = {"\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4e"};
-const PlatGlyphBox kBox[] = {
-    {.code = -1, .width = 6, .height = 10, .originX = 2, .originY = 12, .advance = 16}};
+const PlatGlyphBox kBox[] = {{.code = -1,
+                              .cellHeight = 0,
+                              .width = 6,
+                              .height = 10,
+                              .originX = 2,
+                              .originY = 12,
+                              .advance = 16,
+                              .rows = nullptr,
+                              .failing = 0}};
 const PlatGlyphBoxes kBoxes{kFaces, 1, 2, kBox, 1};
 const std::vector<std::string> kFaceList{kFaces[0]};
 
