@@ -13,11 +13,6 @@ namespace {
 
 constexpr int32_t kFrames = 64;  // frames of one player
 
-// A form that reads nothing: an argument list behind it halts the script.
-void NoArguments(const ScriptState* state) {
-  if (CodeByte(state->codePtr) == '(') gCmdUnhandled = 1;
-}
-
 // Reads the one number of a one-argument form (object, player or group).
 int32_t ReadNumber(ScriptState* state) {
   ScriptReadCmdArgs(state, "$");
@@ -37,7 +32,7 @@ void LoadOrStart(ScriptState* state, int32_t instance) {
   const int32_t op = gCmdOpcode;
   const bool load = gCmdModule == 71 || gCmdModule == 72;
   if (gCmdModule == 70 || (load && gCmdOverload != 0 && gCmdOverload != 1)) {
-    NoArguments(state);
+    ObjCmdNoArguments(state);
     return;
   }
   ScriptReadCmdArgs(state, !load ? "$$" : gCmdOverload == 0 ? "$S$" : "$S$$$");
@@ -61,6 +56,10 @@ void ReadFrameList(ScriptState* state, Each each) {
 
 }  // namespace
 
+void ObjCmdNoArguments(const ScriptState* state) {
+  if (CodeByte(state->codePtr) == '(') gCmdUnhandled = 1;
+}
+
 void ObjCmdDelete(ScriptContext*, ScriptState* state, int32_t instance) {
   const bool both = gCmdModule == 60;
   if (gCmdOpcode != 0 && gCmdOpcode != 100) {
@@ -68,7 +67,7 @@ void ObjCmdDelete(ScriptContext*, ScriptState* state, int32_t instance) {
     return;
   }
   if (gCmdModule == 63 || gCmdModule == 64) {
-    NoArguments(state);
+    ObjCmdNoArguments(state);
     return;
   }
   if (gCmdOpcode == 0) {
@@ -173,7 +172,7 @@ void ObjCmdAttr(ScriptContext*, ScriptState* state, int32_t instance) {
     return;
   }
   if ((op >= 1000 && op <= 1003) || op == 1010 || op == 1011) {
-    NoArguments(state);
+    ObjCmdNoArguments(state);
     return;
   }
   gCmdUnhandled = 1;

@@ -17,3 +17,6 @@ void ObjCmdDelete(ScriptContext* context, ScriptState* state, int32_t instance);
 void ObjCmdAnm(ScriptContext* context, ScriptState* state, int32_t instance);
 void ObjCmdAttr(ScriptContext* context, ScriptState* state, int32_t instance);
 void PartCmd(ScriptContext* context, ScriptState* state);
+
+// The handling of a form that takes no arguments: nothing, or a halt when a list follows it.
+void ObjCmdNoArguments(const ScriptState* state);

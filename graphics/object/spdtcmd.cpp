@@ -1,5 +1,6 @@
 #include "graphics/object/spdtcmd.h"
 
+#include "graphics/object/objcmd.h"
 #include "graphics/object/spdt.h"
 #include "script/cmdargs.h"
 #include "script/proc.h"
@@ -89,7 +90,7 @@ void SpdtCmd(ScriptContext*, ScriptState* state) {
         ScriptReadCmdArgs(state, "$$");
         SpdtFinish(ScriptArgInt(0), ScriptArgInt(1));
       } else {
-        gCmdUnhandled = 1;  // no argument form: the list cannot be read
+        ObjCmdNoArguments(state);  // the other overloads do nothing
       }
       return;
     case 2001:

@@ -94,6 +94,7 @@ TEST_F(ObjCmdTest, FormsWithoutArgumentsHaltWhenAListFollows) {
       {Cmd(64, 100, 0), false},
       {Cmd(71, 1001, 2, "(0, \"A3\", 0)"), true},
       {Cmd(34, 2000, 5, "(0)"), true},
+      {Cmd(34, 2000, 5), false},
       {Cmd(80, 1004, 0), true},
       {Cmd(61, 5, 0), true},
       {Cmd(34, 2009, 0, "(0, 1, 2)"), true},
