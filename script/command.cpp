@@ -257,11 +257,9 @@ int32_t TakeCommandSavePoints(ScriptContext* context, ScriptState* state, int32_
                                 ? gIniDefaultSelWindow
                                 : context->window;
     }
-    // A choice in no window would wait for an answer that can never come.
-    if (state->choiceWindow < 0 || state->choiceWindow >= kMwWindowCount) {
-      ScriptError(state, kTxtBadSelWindow);
-      return 0;
-    }
+    // A choice in no window takes no save point: the choice itself reports the window and stores
+    // -2, and the script goes on.
+    if (state->choiceWindow < 0 || state->choiceWindow >= kMwWindowCount) return 1;
     SaveSetPoint(context, state, state->choiceWindow, kSavePointChoice);
     return 1;
   }

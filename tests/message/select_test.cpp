@@ -314,6 +314,20 @@ TEST_F(SelTest, ChoicesThatCannotRunStoreMinusTwoAndTheScriptGoesOn) {
   gMwConfig[kWin].selComUse = 0;
   Start(Item("A"), 1);
   EXPECT_EQ(gProc.code, ProcSelInput);
+  // A window number outside 0..63: reported, the block passed over, the script goes on.
+  for (const char* window : {"(64)", "(-1)", "(1000)"}) {
+    SetUp();
+    Load(".scene 1\n#Z00:\ncmd 0 2 10 0 " + std::string(window) + "\nbytes 7b\n" + Item("A") +
+         "bytes 7d\nset A[0] = store\n");
+    Run();
+    EXPECT_EQ(Chosen(), -2) << window;
+    // ウィンドウ番号が異常です。
+    EXPECT_TRUE(Reported(kErrSel,
+                         "\x83\x45\x83\x42\x83\x93\x83\x68\x83\x45\x94\xd4\x8d\x86\x82\xaa\x88"
+                         "\xd9\x8f\xed\x82\xc5\x82\xb7\x81\x42"))
+        << window;
+    EXPECT_FALSE(Choosing()) << window;
+  }
 }
 
 TEST_F(SelTest, ASizedChoiceTakesTheWidestItemAndTheMinimumSize) {

@@ -142,13 +142,13 @@ TEST_F(CommandTest, AChoiceWindowInBracketsIsReadAndSkipped) {
   }
 }
 
-TEST_F(CommandTest, AChoiceInNoWindowHaltsTheScript) {
+TEST_F(CommandTest, AChoiceInNoWindowTakesNoSavePointAndTheScriptGoesOn) {
   for (const char* command : {"cmd 0 2 0 0 (64)", "cmd 0 2 11 0 (-1)", "cmd 0 2 1 0 (99)"}) {
     SetUp();
-    Load(std::string("#Z00:\n") + command + "\nend");
+    Load(std::string("#Z00:\n") + command + "\nbytes 7b\ntext \"A\"\nline 3\nbytes 7d\n" +
+         "set A[0] = store\nend");
     Run();
-    EXPECT_TRUE(Halted()) << command;
-    EXPECT_TRUE(Reported(kTxtBadSelWindow)) << command;
+    EXPECT_EQ(Var(0, 0), -2) << command;              // the script went on behind the block
     EXPECT_TRUE(MarkedWindows().empty()) << command;  // no save point
     EXPECT_EQ(gProc.code, ProcScript) << command;     // no choice waits
   }
