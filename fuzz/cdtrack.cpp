@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "platform/common/files/optical_host.h"
-#include "platform/common/sound/mixer.h"
 #include "platform/plat_cdaudio.h"
 #include "platform/plat_file.h"
 #include "platform/plat_sound.h"
+#include "platform/plat_sys.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 18)) return 0;
@@ -20,7 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::filesystem::create_directories(dir);
     PlatMount("Q:\\", dir.string().c_str(), PlatDriveType::CdRom);
     PlatCdSetAudioTracks('Q', 2);
-    PlatSoundOpen();
     return dir;
   }();
   std::ofstream(disc / "TRACK02.WAV", std::ios::binary | std::ios::trunc)
@@ -29,14 +28,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int32_t frames = 0;
   for (int32_t t = 1; t <= PlatCdTrackCount('Q'); ++t) PlatCdTrackInfo('Q', t, &audio, &frames);
   const int32_t start = size > 0 ? data[0] : 0;
+  PlatSoundOpen();
   if (PlatCdPlay('Q', 2, start, 3, 10)) {
-    const PlatSoundFormat format{.channels = 2, .bits = 16, .rate = 44100};
-    std::vector<uint8_t> out(2048 * 4);
-    for (int32_t i = 0; i < 3; ++i) MixRender(format, out.data(), 2048);
+    // The clock's moves let the CD's reader read ahead and the device mix what it read.
+    for (int32_t i = 0; i < 3; ++i) PlatClockStep(50);
     int32_t track = 0, frame = 0;
     PlatCdGetPosition(&track, &frame);
     PlatCdIsPlaying();
     PlatCdStop();
   }
+  // Closing the device ends the reader.
+  PlatSoundClose();
   return 0;
 }

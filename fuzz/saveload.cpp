@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "blit/tables.h"
 #include "core/config/system.h"
 #include "core/services/mem.h"
 #include "life/lifecycle.h"
@@ -41,6 +42,8 @@ void StartGame() {
   }
   const std::vector<uint8_t> pack = ScenePackBuild(scenes);
   FuzzFolderPut("TXT", "SEEN.TXT", pack.data(), pack.size());
+  // The lookup tables come before the start-up, as the window's creation builds them.
+  BltBuildTables();
   SysStartupConfig();
   SysFirstFrame();
   gLive.assign(reinterpret_cast<const char*>(&gSaveBlock), sizeof gSaveBlock);

@@ -14,8 +14,11 @@ if ! command -v xvfb-run >/dev/null; then
   echo "desktop: xvfb-run is not installed; skipped"
   exit 0
 fi
-# GTK and fontconfig keep caches to the end of the process; that is no leak of ours.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+# Leak detection is on. What the system libraries keep to the end of the process is named in the
+# suppression file; the accessibility bridge, which keeps its session-bus state to the end, is
+# not loaded (the virtual display has no accessibility bus anyway).
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$src/tests/lsan.supp}
+export NO_AT_BRIDGE=1
 export XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 # xvfb-run picks a free display number itself (-a); a 24-bit screen keeps colours exact.

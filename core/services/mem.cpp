@@ -114,6 +114,11 @@ int32_t MemOsRoomAt(MemHandle handle, const void* data) {
 
 void MemInit() {
   std::lock_guard<std::recursive_mutex> lock(gMemLock);
+  // A start-up after an earlier one (a restart, a test) releases the old table with the tag
+  // copies its records still hold.
+  for (int32_t i = 0; i < gMemCheckTable.capacity; ++i)
+    MemOsFree(gMemCheckTable.records[i].tagHandle);
+  MemOsFree(gMemCheckTable.handle);
   gMemCheckTable = MemCheckTable{};
   gMemBlockCount = 0;
   gMemCurrent = gMemPeak = 0;

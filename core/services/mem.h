@@ -55,6 +55,7 @@ int32_t MemOsSize(MemHandle handle);
 // caller's block.
 int32_t MemOsRoomAt(MemHandle handle, const void* data);
 
+// Starts an empty check table, releasing the one before (its records and their tag copies).
 void MemInit();
 // Returns 1 with a new block in the pair, 0 with both fields null.
 int32_t MemAlloc(MemHandle* handle, void** data, int32_t size, const char* tag);

@@ -39,9 +39,8 @@ void GrpTest::TearDown() {
   DispRectListFree(&gUpdateRects);
   BltFreeTables();
   PlatUnmountAll();
-  // The next test begins a new check table; this one's blocks are all released now.
-  if (gMemCheckTable.handle) MemOsFree(gMemCheckTable.handle);
-  gMemCheckTable = MemCheckTable{};
+  // The next test begins a new check table; this one is released with its records' tags.
+  MemInit();
   HostTreeTest::TearDown();
 }
 

@@ -31,9 +31,8 @@ class PicconvTest : public ::testing::Test {
   }
   void TearDown() override {
     BltFreeTables();
-    // The decoders' blocks may have grown the check table; the next test begins a new one.
-    if (gMemCheckTable.handle) MemOsFree(gMemCheckTable.handle);
-    gMemCheckTable = MemCheckTable{};
+    // The next test begins a new check table; this one is released with its records' tags.
+    MemInit();
     std::filesystem::remove_all(dir_);
   }
   // Runs the tool (built beside the tests) with the arguments; its exit code.

@@ -20,7 +20,8 @@ namespace {
 
 std::mutex gCdLock;
 std::array<int32_t, 26> gTrackCounts{};  // headless
-std::array<std::string, 26> gDevices;    // desktop: the device behind a mounted disc
+std::array<uint32_t, 26> gReadDelays{};
+std::array<std::string, 26> gDevices;  // desktop: the device behind a mounted disc
 
 int32_t LetterIndex(char letter) {
   if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
@@ -84,6 +85,20 @@ void PlatCdSetAudioTracks(char letter, int32_t count) {
   if (i < 0) return;
   std::lock_guard lock(gCdLock);
   gTrackCounts[i] = count < 0 ? 0 : count;
+}
+
+void PlatCdSetReadDelay(char letter, uint32_t ms) {
+  int32_t i = LetterIndex(letter);
+  if (i < 0) return;
+  std::lock_guard lock(gCdLock);
+  gReadDelays[static_cast<size_t>(i)] = ms;
+}
+
+uint32_t OpticalReadDelay(char letter) {
+  int32_t i = LetterIndex(letter);
+  if (i < 0) return 0;
+  std::lock_guard lock(gCdLock);
+  return gReadDelays[static_cast<size_t>(i)];
 }
 
 void PlatCdClearAudioTracks() {

@@ -1,6 +1,14 @@
 // CD audio played into the mix: a stream of 44100 Hz stereo samples read across the disc's
 // tracks from a start to an end position. Headless discs are folders whose audio tracks are WAV
 // files; the desktop reads the drive's own table of contents and audio.
+//
+// A reader thread of its own reads the range ahead of the mix into a ring of one second, outside
+// every lock the mix holds; the mixer's pull only copies from the ring. So a slow drive (a disc
+// spinning up, a scratch read again) never holds up the other channels, nor, through the mixer's
+// lock, the threads that set them. A pull that finds the ring empty while the range is still
+// being read gives nothing for now: the CD waits for the drive rather than skip what it has not
+// delivered, and its position counts only what was heard. Headless, the reader is a worker in
+// step with the virtual clock, so a run reads and plays the same way every time.
 #include <fcntl.h>
 #include <linux/cdrom.h>
 #include <sys/ioctl.h>
@@ -11,15 +19,18 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/common/files/optical_host.h"
 #include "platform/common/files/path_map.h"
 #include "platform/common/sound/mixer.h"
+#include "platform/common/sound/sound_backend.h"
 #include "platform/plat_cdaudio.h"
 #include "platform/plat_file.h"
 #include "platform/plat_optical.h"
 #include "platform/plat_sys.h"
+#include "platform/plat_thread.h"
 
 namespace {
 
@@ -36,16 +47,36 @@ struct Track {
   int32_t address = 0;     // desktop: the track's first block on the disc
 };
 
+constexpr int64_t kRingFrames = 44100;  // one second of the disc
+constexpr int64_t kChunkFrames = 4410;  // one read of the reader: a tenth of a second
+constexpr uint32_t kReaderPassMs = 20;  // the reader's pause while the ring is full
+
 struct Player {
   std::vector<Track> tracks;
-  int64_t from = 0, to = 0;  // disc samples
-  int64_t at = 0;            // the next sample to read
+  int64_t from = 0;  // disc samples
   MixStream* stream = nullptr;
   bool started = false;
   int32_t gainLeft = 65536, gainRight = 65536;  // Q16
 };
 
 Player gPlayer;  // guarded by gMixLock
+
+// What the reader has read of the range and the mix has not yet taken.
+struct ReadAhead {
+  std::mutex lock;  // guards the fields; taken inside gMixLock, never held while reading
+  std::vector<Track> tracks;
+  char letter = 0;
+  int64_t next = 0, to = 0;  // disc samples: the next to read, the end of the range
+  std::vector<int16_t> ring = std::vector<int16_t>(kRingFrames * 2);
+  int64_t head = 0;   // the first frame of the ring not yet taken
+  int64_t count = 0;  // frames in the ring
+  bool quit = false;  // the reader stops at its next look
+};
+
+ReadAhead gAhead;
+// The reader thread: started, told to stop and joined under this lock (never under gMixLock).
+std::mutex gReaderLock;
+std::thread gReader;
 
 uint32_t Le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t{p[3]} << 24; }
 uint32_t Le16(const uint8_t* p) { return p[0] | p[1] << 8; }
@@ -168,23 +199,87 @@ bool ReadTrack(const Track& t, int64_t offset, int16_t* out, int64_t samples) {
   return ok;
 }
 
-// The mixer's pull, under gMixLock: the samples of the range, track after track.
-int32_t ReadRange(void*, int16_t* out, int32_t frames) {
-  Player& p = gPlayer;
-  int64_t n = std::min<int64_t>(frames, p.to - p.at);
-  for (int64_t done = 0; done < n;) {
-    int64_t frame = (p.at + done) / kSamplesPerFrame;
-    auto t = std::find_if(p.tracks.begin(), p.tracks.end(), [frame](const Track& x) {
+// Samples of the disc from `at` on, track after track; silence where a read fails or no track
+// lies.
+void ReadSpan(const std::vector<Track>& tracks, char letter, int64_t at, int16_t* out,
+              int64_t samples) {
+  for (int64_t done = 0; done < samples;) {
+    int64_t frame = (at + done) / kSamplesPerFrame;
+    auto t = std::find_if(tracks.begin(), tracks.end(), [frame](const Track& x) {
       return frame >= x.firstFrame && frame < x.firstFrame + x.frames;
     });
-    if (t == p.tracks.end()) break;
-    int64_t offset = p.at + done - t->firstFrame * kSamplesPerFrame;
-    int64_t piece = std::min(n - done, t->frames * kSamplesPerFrame - offset);
+    if (t == tracks.end()) {
+      std::memset(out + done * 2, 0, static_cast<size_t>(samples - done) * 4);
+      return;
+    }
+    int64_t offset = at + done - t->firstFrame * kSamplesPerFrame;
+    int64_t piece = std::min(samples - done, t->frames * kSamplesPerFrame - offset);
+    if (uint32_t delay = OpticalReadDelay(letter)) PlatSleepMs(delay);
     if (!ReadTrack(*t, offset, out + done * 2, piece))
       std::memset(out + done * 2, 0, static_cast<size_t>(piece) * 4);
     done += piece;
   }
-  p.at += n;
+}
+
+// The reader thread: keeps the ring full ahead of the mix until the range is read or it is told
+// to stop.
+void ReaderMain() {
+  std::vector<int16_t> chunk(kChunkFrames * 2);
+  std::vector<Track> tracks;
+  char letter = 0;
+  {
+    std::lock_guard hold(gAhead.lock);
+    tracks = gAhead.tracks;
+    letter = gAhead.letter;
+  }
+  for (;;) {
+    int64_t at = 0, n = 0;
+    {
+      std::lock_guard hold(gAhead.lock);
+      if (gAhead.quit || gAhead.next >= gAhead.to) return;
+      at = gAhead.next;
+      n = std::min(kChunkFrames, gAhead.to - at);
+      if (kRingFrames - gAhead.count < n) n = 0;
+    }
+    if (n == 0) {
+      PlatSleepMs(kReaderPassMs);
+      continue;
+    }
+    ReadSpan(tracks, letter, at, chunk.data(), n);
+    std::lock_guard hold(gAhead.lock);
+    if (gAhead.quit) return;
+    for (int64_t i = 0; i < n; ++i) {
+      int64_t slot = (gAhead.head + gAhead.count + i) % kRingFrames;
+      gAhead.ring[slot * 2] = chunk[i * 2];
+      gAhead.ring[slot * 2 + 1] = chunk[i * 2 + 1];
+    }
+    gAhead.count += n;
+    gAhead.next += n;
+  }
+}
+
+// Tells the reader to stop and waits for its end: at most the read it is in. The caller holds
+// gReaderLock.
+void JoinReader() {
+  {
+    std::lock_guard ahead(gAhead.lock);
+    gAhead.quit = true;
+  }
+  PlatThreadJoin(&gReader);
+}
+
+// The mixer's pull, under gMixLock: what the reader has read, in order.
+int32_t ReadRange(void*, int16_t* out, int32_t frames) {
+  std::lock_guard hold(gAhead.lock);
+  const int64_t n = std::min<int64_t>(frames, gAhead.count);
+  for (int64_t i = 0; i < n; ++i) {
+    const int64_t slot = (gAhead.head + i) % kRingFrames;
+    out[i * 2] = gAhead.ring[slot * 2];
+    out[i * 2 + 1] = gAhead.ring[slot * 2 + 1];
+  }
+  gAhead.head = (gAhead.head + n) % kRingFrames;
+  gAhead.count -= n;
+  if (n == 0) return gAhead.next >= gAhead.to ? 0 : kMixStreamWaiting;
   return static_cast<int32_t>(n);
 }
 
@@ -220,7 +315,10 @@ bool PlatCdPlay(char letter, int32_t fromTrack, int32_t fromFrame, int32_t toTra
     const Track& t = tracks[std::max(track, 1) - 1];
     return std::clamp<int64_t>(t.firstFrame + std::max(frame, 0), 0, end);
   };
-  int64_t from = at(fromTrack, fromFrame), to = at(toTrack, toFrame);
+  int64_t from = at(fromTrack, fromFrame), to = std::max(at(toTrack, toFrame), from);
+  // The reader of an earlier range ends before the ring starts again.
+  std::lock_guard play(gReaderLock);
+  JoinReader();
   MixStream* stream = nullptr;
   {
     std::lock_guard hold(gMixLock);
@@ -228,21 +326,40 @@ bool PlatCdPlay(char letter, int32_t fromTrack, int32_t fromFrame, int32_t toTra
   }
   if (!stream) stream = MixStreamCreate({ReadRange, nullptr, 2, 44100});
   if (!stream) return false;
-  std::lock_guard hold(gMixLock);
-  gPlayer.stream = stream;
-  gPlayer.tracks = std::move(tracks);
-  gPlayer.from = gPlayer.at = from * kSamplesPerFrame;
-  gPlayer.to = std::max(to, from) * kSamplesPerFrame;
-  gPlayer.started = true;
-  MixStreamSetGainsLocked(stream, gPlayer.gainLeft, gPlayer.gainRight);
-  MixStreamResetLocked(stream, 0);
-  MixStreamRunLocked(stream, true);
+  {
+    std::lock_guard hold(gMixLock);
+    gPlayer.stream = stream;
+    gPlayer.tracks = tracks;
+    gPlayer.from = from * kSamplesPerFrame;
+    gPlayer.started = true;
+    {
+      std::lock_guard ahead(gAhead.lock);
+      gAhead.tracks = std::move(tracks);
+      gAhead.letter = letter;
+      gAhead.next = from * kSamplesPerFrame;
+      gAhead.to = to * kSamplesPerFrame;
+      gAhead.head = gAhead.count = 0;
+      gAhead.quit = false;
+    }
+    MixStreamSetGainsLocked(stream, gPlayer.gainLeft, gPlayer.gainRight);
+    MixStreamResetLocked(stream, 0);
+    MixStreamRunLocked(stream, true);
+  }
+  gReader = PlatThreadStart(ReaderMain);
   return true;
 }
 
 void PlatCdStop() {
   std::lock_guard hold(gMixLock);
   if (gPlayer.stream) MixStreamRunLocked(gPlayer.stream, false);
+  // The reader ends at its next look at the ring; a stop never waits for the drive.
+  std::lock_guard ahead(gAhead.lock);
+  gAhead.quit = true;
+}
+
+void CdAudioRelease() {
+  std::lock_guard hold(gReaderLock);
+  JoinReader();
 }
 
 bool PlatCdIsPlaying() {

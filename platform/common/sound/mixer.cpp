@@ -135,9 +135,10 @@ size_t StreamAvailable(MixStream* s, size_t wanted) {
   size_t old = s->fifo.size();
   s->fifo.resize(old + kStreamFifoFrames * ch);
   int32_t got = s->source.read(s->source.context, s->fifo.data() + old, kStreamFifoFrames);
+  const bool waiting = got == kMixStreamWaiting;
   got = Clamp(got, 0, kStreamFifoFrames);
   s->fifo.resize(old + static_cast<size_t>(got) * ch);
-  if (got == 0) s->ended = true;
+  if (got == 0 && !waiting) s->ended = true;
   return s->fifo.size() / ch;
 }
 

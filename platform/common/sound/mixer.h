@@ -18,10 +18,14 @@ void MixRender(const PlatSoundFormat& format, uint8_t* out, int32_t frames);
 // Q16 gain of a volume in hundredths of a decibel: 65536 at 0, 0 at -10000 and below.
 int32_t MixGain(int32_t volume);
 
+// What a source's read returns when it has nothing yet but has not ended (the reader feeding it
+// is behind): the stream gives nothing this time and asks again at the next pull.
+constexpr int32_t kMixStreamWaiting = -1;
+
 // A stream: samples the mixer pulls from a decoder (MP3, a CD track, a movie's sound).
 struct MixStreamSource {
   // Fills up to `frames` frames of 16-bit samples in the stream's channel count; returns the
-  // frames given, 0 when the source has ended. Called under gMixLock.
+  // frames given, 0 when the source has ended, or kMixStreamWaiting. Called under gMixLock.
   int32_t (*read)(void* context, int16_t* out, int32_t frames);
   void* context;
   int32_t channels;  // 1 or 2

@@ -69,6 +69,7 @@ bool PlatSoundOpen() {
 }
 
 void PlatSoundClose() {
+  CdAudioRelease();
   {
     std::lock_guard hold(gStateLock);
     if (!gOpen) return;

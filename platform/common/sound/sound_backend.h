@@ -22,3 +22,6 @@ void DtSoundStart();
 void SoundPlayed(const PlatSoundFormat& format, const uint8_t* data, int32_t frames);
 // The format the capture has fixed; false while it has not written a sample.
 bool SoundCaptureFormat(PlatSoundFormat* out);
+
+// Ends the CD's reader thread with the device (platform/common/sound/cdaudio.cpp).
+void CdAudioRelease();

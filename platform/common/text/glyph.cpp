@@ -1,15 +1,16 @@
 // Glyphs of the installed faces: fontconfig finds the face's file, FreeType renders 1-bit glyphs.
 // The cell height is turned into FreeType's em size through the face's Windows ascent and descent
 // (the OS/2 table), so a face is as high for a cell height as the game expects.
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <string>
 
+#include "platform/common/text/font_library.h"
 #include "platform/common/text/glyph_backend.h"
 #include "platform/common/text/text.h"
 #include "platform/common/text/ui_font.h"
@@ -17,31 +18,6 @@
 namespace {
 
 constexpr int32_t kMaxCellHeight = 1024;
-
-FT_Library gLibrary = nullptr;
-
-// The file and index of the installed face nearest to the family.
-bool MatchFile(const std::string& family, std::string* file, int* index) {
-  if (FcInit() != FcTrue) return false;
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
-  FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  FcChar8* path = nullptr;
-  bool found = false;
-  if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path) {
-    *file = reinterpret_cast<const char*>(path);
-    if (FcPatternGetInteger(match, FC_INDEX, 0, index) != FcResultMatch) *index = 0;
-    found = true;
-  }
-  if (match) FcPatternDestroy(match);
-  FcPatternDestroy(pattern);
-  return found;
-}
 
 // The face's Windows ascent and descent in font units (the OS/2 table; the horizontal header
 // when the face has none).
@@ -108,14 +84,13 @@ int32_t InstalledGet(const PlatGlyphFont* font, int32_t code, PlatGlyphMetrics* 
 PlatGlyphFont* InstalledCreate(const char* sjisFace, int32_t cellHeight) {
   std::string family, file;
   int index = 0;
-  if (!UiFaceFamily(sjisFace, &family) || family.empty() || !MatchFile(family, &file, &index))
-    return nullptr;
-  if (gLibrary == nullptr && FT_Init_FreeType(&gLibrary) != 0) {
-    gLibrary = nullptr;
-    return nullptr;
-  }
+  if (!UiFaceFamily(sjisFace, &family) || family.empty()) return nullptr;
+  std::lock_guard hold(FontLibraryLock());
+  FT_Library library = FontFreeType();
   FT_Face face = nullptr;
-  if (FT_New_Face(gLibrary, file.c_str(), index, &face) != 0) return nullptr;
+  if (!library || !FontMatchFile(family, &file, &index) ||
+      FT_New_Face(library, file.c_str(), index, &face) != 0)
+    return nullptr;
   int32_t ascent, descent;
   WinMetrics(face, &ascent, &descent);
   // The em size that makes the Windows ascent plus descent one cell, in 26.6 pixels.
@@ -145,7 +120,10 @@ PlatGlyphFont* PlatGlyphFontCreate(const char* sjisFace, int32_t cellHeight) {
 void PlatGlyphFontDelete(PlatGlyphFont* font) {
   if (font == nullptr) return;
   if (font->boxes) GlyphBoxesCountFont(-1);
-  if (font->face) FT_Done_Face(font->face);
+  if (font->face) {
+    std::lock_guard hold(FontLibraryLock());
+    FT_Done_Face(font->face);
+  }
   delete font;
 }
 

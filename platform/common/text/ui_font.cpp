@@ -12,6 +12,7 @@
 #include <mutex>
 #include <tuple>
 
+#include "platform/common/text/font_library.h"
 #include "platform/common/text/text.h"
 
 struct UiFont {
@@ -35,14 +36,7 @@ constexpr Alias kAliases[] = {
     {"\x82\x6c\x82\x72\x20\x82\x6f\x96\xbe\x92\xa9", "IPAPMincho"},  // ＭＳ Ｐ明朝
 };
 
-std::mutex gLock;  // fontconfig and FreeType state are shared
-FT_Library gLibrary = nullptr;
 std::map<std::tuple<std::string, int32_t, bool>, std::unique_ptr<UiFont>> gFonts;
-
-bool FontconfigReady() {
-  static bool ready = FcInit() == FcTrue;
-  return ready;
-}
 
 // The families fontconfig knows that cover Japanese with outlines, in its order.
 std::vector<std::string> JapaneseFamilies() {
@@ -68,28 +62,6 @@ std::vector<std::string> JapaneseFamilies() {
   std::sort(out.begin(), out.end());
   out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
-}
-
-// The file of the installed face nearest to a family, with its index in the file.
-bool MatchFile(const std::string& family, std::string* file, int* index) {
-  if (!FontconfigReady()) return false;
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  bool found = false;
-  FcChar8* path = nullptr;
-  if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path) {
-    *file = reinterpret_cast<const char*>(path);
-    if (FcPatternGetInteger(match, FC_INDEX, 0, index) != FcResultMatch) *index = 0;
-    found = true;
-  }
-  if (match) FcPatternDestroy(match);
-  FcPatternDestroy(pattern);
-  return found;
 }
 
 bool Installed(const std::string& family, const std::vector<std::string>& families) {
@@ -119,7 +91,7 @@ bool UiFaceFamily(const char* sjisFace, std::string* family) {
 }
 
 std::vector<std::string> UiJapaneseFaces(bool all) {
-  std::lock_guard lock(gLock);
+  std::lock_guard lock(FontLibraryLock());
   std::vector<std::string> families = JapaneseFamilies();
   std::vector<std::string> out;
   for (const Alias& a : kAliases)
@@ -137,16 +109,16 @@ UiFont* UiFontGet(const char* sjisFace, int32_t pixels, bool cell) {
   std::string family;
   if (!UiFaceFamily(sjisFace, &family)) family.clear();
   pixels = std::clamp(pixels, 4, 256);
-  std::lock_guard lock(gLock);
+  std::lock_guard lock(FontLibraryLock());
   auto key = std::make_tuple(family, pixels, cell);
   auto it = gFonts.find(key);
   if (it != gFonts.end()) return it->second.get();
-  if (!gLibrary && FT_Init_FreeType(&gLibrary) != 0) gLibrary = nullptr;
+  FT_Library library = FontFreeType();
   std::string file;
   int index = 0;
   FT_Face face = nullptr;
-  if (!gLibrary || !MatchFile(family, &file, &index) ||
-      FT_New_Face(gLibrary, file.c_str(), index, &face) != 0) {
+  if (!library || !FontMatchFile(family, &file, &index) ||
+      FT_New_Face(library, file.c_str(), index, &face) != 0) {
     gFonts[key] = nullptr;
     return nullptr;
   }
@@ -166,12 +138,18 @@ UiFont* UiFontGet(const char* sjisFace, int32_t pixels, bool cell) {
   return raw;
 }
 
+void UiFontReleaseAll() {
+  for (auto& [key, font] : gFonts)
+    if (font) FT_Done_Face(font->face);
+  gFonts.clear();
+}
+
 int32_t UiFontHeight(const UiFont* font) { return font ? font->height : 0; }
 int32_t UiFontAscent(const UiFont* font) { return font ? font->ascent : 0; }
 
 int32_t UiFontTextWidth(UiFont* font, const std::string& utf8) {
   if (!font) return 0;
-  std::lock_guard lock(gLock);
+  std::lock_guard lock(FontLibraryLock());
   int32_t width = 0;
   for (size_t i = 0; i < utf8.size();) {
     char32_t cp = NextCodePoint(utf8, &i);
@@ -184,7 +162,7 @@ int32_t UiFontTextWidth(UiFont* font, const std::string& utf8) {
 void UiFontDraw(UiFont* font, uint8_t* bgra, int32_t width, int32_t height, int32_t x, int32_t y,
                 const std::string& utf8, uint32_t rgb, const PlatRect& clip) {
   if (!font || !bgra) return;
-  std::lock_guard lock(gLock);
+  std::lock_guard lock(FontLibraryLock());
   PlatRect c{std::max(clip.left, 0), std::max(clip.top, 0), std::min(clip.right, width),
              std::min(clip.bottom, height)};
   const uint8_t colour[3] = {static_cast<uint8_t>(rgb), static_cast<uint8_t>(rgb >> 8),

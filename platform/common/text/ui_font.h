@@ -22,6 +22,9 @@ std::vector<std::string> UiJapaneseFaces(bool all);
 // life of the process; null when it cannot be had (the nearest installed face stands in for a
 // missing one).
 UiFont* UiFontGet(const char* sjisFace, int32_t pixels, bool cell = false);
+// Frees every face UiFontGet made (at the end of the process); the caller holds the font
+// library's lock (font_library.h).
+void UiFontReleaseAll();
 // Ascent plus descent, and the ascent, in pixels.
 int32_t UiFontHeight(const UiFont* font);
 int32_t UiFontAscent(const UiFont* font);

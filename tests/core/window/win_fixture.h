@@ -57,9 +57,8 @@ class WinFixture : public ::testing::Test {
     PlatWindowShutdown();
     folder_.reset();
     gMainWnd = 0;
-    // The next start-up begins a new check table; this one's blocks are all released now.
-    if (gMemCheckTable.handle) MemOsFree(gMemCheckTable.handle);
-    gMemCheckTable = MemCheckTable{};
+    // The next test begins a new check table; this one is released with its records' tags.
+    MemInit();
   }
 
   // Starts the program up to the message loop: start-up, window, first placement applied. The
