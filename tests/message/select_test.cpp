@@ -149,6 +149,22 @@ TEST_F(SelTest, TheArrowKeysWalkTheSelectableItemsAndDecideChooses) {
   EXPECT_EQ(R(kWin).selList.data, nullptr);
 }
 
+TEST_F(SelTest, AnArrowKeyOverAListWithNothingSelectableLeavesThePointer) {
+  // The stored list can differ from the counted one; here nothing in it is selectable.
+  Start(Item("A") + Item("B"));
+  ASSERT_EQ(gProc.code, ProcSelInput);
+  auto* items = static_cast<SelItem*>(R(kWin).selList.data);
+  items[0].state = items[1].state = 1;
+  gMouseX = gMouseY = 3;
+  for (int32_t key : {kKeyDown, kKeyUp}) {
+    Frame({key});
+    EXPECT_EQ(R(kWin).selHighlight, -1) << key;
+    EXPECT_EQ(gMouseX, 3) << key;
+    EXPECT_EQ(gMouseY, 3) << key;
+  }
+  EXPECT_EQ(gProc.code, ProcSelInput);
+}
+
 TEST_F(SelTest, AHeldArrowKeyStepsEvery30Milliseconds) {
   Start(Item("A") + Item("B") + Item("C") + Item("D"));
   Frame({kKeyDown});
