@@ -1,9 +1,10 @@
 // The processor share of the player while the game waits: the program built beside this
-// benchmark plays the demo's pictures in a window on a virtual display, once with nothing moving
-// (a background and a wait for a key) and once at a key wait with the animated cursor, measured
-// from 2 s after the start (start-up left out) for 10 s. Ends with
-// "ratio idle_SCENE/one_core VALUE" lines (lower is better: 1.00 is a whole core; the peer is
-// one core) and the display server's share beside it. Needs Xvfb; without it the lines say so.
+// benchmark plays the demo's pictures in a window on a virtual display, with nothing moving (a
+// background and a long timed wait; a background and a script that halted at its end) and at a
+// key wait with the animated cursor, measured from 2 s after the start (start-up left out) for
+// 10 s. Ends with "ratio idle_SCENE/one_core VALUE" lines (lower is better: 1.00 is a whole core;
+// the peer is one core) and the display server's share beside it. Needs Xvfb; without it the lines
+// say so.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -22,6 +23,7 @@ std::map<std::string, Run> gRuns;
 void BM_idle_window(benchmark::State& state) {
   const std::pair<const char*, const char*> scenes[] = {
       {"still", "cmd 1 33 73 0 (\"BG01\", 0)\ncmd 1 4 101 0 (600000)\n"},
+      {"halted", "cmd 1 33 73 0 (\"BG01\", 0)\n"},
       {"keywait", bench_player::kKeyWaitScene},
   };
   for (auto _ : state)
