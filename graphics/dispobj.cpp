@@ -2,6 +2,7 @@
 
 #include "blit/compose.h"
 #include "core/services/math.h"
+#include "effect/walk.h"
 #include "graphics/dispmap.h"
 #include "graphics/sprite.h"
 
@@ -102,6 +103,20 @@ BltParams DrawOnto(const void* pixels, int32_t width, int32_t height, int32_t sx
                    .clipY0 = clip.y1,
                    .clipX1 = clip.x2,
                    .clipY1 = clip.y2};
+}
+
+EffArea DrawArea(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const DirtyRect& clip) {
+  return EffArea{.dst = gDrawTarget.pixels,
+                 .width = gDrawTarget.width,
+                 .height = gDrawTarget.height,
+                 .x1 = x1,
+                 .y1 = y1,
+                 .x2 = x2,
+                 .y2 = y2,
+                 .clipX1 = clip.x1,
+                 .clipY1 = clip.y1,
+                 .clipX2 = clip.x2,
+                 .clipY2 = clip.y2};
 }
 
 const uint8_t* ImgSpriteSlot(const GrpImage* image, int32_t part, int32_t* size) {

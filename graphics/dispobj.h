@@ -33,10 +33,13 @@ extern DrawTarget gDrawTarget;
 extern DirtyRect gDrawClip;
 
 struct BltParams;
+struct EffArea;
 // The compositor's record of a picture drawn into gDrawTarget: its pixel (sx, sy) lands on (x, y),
 // clipped to `clip`; opaque, without source alpha or any effect until the caller adds them.
 BltParams DrawOnto(const void* pixels, int32_t width, int32_t height, int32_t sx, int32_t sy,
                    int32_t x, int32_t y, const DirtyRect& clip);
+// The area of an effect (a paint or filter) over gDrawTarget: the rectangle, clipped to `clip`.
+EffArea DrawArea(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const DirtyRect& clip);
 
 void DispObjInit(DispObj* d, int32_t part, int32_t x, int32_t y, int32_t shown, int32_t* partCount);
 void DispObjCalcRect(const GrpImage* image, DispObj* d, int32_t part, int32_t dx, int32_t dy);

@@ -114,17 +114,7 @@ bool SameRect(const DispObj& a, const DispObj& b) {
 // The area argument of the effect calls over the composition target, clipped to the update
 // rectangle.
 EffArea TargetArea(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  return EffArea{.dst = gDrawTarget.pixels,
-                 .width = gDrawTarget.width,
-                 .height = gDrawTarget.height,
-                 .x1 = x1,
-                 .y1 = y1,
-                 .x2 = x2,
-                 .y2 = y2,
-                 .clipX1 = gDrawClip.x1,
-                 .clipY1 = gDrawClip.y1,
-                 .clipX2 = gDrawClip.x2,
-                 .clipY2 = gDrawClip.y2};
+  return DrawArea(x1, y1, x2, y2, gDrawClip);
 }
 
 void InvertBox(const DispObj& d) {

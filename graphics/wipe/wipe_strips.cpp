@@ -144,13 +144,7 @@ void WipeDrawRippleStrips(const WipePicture& rippling, const WipePicture& still,
   if (!WipeIntersect(k, WipeDestination(), &c)) return;
   if (overBlack) {
     EffPaintParams black;
-    black.area = EffArea{.dst = gDrawTarget.pixels,
-                         .width = gDrawTarget.width,
-                         .height = gDrawTarget.height,
-                         .x1 = c.x1,
-                         .y1 = c.y1,
-                         .x2 = c.x2,
-                         .y2 = c.y2};
+    black.area = DrawArea(c.x1, c.y1, c.x2, c.y2, DirtyRect{-1, -1, -1, -1});  // the whole target
     EffPaintRect(black);
   } else {
     WipeCopy(still, k.x1, k.y1, c);
