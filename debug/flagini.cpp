@@ -71,17 +71,19 @@ int32_t ParseLine(const char* line, int32_t length, int32_t fill, FlagIniEntry* 
   int32_t kind, index, window;
   const char* p;
   if (u[0] == kFullAsterisk[0] && u[1] == kFullAsterisk[1]) {
-    int32_t letters[2], count = 0;
+    // One letter names 0..25, two name 26 + 26 x first + second.
+    int32_t letterIndex = 0, count = 0;
     const uint8_t* q = u + 2;
     while (count < 2 && q[0] == kFullLetterLead && q[1] >= kFullLetterFirst &&
            q[1] <= kFullLetterLast) {
-      letters[count++] = q[1] - kFullLetterFirst;
+      const int32_t letter = q[1] - kFullLetterFirst;
+      letterIndex = count++ == 0 ? letter : 26 + 26 * letterIndex + letter;
       q += 2;
     }
     if (count == 0 || *q != ':') return 0;
     if (!ReadWindow(reinterpret_cast<const char*>(q + 1), &p, &window)) return 0;
     kind = kFlagKindName;
-    index = count == 1 ? letters[0] : 26 + 26 * letters[0] + letters[1];
+    index = letterIndex;
   } else {
     const char c = static_cast<char>(line[0] & ~0x20);  // either case
     int32_t letter;

@@ -4,7 +4,7 @@
 
 #include "core/services/fmt.h"
 #include "debug/tooldlg.h"
-#include "graphics/object/objects.h"
+#include "graphics/object/spdt.h"
 #include "resources/tool_dialog.h"
 
 namespace {

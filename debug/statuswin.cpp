@@ -14,7 +14,7 @@
 #include "graphics/area.h"
 #include "graphics/frame.h"
 #include "graphics/grpstack.h"
-#include "graphics/object/objects.h"
+#include "graphics/object/spdt.h"
 #include "script/run.h"
 #include "script/save_texts.h"
 #include "script/savepoint.h"

@@ -11,7 +11,6 @@
 #include "graphics/dispmap.h"
 #include "graphics/grpstack.h"
 #include "graphics/maskbank.h"
-#include "graphics/object/objects.h"
 #include "message/font.h"
 
 namespace {

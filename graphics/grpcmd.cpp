@@ -14,7 +14,6 @@
 #include "graphics/filtercmd.h"
 #include "graphics/grpstack.h"
 #include "graphics/maskbank.h"
-#include "graphics/object/objects.h"
 #include "graphics/picturecmd.h"
 #include "graphics/texts.h"
 #include "graphics/timedfx.h"

@@ -12,7 +12,7 @@
 #include "graphics/grpcmd.h"
 #include "graphics/image.h"
 #include "graphics/maskbank.h"
-#include "graphics/object/objects.h"
+#include "graphics/object/spdt.h"
 #include "graphics/texts.h"
 #include "platform/plat_box.h"
 #include "script/cmdargs.h"

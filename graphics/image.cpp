@@ -9,7 +9,6 @@
 #include "graphics/bank.h"
 #include "graphics/cgtable.h"
 #include "graphics/draw.h"
-#include "graphics/object/objects.h"
 #include "graphics/pdt.h"
 #include "graphics/texts.h"
 #include "platform/plat_box.h"

@@ -13,7 +13,7 @@
 #include "graphics/grpcmd.h"
 #include "graphics/grpstack.h"
 #include "graphics/image.h"
-#include "graphics/object/objects.h"
+#include "graphics/object/spdt.h"
 #include "graphics/wipe/wipe.h"
 #include "script/cmdargs.h"
 #include "script/code.h"

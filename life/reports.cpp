@@ -7,7 +7,6 @@
 #include "core/services/trace.h"
 #include "graphics/cgtable.h"
 #include "graphics/maskbank.h"
-#include "graphics/object/objects.h"
 #include "life/setup.h"
 #include "message/message.h"
 #include "script/seen.h"

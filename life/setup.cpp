@@ -15,7 +15,6 @@
 #include "graphics/bank.h"
 #include "graphics/cgtable.h"
 #include "graphics/dispmap.h"
-#include "graphics/object/objects.h"
 #include "life/startup.h"
 #include "message/fontdialog.h"
 #include "message/message.h"

@@ -6,7 +6,6 @@
 #include "core/services/math.h"
 #include "core/window/pacing.h"
 #include "graphics/grpcmd.h"
-#include "graphics/object/objects.h"
 #include "message/cursor.h"
 #include "message/draw.h"
 #include "message/message.h"

@@ -10,13 +10,13 @@
 // width characters, '#' for a set pixel; without it the whole box is set. A glyph marked failing
 // cannot be made.
 struct PlatGlyphBox {
-  int32_t code;
-  int32_t cellHeight;
-  int32_t width, height;
-  int32_t originX, originY;
-  int32_t advance;
-  const char* const* rows;
-  int32_t failing;
+  int32_t code = 0;
+  int32_t cellHeight = 0;
+  int32_t width = 0, height = 0;
+  int32_t originX = 0, originY = 0;
+  int32_t advance = 0;
+  const char* const* rows = nullptr;
+  int32_t failing = 0;
 };
 
 // The faces the provider serves (Shift-JIS names; any other face gives no font), the descent of

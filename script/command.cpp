@@ -6,7 +6,7 @@
 #include "graphics/grpcmd.h"
 #include "graphics/grpstack.h"
 #include "graphics/object/objcmd.h"
-#include "graphics/object/objects.h"
+#include "graphics/object/spdtcmd.h"
 #include "message/message.h"
 #include "script/code.h"
 #include "script/expr.h"

@@ -1,6 +1,7 @@
 #include "script/flow.h"
 
 #include <cstring>
+#include <optional>
 
 #include "core/services/fmt.h"
 #include "core/services/trace.h"
@@ -46,24 +47,23 @@ int32_t ReadParenCondition(const uint8_t* p, const uint8_t** next, int32_t* resu
 int32_t ReadCases(const uint8_t* p, int32_t count, int32_t v, bool evaluateAll, int32_t* target,
                   const uint8_t** end) {
   const uint8_t* q = p;
-  bool found = false;
+  std::optional<int32_t> match;
   for (int32_t i = 0; i + 1 < count; ++i) {
     int32_t c;
     if (!ReadParenExpr(q, &q, &c)) return 0;
     const int32_t offset = CodeInt32(q);
     q += 4;
-    if (!found && c == v && (!evaluateAll || offset != 0)) {
-      found = true;
-      *target = offset;
+    if (!match && c == v && (!evaluateAll || offset != 0)) {
       if (!evaluateAll) {
+        *target = offset;
         *end = q;
         return 1;
       }
+      match = offset;
     }
   }
   if (CodeByte(q) != '(' || CodeByte(q + 1) != ')') return 0;
-  const int32_t fallback = CodeInt32(q + 2);
-  if (!found) *target = fallback;
+  *target = match.value_or(CodeInt32(q + 2));
   *end = q + 6;
   return 1;
 }

@@ -2,7 +2,6 @@
 
 #include "graphics/area.h"
 #include "graphics/cgtable.h"
-#include "graphics/object/objects.h"
 #include "message/message.h"
 #include "script/arith.h"
 #include "script/cmdargs.h"

@@ -17,7 +17,7 @@
 #include "graphics/frame.h"
 #include "graphics/grpcmd.h"
 #include "graphics/object/object.h"
-#include "graphics/object/objects.h"
+#include "graphics/object/spdt.h"
 #include "graphics/timedfx.h"
 #include "graphics/wipe/wipe.h"
 #include "message/message.h"

@@ -5,7 +5,6 @@
 #include "core/services/trace.h"
 #include "core/window/pacing.h"
 #include "graphics/bank.h"
-#include "graphics/object/objects.h"
 #include "message/message.h"
 #include "script/flow.h"
 #include "script/save_texts.h"

@@ -13,7 +13,7 @@
 #include "graphics/imgcache.h"
 #include "graphics/object/anm.h"
 #include "graphics/object/object.h"
-#include "graphics/object/objects.h"
+#include "graphics/object/spdt.h"
 #include "life/lifecycle.h"
 #include "life/settings.h"
 #include "message/message.h"

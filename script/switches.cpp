@@ -4,7 +4,6 @@
 #include "core/window/sizemode.h"
 #include "core/window/window.h"
 #include "graphics/bank.h"
-#include "graphics/object/objects.h"
 #include "message/message.h"
 #include "script/cmdargs.h"
 #include "script/proc.h"

@@ -15,7 +15,6 @@
 #include "graphics/bank.h"
 #include "graphics/dispmap.h"
 #include "graphics/frame.h"
-#include "graphics/object/objects.h"
 #include "message/message.h"
 #include "script/proc.h"
 #include "script/saveblock.h"

@@ -3,7 +3,6 @@
 #include "graphics/bank.h"
 #include "graphics/object/anm.h"
 #include "graphics/object/object.h"
-#include "graphics/object/objects.h"
 #include "graphics/object/particle.h"
 #include "script/cmdargs.h"
 #include "script/code.h"

@@ -13,7 +13,7 @@
 #include "graphics/draw.h"
 #include "graphics/grpstack.h"
 #include "graphics/object/object.h"
-#include "graphics/object/objects.h"
+#include "graphics/object/spdt.h"
 #include "graphics/wipe/mask_draw.h"
 #include "graphics/wipe/wipe_families.h"
 #include "message/message.h"

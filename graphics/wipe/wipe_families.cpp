@@ -8,7 +8,6 @@
 #include "core/config/graphics.h"
 #include "core/services/math.h"
 #include "graphics/bank.h"
-#include "graphics/object/objects.h"
 #include "graphics/wipe/wipe.h"
 #include "graphics/wipe/wipe_masks.h"
 

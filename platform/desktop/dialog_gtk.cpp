@@ -78,10 +78,10 @@ Ref* MakeRef(DlgHost& host, int32_t index) {
 DlgControl* UserControl(const Ref* ref, DlgHost** host) {
   DlgSlot* s = DlgModelSlot(ref->dialog);
   DlgHost* h = s ? static_cast<DlgHost*>(s->host) : nullptr;
-  if (!h || h->updating || ref->index < 0 || ref->index >= static_cast<int32_t>(s->controls.size()))
-    return nullptr;
-  *host = h;
-  return &s->controls[static_cast<size_t>(ref->index)];
+  const bool live =
+      h && !h->updating && ref->index >= 0 && ref->index < static_cast<int32_t>(s->controls.size());
+  *host = live ? h : nullptr;
+  return live ? &s->controls[static_cast<size_t>(ref->index)] : nullptr;
 }
 
 std::string Utf8(const std::string& sjis) { return TextSjisToUtf8Lossy(sjis); }

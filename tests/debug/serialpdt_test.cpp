@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "debug/serialpdt.h"
-#include "graphics/object/objects.h"
+#include "graphics/object/spdt.h"
 #include "resources/tool_dialog.h"
 #include "script/saveblock.h"
 #include "tests/debug/fixture.h"

@@ -121,10 +121,20 @@ TEST_F(CgTableTest, DebugModeNotesTheFirstAndTheLaterMarks) {
 }
 
 TEST_F(CgTableTest, TheCheckNamesAMissingFile) {
-  char name[kFilePathSize] = "";
+  // The name is the one the settings give; it is written only when the table is not there.
+  std::strcpy(gIniCgTableFileName, "EVLIST.DAT");
+  char name[kFilePathSize] = "untouched";
   EXPECT_EQ(CgCheckFile(name), 0);
-  EXPECT_STREQ(name, "CGTABLE.DAT");
+  EXPECT_STREQ(name, "EVLIST.DAT");
   EXPECT_EQ(CgCheckFile(nullptr), 0);
+  // A folder of that name is no table: named like a missing file, told apart without a name.
+  MakeHostDir("DAT/EVLIST.DAT");
+  std::strcpy(name, "untouched");
+  EXPECT_EQ(CgCheckFile(nullptr), 2);
+  EXPECT_EQ(CgCheckFile(name), 0);
+  EXPECT_STREQ(name, "EVLIST.DAT");
+  std::strcpy(gIniCgTableFileName, "CGTABLE.DAT");
+  std::strcpy(name, "untouched");
   // In debug mode the table is read only when the check finds it.
   gDebugMode = 1;
   CgLoadTable();
@@ -135,6 +145,7 @@ TEST_F(CgTableTest, TheCheckNamesAMissingFile) {
   EXPECT_EQ(CgGetCount(), 4);
   gIniCgTableFileName[0] = '\0';
   EXPECT_EQ(CgCheckFile(name), 2);
+  EXPECT_STREQ(name, "untouched");  // neither a present table nor no setting names anything
 }
 
 TEST_F(CgTableTest, PicturesMarkWhatTheyLoadWhileAutoMarkIsOn) {

@@ -5,7 +5,6 @@
 
 #include "graphics/draw.h"
 #include "graphics/grpstack.h"
-#include "graphics/object/objects.h"
 #include "tests/support/graphics_cmd_fixture.h"
 
 namespace {

@@ -100,7 +100,15 @@ TEST_F(DispObjTest, CoveredRectangleOfEachKind) {
   DispObjCalcPartRect(&image_, &d, &list, 31, 0, 2, 3);
   EXPECT_EQ(list.x1[31], 2);
   EXPECT_EQ(list.y2[31], 3 + 7);
-  DispObjCalcPartRect(&image_, &d, &list, 32, 0, 2, 3);  // past the list: nothing
+  // Past either end of the list: nothing is written, not even into the neighbouring fields (the
+  // count before x1[0], y1[0] after x1[31]).
+  DispPartRects before;
+  std::memset(&before, 0x5A, sizeof before);
+  for (int32_t index : {-1, 32}) {
+    DispPartRects after = before;
+    DispObjCalcPartRect(&image_, &d, &after, index, 0, 2, 3);
+    EXPECT_EQ(std::memcmp(&after, &before, sizeof before), 0) << index;
+  }
 }
 
 // Positions from scripts and saves, and boxes from picture files, near the ends of the range: the

@@ -6,7 +6,6 @@
 
 #include "graphics/draw.h"
 #include "graphics/grpstack.h"
-#include "graphics/object/objects.h"
 #include "tests/support/graphics_fixture.h"
 
 namespace {

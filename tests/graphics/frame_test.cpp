@@ -7,7 +7,6 @@
 #include "core/window/window.h"
 #include "graphics/draw.h"
 #include "graphics/frame.h"
-#include "graphics/object/objects.h"
 #include "graphics/wipe/wipe.h"
 #include "script/proc.h"
 #include "sound/movie.h"

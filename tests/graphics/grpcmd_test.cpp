@@ -9,7 +9,6 @@
 #include "graphics/draw.h"
 #include "graphics/grpcmd.h"
 #include "graphics/grpstack.h"
-#include "graphics/object/objects.h"
 #include "graphics/texts.h"
 #include "graphics/timedfx.h"
 #include "graphics/wipe/wipe.h"

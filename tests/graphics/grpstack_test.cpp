@@ -11,7 +11,6 @@
 #include "graphics/grpcmd.h"
 #include "graphics/grpstack.h"
 #include "graphics/maskbank.h"
-#include "graphics/object/objects.h"
 #include "graphics/texts.h"
 #include "script/proc.h"
 #include "tests/support/graphics_cmd_fixture.h"

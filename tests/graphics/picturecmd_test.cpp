@@ -7,7 +7,6 @@
 #include "graphics/draw.h"
 #include "graphics/grpcmd.h"
 #include "graphics/grpstack.h"
-#include "graphics/object/objects.h"
 #include "graphics/wipe/wipe.h"
 #include "script/proc.h"
 #include "tests/support/graphics_cmd_fixture.h"
@@ -193,7 +192,9 @@ TEST_F(PictureCmdTest, TheBackgroundShownAgainCompletesAtOnce) {
       {"", 1, 0},                                // the screen is taken: a real transition
   };
   for (const Case& c : cases) {
-    if (!c.before.empty()) ASSERT_TRUE(Run(c.before));
+    if (!c.before.empty()) {
+      ASSERT_TRUE(Run(c.before));
+    }
     gGrpTakeScreen = c.take;
     RunScript(Grp(73, 0, "(\"Bg01\", 0)"));
     EXPECT_EQ(gWipeSameBg, c.same) << c.before << c.take;
@@ -276,8 +277,9 @@ TEST_F(PictureCmdTest, BackgroundWithCharacters) {
 }
 
 TEST_F(PictureCmdTest, ListItemForms) {
-  gSelConfigs[3] =
-      SelConfig{.x1 = 2, .y1 = 3, .x2 = 11, .y2 = 12, .dx = 300, .dy = 400, .rate = 200};
+  SelConfig& sel = gSelConfigs[3];
+  sel = SelConfig{};
+  sel.x1 = 2, sel.y1 = 3, sel.x2 = 11, sel.y2 = 12, sel.dx = 300, sel.dy = 400, sel.rate = 200;
   const std::string items = ListItem(0, "(\"CH01\")") + ListItem(1, "(\"CH01\", 3)") +
                             ListItem(2, "(\"CH01\", 3, 50)") +
                             ListItem(3, "(\"CH01\", 1, 2, 3, 4, 5, 6)") + ListItem(9, "") +

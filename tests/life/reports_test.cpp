@@ -100,7 +100,9 @@ TEST_F(ReportsTest, TheBgmSourceIsSettledInEveryMode) {
     SysReportSetup();
     EXPECT_EQ(gBgmChoiceLevel, c.level) << c.what;
     EXPECT_EQ(gBgmMode, c.mode) << c.what;
-    if (!c.debug) EXPECT_EQ(gDbgMessages.count, 0) << c.what;
+    if (!c.debug) {
+      EXPECT_EQ(gDbgMessages.count, 0) << c.what;
+    }
   }
 }
 

@@ -1,6 +1,8 @@
 // Message window records: the text buffer's size rule, the size, pitch and colour setters, the
 // placement on the screen, dragging, the room tests and the states that come back from a file.
+#include <climits>
 #include <cstring>
+#include <iterator>
 
 #include "core/window/keys.h"
 #include "core/window/sizemode.h"
@@ -244,7 +246,35 @@ TEST_F(WindowTest, StatesFromASavedGameArePutInRange) {
   S(3).faces[1].name[18] = '\x82';  // a lead byte at the end of the field
   std::memset(S(3).faces[1].name, 'B', 18);
   S(3).faces[1].name[19] = 'x';
+  // Every position field and face offset, one window per stored value: held to the position
+  // range, kept when within it.
+  struct Value {
+    int32_t stored, held;
+  };
+  const Value values[] = {{INT32_MIN, -kMwPosLimit},    {-kMwPosLimit - 1, -kMwPosLimit},
+                          {-kMwPosLimit, -kMwPosLimit}, {-7, -7},
+                          {kMwPosLimit, kMwPosLimit},   {kMwPosLimit + 1, kMwPosLimit},
+                          {INT32_MAX, kMwPosLimit}};
+  int32_t MwState::*const positions[] = {
+      &MwState::reqX,      &MwState::reqY,     &MwState::placeX,     &MwState::placeY,
+      &MwState::placeLeft, &MwState::placeTop, &MwState::placeRight, &MwState::placeBottom,
+      &MwState::x,         &MwState::y};
+  constexpr int32_t kFirst = 8;  // windows 0..3 hold the cases above
+  for (int32_t i = 0; i < static_cast<int32_t>(std::size(values)); ++i) {
+    MwState& s = S(kFirst + i);
+    for (int32_t MwState::*field : positions) s.*field = values[i].stored;
+    for (MwFaceSlot& f : s.faces) f.x = f.y = values[i].stored;
+  }
   MwNormalizeStates();
+  for (int32_t i = 0; i < static_cast<int32_t>(std::size(values)); ++i) {
+    const MwState& s = S(kFirst + i);
+    for (size_t k = 0; k < std::size(positions); ++k)
+      EXPECT_EQ(s.*positions[k], values[i].held) << values[i].stored << " field " << k;
+    for (const MwFaceSlot& f : s.faces) {
+      EXPECT_EQ(f.x, values[i].held) << values[i].stored;
+      EXPECT_EQ(f.y, values[i].held) << values[i].stored;
+    }
+  }
   bool seen[64] = {};
   for (const MwState& s : gSaveBlock.mwState) {
     ASSERT_GE(s.stackOrder, 0);

@@ -37,8 +37,12 @@ TEST_P(Template, ControlsLieInsideAndIdsAreUnique) {
     EXPECT_GT(c.h, 0) << c.id;
     EXPECT_LE(c.x + c.w, t->w) << c.id;
     EXPECT_LE(c.y + c.h, t->h) << c.id;
-    if (c.id != -1) EXPECT_TRUE(ids.insert(c.id).second) << "id " << c.id << " twice";
-    if (c.text) EXPECT_GE(PlatSjisToUtf8(c.text, utf8, sizeof utf8), 0) << c.id;
+    if (c.id != -1) {
+      EXPECT_TRUE(ids.insert(c.id).second) << "id " << c.id << " twice";
+    }
+    if (c.text) {
+      EXPECT_GE(PlatSjisToUtf8(c.text, utf8, sizeof utf8), 0) << c.id;
+    }
   }
 }
 

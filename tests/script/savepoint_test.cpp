@@ -1,6 +1,5 @@
 // Save points: which kinds are taken, refused or reported, and what the snapshot holds.
 #include "graphics/bank.h"
-#include "graphics/object/objects.h"
 #include "script/readflag.h"
 #include "tests/script/fixture.h"
 
@@ -66,7 +65,9 @@ TEST_F(SavePointTest, AFullGraphicsStackIsReportedOnlyForTheScriptsOwnPoints) {
     ClearMessages();
     EXPECT_FALSE(Take(type)) << type;
     EXPECT_EQ(gDbgMessages.count, lines[type] ? 1 : 0) << type;
-    if (lines[type]) EXPECT_TRUE(Reported(lines[type], kTxtGrpStackFull)) << type;
+    if (lines[type]) {
+      EXPECT_TRUE(Reported(lines[type], kTxtGrpStackFull)) << type;
+    }
   }
 }
 

@@ -167,8 +167,13 @@ TEST_F(SavesTest, ASlotComesBackWithEveryBankStringProcessFrameAndClock) {
   ProcPush1(ProcWaitTime, 9);
   ProcSet(ProcScript, nullptr);
   gScriptContext.calls.count = 2;
-  gScriptContext.calls.frames[0] = CallFrame{.scene = 1, .offset = 1, .kind = kCallKindFarcall};
-  gScriptContext.calls.frames[1] = CallFrame{.scene = 1, .offset = 3, .kind = kCallKindGosub};
+  auto frame = [](int32_t offset, int32_t kind) {
+    CallFrame f{};
+    f.scene = 1, f.offset = offset, f.kind = kind;
+    return f;
+  };
+  gScriptContext.calls.frames[0] = frame(1, kCallKindFarcall);
+  gScriptContext.calls.frames[1] = frame(3, kCallKindGosub);
   gGameClock = 123456;
   gFrameClock = -77;
   SaveSetPoint(&gScriptContext, &gScriptState, -1, kSavePointCommand);

@@ -13,7 +13,6 @@
 #include "graphics/area.h"
 #include "graphics/bank.h"
 #include "graphics/cgtable.h"
-#include "graphics/object/objects.h"
 #include "message/message.h"
 #include "platform/headless/sys_host.h"
 #include "platform/plat_dialog_host.h"
@@ -690,7 +689,7 @@ TEST_F(SystemTest, NamesAndTheNameDialog) {
 TEST_F(SystemTest, CgFlags) {
   const CgEntry entries[7] = {{"BG01", 10}, {"BG02", 11}, {"EV01", 12},  {"EV02", 13},
                               {"EV03", 14}, {"EV04", 15}, {"EV05", 1999}};
-  gCgTable = CgTable{entries, 7, 7};
+  gCgTable = CgTable{entries, 7, 7, {}};
   for (int32_t z : {10, 12, 14}) VarSet(25, z, 1);
   struct Case {
     std::string lines;
@@ -736,7 +735,7 @@ TEST_F(SystemTest, CgEntriesIntoVariables) {
   for (const Case& c : cases) {
     VarFreeStrings();
     for (int32_t i = 0; i < 4; ++i) VarSet(1, 20 + i, -1), VarSet(2, 30 + i, -1);
-    gCgTable = CgTable{entries, 3, c.count};
+    gCgTable = CgTable{entries, 3, c.count, {}};
     const std::string n = std::to_string(c.n);
     RunLines(Cmd(1509, c.form,
                  c.form == 0 ? "(" + n + ", S[100], B[20])" : "(" + n + ", S[100], B[20], C[30])"));

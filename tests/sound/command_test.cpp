@@ -124,7 +124,9 @@ TEST_F(SoundCommandTest, EveryOpcodeDoesItsPart) {
     SetUp();
     RunCommands(c.commands);
     EXPECT_EQ(gProc.code, c.process);
-    if (c.process != kScript) EXPECT_EQ(gProc.args[0], c.arg);
+    if (c.process != kScript) {
+      EXPECT_EQ(gProc.args[0], c.arg);
+    }
     EXPECT_EQ(gStore, c.store);
     EXPECT_EQ(Reported(kTxtUnhandled), c.unhandled);
   }

@@ -118,7 +118,7 @@ TEST_F(KoePackTest, DamagedPacksAreRefused) {
       {"a negative voice count", [&](SoundBytes* p) { set32(p, 16, 0xFFFFFFFF); }},
       {"an offset past the file", [&](SoundBytes* p) { set32(p, 36, 0x7FFFFF00); }},
       {"a block size past the file", [](SoundBytes* p) { (*p)[42] = 0xFF, (*p)[43] = 0xFF; }},
-      {"a file cut inside the blocks", [](SoundBytes* p) { p->resize(p->size() - 10); }},
+      {"a file cut inside the blocks", [](SoundBytes* p) { p->erase(p->end() - 10, p->end()); }},
       {"a header cut short", [](SoundBytes* p) { p->resize(20); }},
   };
   ASSERT_EQ(Read(good, 3), 1);

@@ -182,9 +182,19 @@ TEST_F(MovieTest, PicturesShowAtTheRectangleOnTheClockAndTheLastOneStays) {
 TEST_F(MovieTest, ALoopingMoviePlaysAgainUntilAWaitAsksAndEndsAfterThatPass) {
   MovPlay("op", 0, 0, kW - 1, kH - 1, 1);
   EXPECT_EQ(gSaveBlock.movResume.loop, 1);
-  Frames(600);  // ended at 320, rewound within 200 ms
+  // The end at 320 ms is seen by the poll of 400 ms (one every 200 ms), which plays it again from
+  // its first picture.
+  struct At {
+    int32_t ms;
+    int32_t picture;
+  } steps[] = {{300, 7}, {390, 7}, {410, 0}, {600, 5}};
+  int32_t at = 0;
+  for (const At& s : steps) {
+    Frames(s.ms - at);
+    at = s.ms;
+    EXPECT_EQ(Shown(0, 0), s.picture) << s.ms;
+  }
   EXPECT_EQ(MovIsOpen(), 1);
-  EXPECT_GE(Shown(0, 0), 0);
   EXPECT_EQ(MovIsPlaying(), 1);  // the wait asks: this pass is the last
   EXPECT_EQ(gSaveBlock.movResume.loop, 0);
   Frames(800);
@@ -305,10 +315,10 @@ TEST_F(MovieTest, TheMovieCommandsProcessesPlayWaitAndLeaveTheLastPictureInTheSc
   const GrpBank& bank = gBankTable[0];
   for (int32_t y = 0; y < kH; ++y)
     for (int32_t x = 0; x < kW; ++x)
-      ASSERT_EQ(
-          std::memcmp(bank.pixels.data + (static_cast<size_t>(100 + y) * bank.width + 200 + x) * 4,
-                      &pictures_[kFrames - 1][(static_cast<size_t>(y) * kW + x) * 4], 3),
-          0)
+      ASSERT_EQ(std::memcmp(static_cast<const uint8_t*>(bank.pixels.data) +
+                                (static_cast<size_t>(100 + y) * bank.width + 200 + x) * 4,
+                            &pictures_[kFrames - 1][(static_cast<size_t>(y) * kW + x) * 4], 3),
+                0)
           << x << "," << y;
   gMovRequest = MovRequest{};
   BankFreeTable();

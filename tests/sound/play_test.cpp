@@ -404,7 +404,9 @@ TEST_F(SoundPlayTest, AVoicesLipSyncBitsFollowItWhilePlaying) {
     int32_t bit = KoeSyncGetBit();
     bits.push_back(bit);
     int32_t j = (gThreadClock.load() - start) / 92;
-    if (KoeIsPlaying() && j < 8) EXPECT_EQ(bit, (0x05 >> j) & 1) << k;
+    if (KoeIsPlaying() && j < 8) {
+      EXPECT_EQ(bit, (0x05 >> j) & 1) << k;
+    }
   }
   EXPECT_EQ(bits.back(), 2);  // the voice has ended
   EXPECT_EQ(KoeIsPlaying(), 0);

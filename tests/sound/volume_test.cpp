@@ -47,9 +47,26 @@ TEST(VolumeCurve, FactorsAreClampedAndOnlySixExist) {
   EXPECT_EQ(VolSetFactorValue(&f, -1, 10), 0);
 }
 
-TEST(VolumeCurve, TheCdScalesLinearly) {
-  VolumeFactors f = With({255, 255, 255, 128, 255, 200});
-  EXPECT_EQ(VolScaleLinear(65535, &f), 65535u * 128 / 255 * 200 / 255);
+// The CD's device volume is scaled by factor 0, then 1, ... 5, each time x factor / 255 with the
+// fraction dropped.
+TEST(VolumeCurve, TheCdScalesFactorByFactorDroppingEachFraction) {
+  struct Case {
+    std::initializer_list<int32_t> factors;
+    uint32_t value, scaled;
+  };
+  const Case cases[] = {
+      {{255, 255, 255, 255, 255, 255}, 65535, 65535},
+      {{255, 255, 255, 128, 255, 200}, 65535, 25800},  // 32896, then 25800.8
+      {{255, 255, 255, 0, 255, 255}, 65535, 0},
+      {{200, 200, 255, 255, 255, 255}, 7, 3},  // 5.5, then 3.9 (4.3 in one step)
+      {{128, 254, 255, 255, 255, 255}, 3, 0},  // 1.5, then 0.996
+      {{254, 128, 255, 255, 255, 255}, 3, 1},  // 2.99, then 1.004: the order counts
+      {{254, 255, 255, 255, 255, 255}, 0xFFFFFFFF, 4278124286u},  // no 32-bit overflow
+  };
+  for (const Case& c : cases) {
+    VolumeFactors f = With(c.factors);
+    EXPECT_EQ(VolScaleLinear(c.value, &f), c.scaled) << c.value;
+  }
 }
 
 // Steps the fades every 100 ms of the thread clock until the factor's fade ends; the time it

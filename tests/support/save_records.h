@@ -84,8 +84,8 @@ struct Header {
   int32_t headerSize = 288;
   int32_t version = 10002;
   uint16_t time[8] = {2001, 2, 5, 3, 4, 5, 6, 7};
-  std::string caption;
-  std::string title;
+  std::string caption{};
+  std::string title{};
   int32_t rawSize = 379576;
 };
 std::string Make(const Header& header, std::string_view block);

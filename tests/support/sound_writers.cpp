@@ -220,11 +220,10 @@ int16_t KoeSample(uint8_t k) {
 }
 
 SoundBytes KoeWrite(const std::vector<KoeVoice>& voices, int32_t rate) {
-  SoundBytes out(32, 0);
+  constexpr size_t index = 32;  // the index of 8 bytes a voice follows the header
+  SoundBytes out(index + 8 * voices.size(), 0);
   SetU32(&out, 16, static_cast<uint32_t>(voices.size()));
   SetU32(&out, 24, static_cast<uint32_t>(rate));
-  size_t index = out.size();
-  out.resize(index + 8 * voices.size(), 0);
   for (size_t v = 0; v < voices.size(); ++v) {
     const KoeVoice& voice = voices[v];
     size_t at = index + 8 * v;

@@ -4,7 +4,6 @@
 
 #include "core/window/display.h"
 #include "graphics/bank.h"
-#include "graphics/object/objects.h"
 #include "tests/core/config/ini_fixture.h"
 
 TEST_F(IniTest, GraphicsDefaults) {

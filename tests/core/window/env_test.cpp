@@ -99,7 +99,9 @@ TEST_F(EnvTest, BmpRowsAreBottomUpAndPaddedToFourBytes) {
     const uint8_t* last = px.data() + static_cast<size_t>((c.h - 1) * c.w * 4);
     EXPECT_EQ(static_cast<uint8_t>(f.Bytes()[54]), last[0]);
     EXPECT_EQ(static_cast<uint8_t>(f.Bytes()[56]), last[2]);
-    if (c.w > 1) EXPECT_EQ(static_cast<uint8_t>(f.Bytes()[57]), last[4]);
+    if (c.w > 1) {
+      EXPECT_EQ(static_cast<uint8_t>(f.Bytes()[57]), last[4]);
+    }
     std::filesystem::remove(Host("SHOT.bmp"));
   }
   FileSaveBmp(nullptr, 2, 2, "X", 0, -1);

@@ -9,7 +9,6 @@
 #include "core/window/pacing.h"
 #include "core/window/sizemode.h"
 #include "core/window/window.h"
-#include "graphics/object/objects.h"
 #include "life/pacing.h"
 #include "life/startup.h"
 #include "life/window.h"

@@ -7,7 +7,6 @@
 
 #include "core/config/graphics.h"
 #include "graphics/grpstack.h"
-#include "graphics/object/objects.h"
 #include "graphics/wipe/wipe_families.h"
 #include "tests/graphics/wipe/wipe_fixture.h"
 

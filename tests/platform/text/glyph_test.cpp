@@ -104,7 +104,7 @@ TEST_F(BoxGlyphs, RefusesUnknownFacesAndFailingGlyphs) {
   EXPECT_EQ(PlatGlyphFontCreate(kGothic, 24), nullptr);
   EXPECT_EQ(PlatGlyphFontCreate("BOX", 0), nullptr);
   PlatGlyphFont* font = PlatGlyphFontCreate("BOX", 24);
-  PlatGlyphMetrics m{.width = 77};
+  PlatGlyphMetrics m{.width = 77, .height = 0, .originX = 0, .originY = 0, .advance = 0};
   EXPECT_EQ(PlatGlyphGet(font, 0x82A2, &m, nullptr, 0), -1);
   EXPECT_EQ(m.width, 77);
   PlatGlyphFontDelete(font);
