@@ -4,7 +4,7 @@
 #include "core/config/sound.h"
 #include "core/window/keys.h"
 #include "graphics/object/anm.h"
-#include "graphics/object/objects.h"
+#include "graphics/object/object.h"
 #include "message/cursor.h"
 #include "sound/movie.h"
 #include "tests/script/fixture.h"
