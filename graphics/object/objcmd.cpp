@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int32_t kFrames = 64;  // frames of one player
-
 // Reads the one number of a one-argument form (object, player or group).
 int32_t ReadNumber(ScriptState* state) {
   ScriptReadCmdArgs(state, "$");
