@@ -42,15 +42,9 @@ BENCHMARK(BM_large_screens)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTim
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::printf("\n");
+  bench_player::RunBenchmarks(argc, argv);
   for (const auto& [key, r] : gRuns) {
-    if (r.player < 0)
-      std::printf("info %s: not measured (it needs Xvfb and build/bench/marrowline)\n",
-                  key.c_str());
-    else
+    if (bench_player::Measured(key, r))
       std::printf("screen %-26s player %.3f core  server %.3f core  %.1f frames/s\n", key.c_str(),
                   r.player, r.server, r.fps);
   }

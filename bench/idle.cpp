@@ -35,16 +35,9 @@ BENCHMARK(BM_idle_window)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime(
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::printf("\n");
+  bench_player::RunBenchmarks(argc, argv);
   for (const auto& [name, r] : gRuns) {
-    if (r.player < 0) {
-      std::printf("info idle_%s: not measured (it needs Xvfb and build/bench/marrowline)\n",
-                  name.c_str());
-      continue;
-    }
+    if (!bench_player::Measured(std::string("idle_").append(name), r)) continue;
     char note[64];
     std::snprintf(note, sizeof note, "the server %.3f; %.1f pictures a second", r.server, r.fps);
     bench::PrintRatio(

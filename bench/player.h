@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
 #include "tools/lib/sceneasm.h"
 
 namespace bench_player {
@@ -173,6 +175,22 @@ inline Run MeasureScene(const char* what, const std::string& scene, bool fullScr
     std::fprintf(stderr, "%s: the game folder could not be made\n", what);
   fs::remove_all(work);
   return run;
+}
+
+// Runs the registered benchmarks; each measured run is then reported by the caller.
+inline void RunBenchmarks(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::printf("\n");
+}
+
+// Whether the run named `key` was measured; says so when it was not (no virtual display, or no
+// player built beside the benchmark).
+inline bool Measured(const std::string& key, const Run& run) {
+  if (run.player >= 0) return true;
+  std::printf("info %s: not measured (it needs Xvfb and build/bench/marrowline)\n", key.c_str());
+  return false;
 }
 
 }  // namespace bench_player
