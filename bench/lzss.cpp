@@ -1,11 +1,16 @@
-// LZSS compression and decompression of a save-sized, mostly-zero block and of 1 MB of mixed
-// data, each beside memcpy of the same size; the compressor's stream is checked against the plain
-// search tree's. Ends with "ratio NAME/memcpy VALUE (...)" lines. The saved-game block of a played
-// game is compressed in bench/saves.
+// LZSS compression and decompression of a save-sized, mostly-zero block, of 1 MB of mixed data
+// and of the demo's saved game, each beside memcpy of the same size; the compressor's stream is
+// checked against the plain search tree's. The demo's save is the slot file MARROWLINE_DEMO_SAVE
+// names (`./run bench` plays the demo headless to make it); without one its lines say it was not
+// measured. Ends with "ratio NAME/memcpy VALUE (...)" lines. The saved-game block of a played game
+// is compressed in bench/saves.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,6 +18,7 @@
 #include "bench/harness.h"
 #include "core/services/lzss.h"
 #include "core/services/mem.h"
+#include "script/saveslot.h"
 #include "tests/support/lzss_oracle.h"
 
 namespace {
@@ -57,9 +63,32 @@ Bytes MakeMixed() {
   return b;
 }
 
+// The snapshot a slot file holds after its header, unpacked; empty when there is no file or it
+// holds no whole snapshot.
+Bytes ReadSlot(const char* path) {
+  if (!path) return {};
+  std::ifstream f(path, std::ios::binary);
+  const Bytes file((std::istreambuf_iterator<char>(f)), {});
+  if (file.size() <= sizeof(SaveSlotHeader)) return {};
+  MemHandle h = nullptr;
+  uint8_t* block = nullptr;
+  const int32_t n =
+      LzDecompress(file.data() + sizeof(SaveSlotHeader),
+                   static_cast<int32_t>(file.size() - sizeof(SaveSlotHeader)), &h, &block);
+  if (n != kSaveBlockSize) {
+    if (h) MemOsFree(h);
+    return {};
+  }
+  Bytes out(block, block + n);
+  MemOsFree(h);
+  return out;
+}
+
 const Bytes& Input(int which) {
-  static const Bytes save = MakeSave(), mixed = MakeMixed();
-  return which == 0 ? save : mixed;
+  static const Bytes save = MakeSave(), mixed = MakeMixed(),
+                     demo = ReadSlot(std::getenv("MARROWLINE_DEMO_SAVE"));
+  const Bytes* sets[] = {&save, &mixed, &demo};
+  return *sets[which];
 }
 
 Bytes Packed(int which) {
@@ -72,11 +101,20 @@ Bytes Packed(int which) {
   return out;
 }
 
+// The demo's save is measured only when its slot file was read.
+bool Missing(benchmark::State& state) {
+  if (!Input(static_cast<int>(state.range(0))).empty()) return false;
+  state.SkipWithError("no demo save (MARROWLINE_DEMO_SAVE)");
+  return true;
+}
+
 void BM_Memcpy(benchmark::State& state) {
+  if (Missing(state)) return;
   bench::Copy(state, Input(static_cast<int>(state.range(0))).size());
 }
 
 void BM_LzCompress(benchmark::State& state) {
+  if (Missing(state)) return;
   const Bytes& in = Input(static_cast<int>(state.range(0)));
   bench::MeasureBytes(state, static_cast<int64_t>(in.size()), [&] {
     MemHandle h = nullptr;
@@ -90,6 +128,7 @@ void BM_LzCompress(benchmark::State& state) {
 }
 
 void BM_LzDecompress(benchmark::State& state) {
+  if (Missing(state)) return;
   const Bytes packed = Packed(static_cast<int>(state.range(0)));
   const Bytes& in = Input(static_cast<int>(state.range(0)));
   Bytes out(in.size());
@@ -101,14 +140,15 @@ void BM_LzDecompress(benchmark::State& state) {
 }
 
 // Medians of five runs each, so that a busy machine disturbs the ratios less.
-BENCHMARK(BM_Memcpy)->Arg(0)->Arg(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Memcpy)->Arg(0)->Arg(1)->Arg(2)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LzCompress)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_LzDecompress)->Arg(0)->Arg(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LzDecompress)->Arg(0)->Arg(1)->Arg(2)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -116,10 +156,16 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   bench::Reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const char* sets[] = {"save", "mixed"};
+  const char* sets[] = {"save", "mixed", "demo"};
   const char* data[] = {"a 379,576-byte mostly-zero block with counters and names",
-                        "1 MB: a quarter each of noise, text, zeros and a gradient"};
-  for (int i = 0; i < 2; ++i) {
+                        "1 MB: a quarter each of noise, text, zeros and a gradient",
+                        "the demo's saved game (slot 0 of its headless play)"};
+  for (int i = 0; i < 3; ++i) {
+    if (Input(i).empty()) {
+      std::printf("ratio lz_compress_%s/memcpy not measured (MARROWLINE_DEMO_SAVE names no slot)\n",
+                  sets[i]);
+      continue;
+    }
     const std::string arg = std::string("/").append(std::to_string(i));
     const bench::Against peer{"memcpy of the same bytes", data[i], bench::kScalar};
     char note[64];
