@@ -9,12 +9,23 @@
 // of those sharing the longest prefix, which is the one in the oldest place: neither the
 // nearest nor the farthest position. A string already in the window is the one exception that
 // can be found without the walk: the walk would end on its node, which is its latest position.
+//
+// So the repeats come first: for each whole string, how far back the window last holds it, from
+// a hash of the string with a chain of earlier positions per hash. One back is a run of one byte
+// (no node moves until the run ends), further back is that node's place taken over, and only a
+// string the window does not hold walks the tree. On inputs of kLzAheadMin bytes or more a worker
+// thread finds the repeats a chunk ahead of the search, which waits only when it catches up. The
+// distances depend on the input alone, so the stream is the same bytes at any timing or load.
 #include "core/services/lzss.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <iterator>
+#include <stop_token>
+#include <system_error>
+#include <thread>
 
 #include "platform/plat_sys.h"
 #include "platform/plat_window.h"
@@ -37,35 +48,37 @@ void WriteU32(uint8_t* p, uint32_t v) {
   for (int32_t i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-// The compressor's search tree over the 4,096 window positions, one node per position: 16-bit
-// links side by side, so that the links stay in the first-level cache.
-struct LzNode {
-  int16_t parent;
-  int16_t child[2];  // the left (smaller strings) and the right
+// The compressor's search tree over the 4,096 window positions, one node per position: the first
+// eight bytes of its string as a big-endian number (they order most strings without a read of the
+// window) and the three links, in one 16-byte record, so that a step of the walk reads one record.
+// The record kNone stands for no node: a link to no node writes its parent there, and no one reads
+// it, so relinking needs no test.
+struct alignas(16) LzNode {
+  uint64_t key;
+  uint16_t child[2];  // the left (smaller strings) and the right
+  uint16_t parent;
+  uint16_t unused;
 };
+static_assert(sizeof(LzNode) == 16);
+static_assert(kNone <= UINT16_MAX);
 constexpr int32_t kLeft = 0, kRight = 1;
+constexpr uint16_t kNoNode = kNone;
 struct LzTree {
   LzNode node[kLzWindow + 2];
-  // Each whole string's first eight bytes as a big-endian number: they order most strings
-  // without a read of the window.
-  uint64_t key[kLzWindow];
 };
-static_assert(kLzWindow + 1 <= INT16_MAX);
 static_assert((kLzWindow & (kLzWindow - 1)) == 0, "positions wrap by a mask");
 constexpr int32_t kWindowMask = kLzWindow - 1;
 
 void TreeReset(LzNode* nodes) {
-  std::fill(nodes, nodes + kLzWindow + 2, LzNode{kNone, {kNone, kNone}});
+  std::fill(nodes, nodes + kLzWindow + 2, LzNode{0, {kNoNode, kNoNode}, kNoNode, 0});
 }
 
-// Points the child link of `from`'s parent at `to`.
+// Points the child link of `from`'s parent at `to`: the link that held `from`, picked by index.
 void TreeRelink(LzNode* nodes, int32_t from, int32_t to) {
-  LzNode& up = nodes[nodes[from].parent];
-  if (up.child[kRight] == from)
-    up.child[kRight] = static_cast<int16_t>(to);
-  else
-    up.child[kLeft] = static_cast<int16_t>(to);
-  if (to != kNone) nodes[to].parent = nodes[from].parent;
+  const uint16_t up = nodes[from].parent;
+  LzNode& u = nodes[up];
+  u.child[u.child[kRight] == from] = static_cast<uint16_t>(to);
+  nodes[to].parent = up;
 }
 
 void TreeRemove(LzNode* nodes, int32_t n) {
@@ -80,23 +93,23 @@ void TreeRemove(LzNode* nodes, int32_t n) {
     TreeRemove(nodes, q);
     nodes[q].child[kLeft] = nodes[n].child[kLeft];
     nodes[q].child[kRight] = nodes[n].child[kRight];
-    if (nodes[q].child[kLeft] != kNone)
-      nodes[nodes[q].child[kLeft]].parent = static_cast<int16_t>(q);
-    nodes[nodes[q].child[kRight]].parent = static_cast<int16_t>(q);
+    nodes[nodes[q].child[kLeft]].parent = static_cast<uint16_t>(q);
+    nodes[nodes[q].child[kRight]].parent = static_cast<uint16_t>(q);
     TreeRelink(nodes, n, q);
   }
-  nodes[n].parent = kNone;
+  nodes[n].parent = kNoNode;
 }
 
-// Node r takes the place of node q, whose string it repeats; q leaves the tree.
+// Node r takes the place of node q, whose string it repeats (the key too); q leaves the tree.
 void TreeReplace(LzNode* nodes, int32_t q, int32_t r) {
-  nodes[r].child[kLeft] = nodes[q].child[kLeft];
-  nodes[r].child[kRight] = nodes[q].child[kRight];
-  if (nodes[r].child[kLeft] != kNone) nodes[nodes[r].child[kLeft]].parent = static_cast<int16_t>(r);
-  if (nodes[r].child[kRight] != kNone)
-    nodes[nodes[r].child[kRight]].parent = static_cast<int16_t>(r);
+  const uint16_t left = nodes[q].child[kLeft], right = nodes[q].child[kRight];
+  nodes[r].key = nodes[q].key;
+  nodes[r].child[kLeft] = left;
+  nodes[r].child[kRight] = right;
+  nodes[left].parent = static_cast<uint16_t>(r);
+  nodes[right].parent = static_cast<uint16_t>(r);
   TreeRelink(nodes, q, r);
-  nodes[q].parent = kNone;
+  nodes[q].parent = kNoNode;
 }
 
 struct LzMatch {
@@ -150,28 +163,30 @@ LzOrder CompareShort(const uint8_t* node, const uint8_t* s, int32_t limit) {
 
 // Inserts node r for the string at p (limit bytes compared) and returns the longest match met:
 // the first node met of the longest length. kWhole: the string is whole (the limit is the
-// longest match).
+// longest match) and node r holds its key.
 template <bool kWhole>
-LzMatch TreeInsert(LzNode* nodes, const uint64_t* keys, const uint8_t* in, int32_t p, int32_t r,
-                   int32_t shortLimit) {
+LzMatch TreeInsert(LzNode* nodes, const uint8_t* in, int32_t p, int32_t r, int32_t shortLimit) {
   const int32_t limit = kWhole ? kMaxMatch : shortLimit;
   const uint8_t* s = in + p;
   const LzWords words = kWhole ? WordsOf(s) : LzWords{};
-  nodes[r].child[kLeft] = nodes[r].child[kRight] = kNone;
+  nodes[r].child[kLeft] = nodes[r].child[kRight] = kNoNode;
   int32_t q = nodes[kRoot].child[kRight];
   if (q == kNone) {
-    nodes[kRoot].child[kRight] = static_cast<int16_t>(r);
+    nodes[kRoot].child[kRight] = static_cast<uint16_t>(r);
     nodes[r].parent = kRoot;
     return LzMatch{0, 0};
   }
   int32_t bestLength = 0, bestNode = 0;
   for (;;) {
+    // One record gives the key and both links, read before the turn is known.
+    const uint64_t k = nodes[q].key;
+    uint32_t links;
+    std::memcpy(&links, nodes[q].child, sizeof links);
     // Node q's string lies (r - q) mod 4,096 bytes back.
     const uint8_t* qs = s - ((r - q) & kWindowMask);
     LzOrder o;
     if (kWhole) {  // the key orders the two unless their first eight bytes are equal
-      const uint64_t k = keys[q];
-      if (k != words.w0)
+      if (k != words.w0) [[likely]]
         o = {std::countl_zero(k ^ words.w0) / 8, words.w0 > k};
       else
         o = CompareWhole(qs, words);
@@ -186,61 +201,103 @@ LzMatch TreeInsert(LzNode* nodes, const uint64_t* keys, const uint8_t* in, int32
       TreeReplace(nodes, q, r);
       return LzMatch{bestLength, bestNode};
     }
-    // Both links are read with the string, before the turn is known, and the turn picks one by
-    // a shift: the next node waits on the comparison only, never on a second load.
-    uint32_t links;
-    std::memcpy(&links, nodes[q].child, sizeof links);
-    const int32_t next = static_cast<int16_t>(links >> (16 * o.after));
+    const uint32_t next = o.after ? links >> 16 : links & 0xFFFF;
     if (next == kNone) {
-      nodes[q].child[o.after] = static_cast<int16_t>(r);
-      nodes[r].parent = static_cast<int16_t>(q);
+      nodes[q].child[o.after] = static_cast<uint16_t>(r);
+      nodes[r].parent = static_cast<uint16_t>(q);
       return LzMatch{bestLength, bestNode};
     }
-    q = next;
+    q = static_cast<int32_t>(next);
   }
 }
 
-// The latest position of each whole string (the 17 bytes a node is sorted by) by a hash of the
-// string. The latest position met with a string's hash, when it holds that very string and is
-// still in the window, is the string's node: the walk would end there with the longest match.
-constexpr int32_t kHeadBits = 15;
-struct LzHeads {
-  int32_t position[1 << kHeadBits];
+// The repeats of the whole strings (the 17 bytes a node is sorted by), found ahead of the search:
+// for each position, how far back the window last holds its string (1 to 4,095), or 0 when it
+// does not. Positions are hashed by their string; each hash keeps its latest position and each
+// window position the one before it with the same hash, so a chain visits the window's positions
+// of one hash, latest first, and the first that holds the string is its latest.
+constexpr int32_t kHashBits = 15;
+struct LzChains {
+  int32_t head[1 << kHashBits];  // -kLzWindow: none yet
+  int32_t before[kLzWindow];
 };
 
 uint32_t StringHash(const uint8_t* s) {
   const uint64_t a = ReadU64(s), b = ReadU64(s + 8);
   const uint64_t h = (a * 0x9E3779B97F4A7C15ull) ^ ((b ^ s[16]) * 0xC2B2AE3D27D4EB4Full);
-  return static_cast<uint32_t>((h ^ (h >> 29)) >> (64 - kHeadBits));
+  return static_cast<uint32_t>((h ^ (h >> 29)) >> (64 - kHashBits));
 }
 
 bool SameString(const uint8_t* a, const uint8_t* b) {
   return ReadU64(a) == ReadU64(b) && ReadU64(a + 8) == ReadU64(b + 8) && a[16] == b[16];
 }
 
-// Inserts node r for the whole string at p, as TreeInsert does, but takes the string's node
-// from the heads when the window holds the string already.
-LzMatch TreeInsertWhole(LzNode* nodes, const uint64_t* keys, LzHeads* heads, const uint8_t* in,
-                        int32_t p, int32_t r) {
-  int32_t& head = heads->position[StringHash(in + p)];
-  const int32_t latest = head;
-  head = p;
-  if (latest > p - kLzWindow && SameString(in + latest, in + p)) {
-    const int32_t q = latest & kWindowMask;
-    TreeReplace(nodes, q, r);
-    return LzMatch{kMaxMatch, q};
+void FindRepeats(const uint8_t* in, int32_t from, int32_t to, LzChains* chains, uint16_t* back) {
+  for (int32_t p = from; p < to; ++p) {
+    int32_t& head = chains->head[StringHash(in + p)];
+    uint16_t distance = 0;
+    for (int32_t c = head; c > p - kLzWindow; c = chains->before[c & kWindowMask]) {
+      if (SameString(in + c, in + p)) {
+        distance = static_cast<uint16_t>(p - c);
+        break;
+      }
+    }
+    chains->before[p & kWindowMask] = head;
+    head = p;
+    back[p] = distance;
   }
-  return TreeInsert<true>(nodes, keys, in, p, r, kMaxMatch);
+}
+
+// The finder of one input. The worker thread touches nothing of the caller's but what these
+// pointers give it.
+struct LzFinder {
+  const uint8_t* in;
+  int32_t end;  // the whole strings begin below it
+  LzChains* chains;
+  uint16_t* back;
+  std::atomic<int32_t> ready{0};  // the distances below it are final
+};
+
+constexpr int32_t kFindChunk = 4096;
+
+// Finds the repeats chunk by chunk, publishing each; a stop request ends it after a chunk.
+void FindAhead(LzFinder* f, const std::stop_token& stop) {
+  for (int32_t from = 0; from < f->end && !stop.stop_requested(); from += kFindChunk) {
+    const int32_t to = std::min(from + kFindChunk, f->end);
+    FindRepeats(f->in, from, to, f->chains, f->back);
+    f->ready.store(to, std::memory_order_release);
+  }
+}
+
+// Starts a worker that finds the repeats ahead of the search on an input of kLzAheadMin bytes or
+// more; on a smaller one, or when no thread can start, finds them all now. The distances are the
+// same either way, and the worker's thread is joined when the returned object goes.
+std::jthread FindStart(LzFinder* f, int32_t length) {
+  if (length >= kLzAheadMin) {
+    try {
+      return std::jthread([f](const std::stop_token& stop) { FindAhead(f, stop); });
+    } catch (const std::system_error&) {
+    }
+  }
+  FindAhead(f, {});
+  return {};
+}
+
+// How far the distances are final, once position p's is: waits for the worker when the search
+// has caught up with it.
+int32_t FindWait(const LzFinder* f, int32_t p) {
+  int32_t ready;
+  while ((ready = f->ready.load(std::memory_order_acquire)) <= p) std::this_thread::yield();
+  return ready;
 }
 
 // A run of one byte: while the string at p repeats the one at p - 1 (eighteen equal bytes), each
 // new node would take the place of the one before, and the match is the longest, one back. The
 // place is handed on once, when the run ends, from the node that held it when the run began; the
-// nodes between leave as they come, and the heads' entry of the string follows the run.
+// nodes between leave as they come.
 struct LzRun {
   int32_t node = kNone;  // the node in the run's place, kNone outside a run
   int32_t last = kNone;  // the run's latest node, which takes the place at the end
-  int32_t* head = nullptr;
 };
 
 void RunEnd(LzNode* nodes, LzRun* run) {
@@ -249,43 +306,41 @@ void RunEnd(LzNode* nodes, LzRun* run) {
   run->node = kNone;
 }
 
-// The search of one window position: the tree, the heads and the run.
+// The search of one window position: the tree, the distances and the run.
 struct LzSearch {
   LzNode* nodes;
-  uint64_t* keys;
-  LzHeads* heads;
+  const uint16_t* back;
   LzRun run;
 };
 
 // Node r leaves the window and takes the string at p (limit bytes before the end); returns the
-// longest match met, as the tree's walk gives it.
+// longest match met, as the tree's walk gives it. The latest position holding a whole string is
+// its node, so its distance back decides: one back goes on with a run, further back replaces the
+// node there, and a string the window does not hold walks the tree (meeting no equal string).
 LzMatch SearchAt(LzSearch* search, const uint8_t* in, int32_t p, int32_t r, int32_t limit) {
   LzNode* nodes = search->nodes;
   LzRun& run = search->run;
   if (r == run.node) RunEnd(nodes, &run);  // the place goes on before its node's turn to leave
   if (nodes[r].parent != kNone) TreeRemove(nodes, r);  // most leave replaced already
-  if (limit == kMaxMatch) {
-    // Within a run one new byte decides; a run begins where eighteen bytes are equal.
-    const bool repeats =
-        run.node != kNone ? in[p + 16] == in[p + 15] : SameString(in + p - 1, in + p);
-    const int32_t before = (r - 1) & kWindowMask;
-    if (repeats) {
-      if (run.node == kNone) {
-        run.node = before;
-        run.head = &search->heads->position[StringHash(in + p)];
-      }
-      nodes[r].parent = kNone;
-      search->keys[r] = search->keys[before];
-      run.last = r;
-      *run.head = p;
-      return LzMatch{kMaxMatch, before};
-    }
+  if (limit < kMaxMatch) {
     RunEnd(nodes, &run);
-    search->keys[r] = __builtin_bswap64(ReadU64(in + p));
-    return TreeInsertWhole(nodes, search->keys, search->heads, in, p, r);
+    return TreeInsert<false>(nodes, in, p, r, limit);
+  }
+  const int32_t back = search->back[p];
+  const int32_t before = (r - 1) & kWindowMask;
+  if (back == 1) {
+    if (run.node == kNone) run.node = before;
+    run.last = r;
+    return LzMatch{kMaxMatch, before};
   }
   RunEnd(nodes, &run);
-  return TreeInsert<false>(nodes, search->keys, in, p, r, limit);
+  if (back != 0) {
+    const int32_t q = (r - back) & kWindowMask;
+    TreeReplace(nodes, q, r);
+    return LzMatch{kMaxMatch, q};
+  }
+  nodes[r].key = __builtin_bswap64(ReadU64(in + p));
+  return TreeInsert<true>(nodes, in, p, r, kMaxMatch);
 }
 
 // The growing output block of the compressor.
@@ -320,6 +375,51 @@ void GroupStart(LzGroup* g) {
   g->bytes[0] = 0;
   g->size = 1;
   g->items = 0;
+}
+
+// Codes the input into out, group by group, the search taking each whole string's distance once
+// the finder has it. False when cancelled (looked at every kProgressSteps items, with the bar's
+// progress) or when the output cannot grow.
+bool EncodeStream(const uint8_t* in, int32_t length, LzSearch* search, const LzFinder* finder,
+                  LzOut* out, const LzProgressBar* bar, const int32_t* cancel) {
+  LzGroup group;
+  GroupStart(&group);
+  LzMatch match{0, 0};
+  int32_t p = 0, r = 0, advance = 0, steps = 0, found = 0;
+  for (;;) {
+    for (int32_t k = 0; k < advance; ++k) {
+      ++p;
+      r = (r + 1) & kWindowMask;
+      // Past the end nothing is coded any more, so nothing need be searched.
+      const int32_t limit = std::min(kMaxMatch, length - p);
+      if (limit == kMaxMatch && p >= found) found = FindWait(finder, p);
+      if (limit > 0) match = SearchAt(search, in, p, r, limit);
+    }
+    if (p >= length) break;
+    if (match.length >= 2) {
+      uint32_t word = static_cast<uint32_t>((r - match.node + kLzWindow) % kLzWindow) * 16u +
+                      static_cast<uint32_t>(match.length - 2);
+      group.bytes[group.size++] = static_cast<uint8_t>(word);
+      group.bytes[group.size++] = static_cast<uint8_t>(word >> 8);
+      advance = match.length;
+    } else {
+      group.bytes[0] |= static_cast<uint8_t>(1u << group.items);
+      group.bytes[group.size++] = in[p];
+      advance = 1;
+    }
+    ++group.items;
+    if (++steps >= kProgressSteps) {
+      steps = 0;
+      if (bar) LzDrawProgress(bar, p, length, 0);
+      if (cancel && *cancel) return false;
+    }
+    if (group.items == 8) {
+      ++steps;
+      if (!OutAppend(out, group.bytes, group.size)) return false;
+      GroupStart(&group);
+    }
+  }
+  return group.items == 0 || OutAppend(out, group.bytes, group.size);
 }
 
 // Copies n bytes from dist bytes back in the output, byte by byte in effect (a copy may overlap
@@ -488,67 +588,40 @@ int32_t LzCompress(const void* data, int32_t length, MemHandle* handleOut, const
   *handleOut = nullptr;
   if (length < 0 || (length > 0 && !data)) return 0;
   const uint8_t* in = static_cast<const uint8_t*>(data);
+  // One distance for each whole string: a block of the input's size twice over at most.
+  const int32_t wholeEnd = std::max(length - kMaxMatch + 1, 0);
+  const int64_t backBytes = int64_t{wholeEnd} * static_cast<int64_t>(sizeof(uint16_t));
+  MemHandle backBlock =
+      backBytes <= kMemMaxBlock ? MemOsAlloc(static_cast<int32_t>(backBytes)) : nullptr;
+  LzOut out{MemOsAlloc(kLzGrow), nullptr, kLzGrow, static_cast<int32_t>(sizeof(LzHeader))};
+  if (!backBlock || !out.handle) {
+    MemOsFree(backBlock);
+    MemOsFree(out.handle);
+    return 0;
+  }
+  out.data = static_cast<uint8_t*>(MemOsLock(out.handle));
+  uint16_t* back = static_cast<uint16_t*>(MemOsLock(backBlock));
+
   thread_local LzTree tree;  // kept off the stack
-  thread_local LzHeads heads;
+  thread_local LzChains chains;
   LzNode* nodes = tree.node;
   TreeReset(nodes);
   nodes[kRoot].child[kRight] = 0;
   nodes[0].parent = kRoot;
-  std::fill(std::begin(heads.position), std::end(heads.position), -kLzWindow);
-  if (length >= kMaxMatch) heads.position[StringHash(in)] = 0;
-  LzOut out{MemOsAlloc(kLzGrow), nullptr, kLzGrow, static_cast<int32_t>(sizeof(LzHeader))};
-  if (!out.handle) return 0;
-  out.data = static_cast<uint8_t*>(MemOsLock(out.handle));
+  if (length >= kMaxMatch) nodes[0].key = __builtin_bswap64(ReadU64(in));
+  std::fill(std::begin(chains.head), std::end(chains.head), -kLzWindow);
   if (bar) LzDrawProgress(bar, 0, 0, 0);
 
-  LzGroup group;
-  GroupStart(&group);
-  LzSearch search{nodes, tree.key, &heads, {}};
-  if (length >= kMaxMatch) tree.key[0] = __builtin_bswap64(ReadU64(in));
-  LzMatch match{0, 0};
-  int32_t p = 0, r = 0, advance = 0, steps = 0;
-  bool failed = false;
-  for (;;) {
-    for (int32_t k = 0; k < advance; ++k) {
-      ++p;
-      r = (r + 1) & kWindowMask;
-      // Past the end nothing is coded any more, so nothing need be searched.
-      const int32_t limit = std::min(kMaxMatch, length - p);
-      if (limit > 0) match = SearchAt(&search, in, p, r, limit);
-    }
-    if (p >= length) break;
-    if (match.length >= 2) {
-      uint32_t word = static_cast<uint32_t>((r - match.node + kLzWindow) % kLzWindow) * 16u +
-                      static_cast<uint32_t>(match.length - 2);
-      group.bytes[group.size++] = static_cast<uint8_t>(word);
-      group.bytes[group.size++] = static_cast<uint8_t>(word >> 8);
-      advance = match.length;
-    } else {
-      group.bytes[0] |= static_cast<uint8_t>(1u << group.items);
-      group.bytes[group.size++] = in[p];
-      advance = 1;
-    }
-    ++group.items;
-    if (++steps >= kProgressSteps) {
-      steps = 0;
-      if (bar) LzDrawProgress(bar, p, length, 0);
-      if (cancel && *cancel) {
-        failed = true;
-        break;
-      }
-    }
-    if (group.items == 8) {
-      ++steps;
-      if (!OutAppend(&out, group.bytes, group.size)) {
-        failed = true;
-        break;
-      }
-      GroupStart(&group);
-    }
-  }
-  if (!failed && group.items > 0 && !OutAppend(&out, group.bytes, group.size)) failed = true;
+  bool coded;
+  {
+    LzFinder finder{in, wholeEnd, &chains, back};
+    const std::jthread worker = FindStart(&finder, length);
+    LzSearch search{nodes, back, {}};
+    coded = EncodeStream(in, length, &search, &finder, &out, bar, cancel);
+  }  // asked to stop and joined here, before the blocks it writes go
+  MemOsFree(backBlock);
   if (bar) LzDrawProgress(bar, 0, 0, 0);
-  if (failed) {
+  if (!coded) {
     MemOsFree(out.handle);
     return 0;
   }

@@ -13,6 +13,9 @@ static_assert(sizeof(LzHeader) == 8);
 
 constexpr int32_t kLzWindow = 4096;
 constexpr int32_t kLzGrow = 262144;
+// From this input size on, the compressor finds its repeats on a worker thread, ahead of the
+// search (the same stream either way).
+constexpr int32_t kLzAheadMin = 65536;
 
 // Where a compression shows its progress: a bar control of a dialog. The painter fills one
 // rectangle (inclusive-exclusive: x1 <= x < x2) of the control's client area with a colour
@@ -28,9 +31,11 @@ struct LzProgressBar {
 constexpr uint32_t kLzBarEmpty = 0xC0C0C0;
 constexpr uint32_t kLzBarFilled = 0x000080;
 
-// Packed size including the header, or 0 when cancelled or the output cannot grow. The handle
-// receives an unlocked plain block (not registered) holding header and stream. Messages are not
-// pumped here: a caller that wants the window to stay live must do it around the call.
+// Packed size including the header, or 0 when cancelled, when the output cannot grow or when the
+// working block (two bytes per input byte) cannot be had. The handle receives an unlocked plain
+// block (not registered) holding header and stream. A worker thread it starts ends within the
+// call. Messages are not pumped here: a caller that wants the window to stay live must do it
+// around the call.
 int32_t LzCompress(const void* data, int32_t length, MemHandle* handleOut, const LzProgressBar* bar,
                    const int32_t* cancel);
 // Unpacked size in a new plain block (not registered); 0 for a null source, a header outside the
