@@ -163,6 +163,98 @@ TEST(LzCompress, GivesThePlainSearchTreesStream) {
   }
 }
 
+Bytes Noise(size_t size, uint32_t seed) {
+  std::mt19937 rng(seed);
+  Bytes b(size);
+  for (auto& c : b) c = static_cast<uint8_t>(rng());
+  return b;
+}
+
+// Little-endian 4-byte counters from `first`: every 17-byte string differs from every other, yet
+// neighbours share most bytes.
+Bytes Counters(uint32_t first, size_t count) {
+  Bytes b;
+  for (uint32_t i = 0; i < count; ++i) SupportAppendU32(&b, first + i);
+  return b;
+}
+
+Bytes Repeated(const Bytes& block, size_t size) {
+  Bytes b;
+  while (b.size() < size) b.insert(b.end(), block.begin(), block.end());
+  b.resize(size);
+  return b;
+}
+
+// Copies `length` bytes from `distance` back, byte by byte (1 back makes a run), to every multiple
+// of `step` less `before`.
+Bytes WithCopies(Bytes b, size_t step, size_t before, size_t distance, size_t length) {
+  for (size_t at = step - before; at + length <= b.size(); at += step)
+    for (size_t i = 0; i < length; ++i) b[at + i] = b[at + i - distance];
+  return b;
+}
+
+// Each whole string's last place in the window is found before the search (on a worker thread
+// from kLzAheadMin bytes on, chunk by chunk of 4,096 positions); the stream must stay the plain
+// search tree's at the window's edge, across the chunks and on both sides of the threshold.
+TEST(LzCompress, FindsEachStringsLastPlaceAsTheTreeWould) {
+  const size_t big = kLzAheadMin + 20000;
+  const struct {
+    const char* what;
+    Bytes input;
+  } cases[] = {
+      // Distinct strings seen again exactly 4,095 back (still in the window) and 4,096 back (gone).
+      {"period 4095", Repeated(Noise(4095, 1), 20000)},
+      {"period 4096", Repeated(Noise(4096, 2), 20000)},
+      {"period 4095, worker", Repeated(Noise(4095, 3), big)},
+      {"period 4096, worker", Repeated(Noise(4096, 4), big)},
+      // Repeats whose two places lie in different chunks, or that begin just before a chunk's end.
+      {"across chunks, near", WithCopies(Noise(big, 5), 4096, 8, 5, 40)},
+      {"across chunks, far", WithCopies(Noise(big, 6), 4096, 3, 4000, 30)},
+      {"across chunks, edge", WithCopies(Noise(big, 7), 4096, 1, 4095, 20)},
+      {"runs across chunks", WithCopies(Noise(big, 8), 4096, 10, 1, 60)},
+      // Thousands of distinct strings in one window, each seen again: the hash chains fill up.
+      {"counters, period 4000", Repeated(Counters(0x01020304, 1000), big)},
+      {"counters, period 4092", Repeated(Counters(7, 1023), big)},
+      {"counters in zeros", WithCopies(Cat(Counters(0, 8192), Bytes(big, 0)), 4096, 0, 4090, 17)},
+      // Just below, at and above the size from which a worker finds the repeats.
+      {"threshold - 1", MakeData(3, kLzAheadMin - 1)},
+      {"threshold", MakeData(3, kLzAheadMin)},
+      {"threshold + 1", MakeData(3, kLzAheadMin + 1)},
+      {"threshold + 1, text", MakeData(2, kLzAheadMin + 1)},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(Compress(c.input),
+              LzOracleCompress(c.input.data(), static_cast<int32_t>(c.input.size())))
+        << c.what;
+  }
+}
+
+// A cancel stops the search while the worker is still finding repeats far ahead: nothing comes
+// back, the worker is gone before the call returns (its blocks freed, nothing leaks), and the
+// next compression starts afresh.
+TEST(LzCompress, CancelsWhileFindingAhead) {
+  struct Cancel {
+    int32_t paintsBefore;  // filled paints let through before the flag is raised
+    int32_t flag = 0;
+  };
+  const Bytes in = Cat(Noise(1 << 20, 9), Bytes(1 << 20, 0));
+  for (int32_t paintsBefore : {0, 1, 3}) {
+    Cancel cancel{paintsBefore};
+    LzProgressBar bar{&cancel, 1, 200, 20,
+                      [](void* owner, int32_t, int32_t, int32_t, int32_t, int32_t, uint32_t c) {
+                        auto* k = static_cast<Cancel*>(owner);
+                        if (c == kLzBarFilled && k->paintsBefore-- <= 0) k->flag = 1;
+                      }};
+    cancel.flag = paintsBefore == 0;
+    MemHandle h = nullptr;
+    EXPECT_EQ(LzCompress(in.data(), static_cast<int32_t>(in.size()), &h, &bar, &cancel.flag), 0)
+        << paintsBefore;
+    EXPECT_EQ(h, nullptr);
+  }
+  const Bytes after = Cat(Noise(kLzAheadMin, 10), MakeData(2, 30000));
+  EXPECT_EQ(Compress(after), LzOracleCompress(after.data(), static_cast<int32_t>(after.size())));
+}
+
 TEST(LzCompress, CancelsAndShowsProgress) {
   struct Painted {
     int32_t fills = 0;
