@@ -48,68 +48,78 @@ void WriteU32(uint8_t* p, uint32_t v) {
   for (int32_t i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-// The compressor's search tree over the 4,096 window positions, one node per position: the first
-// eight bytes of its string as a big-endian number (they order most strings without a read of the
-// window) and the three links, in one 16-byte record, so that a step of the walk reads one record.
-// The record kNone stands for no node: a link to no node writes its parent there, and no one reads
-// it, so relinking needs no test.
-struct alignas(16) LzNode {
-  uint64_t key;
+// The compressor's search tree over the 4,096 window positions, one node per position. A step of
+// the walk reads one 8-byte record, the key (the first four bytes of the node's string as a
+// big-endian number, which order most strings without a read of the window) and both links, so
+// the records a walk reads stay in the first-level cache; the first eight bytes, for keys that
+// tie, and the parents, read only when the tree changes, lie apart. Entry kNone stands for no
+// node: a link to no node writes its parent there, and no one reads it, so relinking needs no
+// test.
+struct LzNode {
+  uint32_t key;
   uint16_t child[2];  // the left (smaller strings) and the right
-  uint16_t parent;
-  uint16_t unused;
 };
-static_assert(sizeof(LzNode) == 16);
+static_assert(sizeof(LzNode) == 8);
 static_assert(kNone <= UINT16_MAX);
 constexpr int32_t kLeft = 0, kRight = 1;
 constexpr uint16_t kNoNode = kNone;
 struct LzTree {
   LzNode node[kLzWindow + 2];
+  uint16_t parent[kLzWindow + 2];
+  uint64_t prefix[kLzWindow + 2];  // the first eight bytes as a big-endian number
 };
 static_assert((kLzWindow & (kLzWindow - 1)) == 0, "positions wrap by a mask");
 constexpr int32_t kWindowMask = kLzWindow - 1;
 
-void TreeReset(LzNode* nodes) {
-  std::fill(nodes, nodes + kLzWindow + 2, LzNode{0, {kNoNode, kNoNode}, kNoNode, 0});
+void TreeReset(LzTree* t) {
+  std::fill(std::begin(t->node), std::end(t->node), LzNode{0, {kNoNode, kNoNode}});
+  std::fill(std::begin(t->parent), std::end(t->parent), kNoNode);
+}
+
+// Gives node r its string's first eight bytes (a big-endian number) and their first four as the
+// key.
+void TreeSetString(LzTree* t, int32_t r, uint64_t prefix) {
+  t->prefix[r] = prefix;
+  t->node[r].key = static_cast<uint32_t>(prefix >> 32);
 }
 
 // Points the child link of `from`'s parent at `to`: the link that held `from`, picked by index.
-void TreeRelink(LzNode* nodes, int32_t from, int32_t to) {
-  const uint16_t up = nodes[from].parent;
-  LzNode& u = nodes[up];
+void TreeRelink(LzTree* t, int32_t from, int32_t to) {
+  const uint16_t up = t->parent[from];
+  LzNode& u = t->node[up];
   u.child[u.child[kRight] == from] = static_cast<uint16_t>(to);
-  nodes[to].parent = up;
+  t->parent[to] = up;
 }
 
-void TreeRemove(LzNode* nodes, int32_t n) {
-  if (nodes[n].parent == kNone) return;
+void TreeRemove(LzTree* t, int32_t n) {
+  if (t->parent[n] == kNone) return;
+  LzNode* nodes = t->node;
   if (nodes[n].child[kRight] == kNone) {
-    TreeRelink(nodes, n, nodes[n].child[kLeft]);
+    TreeRelink(t, n, nodes[n].child[kLeft]);
   } else if (nodes[n].child[kLeft] == kNone) {
-    TreeRelink(nodes, n, nodes[n].child[kRight]);
+    TreeRelink(t, n, nodes[n].child[kRight]);
   } else {
     int32_t q = nodes[n].child[kLeft];
     while (nodes[q].child[kRight] != kNone) q = nodes[q].child[kRight];
-    TreeRemove(nodes, q);
+    TreeRemove(t, q);
     nodes[q].child[kLeft] = nodes[n].child[kLeft];
     nodes[q].child[kRight] = nodes[n].child[kRight];
-    nodes[nodes[q].child[kLeft]].parent = static_cast<uint16_t>(q);
-    nodes[nodes[q].child[kRight]].parent = static_cast<uint16_t>(q);
-    TreeRelink(nodes, n, q);
+    t->parent[nodes[q].child[kLeft]] = static_cast<uint16_t>(q);
+    t->parent[nodes[q].child[kRight]] = static_cast<uint16_t>(q);
+    TreeRelink(t, n, q);
   }
-  nodes[n].parent = kNoNode;
+  t->parent[n] = kNoNode;
 }
 
 // Node r takes the place of node q, whose string it repeats (the key too); q leaves the tree.
-void TreeReplace(LzNode* nodes, int32_t q, int32_t r) {
-  const uint16_t left = nodes[q].child[kLeft], right = nodes[q].child[kRight];
-  nodes[r].key = nodes[q].key;
-  nodes[r].child[kLeft] = left;
-  nodes[r].child[kRight] = right;
-  nodes[left].parent = static_cast<uint16_t>(r);
-  nodes[right].parent = static_cast<uint16_t>(r);
-  TreeRelink(nodes, q, r);
-  nodes[q].parent = kNoNode;
+void TreeReplace(LzTree* t, int32_t q, int32_t r) {
+  const LzNode held = t->node[q];
+  t->node[r] = held;
+  t->prefix[r] = t->prefix[q];
+  t->parent[held.child[kLeft]] = static_cast<uint16_t>(r);
+  t->parent[held.child[kRight]] = static_cast<uint16_t>(r);
+  TreeRelink(t, q, r);
+  t->parent[q] = kNoNode;
 }
 
 struct LzMatch {
@@ -130,7 +140,7 @@ struct LzOrder {
   bool after;
 };
 
-// A whole string as three words: bytes 0-7 as a big-endian number (as the nodes' keys), 8-15
+// A whole string as three words: bytes 0-7 as a big-endian number (as the nodes' prefixes), 8-15
 // and 9-16 as they lie (the last overlaps the second).
 struct LzWords {
   uint64_t w0, w8, w9;
@@ -161,35 +171,45 @@ LzOrder CompareShort(const uint8_t* node, const uint8_t* s, int32_t limit) {
   return {i, i < limit && s[i] > node[i]};
 }
 
+// How a new whole string stands to node q's when their keys are equal: by the first eight bytes
+// unless they are equal too, then by the rest read from the window.
+LzOrder CompareTied(const LzTree* t, int32_t q, const uint8_t* qs, const LzWords& s) {
+  const uint64_t k = t->prefix[q];
+  if (k != s.w0) return {std::countl_zero(k ^ s.w0) / 8, s.w0 > k};
+  return CompareWhole(qs, s);
+}
+
 // Inserts node r for the string at p (limit bytes compared) and returns the longest match met:
 // the first node met of the longest length. kWhole: the string is whole (the limit is the
 // longest match) and node r holds its key.
 template <bool kWhole>
-LzMatch TreeInsert(LzNode* nodes, const uint8_t* in, int32_t p, int32_t r, int32_t shortLimit) {
+LzMatch TreeInsert(LzTree* t, const uint8_t* in, int32_t p, int32_t r, int32_t shortLimit) {
   const int32_t limit = kWhole ? kMaxMatch : shortLimit;
   const uint8_t* s = in + p;
   const LzWords words = kWhole ? WordsOf(s) : LzWords{};
+  const uint32_t key = static_cast<uint32_t>(words.w0 >> 32);
+  LzNode* nodes = t->node;
   nodes[r].child[kLeft] = nodes[r].child[kRight] = kNoNode;
   int32_t q = nodes[kRoot].child[kRight];
   if (q == kNone) {
     nodes[kRoot].child[kRight] = static_cast<uint16_t>(r);
-    nodes[r].parent = kRoot;
+    t->parent[r] = kRoot;
     return LzMatch{0, 0};
   }
   int32_t bestLength = 0, bestNode = 0;
   for (;;) {
     // One record gives the key and both links, read before the turn is known.
-    const uint64_t k = nodes[q].key;
+    const LzNode n = nodes[q];
     uint32_t links;
-    std::memcpy(&links, nodes[q].child, sizeof links);
+    std::memcpy(&links, n.child, sizeof links);
     // Node q's string lies (r - q) mod 4,096 bytes back.
     const uint8_t* qs = s - ((r - q) & kWindowMask);
     LzOrder o;
-    if (kWhole) {  // the key orders the two unless their first eight bytes are equal
-      if (k != words.w0) [[likely]]
-        o = {std::countl_zero(k ^ words.w0) / 8, words.w0 > k};
+    if (kWhole) {  // the key orders the two unless their first four bytes are equal
+      if (n.key != key) [[likely]]
+        o = {std::countl_zero(n.key ^ key) / 8, key > n.key};
       else
-        o = CompareWhole(qs, words);
+        o = CompareTied(t, q, qs, words);
     } else {
       o = CompareShort(qs, s, limit);
     }
@@ -198,13 +218,13 @@ LzMatch TreeInsert(LzNode* nodes, const uint8_t* in, int32_t p, int32_t r, int32
     bestNode = (q & longer) | (bestNode & ~longer);
     bestLength = (o.length & longer) | (bestLength & ~longer);
     if (o.length == limit) {
-      TreeReplace(nodes, q, r);
+      TreeReplace(t, q, r);
       return LzMatch{bestLength, bestNode};
     }
     const uint32_t next = o.after ? links >> 16 : links & 0xFFFF;
     if (next == kNone) {
       nodes[q].child[o.after] = static_cast<uint16_t>(r);
-      nodes[r].parent = static_cast<uint16_t>(q);
+      t->parent[r] = static_cast<uint16_t>(q);
       return LzMatch{bestLength, bestNode};
     }
     q = static_cast<int32_t>(next);
@@ -232,20 +252,38 @@ bool SameString(const uint8_t* a, const uint8_t* b) {
   return ReadU64(a) == ReadU64(b) && ReadU64(a + 8) == ReadU64(b + 8) && a[16] == b[16];
 }
 
+// Enters position p as the latest of its hash.
+void ChainAdd(LzChains* chains, const uint8_t* in, int32_t p) {
+  int32_t& head = chains->head[StringHash(in + p)];
+  chains->before[p & kWindowMask] = head;
+  head = p;
+}
+
+// A run of one byte repeats the string one back at each position: the run's positions take no
+// hash and no chain search, and only the last enters its chain, when the run ends, as the latest
+// place of the run's string (the positions before it are never the latest again).
 void FindRepeats(const uint8_t* in, int32_t from, int32_t to, LzChains* chains, uint16_t* back) {
+  int32_t runLast = -1;  // the run's latest position, -1 outside a run
   for (int32_t p = from; p < to; ++p) {
-    int32_t& head = chains->head[StringHash(in + p)];
+    if (p > 0 && SameString(in + p - 1, in + p)) {
+      back[p] = 1;
+      runLast = p;
+      continue;
+    }
+    if (runLast >= 0) ChainAdd(chains, in, runLast);
+    runLast = -1;
     uint16_t distance = 0;
-    for (int32_t c = head; c > p - kLzWindow; c = chains->before[c & kWindowMask]) {
+    for (int32_t c = chains->head[StringHash(in + p)]; c > p - kLzWindow;
+         c = chains->before[c & kWindowMask]) {
       if (SameString(in + c, in + p)) {
         distance = static_cast<uint16_t>(p - c);
         break;
       }
     }
-    chains->before[p & kWindowMask] = head;
-    head = p;
+    ChainAdd(chains, in, p);
     back[p] = distance;
   }
+  if (runLast >= 0) ChainAdd(chains, in, runLast);  // the next chunk goes on from the latest
 }
 
 // The finder of one input. The worker thread touches nothing of the caller's but what these
@@ -300,15 +338,15 @@ struct LzRun {
   int32_t last = kNone;  // the run's latest node, which takes the place at the end
 };
 
-void RunEnd(LzNode* nodes, LzRun* run) {
+void RunEnd(LzTree* t, LzRun* run) {
   if (run->node == kNone) return;
-  if (run->last != run->node) TreeReplace(nodes, run->node, run->last);
+  if (run->last != run->node) TreeReplace(t, run->node, run->last);
   run->node = kNone;
 }
 
 // The search of one window position: the tree, the distances and the run.
 struct LzSearch {
-  LzNode* nodes;
+  LzTree* tree;
   const uint16_t* back;
   LzRun run;
 };
@@ -318,13 +356,13 @@ struct LzSearch {
 // its node, so its distance back decides: one back goes on with a run, further back replaces the
 // node there, and a string the window does not hold walks the tree (meeting no equal string).
 LzMatch SearchAt(LzSearch* search, const uint8_t* in, int32_t p, int32_t r, int32_t limit) {
-  LzNode* nodes = search->nodes;
+  LzTree* t = search->tree;
   LzRun& run = search->run;
-  if (r == run.node) RunEnd(nodes, &run);  // the place goes on before its node's turn to leave
-  if (nodes[r].parent != kNone) TreeRemove(nodes, r);  // most leave replaced already
+  if (r == run.node) RunEnd(t, &run);           // the place goes on before its node's turn to leave
+  if (t->parent[r] != kNone) TreeRemove(t, r);  // most leave replaced already
   if (limit < kMaxMatch) {
-    RunEnd(nodes, &run);
-    return TreeInsert<false>(nodes, in, p, r, limit);
+    RunEnd(t, &run);
+    return TreeInsert<false>(t, in, p, r, limit);
   }
   const int32_t back = search->back[p];
   const int32_t before = (r - 1) & kWindowMask;
@@ -333,14 +371,30 @@ LzMatch SearchAt(LzSearch* search, const uint8_t* in, int32_t p, int32_t r, int3
     run.last = r;
     return LzMatch{kMaxMatch, before};
   }
-  RunEnd(nodes, &run);
+  RunEnd(t, &run);
   if (back != 0) {
     const int32_t q = (r - back) & kWindowMask;
-    TreeReplace(nodes, q, r);
+    TreeReplace(t, q, r);
     return LzMatch{kMaxMatch, q};
   }
-  nodes[r].key = __builtin_bswap64(ReadU64(in + p));
-  return TreeInsert<true>(nodes, in, p, r, kMaxMatch);
+  TreeSetString(t, r, __builtin_bswap64(ReadU64(in + p)));
+  return TreeInsert<true>(t, in, p, r, kMaxMatch);
+}
+
+// Inside a run the positions after a copy repeat the string before them: only the nodes leaving
+// the window change the tree. Takes up to `count` such positions after p (their distances
+// known), stopping before the node holding the run's place leaves; returns how many it took.
+int32_t RunSteps(LzSearch* search, int32_t p, int32_t r, int32_t count) {
+  LzTree* t = search->tree;
+  const int32_t held = search->run.node;
+  int32_t k = 0;
+  for (; k < count && search->back[p + 1 + k] == 1; ++k) {
+    const int32_t n = (r + 1 + k) & kWindowMask;
+    if (n == held) break;
+    if (t->parent[n] != kNone) TreeRemove(t, n);
+  }
+  if (k > 0) search->run.last = (r + k) & kWindowMask;
+  return k;
 }
 
 // The growing output block of the compressor.
@@ -387,7 +441,16 @@ bool EncodeStream(const uint8_t* in, int32_t length, LzSearch* search, const LzF
   LzMatch match{0, 0};
   int32_t p = 0, r = 0, advance = 0, steps = 0, found = 0;
   for (;;) {
-    for (int32_t k = 0; k < advance; ++k) {
+    int32_t k = 0;
+    if (search->run.node != kNone && p + advance < found) {
+      k = RunSteps(search, p, r, advance);
+      if (k > 0) {
+        p += k;
+        r = (r + k) & kWindowMask;
+        match = LzMatch{kMaxMatch, (r - 1) & kWindowMask};
+      }
+    }
+    for (; k < advance; ++k) {
       ++p;
       r = (r + 1) & kWindowMask;
       // Past the end nothing is coded any more, so nothing need be searched.
@@ -604,11 +667,10 @@ int32_t LzCompress(const void* data, int32_t length, MemHandle* handleOut, const
 
   thread_local LzTree tree;  // kept off the stack
   thread_local LzChains chains;
-  LzNode* nodes = tree.node;
-  TreeReset(nodes);
-  nodes[kRoot].child[kRight] = 0;
-  nodes[0].parent = kRoot;
-  if (length >= kMaxMatch) nodes[0].key = __builtin_bswap64(ReadU64(in));
+  TreeReset(&tree);
+  tree.node[kRoot].child[kRight] = 0;
+  tree.parent[0] = kRoot;
+  if (length >= kMaxMatch) TreeSetString(&tree, 0, __builtin_bswap64(ReadU64(in)));
   std::fill(std::begin(chains.head), std::end(chains.head), -kLzWindow);
   if (bar) LzDrawProgress(bar, 0, 0, 0);
 
@@ -616,7 +678,7 @@ int32_t LzCompress(const void* data, int32_t length, MemHandle* handleOut, const
   {
     LzFinder finder{in, wholeEnd, &chains, back};
     const std::jthread worker = FindStart(&finder, length);
-    LzSearch search{nodes, back, {}};
+    LzSearch search{&tree, back, {}};
     coded = EncodeStream(in, length, &search, &finder, &out, bar, cancel);
   }  // asked to stop and joined here, before the blocks it writes go
   MemOsFree(backBlock);

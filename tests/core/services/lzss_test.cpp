@@ -150,9 +150,10 @@ TEST(LzCompress, GivesThePlainSearchTreesStream) {
   for (int32_t i = 0; i < 40000; ++i)
     rows.push_back(static_cast<uint8_t>((i % 640) / 3 + (i / 2560) % 4));
   inputs.push_back(rows);
-  // Runs of one byte longer than the window between other bytes, the runs' string met again.
+  // Runs of one byte longer than the window between other bytes, the runs' string met again; with
+  // the run across many of the finder's chunks the whole is long enough for its worker.
   Bytes longRuns;
-  for (int32_t run : {5000, 100, 4095, 4096, 9000, 30}) {
+  for (int32_t run : {5000, 100, 4095, 70000, 4096, 9000, 30}) {
     for (int32_t i = 0; i < 200; ++i) longRuns.push_back(static_cast<uint8_t>(rng() % 4));
     longRuns.insert(longRuns.end(), static_cast<size_t>(run), 0);
   }
