@@ -355,7 +355,10 @@ struct LzSearch {
 // longest match met, as the tree's walk gives it. The latest position holding a whole string is
 // its node, so its distance back decides: one back goes on with a run, further back replaces the
 // node there, and a string the window does not hold walks the tree (meeting no equal string).
-LzMatch SearchAt(LzSearch* search, const uint8_t* in, int32_t p, int32_t r, int32_t limit) {
+// Kept inline in each of the three search loops: a call per position costs a tenth of the time
+// on a block of runs and repeats.
+[[gnu::always_inline]] inline LzMatch SearchAt(LzSearch* search, const uint8_t* in, int32_t p,
+                                               int32_t r, int32_t limit) {
   LzTree* t = search->tree;
   LzRun& run = search->run;
   if (r == run.node) RunEnd(t, &run);           // the place goes on before its node's turn to leave
@@ -384,7 +387,8 @@ LzMatch SearchAt(LzSearch* search, const uint8_t* in, int32_t p, int32_t r, int3
 // Inside a run the positions after a copy repeat the string before them: only the nodes leaving
 // the window change the tree. Takes up to `count` such positions after p (their distances
 // known), stopping before the node holding the run's place leaves; returns how many it took.
-int32_t RunSteps(LzSearch* search, int32_t p, int32_t r, int32_t count) {
+[[gnu::always_inline]] inline int32_t RunSteps(LzSearch* search, int32_t p, int32_t r,
+                                               int32_t count) {
   LzTree* t = search->tree;
   const int32_t held = search->run.node;
   int32_t k = 0;
@@ -431,18 +435,99 @@ void GroupStart(LzGroup* g) {
   g->items = 0;
 }
 
-// Codes the input into out, group by group, the search taking each whole string's distance once
-// the finder has it. False when cancelled (looked at every kProgressSteps items, with the bar's
-// progress) or when the output cannot grow.
+// The word a copy is coded as: its distance back (r - node in the window) times 16 and its length
+// less 2; 0 for a literal, since no copy comes from distance 0.
+uint16_t WordOf(const LzMatch& m, int32_t r) {
+  if (m.length < 2) return 0;
+  return static_cast<uint16_t>(((r - m.node) & kWindowMask) << 4 | (m.length - 2));
+}
+constexpr uint16_t kRunWord = 1 << 4 | (kMaxMatch - 2);  // the longest copy, one back
+
+// A segment of the input searched apart from the rest, on a thread of its own. It begins at a
+// position whose window holds one string only (a run of one byte 4,095 strings long ends just
+// before it), so the tree there is that string's node alone whatever came before, and the search
+// from there gives what the search of the whole input would. It keeps the word of every
+// position's longest match (the phase of the items through it is known only once the segment
+// before is coded).
+struct LzSegment {
+  int32_t from, to;
+  LzTree* tree;
+};
+
+// Searches positions from..to - 1 of a segment into words.
+void SearchSegment(const uint8_t* in, int32_t length, const LzSegment& seg, const LzFinder* finder,
+                   uint16_t* words) {
+  LzTree* t = seg.tree;
+  TreeReset(t);
+  const int32_t held = (seg.from - 1) & kWindowMask;
+  t->node[kRoot].child[kRight] = static_cast<uint16_t>(held);
+  t->parent[held] = kRoot;
+  TreeSetString(t, held, __builtin_bswap64(ReadU64(in + seg.from - 1)));
+  LzSearch search{t, finder->back, {}};
+  int32_t found = 0;
+  for (int32_t p = seg.from; p < seg.to;) {
+    const int32_t r = p & kWindowMask;
+    const int32_t limit = std::min(kMaxMatch, length - p);
+    if (limit == kMaxMatch && p >= found) found = FindWait(finder, p);
+    if (search.run.node != kNone && limit == kMaxMatch) {
+      const int32_t n =
+          RunSteps(&search, p - 1, (r - 1) & kWindowMask, std::min(seg.to, found) - p);
+      if (n > 0) {
+        std::fill(words + p, words + p + n, kRunWord);
+        p += n;
+        continue;
+      }
+    }
+    words[p] = WordOf(SearchAt(&search, in, p, r, limit), r);
+    ++p;
+  }
+}
+
+// Where a second segment may begin: after the first run of one byte long enough that the window
+// holds its string alone (4,095 strings; the last 16 bytes before the run's end begin none), at
+// kLzSegmentMin positions or more. The first segment is searched on the caller's thread, so the
+// split pays only when it holds at least as much of the work as the rest, reckoned by the bytes
+// that differ from the one before them (a run costs next to nothing, other bytes a replace or a
+// walk each). Returns that position, or 0 for none.
+constexpr int32_t kLzSegmentMin = 16384;
+int32_t FindSplit(const uint8_t* in, int32_t length) {
+  constexpr int32_t kLongRun = kLzWindow - 1 + kMaxMatch - 1;  // bytes, its strings all equal
+  int32_t before = 0;  // the runs so far, each begun by a byte that differs
+  for (int32_t a = 0; a < length; ++before) {
+    const uint64_t eight = in[a] * 0x0101010101010101ull;
+    int32_t b = a + 1;
+    while (b + 8 <= length && ReadU64(in + b) == eight) b += 8;
+    while (b < length && in[b] == in[a]) ++b;
+    const int32_t start = b - (kMaxMatch - 1);  // the first string that is not the run's
+    if (b - a >= kLongRun && b < length && start >= kLzSegmentMin) {
+      int32_t after = 0;
+      for (int32_t i = b; i < length && after <= before; ++i) after += in[i] != in[i - 1];
+      return after <= before ? start : 0;
+    }
+    a = b;
+  }
+  return 0;
+}
+
+// Codes the input into out, group by group. Positions below searchEnd are searched here, the
+// search taking each whole string's distance once the finder has it; the words of positions from
+// searchEnd come from the second segment's search, once awaitSegment has waited for it. False
+// when cancelled (looked at every kProgressSteps items, with the bar's progress) or when the
+// output cannot grow. kSplit: there is a second segment (the loop without one is kept apart, free
+// of its tests).
+template <bool kSplit, typename Await>
 bool EncodeStream(const uint8_t* in, int32_t length, LzSearch* search, const LzFinder* finder,
-                  LzOut* out, const LzProgressBar* bar, const int32_t* cancel) {
+                  int32_t split, const uint16_t* words, Await awaitSegment, LzOut* out,
+                  const LzProgressBar* bar, const int32_t* cancel) {
+  const int32_t searchEnd = kSplit ? split : length;
   LzGroup group;
   GroupStart(&group);
   LzMatch match{0, 0};
   int32_t p = 0, r = 0, advance = 0, steps = 0, found = 0;
+  bool segmentDone = false;
   for (;;) {
     int32_t k = 0;
-    if (search->run.node != kNone && p + advance < found) {
+    if (search->run.node != kNone && p + advance < std::min(found, searchEnd)) {
       k = RunSteps(search, p, r, advance);
       if (k > 0) {
         p += k;
@@ -453,18 +538,22 @@ bool EncodeStream(const uint8_t* in, int32_t length, LzSearch* search, const LzF
     for (; k < advance; ++k) {
       ++p;
       r = (r + 1) & kWindowMask;
+      if (kSplit && p >= searchEnd) continue;  // the second segment's search has it
       // Past the end nothing is coded any more, so nothing need be searched.
       const int32_t limit = std::min(kMaxMatch, length - p);
       if (limit == kMaxMatch && p >= found) found = FindWait(finder, p);
       if (limit > 0) match = SearchAt(search, in, p, r, limit);
     }
     if (p >= length) break;
-    if (match.length >= 2) {
-      uint32_t word = static_cast<uint32_t>((r - match.node + kLzWindow) % kLzWindow) * 16u +
-                      static_cast<uint32_t>(match.length - 2);
+    if (kSplit && p >= searchEnd && !segmentDone) {
+      awaitSegment();
+      segmentDone = true;
+    }
+    const uint16_t word = !kSplit || p < searchEnd ? WordOf(match, r) : words[p];
+    if (word != 0) {
       group.bytes[group.size++] = static_cast<uint8_t>(word);
       group.bytes[group.size++] = static_cast<uint8_t>(word >> 8);
-      advance = match.length;
+      advance = (word & 15) + 2;
     } else {
       group.bytes[0] |= static_cast<uint8_t>(1u << group.items);
       group.bytes[group.size++] = in[p];
@@ -674,13 +763,51 @@ int32_t LzCompress(const void* data, int32_t length, MemHandle* handleOut, const
   std::fill(std::begin(chains.head), std::end(chains.head), -kLzWindow);
   if (bar) LzDrawProgress(bar, 0, 0, 0);
 
+  // Without a bar or a cancel flag to look after, the stretch after a long run of one byte may be
+  // searched on a thread of its own, beside this one's search of what comes before.
+  const int32_t split = !bar && !cancel && length >= kLzAheadMin ? FindSplit(in, length) : 0;
+  MemHandle wordsBlock = nullptr, treesBlock = nullptr;
+  if (split > 0) {
+    const int64_t wordsBytes = int64_t{length} * static_cast<int64_t>(sizeof(uint16_t));
+    wordsBlock =
+        wordsBytes <= kMemMaxBlock ? MemOsAlloc(static_cast<int32_t>(wordsBytes)) : nullptr;
+    treesBlock = MemOsAlloc(static_cast<int32_t>(sizeof(LzTree)));
+    if (!wordsBlock || !treesBlock) {
+      MemOsFree(wordsBlock);
+      MemOsFree(treesBlock);
+      MemOsFree(backBlock);
+      MemOsFree(out.handle);
+      return 0;
+    }
+  }
+  uint16_t* words = split > 0 ? static_cast<uint16_t*>(MemOsLock(wordsBlock)) : nullptr;
+  LzTree* segmentTree = split > 0 ? static_cast<LzTree*>(MemOsLock(treesBlock)) : nullptr;
+
   bool coded;
   {
     LzFinder finder{in, wholeEnd, &chains, back};
     const std::jthread worker = FindStart(&finder, length);
+    std::jthread segment;  // joined before the finder's worker
+    if (split > 0) {
+      const LzSegment seg{split, length, segmentTree};
+      const auto search = [=, &finder] { SearchSegment(in, length, seg, &finder, words); };
+      try {
+        segment = std::jthread(search);
+      } catch (const std::system_error&) {
+        search();
+      }
+    }
+    const auto awaitSegment = [&] {
+      if (segment.joinable()) segment.join();
+    };
     LzSearch search{&tree, back, {}};
-    coded = EncodeStream(in, length, &search, &finder, &out, bar, cancel);
-  }  // asked to stop and joined here, before the blocks it writes go
+    coded = split > 0 ? EncodeStream<true>(in, length, &search, &finder, split, words, awaitSegment,
+                                           &out, bar, cancel)
+                      : EncodeStream<false>(in, length, &search, &finder, 0, nullptr, awaitSegment,
+                                            &out, bar, cancel);
+  }  // the finder is asked to stop and joined here, before the blocks it writes go
+  MemOsFree(wordsBlock);
+  MemOsFree(treesBlock);
   MemOsFree(backBlock);
   if (bar) LzDrawProgress(bar, 0, 0, 0);
   if (!coded) {

@@ -113,6 +113,13 @@ TEST(LzCompress, RoundTrips) {
 
 // The compressor's search skips what it knows to be equal and compares words; the stream must
 // stay the plain search tree's on every input, whatever its kind and length.
+Bytes Noise(size_t size, uint32_t seed) {
+  std::mt19937 rng(seed);
+  Bytes b(size);
+  for (auto& c : b) c = static_cast<uint8_t>(rng());
+  return b;
+}
+
 TEST(LzCompress, GivesThePlainSearchTreesStream) {
   std::vector<Bytes> inputs;
   for (int kind = 0; kind < 5; ++kind)
@@ -158,17 +165,22 @@ TEST(LzCompress, GivesThePlainSearchTreesStream) {
     longRuns.insert(longRuns.end(), static_cast<size_t>(run), 0);
   }
   inputs.push_back(longRuns);
+  // The stretch after a run of one byte that fills the window is searched apart when what comes
+  // before holds more of the work: runs just short of that and long enough, the run's string met
+  // again right after, the start of the input copied at the end.
+  for (int32_t runLength : {4110, 4111, 4112}) {
+    Bytes split = Noise(60000, 11);
+    split.insert(split.end(), static_cast<size_t>(runLength), 0);
+    split.push_back(7);
+    split.insert(split.end(), 40, 0);
+    for (int32_t i = 0; i < 20000; ++i) split.push_back(static_cast<uint8_t>(rng() % 4));
+    split.insert(split.end(), split.begin(), split.begin() + 3000);
+    inputs.push_back(split);
+  }
   for (const Bytes& in : inputs) {
     ASSERT_EQ(Compress(in), LzOracleCompress(in.data(), static_cast<int32_t>(in.size())))
         << "size " << in.size();
   }
-}
-
-Bytes Noise(size_t size, uint32_t seed) {
-  std::mt19937 rng(seed);
-  Bytes b(size);
-  for (auto& c : b) c = static_cast<uint8_t>(rng());
-  return b;
 }
 
 // Little-endian 4-byte counters from `first`: every 17-byte string differs from every other, yet
