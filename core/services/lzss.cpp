@@ -16,6 +16,11 @@
 // string the window does not hold walks the tree. On inputs of kLzAheadMin bytes or more a worker
 // thread finds the repeats a chunk ahead of the search, which waits only when it catches up. The
 // distances depend on the input alone, so the stream is the same bytes at any timing or load.
+//
+// Where the window holds one string only (after a run of one byte of 4,095 strings), the tree is
+// that string's node alone whatever came before, so the rest of the input can be searched from
+// there apart: a save's block with most of its work before its first such run (the variables
+// come first) has the rest searched on a second thread, and the stream is the same.
 #include "core/services/lzss.h"
 
 #include <algorithm>
