@@ -28,9 +28,11 @@
 #include <bit>
 #include <cstring>
 #include <iterator>
+#include <new>
 #include <stop_token>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "platform/plat_sys.h"
 #include "platform/plat_window.h"
@@ -579,6 +581,22 @@ bool EncodeStream(const uint8_t* in, int32_t length, LzSearch* search, const LzF
   return group.items == 0 || OutAppend(out, group.bytes, group.size);
 }
 
+// The per-position arrays of the compressor: each thread keeps its own between calls, grown to
+// the largest input it met.
+struct LzBuffers {
+  std::vector<uint16_t> back, words;
+};
+
+// Room for n entries in v; false when it cannot grow.
+bool Grow(std::vector<uint16_t>* v, int32_t n) {
+  try {
+    if (v->size() < static_cast<size_t>(n)) v->resize(static_cast<size_t>(n));
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
 // Copies n bytes from dist bytes back in the output, byte by byte in effect (a copy may overlap
 // its own output). With room to spare after the copy it moves whole 8-byte chunks, which may
 // write up to 7 bytes past n: those lie inside the output and are overwritten by what follows,
@@ -745,19 +763,17 @@ int32_t LzCompress(const void* data, int32_t length, MemHandle* handleOut, const
   *handleOut = nullptr;
   if (length < 0 || (length > 0 && !data)) return 0;
   const uint8_t* in = static_cast<const uint8_t*>(data);
-  // One distance for each whole string: a block of the input's size twice over at most.
   const int32_t wholeEnd = std::max(length - kMaxMatch + 1, 0);
-  const int64_t backBytes = int64_t{wholeEnd} * static_cast<int64_t>(sizeof(uint16_t));
-  MemHandle backBlock =
-      backBytes <= kMemMaxBlock ? MemOsAlloc(static_cast<int32_t>(backBytes)) : nullptr;
   LzOut out{MemOsAlloc(kLzGrow), nullptr, kLzGrow, static_cast<int32_t>(sizeof(LzHeader))};
-  if (!backBlock || !out.handle) {
-    MemOsFree(backBlock);
+  // One distance for each whole string, kept between calls (with the second segment's words) so
+  // that the next save finds the pages in place.
+  thread_local LzBuffers buffers;
+  if (!out.handle || !Grow(&buffers.back, wholeEnd)) {
     MemOsFree(out.handle);
     return 0;
   }
   out.data = static_cast<uint8_t*>(MemOsLock(out.handle));
-  uint16_t* back = static_cast<uint16_t*>(MemOsLock(backBlock));
+  uint16_t* back = buffers.back.data();
 
   thread_local LzTree tree;  // kept off the stack
   thread_local LzChains chains;
@@ -771,22 +787,12 @@ int32_t LzCompress(const void* data, int32_t length, MemHandle* handleOut, const
   // Without a bar or a cancel flag to look after, the stretch after a long run of one byte may be
   // searched on a thread of its own, beside this one's search of what comes before.
   const int32_t split = !bar && !cancel && length >= kLzAheadMin ? FindSplit(in, length) : 0;
-  MemHandle wordsBlock = nullptr, treesBlock = nullptr;
-  if (split > 0) {
-    const int64_t wordsBytes = int64_t{length} * static_cast<int64_t>(sizeof(uint16_t));
-    wordsBlock =
-        wordsBytes <= kMemMaxBlock ? MemOsAlloc(static_cast<int32_t>(wordsBytes)) : nullptr;
-    treesBlock = MemOsAlloc(static_cast<int32_t>(sizeof(LzTree)));
-    if (!wordsBlock || !treesBlock) {
-      MemOsFree(wordsBlock);
-      MemOsFree(treesBlock);
-      MemOsFree(backBlock);
-      MemOsFree(out.handle);
-      return 0;
-    }
+  if (split > 0 && !Grow(&buffers.words, length)) {
+    MemOsFree(out.handle);
+    return 0;
   }
-  uint16_t* words = split > 0 ? static_cast<uint16_t*>(MemOsLock(wordsBlock)) : nullptr;
-  LzTree* segmentTree = split > 0 ? static_cast<LzTree*>(MemOsLock(treesBlock)) : nullptr;
+  uint16_t* words = buffers.words.data();
+  thread_local LzTree segmentTree;
 
   bool coded;
   {
@@ -794,7 +800,7 @@ int32_t LzCompress(const void* data, int32_t length, MemHandle* handleOut, const
     const std::jthread worker = FindStart(&finder, length);
     std::jthread segment;  // joined before the finder's worker
     if (split > 0) {
-      const LzSegment seg{split, length, segmentTree};
+      const LzSegment seg{split, length, &segmentTree};
       const auto search = [=, &finder] { SearchSegment(in, length, seg, &finder, words); };
       try {
         segment = std::jthread(search);
@@ -811,9 +817,6 @@ int32_t LzCompress(const void* data, int32_t length, MemHandle* handleOut, const
                       : EncodeStream<false>(in, length, &search, &finder, 0, nullptr, awaitSegment,
                                             &out, bar, cancel);
   }  // the finder is asked to stop and joined here, before the blocks it writes go
-  MemOsFree(wordsBlock);
-  MemOsFree(treesBlock);
-  MemOsFree(backBlock);
   if (bar) LzDrawProgress(bar, 0, 0, 0);
   if (!coded) {
     MemOsFree(out.handle);
