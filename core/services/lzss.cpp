@@ -507,8 +507,11 @@ int32_t FindSplit(const uint8_t* in, int32_t length) {
     while (b < length && in[b] == in[a]) ++b;
     const int32_t start = b - (kMaxMatch - 1);  // the first string that is not the run's
     if (b - a >= kLongRun && b < length && start >= kLzSegmentMin) {
-      int32_t after = 0;
-      for (int32_t i = b; i < length && after <= before; ++i) after += in[i] != in[i - 1];
+      int32_t after = 0;  // counted a chunk at a time, which the compiler turns into vector code
+      for (int32_t i = b; i < length && after <= before; i += kFindChunk) {
+        const int32_t end = std::min(i + kFindChunk, length);
+        for (int32_t j = i; j < end; ++j) after += in[j] != in[j - 1];
+      }
       return after <= before ? start : 0;
     }
     a = b;
@@ -784,20 +787,17 @@ int32_t LzCompress(const void* data, int32_t length, MemHandle* handleOut, const
   std::fill(std::begin(chains.head), std::end(chains.head), -kLzWindow);
   if (bar) LzDrawProgress(bar, 0, 0, 0);
 
-  // Without a bar or a cancel flag to look after, the stretch after a long run of one byte may be
-  // searched on a thread of its own, beside this one's search of what comes before.
-  const int32_t split = !bar && !cancel && length >= kLzAheadMin ? FindSplit(in, length) : 0;
-  if (split > 0 && !Grow(&buffers.words, length)) {
-    MemOsFree(out.handle);
-    return 0;
-  }
-  uint16_t* words = buffers.words.data();
   thread_local LzTree segmentTree;
-
   bool coded;
   {
     LzFinder finder{in, wholeEnd, &chains, back};
     const std::jthread worker = FindStart(&finder, length);
+    // Without a bar or a cancel flag to look after, the stretch after a long run of one byte may
+    // be searched on a thread of its own, beside this one's search of what comes before; it is
+    // looked for while the finder starts, and with no room for its words all is searched here.
+    int32_t split = !bar && !cancel && length >= kLzAheadMin ? FindSplit(in, length) : 0;
+    if (split > 0 && !Grow(&buffers.words, length)) split = 0;
+    uint16_t* words = buffers.words.data();
     std::jthread segment;  // joined before the finder's worker
     if (split > 0) {
       const LzSegment seg{split, length, &segmentTree};

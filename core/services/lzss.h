@@ -32,8 +32,8 @@ constexpr uint32_t kLzBarEmpty = 0xC0C0C0;
 constexpr uint32_t kLzBarFilled = 0x000080;
 
 // Packed size including the header, or 0 when cancelled, when the output cannot grow or when the
-// working arrays (two or four bytes per input byte, kept by the calling thread for its next call)
-// cannot be had. The handle receives an unlocked plain block (not registered) holding header and
+// working array (two bytes per input byte, kept by the calling thread for its next call) cannot be
+// had. The handle receives an unlocked plain block (not registered) holding header and
 // stream. The worker threads it starts end within the call. Messages are not pumped here: a
 // caller that wants the window to stay live must do it around the call.
 int32_t LzCompress(const void* data, int32_t length, MemHandle* handleOut, const LzProgressBar* bar,
