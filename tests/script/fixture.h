@@ -60,6 +60,21 @@ class ScriptTest : public ::testing::Test {
   }
   static void Run() { ScriptRun(&gScriptContext, &gScriptState); }
 
+  // Starts a wait as the commands do: push the script, set the process.
+  static void StartWait(int32_t code, int32_t kind, int32_t start, int32_t length) {
+    gWaitTimes.start[kind] = start;
+    gWaitTimes.length[kind] = length;
+    ProcPushCurrent();
+    ProcSet(code, nullptr);
+  }
+  // A clock reading ms before clock, in the clocks' unsigned arithmetic (they wrap).
+  static int32_t Before(int32_t clock, int32_t ms) {
+    return static_cast<int32_t>(static_cast<uint32_t>(clock) - static_cast<uint32_t>(ms));
+  }
+  static void Advance(int32_t* clock, int32_t ms) {
+    *clock = static_cast<int32_t>(static_cast<uint32_t>(*clock) + static_cast<uint32_t>(ms));
+  }
+
   static std::string Printed() { return SupportPrinted(); }
   static bool Halted() { return gScriptState.halted != 0; }
   // The windows a save point marked as showing its page.

@@ -27,18 +27,6 @@ class RestTest : public ScriptTest {
     gFrameClock = 0x7FFFFFC0;  // near the wrap, so that unsigned differences are needed
     gGameClock = -30;
   }
-  static void Wait(int32_t code, int32_t kind, int32_t start, int32_t length) {
-    gWaitTimes.start[kind] = start;
-    gWaitTimes.length[kind] = length;
-    ProcPushCurrent();
-    ProcSet(code, nullptr);
-  }
-  static int32_t Ago(int32_t clock, int32_t ms) {
-    return static_cast<int32_t>(static_cast<uint32_t>(clock) - static_cast<uint32_t>(ms));
-  }
-  static void Advance(int32_t* clock, int32_t ms) {
-    *clock = static_cast<int32_t>(static_cast<uint32_t>(*clock) + static_cast<uint32_t>(ms));
-  }
   // A key wait showing cursor 2 of the given frames over one cycle.
   static void KeyWait(int32_t frames, int32_t cycleMs) {
     gKeyCursors[2].frameCount = frames;
@@ -71,7 +59,7 @@ TEST_F(RestTest, TimedWaitsRestUntilTheirTimeRunsOut) {
   for (const Case& c : cases) {
     SetUp();
     int32_t* clock = c.frameClock ? &gFrameClock : &gGameClock;
-    Wait(c.code, c.kind, Ago(*clock, 100), 300);
+    StartWait(c.code, c.kind, Before(*clock, 100), 300);
     EXPECT_EQ(ProcRestMs(), 200) << c.code;
     Advance(clock, 199);  // across the wrap of the frame clock
     EXPECT_EQ(ProcRestMs(), 1) << c.code;
@@ -80,7 +68,7 @@ TEST_F(RestTest, TimedWaitsRestUntilTheirTimeRunsOut) {
   }
   for (int32_t code : {ProcWaitClick, ProcWaitArea}) {
     SetUp();
-    Wait(code, 0, gGameClock, 0);
+    StartWait(code, 0, gGameClock, 0);
     EXPECT_EQ(ProcRestMs(), kRestUntilInput) << code;
   }
 }
@@ -108,7 +96,7 @@ TEST_F(RestTest, AKeyWaitRestsUntilTheCursorsNextFrame) {
 TEST_F(RestTest, AKeyWaitWithATimeEndsAtTheSoonerOfItAndTheCursor) {
   gPlaySettings.messageKeyWaitUse = 1;
   gPlaySettings.messageKeyWaitTime = 1;
-  gWaitTimes.start[1] = Ago(gFrameClock, 50);
+  gWaitTimes.start[1] = Before(gFrameClock, 50);
   gWaitTimes.length[1] = 90;
   KeyWait(8, 800);
   EXPECT_EQ(ProcRestMs(), 40);
@@ -167,12 +155,12 @@ TEST_F(RestTest, AnimationsAndTheVoiceTimerShortenTheRest) {
     in.player.paused = c.paused;
     in.player.stepState = c.stepState;
     in.player.wait = c.wait;
-    in.player.lastStep = Ago(gGameClock, 10);
+    in.player.lastStep = Before(gGameClock, 10);
     EXPECT_EQ(ProcRestMs(), c.want) << c.mode << " " << c.paused << " " << c.stepState;
   }
   SetUp();
   gScriptState.halted = 1;
-  gVoiceBgmRestore = VoiceEndTimer{1, Ago(gFrameClock, 10)};
+  gVoiceBgmRestore = VoiceEndTimer{1, Before(gFrameClock, 10)};
   gIniBgmKoeFadeTime[1] = 60;
   EXPECT_EQ(ProcRestMs(), 50);
 }

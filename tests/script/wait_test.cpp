@@ -11,14 +11,6 @@
 
 namespace {
 
-// Clocks wrap: move them in unsigned arithmetic.
-void Advance(int32_t& clock, int32_t ms) {
-  clock = static_cast<int32_t>(static_cast<uint32_t>(clock) + static_cast<uint32_t>(ms));
-}
-int32_t Before(int32_t clock, int32_t ms) {
-  return static_cast<int32_t>(static_cast<uint32_t>(clock) - static_cast<uint32_t>(ms));
-}
-
 class WaitTest : public ScriptTest {
  protected:
   void SetUp() override {
@@ -26,13 +18,6 @@ class WaitTest : public ScriptTest {
     gKeyState = KeyState{};
     gFrameClock = 0x7FFFFF00;  // near the wrap, so that unsigned differences are needed
     gGameClock = -20;
-  }
-  // Starts a wait as the commands do: push the script, set the process.
-  static void Start(int32_t code, int32_t kind, int32_t start, int32_t length) {
-    gWaitTimes.start[kind] = start;
-    gWaitTimes.length[kind] = length;
-    ProcPushCurrent();
-    ProcSet(code, nullptr);
   }
   static void Key(int32_t record, bool released, bool latched) {
     gKeyState.records[record].released = released ? 1 : 0;
@@ -51,12 +36,12 @@ TEST_F(WaitTest, TimeWaitsOnTheirClocks) {
   for (const Case& c : cases) {
     SetUp();
     int32_t& clock = c.frameClock ? gFrameClock : gGameClock;
-    Start(c.code, c.kind, clock, 300);
+    StartWait(c.code, c.kind, clock, 300);
     gStore = 5;
-    Advance(clock, 299);
+    Advance(&clock, 299);
     ProcRunFrame();
     EXPECT_EQ(gProc.code, c.code);
-    Advance(clock, 1);  // across the wrap of the frame clock
+    Advance(&clock, 1);  // across the wrap of the frame clock
     ProcRunFrame();
     EXPECT_EQ(gProc.code, ProcScript);
     EXPECT_EQ(gStore, 5);
@@ -75,7 +60,7 @@ TEST_F(WaitTest, KeyEndedWaitsStoreHowTheyEnded) {
     for (const Case& c : cases) {
       SetUp();
       int32_t& clock = k == 1 ? gFrameClock : gGameClock;
-      Start(codes[k], kinds[k], Before(clock, c.timePassed ? 1000 : 0), 500);
+      StartWait(codes[k], kinds[k], Before(clock, c.timePassed ? 1000 : 0), 500);
       Key(kKeyDecide, false, c.decide);
       Key(kKeyCancel, false, c.cancel);
       ProcRunFrame();
@@ -89,7 +74,7 @@ TEST_F(WaitTest, ClickWaitsWriteTheMousePosition) {
   gMouseX = 123;
   gMouseY = 45;
   // Right click on process 18: position written, store -1.
-  Start(ProcWaitClick, 0, 0, 0);
+  StartWait(ProcWaitClick, 0, 0, 0);
   ProcSet4(ProcWaitClick, 0, 10, 1, 11);
   ProcRunFrame();
   EXPECT_EQ(gProc.code, ProcWaitClick);
@@ -102,7 +87,7 @@ TEST_F(WaitTest, ClickWaitsWriteTheMousePosition) {
   SetUp();
   gMouseX = 7;
   gMouseY = 8;
-  Start(ProcWaitClickTime, 2, Before(gGameClock, 100), 50);
+  StartWait(ProcWaitClickTime, 2, Before(gGameClock, 100), 50);
   ProcSet4(ProcWaitClickTime, 2, 0, 2, 1);
   ProcRunFrame();
   EXPECT_EQ(gProc.code, ProcScript);
@@ -112,7 +97,7 @@ TEST_F(WaitTest, ClickWaitsWriteTheMousePosition) {
 }
 
 TEST_F(WaitTest, AnAreaWaitOverNoAreaStoresZero) {
-  Start(ProcWaitArea, 0, 0, 0);
+  StartWait(ProcWaitArea, 0, 0, 0);
   ProcRunFrame();
   EXPECT_EQ(gProc.code, ProcWaitArea);
   Key(kKeyDecide, true, true);
@@ -133,16 +118,16 @@ TEST_F(WaitTest, AMovieWaitWithoutAMovieEndsAndKeepsTheStore) {
 }
 
 TEST_F(WaitTest, TheCharacterWaitPopsWithoutEndingAWait) {
-  Start(ProcCharWait, 1, gFrameClock, 40);
+  StartWait(ProcCharWait, 1, gFrameClock, 40);
   ProcRunFrame();
   EXPECT_EQ(gProc.code, ProcCharWait);
-  Advance(gFrameClock, 40);
+  Advance(&gFrameClock, 40);
   gMsgCharsSinceWait = 3;
   ProcRunFrame();
   EXPECT_EQ(gProc.code, ProcScript);
   EXPECT_EQ(gMsgCharsSinceWait, 3);  // ProcEndWait would have reset it
   // Skipping (here with Ctrl held) ends it at once.
-  Start(ProcCharWait, 1, gFrameClock, 40);
+  StartWait(ProcCharWait, 1, gFrameClock, 40);
   gPlaySettings.ctrlUse = 1;
   gCtrlState = 2;
   ProcRunFrame();
@@ -151,7 +136,7 @@ TEST_F(WaitTest, TheCharacterWaitPopsWithoutEndingAWait) {
 }
 
 TEST_F(WaitTest, TheTextWaitEndsOnDecideSkipOrItsOwnTime) {
-  Start(ProcTextWait, 1, gFrameClock, 0);
+  StartWait(ProcTextWait, 1, gFrameClock, 0);
   ProcRunFrame();
   EXPECT_EQ(gProc.code, ProcTextWait);
   Key(kKeyDecide, true, true);
@@ -165,11 +150,11 @@ TEST_F(WaitTest, TheTextWaitEndsOnDecideSkipOrItsOwnTime) {
   SetUp();
   gPlaySettings.messageKeyWaitUse = 1;
   gPlaySettings.messageKeyWaitTime = 2000;
-  Start(ProcTextWait, 1, gFrameClock, 2000);
-  Advance(gFrameClock, 1999);
+  StartWait(ProcTextWait, 1, gFrameClock, 2000);
+  Advance(&gFrameClock, 1999);
   ProcRunFrame();
   EXPECT_EQ(gProc.code, ProcTextWait);
-  Advance(gFrameClock, 1);
+  Advance(&gFrameClock, 1);
   ProcRunFrame();
   EXPECT_EQ(gProc.code, ProcScript);
 }
@@ -195,13 +180,13 @@ TEST_F(WaitTest, AutoModeReadingTimes) {
     gMsgCharsSinceWait = c.chars;
     gMsgAutoStart = Before(gFrameClock, c.printedFor);
     gMsgAutoPhase = 1;
-    Start(ProcTextWait, 1, gFrameClock, 0);
+    StartWait(ProcTextWait, 1, gFrameClock, 0);
     ProcRunFrame();  // phase 1 is seen once
     EXPECT_EQ(gMsgAutoPhase, c.phase) << c.chars;
-    Advance(gFrameClock, c.waits - 1);
+    Advance(&gFrameClock, c.waits - 1);
     ProcRunFrame();
     EXPECT_EQ(gProc.code, ProcTextWait) << c.chars;
-    Advance(gFrameClock, 1);
+    Advance(&gFrameClock, 1);
     ProcRunFrame();
     EXPECT_EQ(gProc.code, ProcScript) << c.chars;
   }
@@ -209,7 +194,7 @@ TEST_F(WaitTest, AutoModeReadingTimes) {
 
 TEST_F(WaitTest, VoiceOnlyModeEndsTheTextWaitWhenNoVoiceIsAwaited) {
   gMsgVoiceOnly = 1;
-  Start(ProcTextWait, 1, gFrameClock, 0);
+  StartWait(ProcTextWait, 1, gFrameClock, 0);
   ProcRunFrame();
   EXPECT_EQ(gProc.code, ProcScript);
 }
@@ -228,7 +213,7 @@ TEST_F(WaitTest, WaitsEndOnTheFramesOfTheVirtualClock) {
   gCpuLoad = 0;
   gClockMaxStep = 250;
   PacedFrame(16);  // the first frame does not move the game clock
-  Start(ProcWaitTimerA, 3, gFrameClock, 100);
+  StartWait(ProcWaitTimerA, 3, gFrameClock, 100);
   int32_t frames = 0;
   while (gProc.code == ProcWaitTimerA && frames < 100) {
     PacedFrame(16);
@@ -236,7 +221,7 @@ TEST_F(WaitTest, WaitsEndOnTheFramesOfTheVirtualClock) {
   }
   EXPECT_EQ(frames, 7);  // 7 x 16 ms reach 100 ms
   // The game clock moves at most 250 ms a frame: a 1000 ms wait needs 4 frames of 400 ms.
-  Start(ProcWaitTime, 0, gGameClock, 1000);
+  StartWait(ProcWaitTime, 0, gGameClock, 1000);
   frames = 0;
   while (gProc.code == ProcWaitTime && frames < 100) {
     PacedFrame(400);
@@ -282,11 +267,11 @@ TEST_F(FadeTest, AFadeOutDarkensBankZeroOverOneSecond) {
   ProcSet(ProcFadeOut, nullptr);
   ProcRunFrame();  // the picture as it is
   EXPECT_EQ(screen_[0], 200);
-  Advance(gGameClock, 500);
+  Advance(&gGameClock, 500);
   ProcRunFrame();
   EXPECT_GT(screen_[0], 80);
   EXPECT_LT(screen_[0], 120);
-  Advance(gGameClock, 500);
+  Advance(&gGameClock, 500);
   ProcRunFrame();
   EXPECT_EQ(screen_[0], 0);
   EXPECT_EQ(gProc.code, ProcFadeOut);
@@ -302,7 +287,7 @@ TEST_F(FadeTest, AFadeInBrightensTheScreenThroughBank30AndFreesIt) {
   ASSERT_NE(gBankTable[30].pixels.data, nullptr);
   EXPECT_EQ(gBackBuffer, gBankTable[30].pixels.data);
   EXPECT_EQ(static_cast<uint8_t*>(gBankTable[30].pixels.data)[0], 0);
-  Advance(gGameClock, 1000);
+  Advance(&gGameClock, 1000);
   ProcRunFrame();
   EXPECT_EQ(static_cast<uint8_t*>(gBankTable[30].pixels.data)[0], 200);
   ProcRunFrame();
