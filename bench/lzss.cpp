@@ -168,8 +168,9 @@ int main(int argc, char** argv) {
     }
     const std::string arg = std::string("/").append(std::to_string(i));
     const bench::Against peer{"memcpy of the same bytes", data[i], bench::kScalar};
-    char note[64];
-    std::snprintf(note, sizeof note, "%.2f ms a block", reporter.Ms("BM_LzCompress" + arg));
+    char note[96];
+    std::snprintf(note, sizeof note, "%.2f ms a block; repeats found on a worker thread",
+                  reporter.Ms("BM_LzCompress" + arg));
     bench::PrintRatio(reporter, std::string("lz_compress_").append(sets[i]).append("/memcpy"),
                       "BM_LzCompress" + arg, "BM_Memcpy" + arg, peer, note);
     bench::PrintRatio(reporter, std::string("lz_decompress_").append(sets[i]).append("/memcpy"),

@@ -171,7 +171,9 @@ int main(int argc, char** argv) {
   bench::PrintRatio(reporter, "save_slot/memcpy", "BM_SaveSlot", "BM_Memcpy", peer,
                     "compression, file and system-file writes");
   bench::PrintRatio(reporter, "load_slot/memcpy", "BM_LoadSlot", "BM_Memcpy", peer);
-  bench::PrintRatio(reporter, "lz_compress_block/memcpy", "BM_LzCompressBlock", "BM_Memcpy", peer);
+  bench::PrintRatio(reporter, "lz_compress_block/memcpy", "BM_LzCompressBlock", "BM_Memcpy", peer,
+                    "repeats found on a worker thread, the part after the first long run of zeros "
+                    "searched on another");
   std::printf("ms save_slot %.2f\n", reporter.Ms("BM_SaveSlot"));
   std::printf("ms lz_compress_block %.2f\n", reporter.Ms("BM_LzCompressBlock"));
   std::printf("ms load_slot %.2f\n", reporter.Ms("BM_LoadSlot"));
