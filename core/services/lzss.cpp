@@ -8,7 +8,7 @@
 // put there, and a place's age is older than any below it. The walk meets the shallowest node
 // of those sharing the longest prefix, which is the one in the oldest place: neither the
 // nearest nor the farthest position. A string already in the window is the one exception that
-// can be found without the walk: the walk would end on its node, which is its latest position.
+// can be found without the walk: the walk would end on its place, held by its latest position.
 //
 // So the repeats come first: for each whole string, how far back the window last holds it, from
 // a hash of the string with a chain of earlier positions per hash. One back is a run of one byte
@@ -55,13 +55,15 @@ void WriteU32(uint8_t* p, uint32_t v) {
   for (int32_t i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-// The compressor's search tree over the 4,096 window positions, one node per position. A step of
-// the walk reads one 8-byte record, the key (the first four bytes of the node's string as a
-// big-endian number, which order most strings without a read of the window) and both links, so
-// the records a walk reads stay in the first-level cache; the first eight bytes, for keys that
-// tie, and the parents, read only when the tree changes, lie apart. Entry kNone stands for no
-// node: a link to no node writes its parent there, and no one reads it, so relinking needs no
-// test.
+// The compressor's search tree: one node per distinct whole string in the window, each a place
+// of the tree held by the latest window position with that string. A repeated string hands its
+// place on to the new position and leaves the tree's links as they are; only a new string or a
+// position leaving the window changes them. A step of the walk reads one 8-byte record, the key
+// (the first four bytes of the string as a big-endian number, which order most strings without
+// a read of the window) and both links, so the records a walk reads stay in the first-level
+// cache; the first eight bytes, for keys that tie, the parents and the holders, read only when
+// the tree changes, lie apart. Entry kNone stands for no place: a link to no place writes its
+// parent there, and no one reads it, so relinking needs no test.
 struct LzNode {
   uint32_t key;
   uint16_t child[2];  // the left (smaller strings) and the right
@@ -70,10 +72,15 @@ static_assert(sizeof(LzNode) == 8);
 static_assert(kNone <= UINT16_MAX);
 constexpr int32_t kLeft = 0, kRight = 1;
 constexpr uint16_t kNoNode = kNone;
+constexpr int32_t kPlaces = kLzWindow + 2;  // the places, the root and kNone
 struct LzTree {
-  LzNode node[kLzWindow + 2];
-  uint16_t parent[kLzWindow + 2];
-  uint64_t prefix[kLzWindow + 2];  // the first eight bytes as a big-endian number
+  LzNode node[kPlaces];
+  uint16_t parent[kPlaces];
+  uint64_t prefix[kPlaces];     // the first eight bytes as a big-endian number
+  uint16_t holder[kPlaces];     // the window position holding each place
+  uint16_t placeOf[kLzWindow];  // each window position's place, kNone when it holds none
+  uint16_t unused[kLzWindow];   // the places not in the tree, taken from the end
+  int32_t unusedCount;
 };
 static_assert((kLzWindow & (kLzWindow - 1)) == 0, "positions wrap by a mask");
 constexpr int32_t kWindowMask = kLzWindow - 1;
@@ -81,13 +88,28 @@ constexpr int32_t kWindowMask = kLzWindow - 1;
 void TreeReset(LzTree* t) {
   std::fill(std::begin(t->node), std::end(t->node), LzNode{0, {kNoNode, kNoNode}});
   std::fill(std::begin(t->parent), std::end(t->parent), kNoNode);
+  std::fill(std::begin(t->placeOf), std::end(t->placeOf), kNoNode);
+  for (int32_t i = 0; i < kLzWindow; ++i) t->unused[i] = static_cast<uint16_t>(kLzWindow - 1 - i);
+  t->unusedCount = kLzWindow;
 }
 
-// Gives node r its string's first eight bytes (a big-endian number) and their first four as the
-// key.
-void TreeSetString(LzTree* t, int32_t r, uint64_t prefix) {
-  t->prefix[r] = prefix;
-  t->node[r].key = static_cast<uint32_t>(prefix >> 32);
+// Gives window position r a new place for its string (whose first eight bytes, as a big-endian
+// number, are prefix) and returns it; the place is not linked yet. The window has room for as many
+// places as positions, and a position takes one only when it holds none.
+int32_t TreeTake(LzTree* t, int32_t r, uint64_t prefix) {
+  const int32_t n = t->unused[--t->unusedCount];
+  t->prefix[n] = prefix;
+  t->node[n].key = static_cast<uint32_t>(prefix >> 32);
+  t->holder[n] = static_cast<uint16_t>(r);
+  t->placeOf[r] = static_cast<uint16_t>(n);
+  return n;
+}
+
+// Makes window position r's new place the whole tree (the tree is empty).
+void TreeStart(LzTree* t, int32_t r, uint64_t prefix) {
+  const int32_t n = TreeTake(t, r, prefix);
+  t->node[kRoot].child[kRight] = static_cast<uint16_t>(n);
+  t->parent[n] = kRoot;
 }
 
 // Points the child link of `from`'s parent at `to`: the link that held `from`, picked by index.
@@ -98,8 +120,8 @@ void TreeRelink(LzTree* t, int32_t from, int32_t to) {
   t->parent[to] = up;
 }
 
-void TreeRemove(LzTree* t, int32_t n) {
-  if (t->parent[n] == kNone) return;
+// Takes place n out of the links; a place with two children gives its spot to its predecessor.
+void TreeUnlink(LzTree* t, int32_t n) {
   LzNode* nodes = t->node;
   if (nodes[n].child[kRight] == kNone) {
     TreeRelink(t, n, nodes[n].child[kLeft]);
@@ -108,7 +130,7 @@ void TreeRemove(LzTree* t, int32_t n) {
   } else {
     int32_t q = nodes[n].child[kLeft];
     while (nodes[q].child[kRight] != kNone) q = nodes[q].child[kRight];
-    TreeRemove(t, q);
+    TreeUnlink(t, q);
     nodes[q].child[kLeft] = nodes[n].child[kLeft];
     nodes[q].child[kRight] = nodes[n].child[kRight];
     t->parent[nodes[q].child[kLeft]] = static_cast<uint16_t>(q);
@@ -118,15 +140,20 @@ void TreeRemove(LzTree* t, int32_t n) {
   t->parent[n] = kNoNode;
 }
 
-// Node r takes the place of node q, whose string it repeats (the key too); q leaves the tree.
+// Window position r, which holds a place, leaves the window: the place leaves the tree.
+void TreeRemove(LzTree* t, int32_t r) {
+  const int32_t n = t->placeOf[r];
+  TreeUnlink(t, n);
+  t->placeOf[r] = kNoNode;
+  t->unused[t->unusedCount++] = static_cast<uint16_t>(n);
+}
+
+// Window position r, which repeats position q's string, takes q's place.
 void TreeReplace(LzTree* t, int32_t q, int32_t r) {
-  const LzNode held = t->node[q];
-  t->node[r] = held;
-  t->prefix[r] = t->prefix[q];
-  t->parent[held.child[kLeft]] = static_cast<uint16_t>(r);
-  t->parent[held.child[kRight]] = static_cast<uint16_t>(r);
-  TreeRelink(t, q, r);
-  t->parent[q] = kNoNode;
+  const uint16_t n = t->placeOf[q];
+  t->holder[n] = static_cast<uint16_t>(r);
+  t->placeOf[r] = n;
+  t->placeOf[q] = kNoNode;
 }
 
 struct LzMatch {
@@ -178,17 +205,17 @@ LzOrder CompareShort(const uint8_t* node, const uint8_t* s, int32_t limit) {
   return {i, i < limit && s[i] > node[i]};
 }
 
-// How a new whole string stands to node q's when their keys are equal: by the first eight bytes
-// unless they are equal too, then by the rest read from the window.
+// How a new whole string stands to place q's when their keys are equal: by the first eight bytes
+// unless they are equal too, then by the rest read from the window at qs.
 LzOrder CompareTied(const LzTree* t, int32_t q, const uint8_t* qs, const LzWords& s) {
   const uint64_t k = t->prefix[q];
   if (k != s.w0) return {std::countl_zero(k ^ s.w0) / 8, s.w0 > k};
   return CompareWhole(qs, s);
 }
 
-// Inserts node r for the string at p (limit bytes compared) and returns the longest match met:
-// the first node met of the longest length. kWhole: the string is whole (the limit is the
-// longest match) and node r holds its key.
+// Enters the string at window position r (p in the input, limit bytes compared) and returns the
+// longest match met: the first place met of the longest length, as the position holding it.
+// kWhole: the string is whole (the limit is the longest match).
 template <bool kWhole>
 LzMatch TreeInsert(LzTree* t, const uint8_t* in, int32_t p, int32_t r, int32_t shortLimit) {
   const int32_t limit = kWhole ? kMaxMatch : shortLimit;
@@ -196,11 +223,11 @@ LzMatch TreeInsert(LzTree* t, const uint8_t* in, int32_t p, int32_t r, int32_t s
   const LzWords words = kWhole ? WordsOf(s) : LzWords{};
   const uint32_t key = static_cast<uint32_t>(words.w0 >> 32);
   LzNode* nodes = t->node;
-  nodes[r].child[kLeft] = nodes[r].child[kRight] = kNoNode;
+  // Place q's string lies (r - its holder) mod 4,096 bytes back.
+  const auto stringOf = [&](int32_t q) { return s - ((r - t->holder[q]) & kWindowMask); };
   int32_t q = nodes[kRoot].child[kRight];
   if (q == kNone) {
-    nodes[kRoot].child[kRight] = static_cast<uint16_t>(r);
-    t->parent[r] = kRoot;
+    TreeStart(t, r, words.w0);
     return LzMatch{0, 0};
   }
   int32_t bestLength = 0, bestNode = 0;
@@ -209,30 +236,31 @@ LzMatch TreeInsert(LzTree* t, const uint8_t* in, int32_t p, int32_t r, int32_t s
     const LzNode n = nodes[q];
     uint32_t links;
     std::memcpy(&links, n.child, sizeof links);
-    // Node q's string lies (r - q) mod 4,096 bytes back.
-    const uint8_t* qs = s - ((r - q) & kWindowMask);
     LzOrder o;
     if (kWhole) {  // the key orders the two unless their first four bytes are equal
       if (n.key != key) [[likely]]
         o = {std::countl_zero(n.key ^ key) / 8, key > n.key};
       else
-        o = CompareTied(t, q, qs, words);
+        o = CompareTied(t, q, stringOf(q), words);
     } else {
-      o = CompareShort(qs, s, limit);
+      o = CompareShort(stringOf(q), s, limit);
     }
     // A mask, not a branch: longer matches come at no regular step of the walk.
     const int32_t longer = -static_cast<int32_t>(o.length > bestLength);
     bestNode = (q & longer) | (bestNode & ~longer);
     bestLength = (o.length & longer) | (bestLength & ~longer);
     if (o.length == limit) {
-      TreeReplace(t, q, r);
-      return LzMatch{bestLength, bestNode};
+      const LzMatch match{bestLength, t->holder[bestNode]};
+      TreeReplace(t, t->holder[q], r);
+      return match;
     }
     const uint32_t next = o.after ? links >> 16 : links & 0xFFFF;
     if (next == kNone) {
-      nodes[q].child[o.after] = static_cast<uint16_t>(r);
-      t->parent[r] = static_cast<uint16_t>(q);
-      return LzMatch{bestLength, bestNode};
+      const int32_t n = TreeTake(t, r, words.w0);
+      nodes[q].child[o.after] = static_cast<uint16_t>(n);
+      nodes[n].child[kLeft] = nodes[n].child[kRight] = kNoNode;
+      t->parent[n] = static_cast<uint16_t>(q);
+      return LzMatch{bestLength, t->holder[bestNode]};
     }
     q = static_cast<int32_t>(next);
   }
@@ -337,12 +365,12 @@ int32_t FindWait(const LzFinder* f, int32_t p) {
 }
 
 // A run of one byte: while the string at p repeats the one at p - 1 (eighteen equal bytes), each
-// new node would take the place of the one before, and the match is the longest, one back. The
-// place is handed on once, when the run ends, from the node that held it when the run began; the
-// nodes between leave as they come.
+// new position would take the place from the one before, and the match is the longest, one back.
+// The place is handed on once, when the run ends, from the position that held it when the run
+// began; the positions between leave as they come.
 struct LzRun {
-  int32_t node = kNone;  // the node in the run's place, kNone outside a run
-  int32_t last = kNone;  // the run's latest node, which takes the place at the end
+  int32_t node = kNone;  // the position holding the run's place, kNone outside a run
+  int32_t last = kNone;  // the run's latest position, which takes the place at the end
 };
 
 void RunEnd(LzTree* t, LzRun* run) {
@@ -358,18 +386,19 @@ struct LzSearch {
   LzRun run;
 };
 
-// Node r leaves the window and takes the string at p (limit bytes before the end); returns the
-// longest match met, as the tree's walk gives it. The latest position holding a whole string is
-// its node, so its distance back decides: one back goes on with a run, further back replaces the
-// node there, and a string the window does not hold walks the tree (meeting no equal string).
+// Window position r leaves the window and takes the string at p (limit bytes before the end);
+// returns the longest match met, as the tree's walk gives it. The latest position holding a whole
+// string holds its place, so its distance back decides: one back goes on with a run, further back
+// takes over the place there, and a string the window does not hold walks the tree (meeting no
+// equal string).
 // Kept inline in each of the three search loops: a call per position costs a tenth of the time
 // on a block of runs and repeats.
 [[gnu::always_inline]] inline LzMatch SearchAt(LzSearch* search, const uint8_t* in, int32_t p,
                                                int32_t r, int32_t limit) {
   LzTree* t = search->tree;
   LzRun& run = search->run;
-  if (r == run.node) RunEnd(t, &run);           // the place goes on before its node's turn to leave
-  if (t->parent[r] != kNone) TreeRemove(t, r);  // most leave replaced already
+  if (r == run.node) RunEnd(t, &run);  // the place goes on before its node's turn to leave
+  if (t->placeOf[r] != kNone) TreeRemove(t, r);  // most leave replaced already
   if (limit < kMaxMatch) {
     RunEnd(t, &run);
     return TreeInsert<false>(t, in, p, r, limit);
@@ -387,13 +416,12 @@ struct LzSearch {
     TreeReplace(t, q, r);
     return LzMatch{kMaxMatch, q};
   }
-  TreeSetString(t, r, __builtin_bswap64(ReadU64(in + p)));
   return TreeInsert<true>(t, in, p, r, kMaxMatch);
 }
 
-// Inside a run the positions after a copy repeat the string before them: only the nodes leaving
-// the window change the tree. Takes up to `count` such positions after p (their distances
-// known), stopping before the node holding the run's place leaves; returns how many it took.
+// Inside a run the positions after a copy repeat the string before them: only the positions
+// leaving the window change the tree. Takes up to `count` such positions after p (their distances
+// known), stopping before the position holding the run's place leaves; returns how many it took.
 [[gnu::always_inline]] inline int32_t RunSteps(LzSearch* search, int32_t p, int32_t r,
                                                int32_t count) {
   LzTree* t = search->tree;
@@ -402,7 +430,7 @@ struct LzSearch {
   for (; k < count && search->back[p + 1 + k] == 1; ++k) {
     const int32_t n = (r + 1 + k) & kWindowMask;
     if (n == held) break;
-    if (t->parent[n] != kNone) TreeRemove(t, n);
+    if (t->placeOf[n] != kNone) TreeRemove(t, n);
   }
   if (k > 0) search->run.last = (r + k) & kWindowMask;
   return k;
@@ -466,10 +494,7 @@ void SearchSegment(const uint8_t* in, int32_t length, const LzSegment& seg, cons
                    uint16_t* words) {
   LzTree* t = seg.tree;
   TreeReset(t);
-  const int32_t held = (seg.from - 1) & kWindowMask;
-  t->node[kRoot].child[kRight] = static_cast<uint16_t>(held);
-  t->parent[held] = kRoot;
-  TreeSetString(t, held, __builtin_bswap64(ReadU64(in + seg.from - 1)));
+  TreeStart(t, (seg.from - 1) & kWindowMask, __builtin_bswap64(ReadU64(in + seg.from - 1)));
   LzSearch search{t, finder->back, {}};
   int32_t found = 0;
   for (int32_t p = seg.from; p < seg.to;) {
@@ -781,9 +806,7 @@ int32_t LzCompress(const void* data, int32_t length, MemHandle* handleOut, const
   thread_local LzTree tree;  // kept off the stack
   thread_local LzChains chains;
   TreeReset(&tree);
-  tree.node[kRoot].child[kRight] = 0;
-  tree.parent[0] = kRoot;
-  if (length >= kMaxMatch) TreeSetString(&tree, 0, __builtin_bswap64(ReadU64(in)));
+  TreeStart(&tree, 0, length >= kMaxMatch ? __builtin_bswap64(ReadU64(in)) : 0);
   std::fill(std::begin(chains.head), std::end(chains.head), -kLzWindow);
   if (bar) LzDrawProgress(bar, 0, 0, 0);
 
