@@ -231,35 +231,44 @@ LzMatch TreeInsert(LzTree* t, const uint8_t* in, int32_t p, int32_t r, int32_t s
     return LzMatch{0, 0};
   }
   int32_t bestLength = 0, bestNode = 0;
+  // Keys that differ below this bound (their xor) share more leading bytes than the best match
+  // so far: one test per step, which holds most of the walk.
+  uint32_t longerBelow = 1u << 24;
   for (;;) {
     // One record gives the key and both links, read before the turn is known.
     const LzNode n = nodes[q];
     uint32_t links;
     std::memcpy(&links, n.child, sizeof links);
-    LzOrder o;
-    if (kWhole) {  // the key orders the two unless their first four bytes are equal
-      if (n.key != key) [[likely]]
-        o = {std::countl_zero(n.key ^ key) / 8, key > n.key};
-      else
-        o = CompareTied(t, q, stringOf(q), words);
+    bool after;
+    const uint32_t differ = n.key ^ key;
+    if (kWhole && differ != 0) [[likely]] {  // the key orders the two
+      if (differ < longerBelow) [[unlikely]] {
+        bestNode = q;
+        bestLength = std::countl_zero(differ) / 8;
+        longerBelow = 1u << (24 - 8 * bestLength);
+      }
+      after = key > n.key;
     } else {
-      o = CompareShort(stringOf(q), s, limit);
+      const LzOrder o =
+          kWhole ? CompareTied(t, q, stringOf(q), words) : CompareShort(stringOf(q), s, limit);
+      if (o.length > bestLength) {
+        bestNode = q;
+        bestLength = o.length;
+        longerBelow = 0;  // four bytes or more: only another tie can give more
+      }
+      if (o.length == limit) {
+        const LzMatch match{bestLength, t->holder[bestNode]};
+        TreeReplace(t, t->holder[q], r);
+        return match;
+      }
+      after = o.after;
     }
-    // A mask, not a branch: longer matches come at no regular step of the walk.
-    const int32_t longer = -static_cast<int32_t>(o.length > bestLength);
-    bestNode = (q & longer) | (bestNode & ~longer);
-    bestLength = (o.length & longer) | (bestLength & ~longer);
-    if (o.length == limit) {
-      const LzMatch match{bestLength, t->holder[bestNode]};
-      TreeReplace(t, t->holder[q], r);
-      return match;
-    }
-    const uint32_t next = o.after ? links >> 16 : links & 0xFFFF;
+    const uint32_t next = after ? links >> 16 : links & 0xFFFF;
     if (next == kNone) {
-      const int32_t n = TreeTake(t, r, words.w0);
-      nodes[q].child[o.after] = static_cast<uint16_t>(n);
-      nodes[n].child[kLeft] = nodes[n].child[kRight] = kNoNode;
-      t->parent[n] = static_cast<uint16_t>(q);
+      const int32_t m = TreeTake(t, r, words.w0);
+      nodes[q].child[after] = static_cast<uint16_t>(m);
+      nodes[m].child[kLeft] = nodes[m].child[kRight] = kNoNode;
+      t->parent[m] = static_cast<uint16_t>(q);
       return LzMatch{bestLength, t->holder[bestNode]};
     }
     q = static_cast<int32_t>(next);
