@@ -14,8 +14,9 @@
 // a hash of the string with a chain of earlier positions per hash. One back is a run of one byte
 // (no node moves until the run ends), further back is that node's place taken over, and only a
 // string the window does not hold walks the tree. On inputs of kLzAheadMin bytes or more a worker
-// thread finds the repeats a chunk ahead of the search, which waits only when it catches up. The
-// distances depend on the input alone, so the stream is the same bytes at any timing or load.
+// thread finds the repeats a chunk ahead of the search, which finds the next chunk itself when it
+// catches up (a worker can take a millisecond to start). The distances depend on the input alone,
+// so the stream is the same bytes at any timing or load.
 //
 // Where the window holds one string only (after a run of one byte of 4,095 strings), the tree is
 // that string's node alone whatever came before, so the rest of the input can be searched from
@@ -338,17 +339,27 @@ struct LzFinder {
   LzChains* chains;
   uint16_t* back;
   std::atomic<int32_t> ready{0};  // the distances below it are final
+  // Past `ready` while a thread finds the chunk from there: the chunks go in order, each found by
+  // whichever thread takes it first, so that no one waits on a worker that has not started yet.
+  std::atomic<int32_t> taken{0};
 };
 
 constexpr int32_t kFindChunk = 4096;
 
+// Finds the chunk from `ready` unless another thread has taken it; returns whether it did.
+bool FindNext(LzFinder* f) {
+  int32_t from = f->ready.load(std::memory_order_acquire);
+  if (from >= f->end || !f->taken.compare_exchange_strong(from, from + kFindChunk)) return false;
+  const int32_t to = std::min(from + kFindChunk, f->end);
+  FindRepeats(f->in, from, to, f->chains, f->back);
+  f->ready.store(to, std::memory_order_release);
+  return true;
+}
+
 // Finds the repeats chunk by chunk, publishing each; a stop request ends it after a chunk.
 void FindAhead(LzFinder* f, const std::stop_token& stop) {
-  for (int32_t from = 0; from < f->end && !stop.stop_requested(); from += kFindChunk) {
-    const int32_t to = std::min(from + kFindChunk, f->end);
-    FindRepeats(f->in, from, to, f->chains, f->back);
-    f->ready.store(to, std::memory_order_release);
-  }
+  while (!stop.stop_requested() && f->ready.load(std::memory_order_acquire) < f->end)
+    if (!FindNext(f)) std::this_thread::yield();  // the search has the chunk
 }
 
 // Starts a worker that finds the repeats ahead of the search on an input of kLzAheadMin bytes or
@@ -365,11 +376,12 @@ std::jthread FindStart(LzFinder* f, int32_t length) {
   return {};
 }
 
-// How far the distances are final, once position p's is: waits for the worker when the search
-// has caught up with it.
-int32_t FindWait(const LzFinder* f, int32_t p) {
+// How far the distances are final, once position p's is: a search that has caught up with the
+// worker finds the next chunk itself, or waits while the worker has it.
+int32_t FindWait(LzFinder* f, int32_t p) {
   int32_t ready;
-  while ((ready = f->ready.load(std::memory_order_acquire)) <= p) std::this_thread::yield();
+  while ((ready = f->ready.load(std::memory_order_acquire)) <= p)
+    if (!FindNext(f)) std::this_thread::yield();
   return ready;
 }
 
@@ -499,7 +511,7 @@ struct LzSegment {
 };
 
 // Searches positions from..to - 1 of a segment into words.
-void SearchSegment(const uint8_t* in, int32_t length, const LzSegment& seg, const LzFinder* finder,
+void SearchSegment(const uint8_t* in, int32_t length, const LzSegment& seg, LzFinder* finder,
                    uint16_t* words) {
   LzTree* t = seg.tree;
   TreeReset(t);
@@ -560,7 +572,7 @@ int32_t FindSplit(const uint8_t* in, int32_t length) {
 // output cannot grow. kSplit: there is a second segment (the loop without one is kept apart, free
 // of its tests).
 template <bool kSplit, typename Await>
-bool EncodeStream(const uint8_t* in, int32_t length, LzSearch* search, const LzFinder* finder,
+bool EncodeStream(const uint8_t* in, int32_t length, LzSearch* search, LzFinder* finder,
                   int32_t split, const uint16_t* words, Await awaitSegment, LzOut* out,
                   const LzProgressBar* bar, const int32_t* cancel) {
   const int32_t searchEnd = kSplit ? split : length;
