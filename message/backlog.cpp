@@ -57,9 +57,9 @@ void AppendEntry(const MojiEntry& e) {
 }
 
 // Shadow and smoothing are dropped while paging fast through the middle of the backlog (the
-// first and last pages are always drawn in full) and while skipping.
+// first and last pages are always drawn in full) and while skip mode is on.
 bool FastDrawing(int32_t a) {
-  return (gBackFastPaging && a > 0 && a < gBackCount - 1) || gMsgSkipping;
+  return (gBackFastPaging && a > 0 && a < gBackCount - 1) || gMsgSkipMode != 0;
 }
 
 void SelectFont(int32_t size, bool fast) {

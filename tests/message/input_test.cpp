@@ -377,6 +377,26 @@ TEST_F(BacklogTest, APageOfAnotherGeometryRebuildsTheWindowAsItWas) {
   EXPECT_EQ(gBackPageText[0], 'x');
 }
 
+TEST_F(BacklogTest, SkipModeDrawsPagesPlainWhicheverSkipIsRunning) {
+  Configure(4, [](MwConfig&) {});
+  Live(4, 1);
+  MwLayout(4, 0);
+  BackStorePage(1);
+  gFontUserShadow = 1;
+  gFontUserQuality = 2;
+  struct Case {
+    int32_t skipMode, skipping, quality, shadow;
+  } cases[] = {{1, 0, 0, 0}, {1, 1, 0, 0}, {0, 1, 2, 1}, {0, 0, 2, 1}};
+  for (const Case& c : cases) {
+    gMsgSkipMode = c.skipMode;
+    gMsgSkipping = c.skipping;
+    BackShowPage(1, 1, 1);
+    EXPECT_EQ(gFontQuality, c.quality) << c.skipMode << c.skipping;
+    EXPECT_EQ(gFontShadow, c.shadow) << c.skipMode << c.skipping;
+  }
+  gMsgSkipMode = gMsgSkipping = 0;
+}
+
 TEST_F(BacklogTest, TheDisplayLengthCountsAPictureCharacterAsOneFullWidthCharacter) {
   // ＃Ａ０１ is 8 bytes, shown as one full-width character.
   EXPECT_EQ(MsgDisplayLength("\x81\x94\x82\x60\x82\x4f\x82\x50"
