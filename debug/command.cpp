@@ -90,6 +90,9 @@ void Dump(ScriptState* state, int32_t numbered) {
     PlatErrorLine(line);
     return;
   }
+  // The folder comes first: a dump of an empty bank still makes it (and says so).
+  char path[kFilePathSize];
+  if (!DbgBankSaveFolder(path, sizeof path)) return;
   const uint8_t* pixels = nullptr;
   int32_t width = 0, height = 0;
   if (gCmdOverload == 1) {
@@ -103,8 +106,6 @@ void Dump(ScriptState* state, int32_t numbered) {
     width = gScreenWidth;
     height = gScreenHeight;
   }
-  char path[kFilePathSize];
-  if (!DbgBankSaveFolder(path, sizeof path)) return;
   char file[kFilePathSize];
   if (FmtString(file, sizeof file, "%s\\%s", path, name) != StrSize(path) + StrSize(name) - 1)
     return;

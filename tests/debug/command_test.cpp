@@ -1,4 +1,5 @@
 // The script's debug modules 254 and 255.
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -131,11 +132,17 @@ TEST_F(DbgCommand, DumpNamesThatLeaveTheFolderAreRefused) {
   EXPECT_STREQ(out, "shot.old.bmp");
 }
 
-TEST_F(DbgCommand, AnEmptyBankWritesNothing) {
+TEST_F(DbgCommand, AnEmptyBankWritesNothingButMakesTheFolderAndTakesItsNumber) {
+  gDbgBankSaveCount = 0;
   PlatBoxQueueAnswer(kPlatBoxOk);
-  RunLines(Cmd(100, 1, "(\"none.bmp\", 7)") + "\n" + Cmd(100, 1, "(\"out.bmp\", 40)"));
+  RunLines(Cmd(100, 1, "(\"none.bmp\", 7)") + "\n" + Cmd(100, 1, "(\"out.bmp\", 40)") + "\n" +
+           Cmd(101, 1, "(\"gap.bmp\", 7)"));
   EXPECT_TRUE(Dumped("none.bmp").empty());
   EXPECT_TRUE(Dumped("out.bmp").empty());
+  EXPECT_TRUE(Dumped("gap0000.bmp").empty());
+  EXPECT_EQ(PlatBoxLogCount(), 1) << "the folder is made by the first dump, bank or no bank";
+  EXPECT_TRUE(std::filesystem::is_directory(folder_->HostPath() + "/_DebugBankSave"));
+  EXPECT_EQ(gDbgBankSaveCount, 1) << "the numbered form takes its number before the bank test";
 }
 
 TEST_F(DbgCommand, ModuleTwoFiftyFourKnowsOnlyItsNoOp) {
