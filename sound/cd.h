@@ -33,8 +33,8 @@ struct CdState {
   char markFile[260];   // the disc-mark file that identifies the game CD, with extension "env"
   int32_t foundByMark;  // 1 when the open drive was chosen by the disc-mark file
   CdTime start, loopPoint, end;
-  int32_t volumeMethod;  // 0 automatic, 1 CD line, 2 digital line, 3 line input, 4 auxiliary
-  int32_t fadesAllowed;  // 0: neither fades nor volume writes happen
+  int32_t volumeMethod;      // 0 automatic, 1 CD line, 2 digital line, 3 line input, 4 auxiliary
+  int32_t fadesAllowed = 1;  // 0: neither fades nor volume writes happen
   int32_t controlsKind;
   int32_t controlsCount;
   CdVolumeControl controls[kCdControlMax];

@@ -233,6 +233,19 @@ TEST_F(CdTest, FadedStopsEndThroughTheStopRequestOrAtOnceWithoutControls) {
   EXPECT_EQ(gCdStopRequest.load(), 0);
 }
 
+// Before the registry's CD-DA fade setting is read, the CD fades like any other output.
+TEST_F(CdTest, AFreshCdStateAllowsFades) {
+  gCd = CdState{};
+  CdInit();
+  CdSetMarkFile("DISKMARK");
+  CdTime start{2, 0, 0, 0}, none{0, 0, 0, 0};
+  CdPlay(&start, &none, &none, 1, 0, -1, 255);
+  Frames(100);
+  CdStop(500);
+  EXPECT_NE(gCdDevice, -1);
+  EXPECT_EQ(VolIsCdFadingOut(), 1);
+}
+
 TEST_F(CdTest, ACdFadeIsCutTo15Seconds) {
   CdTime start{2, 0, 0, 0}, none{0, 0, 0, 0};
   CdPlay(&start, &none, &none, 1, 0, -1, 255);
