@@ -136,6 +136,8 @@ void SysInit() {
   gWipeSameBg = 0;  // a same-background shortcut not yet taken is no longer the screen's
   DispResetShake();
   DispForgetShownShake();
+  gLastMessage[0] = '\0';  // the debugger's "last message" starts over with the game
+  gLastMessageLen = 1;
 
   SysFindSeenPack();
   SeenScanFiles();

@@ -118,6 +118,15 @@ TEST_F(SavesTest, ReleaseWritesAndInitialisationReadsTheGlobalsAndFlags) {
   EXPECT_EQ(records[0].bytes, std::string("\x04", 1));
 }
 
+TEST_F(SavesTest, ARestartForgetsTheLastMessageShown) {
+  Start();
+  StrCopyLimit(gLastMessage, "abc", kLastMessageSize);
+  gLastMessageLen = 4;
+  SysRestart(1, 0, nullptr, nullptr, 0);
+  EXPECT_STREQ(gLastMessage, "");
+  EXPECT_EQ(gLastMessageLen, 1);
+}
+
 TEST_F(SavesTest, ARestartReleasesThenInitialisesThenStartsTheScene) {
   Start(GameexeWriter().Int("#MEMORY", 1).Int("#DEBUG_MESSAGE_LOG", 0));
   DbgMessageFree();
