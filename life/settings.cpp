@@ -116,7 +116,9 @@ void SysEnvApply(const EnvSettings* r) {
   gGamePrevClock = r->gamePrevClock;
   gFramePrevClock = r->framePrevClock;
   gClockSkip = r->clockSkip;
-  gClockStarted = r->clockStarted;
+  // The record was stored after frames had run, so it says the game clock had started; a run's
+  // first frame still must not advance it (its time is the whole start-up).
+  gClockStarted = 0;
   gClockMaxStep = r->clockMaxStep;
   if (InRange(r->clockSlowDown, -1, 3)) gClockSlowDown = r->clockSlowDown;
   if (InRange(r->clockSpeedUp, 0, 3)) gClockSpeedUp = r->clockSpeedUp;

@@ -134,6 +134,22 @@ TEST_F(SettingsTest, FieldsOutOfRangeKeepTheirStartUpValues) {
   EXPECT_EQ(std::strlen(gDbgEditorPath), 259u);
 }
 
+TEST_F(SettingsTest, TheFirstFrameAfterTheFileStillDoesNotAdvanceTheGameClock) {
+  PutHost(
+      kFile,
+      Stored().Put32(sf::kEnv + sf::kCpuLoad, 0).Put32(sf::kEnv + sf::kClockStarted, 1).Bytes());
+  SysLoadSystemFile();
+  EXPECT_EQ(gClockStarted, 0);
+  gTickLast = 1000;
+  gTickNow = 1100;
+  SysFrameTiming();
+  EXPECT_EQ(gGameClock, 123456);
+  EXPECT_EQ(gFrameClock, -5 + 100);
+  gTickNow = 1140;
+  SysFrameTiming();
+  EXPECT_EQ(gGameClock, 123456 + 40);
+}
+
 TEST_F(SettingsTest, EveryOutputFormatCodeIsRestored) {
   for (int32_t code : {1, 64, 2048, 1000000, 1000003}) {
     PutHost(kFile, Stored().Put32(sf::kEnv + sf::kDsFormat, code).Bytes());

@@ -44,7 +44,8 @@ constexpr size_t kVersion = 4, kTime = 8, kTag = 24, kEnv = 152;
 // Environment record fields, from kEnv.
 constexpr size_t kPriority = 0, kCpuLoad = 4, kSaverSpeed = 8, kSizeMode = 12, kDsFormat = 16,
                  kMsgSpeed = 20, kFontFace = 24, kFontShadow = 56, kFontQuality = 60,
-                 kFontBold = 64, kGameClock = 68, kFrameClock = 72, kThreadClock = 76;
+                 kFontBold = 64, kGameClock = 68, kFrameClock = 72, kThreadClock = 76,
+                 kClockStarted = 92;
 constexpr size_t kWindowLeft = 9496, kWindowTop = 9500, kVolumes = 9504, kWakuNo = 9540,
                  kUserAttr = 9544, kBackPanel = 9564, kKoeDuck = 9572, kKoeDuckVolume = 9576,
                  kKoeMode = 9580, kMonoCursor = 9584, kNoAnim = 9588, kSaveConfirm = 9592,
