@@ -553,9 +553,11 @@ void MwNormalizeStates() {
     s.pitchY = std::clamp(s.pitchY, -s.charSize + 1, kMaxAdvance - s.charSize);
     if (s.textColor < 0 || s.textColor >= kColorTableSize) s.textColor = R(n).cfgTextColor;
     if (s.shadowColor < 0 || s.shadowColor >= kColorTableSize) s.shadowColor = R(n).cfgShadowColor;
-    s.cursorX = std::clamp(s.cursorX, 0, kMaxBufferSide);
-    s.cursorY = std::clamp(s.cursorY, 0, kMaxBufferSide);
-    s.lineStartX = std::clamp(s.lineStartX, 0, kMaxBufferSide);
+    // The cursor commands may put the cursor left of or above the buffer's corner: a saved
+    // cursor keeps the same range.
+    s.cursorX = MwHoldCursor(s.cursorX);
+    s.cursorY = MwHoldCursor(s.cursorY);
+    s.lineStartX = MwHoldCursor(s.lineStartX);
     for (int32_t* v : {&s.reqX, &s.reqY, &s.placeX, &s.placeY, &s.placeLeft, &s.placeTop,
                        &s.placeRight, &s.placeBottom, &s.x, &s.y})
       *v = MwHoldPos(*v);

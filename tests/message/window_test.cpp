@@ -241,7 +241,9 @@ TEST_F(WindowTest, StatesFromASavedGameArePutInRange) {
   S(2).wakuNo = -3;
   S(2).charSize = 1000;
   S(2).textColor = 256;
-  S(2).cursorX = -8;
+  S(2).cursorX = -8;  // where a cursor command may put it
+  S(2).cursorY = INT32_MIN;
+  S(2).lineStartX = INT32_MAX;
   std::memset(S(3).faces[0].name, 'A', sizeof S(3).faces[0].name);
   S(3).faces[1].name[18] = '\x82';  // a lead byte at the end of the field
   std::memset(S(3).faces[1].name, 'B', 18);
@@ -288,7 +290,15 @@ TEST_F(WindowTest, StatesFromASavedGameArePutInRange) {
   EXPECT_EQ(S(2).wakuNo, 0);
   EXPECT_EQ(S(2).charSize, 64);
   EXPECT_EQ(S(2).textColor, R(2).cfgTextColor);
-  EXPECT_EQ(S(2).cursorX, 0);
+  EXPECT_EQ(S(2).cursorX, -8);
+  EXPECT_EQ(S(2).cursorY, -kMwCursorLimit);
+  EXPECT_EQ(S(2).lineStartX, kMwCursorLimit);
+  // Text goes on from such a cursor, clipped to the buffer.
+  MwLayout(2, 1);
+  MwPutChar(2, 0x82A0, 0, 1);
+  MwNewLine(2);
+  MwPutChar(2, 'a', 1, 1);
+  MwShowKeyCursor(2, 1);
   EXPECT_EQ(std::strlen(S(3).faces[0].name), 19u);
   EXPECT_EQ(std::strlen(S(3).faces[1].name), 18u);
   MwSortStack();
