@@ -371,6 +371,15 @@ int32_t SysProbeWaveFrame(const char* name, int32_t base, int32_t kind, int32_t 
   int32_t frame =
       opened >= 0 && DsGetFormat(0, &channels, &bits, &rate) ? channels * (bits / 8) : 0;
   DsStopChannelLocked(0);
+  if (frame == 0) {
+    // The positions then stay in sample frames, which plays the track from the wrong places.
+    char line[kFilePathSize + 96];
+    FmtString(
+        line, sizeof line,
+        "cannot read the sound format of the BGM file %s: its positions stay in sample frames",
+        path);
+    PlatErrorLine(line);
+  }
   return frame;
 }
 

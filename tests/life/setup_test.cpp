@@ -207,7 +207,13 @@ TEST_F(SetupTest, BgmPositionsBecomeBytesOfTheFormatTheSoundChannelFinds) {
       DsInit();
       ASSERT_EQ(gDsDevice.load(), 1);
     }
+    testing::internal::CaptureStderr();
     SysStartupConfig();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    // A file the channel cannot read is named; one it reads, or any without a device, is not.
+    EXPECT_EQ(errors.find("BARE.nwa: its positions stay") != std::string::npos, device);
+    EXPECT_EQ(errors.find("STEREO"), std::string::npos);
+    EXPECT_EQ(errors.find("PADDED"), std::string::npos);
     if (device) {
       EXPECT_EQ(DsIsActive(0), 0);  // the probe's channel is closed again
       EXPECT_EQ(gDsChannels[0].source, nullptr);
