@@ -202,21 +202,36 @@ void SpdtRelease(int32_t slot, int32_t force) {
   SpdtClearSlot(slot);
 }
 
-int32_t SpdtFind(const char* name, int32_t expand) {
+namespace {
+
+// The first slot in use with the expand mode that holds the name, its count raised; -1 when none.
+// Each slot it compares with keeps its name upper-cased, and *compared tells whether there was
+// one: a name stored after such a lookup is kept upper-cased as well. A name longer than the 19
+// bytes a slot keeps equals no stored name.
+int32_t FindSlot(const char* name, int32_t expand, bool* compared) {
   if (!name) return -1;
+  const bool fits = StrSize(name) <= kCacheNameSize;
   char wanted[kCacheNameSize];
   StrCopyLimit(wanted, name, kCacheNameSize);
   StrChangeCase(wanted, 1);
   for (int32_t s = 0; s < kSpdtSlotCount; ++s) {
     SpdtName& n = gSpdtNames[s];
     if (n.refCount == 0 || n.expandMode != expand) continue;
+    *compared = true;
     n.name[kCacheNameSize - 1] = '\0';
     StrChangeCase(n.name, 1);
-    if (StrCompare(n.name, wanted) != 0) continue;
+    if (!fits || StrCompare(n.name, wanted) != 0) continue;
     ++n.refCount;
     return s;
   }
   return -1;
+}
+
+}  // namespace
+
+int32_t SpdtFind(const char* name, int32_t expand) {
+  bool compared = false;
+  return FindSlot(name, expand, &compared);
 }
 
 int32_t SpdtFindFree() {
@@ -226,13 +241,14 @@ int32_t SpdtFindFree() {
 }
 
 int32_t SpdtLoad(int32_t slot, const char* name, int32_t expand, int32_t share) {
+  bool compared = false;
   if (share) {
     int32_t found = -1;
     if (expand == kSpdtEither) {
-      found = SpdtFind(name, kSpdtKept);
-      if (found < 0) found = SpdtFind(name, kSpdtExpanded);
+      found = FindSlot(name, kSpdtKept, &compared);
+      if (found < 0) found = FindSlot(name, kSpdtExpanded, &compared);
     } else {
-      found = SpdtFind(name, expand);
+      found = FindSlot(name, expand, &compared);
     }
     if (found >= 0) return found;
     if (expand == kSpdtEither) expand = kSpdtKept;
@@ -253,6 +269,8 @@ int32_t SpdtLoad(int32_t slot, const char* name, int32_t expand, int32_t share) 
     n.expandMode = expand;
     n.refCount = 1;
     StrCopyLimit(n.name, name, kCacheNameSize);
+    // Stored as the lookup left the name: upper-cased once it was compared with a slot.
+    if (compared) StrChangeCase(n.name, 1);
   }
   SpdtImage& img = gSpdtImages[slot];
   MemFree(&img.block.handle, &img.block.data);

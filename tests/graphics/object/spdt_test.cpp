@@ -227,4 +227,36 @@ TEST_F(SpdtTest, WhatTheSetUpRefuses) {
   EXPECT_STREQ(name, "f1");
 }
 
+TEST_F(SpdtTest, TheCacheKeepsNamesAsTheLookupLeavesThem) {
+  // Nothing is in use: the name is stored as given.
+  const int32_t a = SpdtLoad(-1, "f0", kSpdtKept, 1);
+  ASSERT_GE(a, 0);
+  EXPECT_STREQ(gSpdtNames[a].name, "f0");
+  // A lookup compared with slot a: both names are upper-cased, the new one stored so.
+  const int32_t b = SpdtLoad(-1, "f1", kSpdtKept, 1);
+  ASSERT_GE(b, 0);
+  EXPECT_STREQ(gSpdtNames[a].name, "F0");
+  EXPECT_STREQ(gSpdtNames[b].name, "F1");
+  // Only slots of the same expand mode are compared with.
+  const int32_t c = SpdtLoad(-1, "f2", kSpdtExpanded, 1);
+  ASSERT_GE(c, 0);
+  EXPECT_STREQ(gSpdtNames[c].name, "f2");
+  // Names beyond the 19 bytes a slot keeps never equal a stored one, even when their first 19
+  // bytes do: each is its own picture.
+  PutOpaque("LONGFRAMEPICTURE_ABC", frames_[1]);
+  PutOpaque("LONGFRAMEPICTURE_ABD", frames_[2]);
+  const int32_t d = SpdtLoad(-1, "LONGFRAMEPICTURE_ABC", kSpdtExpanded, 1);
+  const int32_t e = SpdtLoad(-1, "LONGFRAMEPICTURE_ABD", kSpdtExpanded, 1);
+  ASSERT_GE(d, 0);
+  ASSERT_GE(e, 0);
+  EXPECT_NE(d, e);
+  EXPECT_EQ(gSpdtNames[d].refCount, 1);
+  const uint8_t* pixels = nullptr;
+  int32_t w = 0, h = 0, alpha = 0;
+  ASSERT_EQ(SpdtGetImage(e, &pixels, &w, &h, &alpha), 1);
+  uint32_t shown = 0;
+  std::memcpy(&shown, pixels + (7 * w + 5) * 4, 4);
+  EXPECT_EQ(shown, SupportPixel(frames_[2], 5, 7));
+}
+
 }  // namespace
