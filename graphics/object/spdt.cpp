@@ -116,7 +116,7 @@ struct FramePicture {
   bool temporary = false;
 };
 
-FramePicture TakeFrame(const SpdtFrame& f) {
+FramePicture TakeFrame(SpdtFrame& f) {
   FramePicture fp{f.slot, false};
   if (fp.slot != -1) return fp;
   char name[kCacheNameSize];
@@ -124,6 +124,8 @@ FramePicture TakeFrame(const SpdtFrame& f) {
   if (name[0] == '\0') return fp;
   fp.slot = SpdtLoad(-1, name, kSpdtEither, 1);
   fp.temporary = fp.slot >= 0;
+  // The frame keeps its name as the lookup left it: as the slot holds it.
+  if (fp.temporary) StrCopyLimit(f.name, gSpdtNames[fp.slot].name, kCacheNameSize);
   return fp;
 }
 
@@ -152,7 +154,7 @@ void DrawPixels(const SpdtPlayer& p, const uint8_t* pixels, int32_t w, int32_t h
   }
 }
 
-void DrawFrame(SpdtPlayer& p, const SpdtFrame& f, int32_t mark) {
+void DrawFrame(SpdtPlayer& p, SpdtFrame& f, int32_t mark) {
   const FramePicture fp = TakeFrame(f);
   const uint8_t* pixels = nullptr;
   int32_t w = 0, h = 0, alpha = 0;
@@ -623,9 +625,9 @@ void SpdtDrawScroll(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t sour
 
 void SpdtPushStack(int32_t player) {
   if (!ValidPlayer(player)) return;
-  const SpdtPlayer& p = gSpdtPlayers[player];
+  SpdtPlayer& p = gSpdtPlayers[player];
   if (p.mode == 0 || !p.keep || p.lastDrawn < 0 || p.lastDrawn >= Count(p)) return;
-  const SpdtFrame& f = p.frames[p.lastDrawn];
+  SpdtFrame& f = p.frames[p.lastDrawn];
   FramePicture fp;
   if (ScrollMode(p.mode))
     fp.slot = f.slot;

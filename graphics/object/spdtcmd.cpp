@@ -15,7 +15,8 @@ void SetFrameFile(int32_t player, int32_t frame, int32_t load, const char* name,
   int32_t slot = -1;
   if (load == kLoadExpanded) slot = SpdtLoad(-1, name, kSpdtExpanded, 1);
   if (load == kLoadKept) slot = SpdtLoad(-1, name, kSpdtKept, 1);
-  SpdtSetFrame(player, frame, slot, name, wait);
+  // The frame takes the name as the lookup left it: as the slot holds it.
+  SpdtSetFrame(player, frame, slot, slot >= 0 ? gSpdtNames[slot].name : name, wait);
 }
 
 // Reads the list of gCmdCount frame items; each(i, name, wait). Frames past the player's 64 are

@@ -259,4 +259,17 @@ TEST_F(SpdtTest, TheCacheKeepsNamesAsTheLookupLeavesThem) {
   EXPECT_EQ(shown, SupportPixel(frames_[2], 5, 7));
 }
 
+TEST_F(SpdtTest, FramesKeepTheirNamesAsTheLookupLeavesThem) {
+  // The first frame meets an empty cache; the second's lookup compares with the first's slot.
+  RunScript(Spdt(2102, "(0, 0, 0, (\"f0\", 100), (\"f1\", 100))", 2));
+  EXPECT_STREQ(gSpdtPlayers[0].frames[0].name, "f0");
+  EXPECT_STREQ(gSpdtPlayers[0].frames[1].name, "F1");
+  // A frame loaded when it is drawn takes the name of its lookup then.
+  RunScript(Spdt(2108, "(1, 100, 0, (\"f2\", 100))", 1));
+  EXPECT_STREQ(gSpdtPlayers[1].frames[0].name, "f2");
+  FrameAt(0);
+  EXPECT_EQ(Shown(100, 0), 2);
+  EXPECT_STREQ(gSpdtPlayers[1].frames[0].name, "F2");
+}
+
 }  // namespace
