@@ -75,10 +75,12 @@ struct LoadTags {
   const char* pixels;
 };
 
+// Each loader gives false when the file cannot be read. A picture beyond the size limit or
+// without pixels is read all the same: it leaves the record empty and is no error.
 bool LoadG00(MaskBank* m, const MemBlock& file, int32_t size, const LoadTags& tags) {
   int32_t type = 0, w = 0, h = 0;
-  if (!G00ReadInfo(file.data, size, &type, &w, &h) || !AllocLevels(m, w, h, tags.levels))
-    return false;
+  if (!G00ReadInfo(file.data, size, &type, &w, &h)) return false;
+  if (!AllocLevels(m, w, h, tags.levels)) return true;
   MemBlock tmp{};
   const bool decoded =
       G00DecodePixels(file.data, size, &tmp.handle, &tmp.data, 0, tags.pixels) != 0;
@@ -93,8 +95,9 @@ bool LoadG00(MaskBank* m, const MemBlock& file, int32_t size, const LoadTags& ta
 
 bool LoadPdt(MaskBank* m, const MemBlock& file, int32_t size) {
   int32_t w = 0, h = 0, maskOffset = 0, maskResult = 0;
-  if (!PdtReadInfo(file.data, size, &w, &h, &maskOffset) || !WithinLimit(w, h)) return false;
+  if (!PdtReadInfo(file.data, size, &w, &h, &maskOffset)) return false;
   MaskFreeRecord(m);
+  if (!WithinLimit(w, h)) return true;
   if (PdtDecodeMask(file.data, size, &m->handle, &m->data, 0, &w, &h, &maskResult) && m->data &&
       w > 0 && h > 0) {
     m->width = w;

@@ -170,15 +170,25 @@ TEST_F(MaskBankTest, PicturesBeyondSixScreensAreRefused) {
     int32_t w, h;
     bool loads;
   } const cases[] = {{3840, 1, true}, {3841, 1, false}, {1, 2880, true}, {1, 2881, false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.w * 10000 + c.h);
-    PutOpaque("BIG", SupportPicture(c.w, c.h, 2));
-    MaskBankLoad(0, "BIG");
-    EXPECT_EQ(gMaskBanks[0].data != nullptr, c.loads);
-    MaskBank record{};
-    MaskLoadInto(&record, 0, 0, "BIG");
-    EXPECT_EQ(record.data != nullptr, c.loads);
-    MaskFreeRecord(&record);
+  for (bool pdt : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.w * 10000 + c.h + (pdt ? 100000000 : 0));
+      const PicImage picture = SupportPicture(c.w, c.h, 2);
+      const char* name = pdt ? "BIGPDT" : "BIG";
+      if (pdt)
+        PutFile("PDT/BIGPDT.PDT", PicWritePdt10(picture, false, kLiterals));
+      else
+        PutOpaque("BIG", picture);
+      PlatBoxLogClear();
+      MaskBankLoad(0, name);
+      EXPECT_EQ(gMaskBanks[0].data != nullptr, c.loads);
+      MaskBank record{};
+      MaskLoadInto(&record, 0, 0, name);
+      EXPECT_EQ(record.data != nullptr, c.loads);
+      MaskFreeRecord(&record);
+      // The file was read: a picture too large for a mask is no error.
+      EXPECT_EQ(BoxCount(), 0);
+    }
   }
 }
 
