@@ -323,10 +323,10 @@ constexpr ObjectModule kObjectModules[] = {
     {82, ObjCmdAttr, 1},   {83, ObjCmdAttr, 0},   {84, ObjCmdAttr, 0},   {85, ObjCmdAttr, 1},
 };
 
-void CallObjectHandler(ScriptContext* context, ScriptState* state, int32_t module) {
+const ObjectModule* FindObjectModule(int32_t module) {
   for (const ObjectModule& m : kObjectModules)
-    if (m.module == module) return m.handler(context, state, m.instance);
-  gCmdUnhandled = 1;
+    if (m.module == module) return &m;
+  return nullptr;
 }
 
 }  // namespace
@@ -361,18 +361,20 @@ void ScriptExecCommand(ScriptContext* context, ScriptState* state) {
     gCmdUnhandled = 1;
     return;
   }
+  const ObjectModule* object = FindObjectModule(gCmdModule);
+  const ScriptCmdHandler handler = object == nullptr ? FunctionHandler(gCmdModule) : nullptr;
+  if (object == nullptr && handler == nullptr) {
+    gCmdUnhandled = 1;
+    return;
+  }
+  // The sound, graphics and object commands end the text output's pass; a module without a
+  // handler leaves it alone.
   if (gCmdModule >= kModBgm && gCmdModule <= kModPart) {
     gMsgClickState = 0;
     gMsgTextState = 1;
   }
-  if (gCmdModule >= kModObjFirst && gCmdModule <= kModObjLast) {
-    CallObjectHandler(context, state, gCmdModule);
-    return;
-  }
-  const ScriptCmdHandler handler = FunctionHandler(gCmdModule);
-  if (handler == nullptr) {
-    gCmdUnhandled = 1;
-    return;
-  }
-  handler(context, state);
+  if (object != nullptr)
+    object->handler(context, state, object->instance);
+  else
+    handler(context, state);
 }

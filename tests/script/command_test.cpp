@@ -180,6 +180,29 @@ TEST_F(CommandTest, PrintAndTheClickWaitsRetryWhileAWindowTransitionIsPending) {
   }
 }
 
+TEST_F(CommandTest, OnlyAHandledSoundGraphicsOrObjectCommandEndsTheTextPass) {
+  struct Case {
+    const char* command;
+    bool handled;
+  };
+  const Case cases[] = {
+      {"cmd 1 20 4 0", true},   // a BGM query
+      {"cmd 1 25 0 0", false},  // no module 25
+      {"cmd 1 65 0 0", false},  // a gap among the object modules
+      {"cmd 1 119 0 0", false},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Load(std::string("#Z00:\n") + c.command + "\nend");
+    gMsgClickState = 3;
+    gMsgTextState = 0;
+    Run();
+    EXPECT_EQ(gMsgClickState, c.handled ? 0 : 3) << c.command;
+    EXPECT_EQ(gMsgTextState, c.handled ? 1 : 0) << c.command;
+    EXPECT_EQ(gCmdUnhandled, c.handled ? 0 : 1) << c.command;
+  }
+}
+
 TEST_F(CommandTest, TheHeaderIsDecodedWithASignedCount) {
   Load("#Z00:\ncmd 1 30 0x1234 7 count=-2\nend");
   Run();
