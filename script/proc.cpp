@@ -229,8 +229,10 @@ void ProcMoveMouseByKeys() {
   const int32_t distance = step * steps;
   int32_t x, y;
   if (PlatCursorGetPos(&x, &y)) {
-    const auto held = [](int32_t k) {
-      return gKeyState.records[k].pressed || gKeyState.records[k].down;
+    // A key moves the pointer when it was pressed this frame, or while it is held and the
+    // direction keys repeat; a key still waiting for its repeat stays out.
+    const auto held = [repeating](int32_t k) {
+      return gKeyState.records[k].pressed || (repeating && gKeyState.records[k].down);
     };
     if (held(kKeyUp)) y -= distance;
     if (held(kKeyDown)) y += distance;

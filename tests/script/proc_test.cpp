@@ -270,4 +270,26 @@ TEST_F(MouseKeysTest, ArrowKeysMoveThePointerOnThePressAndThenWhileRepeating) {
   EXPECT_EQ(X(), 300);
 }
 
+TEST_F(MouseKeysTest, AKeyWaitingForItsRepeatDoesNotJoinAPress) {
+  KeyRecord& right = gKeyState.records[kKeyRight];
+  KeyRecord& up = gKeyState.records[kKeyUp];
+  ProcRunFrame();
+  right.down = 1;  // held, its auto-repeat not yet started
+  up.down = 1;
+  up.pressed = 1;
+  gFrameClock += 3;
+  ProcRunFrame();
+  int32_t x = 0, y = 0;
+  PlatCursorGetPos(&x, &y);
+  EXPECT_EQ(x, 100);
+  EXPECT_EQ(y, 92);
+  up.pressed = 0;
+  up.state = kKeyRepeating;  // once a key repeats, every held key moves
+  gFrameClock += 10;
+  ProcRunFrame();
+  PlatCursorGetPos(&x, &y);
+  EXPECT_EQ(x, 108);
+  EXPECT_EQ(y, 84);
+}
+
 }  // namespace
