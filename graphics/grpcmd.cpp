@@ -160,9 +160,13 @@ void Kanji(ScriptState* state) {
   GrpStkEntry e = GrpStkNewEntry(30);
   e.dstBank = ScriptArgInt(3);
   if (!ScriptBank(e.dstBank)) return;
+  // The text is taken by bytes: a two-byte character cut at the end is not drawn.
+  const char* arg = ScriptArgText(0) ? ScriptArgText(0) : "";
+  const int32_t length = std::min(StrSize(arg) - 1, kKanjiTextMax);
+  if (length <= 0) return;
   char text[kKanjiTextMax + 1];
-  StrCopyLimit(text, ScriptArgText(0) ? ScriptArgText(0) : "", sizeof text);
-  if (text[0] == '\0') return;
+  StrCopyBytes(text, arg, length);
+  text[length] = '\0';
   e.dx1 = ScriptArgInt(1);
   e.dy1 = ScriptArgInt(2);
   e.textSize = ScriptArgInt(4);
@@ -170,9 +174,13 @@ void Kanji(ScriptState* state) {
   e.green = ScriptArgInt(6);
   e.blue = ScriptArgInt(7);
   BankDrawText(text, e.dstBank, e.dx1, e.dy1, e.textSize, e.red, e.green, e.blue, 255);
-  // The text's first 19 bytes go into the first name, the rest into the second.
-  GrpStkSetName(e.name, text);
-  GrpStkSetName(e.name2, text + StrSize(e.name) - 1);
+  // The text's first 19 bytes go into the first name and the rest into the second, also where
+  // that cuts a two-byte character: the replay joins the two byte for byte.
+  const int32_t first = std::min(length, kCacheNameSize - 1);
+  StrCopyBytes(e.name, text, first);
+  e.name[first] = '\0';
+  StrCopyBytes(e.name2, text + first, length - first);
+  e.name2[length - first] = '\0';
   GrpStkPush(e);
 }
 

@@ -111,13 +111,16 @@ TEST_F(GrpCmdGrpTest, KanjiSplitsItsTextOverTheTwoNames) {
   EXPECT_EQ(e.textSize, 16);
   EXPECT_EQ(e.red, 255);
   EXPECT_EQ(e.maskBank, -1);
-  // A text cut after 37 bytes; two-byte characters are not split between the names.
+  // A text cut after 37 bytes, by bytes also where that cuts a two-byte character; the first
+  // name holds 19 bytes whatever character they end in.
   std::string kana;
   for (int32_t i = 0; i < 20; ++i) kana += "あ";
   ASSERT_TRUE(Run(Grp(30, 0, "(\"" + kana + "\", 0, 0, 3, 16, 0, 0, 0)")));
   ASSERT_EQ(GrpStkCount(), 2);
-  EXPECT_EQ(std::strlen(gGrpStack[1].name), 18u);
-  EXPECT_EQ(std::strlen(gGrpStack[1].name2), 18u);
+  std::string stored;  // the script's text in Shift-JIS
+  for (int32_t i = 0; i < 20; ++i) stored += "\x82\xa0";
+  EXPECT_EQ(std::string(gGrpStack[1].name), stored.substr(0, 19));
+  EXPECT_EQ(std::string(gGrpStack[1].name2), stored.substr(19, 18));
   // Bank 16 and an empty text do nothing.
   ASSERT_TRUE(Run(Grp(30, 0, "(\"X\", 0, 0, 16, 16, 0, 0, 0)") + "\n" +
                   Grp(30, 0, "(\"\", 0, 0, 3, 16, 0, 0, 0)")));

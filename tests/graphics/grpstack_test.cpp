@@ -198,6 +198,27 @@ TEST_F(GrpStackTest, TheReplayRebuildsWhatTheCommandsDrew) {
   EXPECT_EQ(BoxCount(), 0);
 }
 
+// A saved KANJI entry whose first name ends inside a two-byte character draws the whole text:
+// the two names are joined byte for byte.
+TEST_F(GrpStackTest, TheReplayJoinsATextCutInsideACharacter) {
+  std::string kana;
+  for (int32_t i = 0; i < 15; ++i) kana += "\x82\xa0";  // 30 bytes
+  BankDrawText(kana.c_str(), 3, 10, 10, 16, 255, 255, 255, 255);
+  const std::vector<uint8_t> drawn = Pixels(3);
+  ASSERT_NE(drawn, std::vector<uint8_t>(drawn.size(), 0));
+  GrpStkInit();
+  GrpStkEntry e = GrpStkNewEntry(30);
+  e.dstBank = 3;
+  e.dx1 = e.dy1 = 10;
+  e.textSize = 16;
+  e.red = e.green = e.blue = 255;
+  std::memcpy(e.name, kana.data(), 19);  // ends in a lead byte
+  std::memcpy(e.name2, kana.data() + 19, 11);
+  GrpStkPush(e);
+  ReleaseAndReplay();
+  EXPECT_EQ(Pixels(3), drawn);
+}
+
 // Entries of the kinds whose commands are other families, by hand, against what their end
 // states are.
 TEST_F(GrpStackTest, TheReplayOfTheTimedAndStretchKinds) {
