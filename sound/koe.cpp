@@ -197,10 +197,16 @@ void KoePlay(int32_t n, int32_t charPos) {
   if (gKoeMode == 2) gMsgVoiceOnly = 1;
   if (gMsgSkipping) return;
   gKoeActive = 1;
-  ProcResetVoiceTimers();
   KoeSyncStart(n);
-  if (gSysComConfigs[kSndSysComDucking].mode == 1 && gKoeDuckEnabled && BgmIsPlaying())
+  // Every voice restarts the frame loop's voice-end wait; only a voice that lowers the music
+  // restarts its un-ducking timer as well, so a voice that does not duck leaves a pending
+  // un-ducking of the voice before it as it was.
+  if (gSysComConfigs[kSndSysComDucking].mode == 1 && gKoeDuckEnabled && BgmIsPlaying()) {
     BgmSetDucking(gKoeDuckVolume, gIniBgmKoeFadeTime[0]);
+    ProcResetVoiceTimers();
+  } else {
+    gVoiceWaitEnd.state = 0;
+  }
   SndPlayWave(&gKoeRequests, kSndChannelKoe, nullptr, nullptr, loose ? names.loose : nullptr, -1,
               -1, loose ? nullptr : &gKoeWave, 1, 0, -1, -1, -1, kSndCategoryKoe, 0);
 }

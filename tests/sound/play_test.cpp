@@ -233,8 +233,12 @@ TEST_F(SoundPlayTest, NoDuckingWithTheSwitchOffOrNoBgm) {
   gKoeDuckEnabled = 0;
   BgmPlay("TITLE", 0, 0, -1, 0);
   Advance(100);
+  // A voice that does not duck restarts the voice-end wait and leaves the un-ducking timer be.
+  gVoiceBgmRestore.state = gVoiceWaitEnd.state = 2;
   KoePlay(7, -1);
   EXPECT_EQ(gBgmDuckVolume, 255);
+  EXPECT_EQ(gVoiceWaitEnd.state, 0);
+  EXPECT_EQ(gVoiceBgmRestore.state, 2);
   Advance(1200);
   Captured c = Finish();
   EXPECT_EQ(CapturedSample(c, 1200 * kRate / 1000, 0), 10000);
