@@ -121,7 +121,10 @@ void TmrInit(TimedCounter* c, int32_t span, int32_t step, int32_t current, int32
   c->maxUnits = static_cast<int32_t>(std::max(units / 4, 1u));
   uint32_t perUnit = static_cast<uint32_t>(durationMs) * 256u / units;
   c->msPerUnit256 = static_cast<int32_t>(std::max(perUnit, 1u));
-  c->mode = target == end2 ? kTmrOneShot : (mode & 0xFF);
+  // The mode is a byte of its field: the other three bytes (from a stored block) are left alone.
+  const int32_t modeByte = target == end2 ? kTmrOneShot : (mode & 0xFF);
+  c->mode = static_cast<int32_t>((static_cast<uint32_t>(c->mode) & ~0xFFu) |
+                                 static_cast<uint32_t>(modeByte));
 }
 
 int32_t TmrStep(TimedCounter* c) {

@@ -20,7 +20,7 @@ class TmrTest : public ::testing::Test {
 };
 
 TEST_F(TmrTest, InitDerivesRateAndCap) {
-  TimedCounter c;
+  TimedCounter c{};
   TmrInit(&c, 255, 1, 0, 1000, 255, 0, 0, kTmrClockGame);
   EXPECT_EQ(c.msPerUnit256, 1003);
   EXPECT_EQ(c.maxUnits, 63);
@@ -36,7 +36,7 @@ TEST_F(TmrTest, InitDerivesRateAndCap) {
 }
 
 TEST_F(TmrTest, SpanZeroCountsAsOne) {
-  TimedCounter c;
+  TimedCounter c{};
   TmrInit(&c, 0, 10, 0, 100, 50, 0, 0, kTmrClockGame);
   EXPECT_EQ(c.msPerUnit256, 25600);
   EXPECT_EQ(c.maxUnits, 1);
@@ -45,7 +45,7 @@ TEST_F(TmrTest, SpanZeroCountsAsOne) {
 }
 
 TEST_F(TmrTest, OneShotEnds) {
-  TimedCounter c;
+  TimedCounter c{};
   TmrInit(&c, 100, 1, 253, 100, 255, 0, 0, kTmrClockGame);  // 1 ms a unit
   EXPECT_EQ(After(&c, 3), kTmrFinished);                    // passes the target
   EXPECT_EQ(c.current, 255);
@@ -62,7 +62,7 @@ TEST_F(TmrTest, OneShotEnds) {
 }
 
 TEST_F(TmrTest, NoTimeIsLostBelowTheCap) {
-  TimedCounter c;
+  TimedCounter c{};
   TmrInit(&c, 10, 1, 0, 80, 10, 0, 0, kTmrClockGame);  // 8 ms a unit
   EXPECT_EQ(After(&c, 2), kTmrNoUnit);
   EXPECT_EQ(After(&c, 2), kTmrNoUnit);
@@ -73,7 +73,7 @@ TEST_F(TmrTest, NoTimeIsLostBelowTheCap) {
 }
 
 TEST_F(TmrTest, AtTargetAndZeroDuration) {
-  TimedCounter c;
+  TimedCounter c{};
   TmrInit(&c, 10, 1, 5, 100, 5, 0, 0, kTmrClockGame);
   EXPECT_EQ(After(&c, 50), kTmrAtTarget);
   EXPECT_EQ(c.current, 5);
@@ -93,7 +93,7 @@ TEST_F(TmrTest, WrapAndBounceRunBetweenTheEndpoints) {
       {kTmrBounce, {1, 2, 3, 2, 1, 0, 1, 2}},
   };
   for (const ModeCase& m : cases) {
-    TimedCounter c;
+    TimedCounter c{};
     TmrInit(&c, 10, 1, 0, 10, 3, 0, m.mode, kTmrClockGame);  // 1 ms a unit
     EXPECT_EQ(c.mode, m.mode);
     for (int32_t v : m.values) {
@@ -102,9 +102,24 @@ TEST_F(TmrTest, WrapAndBounceRunBetweenTheEndpoints) {
     }
   }
   // A wrap counter whose target equals endpoint 2 is a one-shot.
-  TimedCounter c;
+  TimedCounter c{};
   TmrInit(&c, 10, 1, 0, 10, 3, 3, kTmrWrap, kTmrClockGame);
   EXPECT_EQ(c.mode, kTmrOneShot);
+}
+
+TEST_F(TmrTest, OnlyTheModesLowByteIsWrittenAndRead) {
+  // A counter of a stored block whose mode field holds more than its byte.
+  TimedCounter c{};
+  c.mode = 0x12345600;
+  TmrInit(&c, 10, 1, 0, 10, 3, 0, 0x7701, kTmrClockGame);  // wrap, 1 ms a unit
+  EXPECT_EQ(c.mode, 0x12345601);
+  const std::vector<int32_t> wrap = {1, 2, 3, 0};
+  for (int32_t v : wrap) {
+    EXPECT_EQ(After(&c, 1), kTmrMoved);
+    EXPECT_EQ(c.current, v);
+  }
+  TmrInit(&c, 10, 1, 0, 10, 3, 3, kTmrWrap, kTmrClockGame);
+  EXPECT_EQ(c.mode, 0x12345600);
 }
 
 TEST_F(TmrTest, ClockKindsAndBadSavedState) {
