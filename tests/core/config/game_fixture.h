@@ -17,6 +17,7 @@
 #include "core/services/file.h"
 #include "core/services/mem.h"
 #include "core/services/trace.h"
+#include "debug/flagini.h"
 #include "life/lifecycle.h"
 #include "life/setup.h"
 #include "life/startup.h"
@@ -41,6 +42,7 @@ class GameTest : public ::testing::Test {
     for (auto& dir : gBaseDirs) std::strcpy(dir, "C:\\GAME");
     std::strcpy(gBaseName, "GAME");
     gCommandLine = "";
+    gMemTracking = 1;  // as the program starts: an earlier test's start-up may have turned it off
     MemInit();
     PlatRegClear();
     PlatCdClearAudioTracks();
@@ -53,6 +55,7 @@ class GameTest : public ::testing::Test {
     if (gSysInitDone) SysRelease();
     IniFreeStrings();
     DbgMessageFree();
+    DbgFlagIniFree();  // a debug start-up reads the flag windows' titles
     PlatUnmountAll();
     PlatRegClear();
     PlatCdClearAudioTracks();
