@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "blit/tables.h"
 #include "core/config/settings.h"
 #include "debug/command.h"
 #include "graphics/bank.h"
@@ -25,6 +26,10 @@ class DbgCommand : public ModuleTest {
   void TearDown() override {
     BankFree(3);
     folder_.reset();
+    // What the main window's destruction and the shut-down free: the colour tables the message
+    // windows were set up with and the reports the script made.
+    BltFreeTables();
+    DbgMessageFree();
     ModuleTest::TearDown();
   }
   static std::string Cmd(int32_t op, int32_t form, const std::string& args = "") {

@@ -8,6 +8,7 @@
 #include "core/window/dialog.h"
 #include "debug/readflags.h"
 #include "debug/scene_select.h"
+#include "graphics/dispmap.h"
 #include "life/lifecycle.h"
 #include "platform/plat_dialog_host.h"
 #include "platform/plat_runner.h"
@@ -29,6 +30,7 @@ class SceneToolTest : public GameTest {
     PlatHostDialogLogClear();
   }
   void TearDown() override {
+    DispMapFree();  // the start-up's redraw map, which the shut-down frees
     GameTest::TearDown();
     PlatWindowShutdown();
     gMemTracking = 1;

@@ -23,6 +23,11 @@ class VarEditorTest : public DebugToolTest {
     gNameLengthLimit = kNameSize;
   }
   void TearDown() override {
+    // Only OK ends the editor and frees its copies: a test that leaves it open ends it so.
+    if (d_ && PlatDialogExists(d_)) {
+      PlatDlgInputClick(d_, 1252);
+      Take();
+    }
     if (d_) PlatDialogDestroy(d_);
     FreeFlagIni();
     VarFreeStrings();
