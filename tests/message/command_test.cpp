@@ -229,6 +229,7 @@ TEST_F(MwCommandTest, ColourSizeAndCurrentWindow) {
     SetUp();
     gMwConfig[0].textColor = 1;
     gMwConfig[0].shadowColor = 0;
+    MwRelease(0);  // made again from the changed colours
     MwInit(0);
     MwSetTextColour(0, 5, 6);
     MwSetCharSize(0, 16, -1, -1);

@@ -29,7 +29,6 @@ class OptTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SupportMainWindowOpen();
-    BltClearTables();
     BltBuildTables();  // the window-back preview draws
     PlatRunnerReset();
     PlatHostDialogLogClear();

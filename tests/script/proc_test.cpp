@@ -22,7 +22,6 @@ class ProcTest : public ScriptTest {
     gKeyState = KeyState{};
     PlatBoxLogClear();
     // The graphics processes draw (a transition's end copies its picture).
-    BltClearTables();
     BltBuildTables();
   }
   void TearDown() override {

@@ -34,6 +34,7 @@ std::vector<std::string> gFaces(std::begin(kFaces), std::end(kFaces));
 void SupportMessageRelease() {
   for (int32_t n = 0; n < kMwWindowCount; ++n) MwRelease(n);
   FontRelease();
+  BltFreeTables();  // as the main window's destruction does
   PlatHostUseGlyphBoxes(nullptr);
   PlatHostSeedFontFaces(nullptr);
 }

@@ -12,6 +12,7 @@ constexpr int32_t kSupportMwColumns = 160;
 constexpr int32_t kSupportMwRows = 4;
 
 void SupportMessageReset();
+// Frees the windows' buffers, the fonts and the pixel tables the reset made.
 void SupportMessageRelease();
 // The text printed since the reset (or since a command emptied the echo), line breaks as "\n".
 std::string SupportPrinted();

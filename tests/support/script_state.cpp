@@ -6,6 +6,7 @@
 
 #include "core/config/system.h"
 #include "core/config/vars.h"
+#include "core/services/trace.h"
 #include "message/message.h"
 #include "platform/plat_sys.h"
 #include "script/proc.h"
@@ -21,6 +22,7 @@ void SupportScriptRelease() {
   SupportMessageRelease();
   ScriptFreeContext(&gScriptContext, &gScriptState);
   VarFreeStrings();
+  DbgMessageFree();
 }
 
 void SupportScriptReset(int32_t debugMode) {

@@ -3,10 +3,10 @@
 #pragma once
 #include <cstdint>
 
-// Frees what the last run held (the scene, the pending text, the S variables), then sets the
+// Frees what the last run held (see SupportScriptRelease), then sets the
 // Gameexe.ini defaults, an empty save block, no scene, the script process, the initial
 // variables, cleared stand-ins and message windows ready for text (tests/support/message_state.h).
 // No debug log is written and no halt box is shown.
 void SupportScriptReset(int32_t debugMode);
-// Frees the scene, the pending text and the S variables.
+// Frees the scene, the pending text, the S variables and the debug reports.
 void SupportScriptRelease();
