@@ -7,6 +7,7 @@
 #include "core/services/file.h"
 #include "core/services/mem.h"
 #include "graphics/frame.h"
+#include "message/font.h"
 #include "platform/headless/box_host.h"
 #include "platform/plat_file.h"
 #include "platform/plat_text.h"
@@ -38,6 +39,7 @@ void GrpTest::TearDown() {
   DispMapFree();
   DispRectListFree(&gUpdateRects);
   BltFreeTables();
+  FontRelease();  // drawing text into a bank makes the glyph work buffers and keeps glyphs
   PlatUnmountAll();
   // The next test begins a new check table; this one is released with its records' tags.
   MemInit();

@@ -17,7 +17,9 @@
 #include "core/services/file.h"
 #include "core/services/mem.h"
 #include "core/services/trace.h"
+#include "core/window/display.h"
 #include "debug/flagini.h"
+#include "graphics/dispmap.h"
 #include "life/lifecycle.h"
 #include "life/setup.h"
 #include "life/startup.h"
@@ -56,6 +58,8 @@ class GameTest : public ::testing::Test {
     IniFreeStrings();
     DbgMessageFree();
     DbgFlagIniFree();  // a debug start-up reads the flag windows' titles
+    DispMapFree();     // as the program's shut-down: the start-up's map and the frames' rects
+    DispRelease();
     PlatUnmountAll();
     PlatRegClear();
     PlatCdClearAudioTracks();
