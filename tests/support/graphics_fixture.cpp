@@ -6,6 +6,7 @@
 #include "blit/tables.h"
 #include "core/services/file.h"
 #include "core/services/mem.h"
+#include "core/services/trace.h"
 #include "graphics/frame.h"
 #include "message/font.h"
 #include "platform/headless/box_host.h"
@@ -39,7 +40,8 @@ void GrpTest::TearDown() {
   DispMapFree();
   DispRectListFree(&gUpdateRects);
   BltFreeTables();
-  FontRelease();  // drawing text into a bank makes the glyph work buffers and keeps glyphs
+  FontRelease();     // drawing text into a bank makes the glyph work buffers and keeps glyphs
+  DbgMessageFree();  // the warnings the operations logged
   PlatUnmountAll();
   // The next test begins a new check table; this one is released with its records' tags.
   MemInit();
