@@ -143,11 +143,6 @@ void ProcSetScreenBuffer(uint8_t* pixels) {
   gBackBuffer = shown;
 }
 
-void ProcResetVoiceTimers() {
-  gVoiceBgmRestore.state = 0;
-  gVoiceWaitEnd.state = 0;
-}
-
 namespace {
 
 void CaptureMovie() {

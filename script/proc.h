@@ -83,14 +83,14 @@ extern int32_t gTimerRequests[2][256];    // start requests of the script timers
 extern int32_t gCounterRequests[2][256];  // restart requests of the script counters
 extern int32_t gProcChoiceWindow;         // the choice window handed to processes 50 and 51
 
-// The two voice-end timers of the frame runner; starting a voice resets both to state 0.
+// The two voice-end timers of the frame runner: starting a voice resets the voice-end wait to
+// state 0, and a voice that lowers the music the un-ducking timer too.
 struct VoiceEndTimer {
   int32_t state;  // 0 record the clock, 1 waiting, 2 done
   int32_t start;
 };
 extern VoiceEndTimer gVoiceBgmRestore;
 extern VoiceEndTimer gVoiceWaitEnd;
-void ProcResetVoiceTimers();
 
 // Milliseconds from a clock reading to now; clocks wrap, so the difference is unsigned.
 inline uint32_t ClockSince(int32_t start, int32_t now) {

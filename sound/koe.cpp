@@ -198,14 +198,12 @@ void KoePlay(int32_t n, int32_t charPos) {
   if (gMsgSkipping) return;
   gKoeActive = 1;
   KoeSyncStart(n);
-  // Every voice restarts the frame loop's voice-end wait; only a voice that lowers the music
-  // restarts its un-ducking timer as well, so a voice that does not duck leaves a pending
-  // un-ducking of the voice before it as it was.
+  gVoiceWaitEnd.state = 0;  // every voice restarts the frame loop's voice-end wait
+  // Only a voice that lowers the music restarts its un-ducking timer, so a voice that does not
+  // duck leaves a pending un-ducking of the voice before it as it was.
   if (gSysComConfigs[kSndSysComDucking].mode == 1 && gKoeDuckEnabled && BgmIsPlaying()) {
     BgmSetDucking(gKoeDuckVolume, gIniBgmKoeFadeTime[0]);
-    ProcResetVoiceTimers();
-  } else {
-    gVoiceWaitEnd.state = 0;
+    gVoiceBgmRestore.state = 0;
   }
   SndPlayWave(&gKoeRequests, kSndChannelKoe, nullptr, nullptr, loose ? names.loose : nullptr, -1,
               -1, loose ? nullptr : &gKoeWave, 1, 0, -1, -1, -1, kSndCategoryKoe, 0);
