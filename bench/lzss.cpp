@@ -160,6 +160,12 @@ int main(int argc, char** argv) {
   const char* data[] = {"a 379,576-byte mostly-zero block with counters and names",
                         "1 MB: a quarter each of noise, text, zeros and a gradient",
                         "the demo's saved game (slot 0 of its headless play)"};
+  // The threads each compression runs on: the mixed data's zeros are a run long enough for the
+  // part after it to be searched apart.
+  const char* threads[] = {"repeats found on a worker thread",
+                           "repeats found on a worker thread, the part after the zeros searched "
+                           "on another",
+                           "repeats found on a worker thread"};
   for (int i = 0; i < 3; ++i) {
     if (Input(i).empty()) {
       std::printf("ratio lz_compress_%s/memcpy not measured (MARROWLINE_DEMO_SAVE names no slot)\n",
@@ -168,9 +174,9 @@ int main(int argc, char** argv) {
     }
     const std::string arg = std::string("/").append(std::to_string(i));
     const bench::Against peer{"memcpy of the same bytes", data[i], bench::kScalar};
-    char note[96];
-    std::snprintf(note, sizeof note, "%.2f ms a block; repeats found on a worker thread",
-                  reporter.Ms("BM_LzCompress" + arg));
+    char note[160];
+    std::snprintf(note, sizeof note, "%.2f ms a block; %s", reporter.Ms("BM_LzCompress" + arg),
+                  threads[i]);
     bench::PrintRatio(reporter, std::string("lz_compress_").append(sets[i]).append("/memcpy"),
                       "BM_LzCompress" + arg, "BM_Memcpy" + arg, peer, note);
     bench::PrintRatio(reporter, std::string("lz_decompress_").append(sets[i]).append("/memcpy"),
