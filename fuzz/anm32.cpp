@@ -11,13 +11,14 @@
 #include "platform/headless/box_host.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  PicAnm still = FuzzAnmCells();
+  PicAnm still = SupportAnmCells("CELLS");
   still.animations = {{0, {1}}};
-  PicAnm shared = FuzzAnmCells();
+  PicAnm shared = SupportAnmCells("CELLS");
   shared.frames.push_back(shared.frames[0]);
   shared.sets.push_back({4, 3, 2, 1, 0});
-  FuzzSeedCorpus(*argc, *argv,
-                 {PicWriteAnm32(FuzzAnmCells()), PicWriteAnm32(still), PicWriteAnm32(shared)});
+  FuzzSeedCorpus(
+      *argc, *argv,
+      {PicWriteAnm32(SupportAnmCells("CELLS")), PicWriteAnm32(still), PicWriteAnm32(shared)});
   return 0;
 }
 

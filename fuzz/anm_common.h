@@ -1,6 +1,7 @@
 // Shared by the object targets: the game folder with the picture the ANM files cut from (a 64 x 16
-// picture of four 16 x 16 cells), the writer's ANM file of those cells, a small screen with its
-// dirty-cell map, and a few frames of every object drawn as the composition draws them.
+// picture of four 16 x 16 cells), the writer's ANM file of those cells (SupportAnmCells), a small
+// screen with its dirty-cell map, and a few frames of every object drawn as the composition draws
+// them.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -15,24 +16,12 @@
 #include "tests/support/picture_writer.h"
 #include "tools/lib/anmwrite.h"
 
-inline PicAnm FuzzAnmCells() {
-  PicAnm a;
-  a.picture = "CELLS";
-  a.frames = {{0, 0, 15, 15, 0, 0, 0},
-              {16, 0, 31, 15, 16, 0, 0},
-              {32, 0, 47, 15, 32, 0, 120},
-              {48, 0, 63, 15, 48, 0, 0}};
-  a.sets = {{0, 1, 2}, {3}};
-  a.animations = {{1, {0, 1}}};
-  return a;
-}
-
 inline void FuzzObjectsSetUp() {
   static bool ready = [] {
     FuzzFolderSetUp();
     const PicBytes cells = PicWriteG00Type0(SupportPicture(64, 16, 1));
     FuzzFolderPut("G00", "CELLS.G00", cells.data(), cells.size());
-    const PicBytes anm = PicWriteAnm32(FuzzAnmCells());
+    const PicBytes anm = PicWriteAnm32(SupportAnmCells("CELLS"));
     FuzzFolderPut("ANM", "CELLS.ANM", anm.data(), anm.size());
     BltBuildTables();
     gScreenWidth = gGrpScreenWidth = 64;

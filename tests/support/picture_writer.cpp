@@ -45,3 +45,15 @@ uint32_t SupportPixelAt(const void* bgra, int32_t width, int32_t x, int32_t y) {
 uint32_t SupportPixel(const PicImage& image, int32_t x, int32_t y) {
   return SupportPixelAt(image.bgra.data(), image.width, x, y);
 }
+
+PicAnm SupportAnmCells(const std::string& picture) {
+  PicAnm a;
+  a.picture = picture;
+  a.frames = {{0, 0, 15, 15, 0, 0, 0},
+              {16, 0, 31, 15, 16, 0, 0},
+              {32, 0, 47, 15, 32, 0, 120},
+              {48, 0, 63, 15, 48, 0, 0}};
+  a.sets = {{0, 1, 2}, {3}};
+  a.animations = {{1, {0, 1}}};
+  return a;
+}

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "tools/lib/anmwrite.h"
 #include "tools/lib/picwrite.h"
 
 // Alpha of a test picture: all 255, all one value, or a pattern with 0, 255 and values between.
@@ -19,3 +20,8 @@ PicImage SupportPalettedPicture(int32_t width, int32_t height, int32_t colours,
 // The pixel (x, y) of a picture as 0xAARRGGBB.
 uint32_t SupportPixel(const PicImage& image, int32_t x, int32_t y);
 uint32_t SupportPixelAt(const void* bgra, int32_t width, int32_t x, int32_t y);
+
+// An animation cut from a 64 x 16 picture in four 16 x 16 cells: set 0 = cells 0, 1, 2 shown
+// together for 120 ms, set 1 = cell 3 held the default 100 ms; one animation of both sets
+// restarting at set 1.
+PicAnm SupportAnmCells(const std::string& picture);

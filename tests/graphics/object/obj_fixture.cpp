@@ -41,17 +41,7 @@ void ObjTest::TearDown() {
   GrpCmdTest::TearDown();
 }
 
-PicAnm ObjTest::A3() {
-  PicAnm a;
-  a.picture = "A3PIC";
-  a.frames = {{0, 0, 15, 15, 0, 0, 0},
-              {16, 0, 31, 15, 16, 0, 0},
-              {32, 0, 47, 15, 32, 0, 120},
-              {48, 0, 63, 15, 48, 0, 0}};
-  a.sets = {{0, 1, 2}, {3}};
-  a.animations = {{1, {0, 1}}};
-  return a;
-}
+PicAnm ObjTest::A3() { return SupportAnmCells("A3PIC"); }
 
 void ObjTest::PutAnm(const std::string& name, const PicAnm& anm) const {
   PutFile("ANM/" + name + ".ANM", PicWriteAnm32(anm));

@@ -1,8 +1,7 @@
 // The object tests' fixture: the graphics command fixture with the object table, the ANM and
-// image caches and the particle groups initialised, the animation "A3" (a 64 x 16 picture cut in
-// four 16 x 16 cells: set 0 = cells 0, 1, 2 shown together for 120 ms, set 1 = cell 3 held the
-// default 100 ms; one animation of both sets restarting at set 1) and a frame drawn the way the
-// composition draws the objects, into a canvas of its own.
+// image caches and the particle groups initialised, the animation "A3" (the four cells of
+// SupportAnmCells, cut from the picture "A3PIC") and a frame drawn the way the composition draws
+// the objects, into a canvas of its own.
 #pragma once
 #include <cstdint>
 #include <string>
