@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -35,8 +36,14 @@ struct Run {
   double player = -1, server = -1, fps = 0;
 };
 
-// The processor seconds a live process has used so far (utime + stime of /proc/PID/stat).
+// The processor seconds a live process has used so far: its processor clock, to the nanosecond
+// and with the threads that have ended; utime + stime of /proc/PID/stat (in clock ticks, a
+// thousandth of a core over the measured 10 s) where the clock cannot be read.
 inline double ProcessSeconds(pid_t pid) {
+  clockid_t clock;
+  timespec t;
+  if (clock_getcpuclockid(pid, &clock) == 0 && clock_gettime(clock, &t) == 0)
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
   std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
   std::string line;
   std::getline(in, line);

@@ -1,5 +1,7 @@
 #include "graphics/dispobj.h"
 
+#include <algorithm>
+
 #include "blit/compose.h"
 #include "core/services/math.h"
 #include "effect/walk.h"
@@ -39,9 +41,14 @@ bool CoveredRect(const GrpImage* image, const DispObj* d, int32_t part, int64_t 
   return true;
 }
 
+// The rectangles of a list that are in use: its count held to 0..32.
+int32_t UsedRects(const DispPartRects* l) {
+  return l->count < 0 ? 0 : l->count > kDispPartRectMax ? kDispPartRectMax : l->count;
+}
+
 bool SameLists(const DispPartRects* a, const DispPartRects* b) {
   if (a->count != b->count) return false;
-  int32_t n = a->count < 0 ? 0 : a->count > kDispPartRectMax ? kDispPartRectMax : a->count;
+  const int32_t n = UsedRects(a);
   for (int32_t i = 0; i < n; ++i)
     if (a->x1[i] != b->x1[i] || a->y1[i] != b->y1[i] || a->x2[i] != b->x2[i] ||
         a->y2[i] != b->y2[i])
@@ -50,7 +57,7 @@ bool SameLists(const DispPartRects* a, const DispPartRects* b) {
 }
 
 void MarkList(const DispPartRects* l) {
-  int32_t n = l->count < 0 ? 0 : l->count > kDispPartRectMax ? kDispPartRectMax : l->count;
+  const int32_t n = UsedRects(l);
   for (int32_t i = 0; i < n; ++i) DispMapMarkRect(l->x1[i], l->y1[i], l->x2[i], l->y2[i]);
 }
 
@@ -177,7 +184,14 @@ void DispObjCommit(DispObj* previous, DispObj* current, DispPartRects* previousL
   *previous = *current;
   SetDrawn(current, -1, -1, -1, -1);
   if (previousList && currentList) {
-    *previousList = *currentList;
+    // Only the rectangles in use move (nothing reads past the count): an object that covers
+    // nothing costs no copy of its whole list at every frame.
+    const int32_t n = UsedRects(currentList);
+    previousList->count = currentList->count;
+    std::copy_n(currentList->x1, n, previousList->x1);
+    std::copy_n(currentList->y1, n, previousList->y1);
+    std::copy_n(currentList->x2, n, previousList->x2);
+    std::copy_n(currentList->y2, n, previousList->y2);
     currentList->count = 0;
   }
 }

@@ -181,6 +181,22 @@ TEST_F(DispObjTest, ListsWithOneRectangleChangedMarkEveryRectangle) {
   EXPECT_EQ(now.count, 0);
 }
 
+TEST_F(DispObjTest, CommitMovesOnlyTheRectanglesInUse) {
+  DispObj a, b;
+  DispObjInit(&a, 0, 0, 0, 1, nullptr);
+  b = a;
+  DispPartRects now{1, {5, 55}, {6, 66}, {7, 77}, {8, 88}};
+  DispPartRects before{3, {1, 11, 21}, {2, 12, 22}, {3, 13, 23}, {4, 14, 24}};
+  DispObjCommit(&b, &a, &before, &now);
+  EXPECT_EQ(before.count, 1);
+  EXPECT_EQ(before.x1[0], 5);
+  EXPECT_EQ(before.y2[0], 8);
+  // Past the count the previous list keeps what it held.
+  EXPECT_EQ(before.x1[1], 11);
+  EXPECT_EQ(before.y2[2], 24);
+  EXPECT_EQ(now.count, 0);
+}
+
 TEST_F(DispObjTest, CommitMakesTheCurrentRecordThePreviousOne) {
   DispObj now, before;
   DispObjInit(&now, 0, 3, 4, 1, nullptr);

@@ -221,6 +221,15 @@ void ReadSpan(const std::vector<Track>& tracks, char letter, int64_t at, int16_t
   }
 }
 
+// Hands `copy` the n frames of the ring from frame `slot` on as at most two spans, each as (ring
+// frame, frame of the flat side, frames): up to the ring's end, then on from its start.
+template <typename Copy>
+void RingSpans(int64_t slot, int64_t n, Copy copy) {
+  const int64_t first = std::min(n, kRingFrames - slot);
+  if (first > 0) copy(slot, int64_t{0}, first);
+  if (n > first) copy(int64_t{0}, first, n - first);
+}
+
 // The reader thread: keeps the ring full ahead of the mix until the range is read or it is told
 // to stop.
 void ReaderMain() {
@@ -248,11 +257,10 @@ void ReaderMain() {
     ReadSpan(tracks, letter, at, chunk.data(), n);
     std::lock_guard hold(gAhead.lock);
     if (gAhead.quit) return;
-    for (int64_t i = 0; i < n; ++i) {
-      int64_t slot = (gAhead.head + gAhead.count + i) % kRingFrames;
-      gAhead.ring[slot * 2] = chunk[i * 2];
-      gAhead.ring[slot * 2 + 1] = chunk[i * 2 + 1];
-    }
+    RingSpans((gAhead.head + gAhead.count) % kRingFrames, n,
+              [&](int64_t slot, int64_t at, int64_t frames) {
+                std::copy_n(&chunk[at * 2], frames * 2, &gAhead.ring[slot * 2]);
+              });
     gAhead.count += n;
     gAhead.next += n;
   }
@@ -272,11 +280,9 @@ void JoinReader() {
 int32_t ReadRange(void*, int16_t* out, int32_t frames) {
   std::lock_guard hold(gAhead.lock);
   const int64_t n = std::min<int64_t>(frames, gAhead.count);
-  for (int64_t i = 0; i < n; ++i) {
-    const int64_t slot = (gAhead.head + i) % kRingFrames;
-    out[i * 2] = gAhead.ring[slot * 2];
-    out[i * 2 + 1] = gAhead.ring[slot * 2 + 1];
-  }
+  RingSpans(gAhead.head, n, [&](int64_t slot, int64_t at, int64_t frames) {
+    std::copy_n(&gAhead.ring[slot * 2], frames * 2, out + at * 2);
+  });
   gAhead.head = (gAhead.head + n) % kRingFrames;
   gAhead.count -= n;
   if (n == 0) return gAhead.next >= gAhead.to ? 0 : kMixStreamWaiting;

@@ -46,13 +46,7 @@ class CdAudioTest : public SoundCapture {
     dir_ = dir;
     // Track 2: a second at 1000 Hz on the right; the channel beside it plays 500 Hz on the left.
     track_ = OneSide(1000, 1);
-    WavSpec spec;
-    spec.rate = kRate;
-    spec.data = SoundPcm16(track_);
-    const SoundBytes bytes = WavWrite(spec);
-    std::ofstream(dir_ + "/TRACK02.WAV", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+    WriteTrack2(track_);
     ASSERT_TRUE(PlatMount("Q:\\", dir_.c_str(), PlatDriveType::CdRom));
     PlatCdSetAudioTracks('Q', 1);
     Begin({2, 16, kRate});
@@ -73,6 +67,16 @@ class CdAudioTest : public SoundCapture {
     PlatCdClearAudioTracks();
     PlatUnmountAll();
     std::filesystem::remove_all(dir_);
+  }
+  // The disc's track 2 (read when a play starts): 44100 Hz stereo samples.
+  void WriteTrack2(const std::vector<int16_t>& samples) {
+    WavSpec spec;
+    spec.rate = kRate;
+    spec.data = SoundPcm16(samples);
+    const SoundBytes bytes = WavWrite(spec);
+    std::ofstream(dir_ + "/TRACK02.WAV", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
   }
   // The clock moves in frames of 10 ms, as the player's would.
   static void Frames(int32_t ms) {
@@ -108,6 +112,26 @@ TEST_F(CdAudioTest, ASlowDriveDelaysOnlyTheCdWhichThenPlaysOnFromWhereItWas) {
   // The track's first sample is 0: the first sound heard is its second, and on from there.
   for (int32_t k = 0; k < 4000; ++k)
     ASSERT_EQ(CapturedSample(c, first + k, 1), track_[(k + 1) * 2 + 1]) << k;
+}
+
+TEST_F(CdAudioTest, ATrackLongerThanTheReadAheadPlaysWholeAndInOrder) {
+  // 200 disc frames (2.67 s) of samples that differ from their neighbours, on the right: the
+  // reader's second of read-ahead is filled and drained across its end twice.
+  std::vector<int16_t> ramp(588 * 200 * 2, 0);
+  for (size_t f = 0; f < ramp.size() / 2; ++f)
+    ramp[f * 2 + 1] = static_cast<int16_t>(1 + f % 30000);
+  WriteTrack2(ramp);
+  ASSERT_TRUE(PlatCdPlay('Q', 2, 0, 3, 0));
+  Frames(3000);
+  PlatCdStop();
+  Captured c = End();
+  ASSERT_TRUE(c.ok);
+  const int32_t frames = static_cast<int32_t>(c.data.size() / 4);
+  int32_t first = 0;
+  while (first < frames && CapturedSample(c, first, 1) == 0) ++first;
+  ASSERT_LE(first + static_cast<int32_t>(ramp.size() / 2), frames);
+  for (size_t f = 0; f < ramp.size() / 2; ++f)
+    ASSERT_EQ(CapturedSample(c, first + static_cast<int32_t>(f), 1), ramp[f * 2 + 1]) << f;
 }
 
 TEST_F(CdAudioTest, AStopOrANewPlayDoesNotWaitForAReadInProgress) {
