@@ -283,7 +283,9 @@ void GrpCmdFlash(ScriptContext*, ScriptState* state) {
                              .red = f.red,
                              .green = f.green,
                              .blue = f.blue,
-                             .flashesLeft = f.count,
+                             // Shown max(n, 1) times, so the count the process lowers never
+                             // wraps.
+                             .flashesLeft = std::max(f.count, 1),
                              .dstBank = kBankScreen,
                              .tmpBank = kBankEffectWork,
                              .phaseDuration = f.duration,

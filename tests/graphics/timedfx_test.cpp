@@ -132,12 +132,14 @@ TEST_F(TimedFxTest, DelayedCopyAndFlashes) {
   EXPECT_FALSE(Running());
   EXPECT_EQ(GrpStkCount(), 0);
 
+  // A count below 1 flashes once, the lowest one too (it once wrapped to the highest).
   struct Case {
-    int32_t n, shown;
-  } const cases[] = {{0, 1}, {1, 1}, {3, 3}};
+    const char* n;
+    int32_t shown;
+  } const cases[] = {{"0", 1}, {"1", 1}, {"3", 3}, {"-5", 1}, {"0x80000000", 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.n);
-    Start(Grp(405, 1, "(0, 0, 255, " + std::to_string(c.n) + ", 50)"));
+    Start(Grp(405, 1, std::string("(0, 0, 255, ") + c.n + ", 50)"));
     int32_t shown = 0, frames = 0;
     bool coloured = true;  // the command paints the first phase
     for (int32_t t = 0; Running() && frames < 100; t += 16, ++frames) {
