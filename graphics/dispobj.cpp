@@ -56,13 +56,10 @@ bool SameLists(const DispPartRects* a, const DispPartRects* b) {
   return true;
 }
 
-void MarkList(const DispPartRects* l) {
-  const int32_t n = UsedRects(l);
-  for (int32_t i = 0; i < n; ++i) DispMapMarkRect(l->x1[i], l->y1[i], l->x2[i], l->y2[i]);
-}
-
 void DrawPixels(const void* pixels, int32_t width, int32_t height, int32_t useSrcAlpha,
                 const DispObj* d, int32_t plain, int32_t x, int32_t y, const uint8_t* mask) {
+  // Every drawable is drawn in every update rectangle: most miss it, and cost only this test.
+  if (!DrawClipMeets(x, y, width, height)) return;
   BltParams p = DrawOnto(pixels, width, height, 0, 0, x, y, gDrawClip);
   p.useSrcAlpha = useSrcAlpha;
   p.opacity = d->opacity;
@@ -136,6 +133,11 @@ const uint8_t* ImgSpriteSlot(const GrpImage* image, int32_t part, int32_t* size)
   return blob;
 }
 
+void DispPartRectsMark(const DispPartRects* l) {
+  const int32_t n = UsedRects(l);
+  for (int32_t i = 0; i < n; ++i) DispMapMarkRect(l->x1[i], l->y1[i], l->x2[i], l->y2[i]);
+}
+
 void DispObjInit(DispObj* d, int32_t part, int32_t x, int32_t y, int32_t shown,
                  int32_t* partCount) {
   *d = DispObj{};
@@ -169,8 +171,8 @@ void DispObjMarkChanged(const DispObj* current, const DispObj* previous,
                         const DispPartRects* currentList, const DispPartRects* previousList) {
   if (currentList && previousList) {
     if (SameLists(currentList, previousList) && *current == *previous) return;
-    MarkList(previousList);
-    MarkList(currentList);
+    DispPartRectsMark(previousList);
+    DispPartRectsMark(currentList);
     return;
   }
   if (*current == *previous) return;

@@ -32,6 +32,12 @@ struct DrawTarget {
 extern DrawTarget gDrawTarget;
 extern DirtyRect gDrawClip;
 
+// Whether a picture of width x height placed at (x, y) can touch a pixel of gDrawClip.
+inline bool DrawClipMeets(int64_t x, int64_t y, int64_t width, int64_t height) {
+  return x <= gDrawClip.x2 && y <= gDrawClip.y2 && x + width > gDrawClip.x1 &&
+         y + height > gDrawClip.y1;
+}
+
 struct BltParams;
 struct EffArea;
 // The compositor's record of a picture drawn into gDrawTarget: its pixel (sx, sy) lands on (x, y),
@@ -47,6 +53,8 @@ void DispObjCalcPartRect(const GrpImage* image, const DispObj* d, DispPartRects*
                          int32_t index, int32_t part, int32_t dx, int32_t dy);
 void DispObjMarkChanged(const DispObj* current, const DispObj* previous,
                         const DispPartRects* currentList, const DispPartRects* previousList);
+// Marks every rectangle of the list in the dirty-cell map.
+void DispPartRectsMark(const DispPartRects* list);
 void DispObjCommit(DispObj* previous, DispObj* current, DispPartRects* previousList,
                    DispPartRects* currentList);
 // plain = 1: a plain copy with the opacity only; 0: every field of the record. The mask (null =

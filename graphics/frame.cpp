@@ -167,12 +167,14 @@ void GrpComposeRects(int32_t background, int32_t instance, int32_t range, int32_
     if (source == kRectsOutsideWipe) WipeUnmarkRect();
     DispMapMerge();
   }
+  const int32_t drawn = ObjLayersDrawn(instance, lowest, top, keep);
   for (int32_t i = 0; i < gUpdateRects.count; ++i) {
     gDrawClip = gUpdateRects.items[i];
     GrpDrawBackground(background);
     for (int32_t layer = 0; layer < kLayerCount; ++layer) {
       if (layer == transitionLayer) WipeDrawFrame();
-      if (!LayerFiltered(layer)) ObjDrawLayer(instance, layer, lowest, top, keep);
+      if (!LayerFiltered(layer) && (drawn >> layer & 1))
+        ObjDrawLayer(instance, layer, lowest, top, keep);
     }
     if (target != kPassDisplay) continue;
     PartDrawAll();

@@ -214,7 +214,11 @@ void ObjGetAlpha(int32_t object, int32_t instance, int32_t* alpha) {
 }
 
 void ObjSetLayer(int32_t object, int32_t layer) {
-  if (ValidObject(object)) gGrpObjects[object].layer = ClampLayer(layer);
+  if (!ValidObject(object) || gGrpObjects[object].layer == ClampLayer(layer)) return;
+  gGrpObjects[object].layer = ClampLayer(layer);
+  // The compute pass compares no layer: where both instances were drawn is drawn again, so the
+  // screen shows the new stacking.
+  for (const ObjDrawState& s : gObjDrawStates[object]) DispPartRectsMark(&s.previousParts);
 }
 
 void ObjSetHandOver(int32_t object, int32_t value) {
@@ -339,6 +343,19 @@ void ObjDrawLayer(int32_t instance, int32_t layer, int32_t lowest, int32_t top, 
     if (in.kind == kObjKindImage) ImgCacheDraw(in.slot, &current);
     if (in.kind == kObjKindAnm) AnmDraw(in.slot, &current, &in.cursor, &in.player);
   });
+}
+
+int32_t ObjLayersDrawn(int32_t instance, int32_t lowest, int32_t top, int32_t keepMode) {
+  int32_t layers = 0;
+  ForEachInstance(instance, [&](int32_t n) {
+    const GrpObjInstance& in = gGrpObjects[n].instances[instance];
+    const DispObj& d = gObjDrawStates[n][instance].current;
+    const int32_t layer = gGrpObjects[n].layer;
+    if ((in.kind == kObjKindImage || in.kind == kObjKindAnm) && d.shown && d.opacity != 0 &&
+        layer >= 0 && layer < kObjLayerCount && Selected(n, instance, lowest, top, keepMode))
+      layers |= 1 << layer;
+  });
+  return layers;
 }
 
 void ObjCommitAll(int32_t instance, int32_t lowest, int32_t top, int32_t keepMode) {

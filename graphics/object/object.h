@@ -84,6 +84,9 @@ void ObjStepAll(int32_t instance);
 int32_t ObjRestMs();
 void ObjComputeAll(int32_t instance, int32_t lowest, int32_t top, int32_t keepMode);
 void ObjDrawLayer(int32_t instance, int32_t layer, int32_t lowest, int32_t top, int32_t keepMode);
+// The layers (bit j for layer j) in which ObjDrawLayer would draw some object: the composition
+// passes over the others in each of its update rectangles.
+int32_t ObjLayersDrawn(int32_t instance, int32_t lowest, int32_t top, int32_t keepMode);
 void ObjCommitAll(int32_t instance, int32_t lowest, int32_t top, int32_t keepMode);
 // At a transition's end: the prepared instances replace the shown ones.
 void ObjHandOver();

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/window/display.h"
 #include "core/window/pacing.h"
 #include "core/window/window.h"
 #include "graphics/dispobj.h"
@@ -14,6 +15,11 @@
 namespace {
 
 std::vector<uint8_t> gCanvas(640 * 480 * 4);
+
+std::vector<uint8_t> Presented() {
+  const auto* px = gBackBuffer;
+  return std::vector<uint8_t>(px, px + 640 * 480 * 4);
+}
 
 }  // namespace
 
@@ -60,6 +66,30 @@ const std::vector<uint8_t>& ObjTest::Frame(int32_t instance) {
   gFrameClock += 16;
   gGameClock += 16;
   return gCanvas;
+}
+
+std::vector<uint8_t> ObjTest::ComposedFrame() {
+  gFramePrevClock = gFrameClock;
+  gGamePrevClock = gGameClock;
+  gFrameClock += 16;
+  gGameClock += 16;
+  gPrevScreenBuffer = gBackBuffer;
+  GrpComposeFrame(1);
+  return Presented();
+}
+
+std::vector<uint8_t> ObjTest::WholeFrame() {
+  gPrevScreenBuffer = gBackBuffer;
+  gFullRedraw = 1;
+  GrpComposeFrame(1);
+  return Presented();
+}
+
+int32_t ObjTest::Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  if (a.size() != b.size()) return -1;
+  int32_t n = 0;
+  for (size_t i = 0; i < a.size(); i += 4) n += std::memcmp(&a[i], &b[i], 4) != 0 ? 1 : 0;
+  return n;
 }
 
 std::vector<uint8_t> ObjTest::Cells(int32_t x, int32_t y,

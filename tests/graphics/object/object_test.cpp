@@ -1,7 +1,11 @@
-// Graphic objects: what a name loads, the setters' ranges, stacking within a layer, the
-// hand-over at a transition's end, the wait on playing animations and the table checked after a
-// saved game's caches were reloaded.
+// Graphic objects: what a name loads, the setters' ranges, stacking within a layer and a layer
+// change on the screen, the hand-over at a transition's end, the wait on playing animations and the
+// table checked after a saved game's caches were reloaded.
 #include "graphics/object/object.h"
+
+#include <string>
+
+#include "graphics/dispmap.h"
 #include "graphics/imgcache.h"
 #include "graphics/object/anm.h"
 #include "graphics/wipe/wipe.h"
@@ -80,6 +84,33 @@ TEST_F(ObjectTest, WithinALayerHigherNumbersAreDrawnOver) {
   for (size_t row = 0; row < 16; ++row)
     for (size_t i = 8 * 4; i < 56 * 4; ++i) above[row * 640 * 4 + i] = three[row * 640 * 4 + i];
   EXPECT_EQ(Frame(), above);
+}
+
+// A layer change alone restacks the objects on the screen: the frames composed through the dirty
+// map show their overlaps in the new order, as a full redraw does.
+TEST_F(ObjectTest, ALayerChangeRestacksWhatTheScreenShows) {
+  const struct { int32_t x, y; } at[] = {{100, 100}, {130, 130}, {160, 110}};
+  for (int32_t n = 0; n < 3; ++n) {
+    const std::string name = "SQUARE" + std::to_string(n);
+    PutOpaque(name, SupportPicture(50, 50, 20 + n));
+    ObjCreate(n, 0, name.c_str());
+    ObjSetPos(n, 0, at[n].x, at[n].y);
+  }
+  ComposedFrame();
+  const struct { int32_t object, layer; } changes[] = {{0, 3}, {1, 5}, {2, 5}, {1, 0}};
+  for (const auto& c : changes) {
+    SCOPED_TRACE(std::to_string(c.object) + " to " + std::to_string(c.layer));
+    const auto before = ComposedFrame();
+    ObjSetLayer(c.object, c.layer);
+    const auto shown = ComposedFrame();
+    EXPECT_NE(Differing(shown, before), 0) << "an overlap changes";
+    EXPECT_EQ(Differing(shown, WholeFrame()), 0);
+  }
+  // The layer it has already marks nothing.
+  ComposedFrame();
+  ObjSetLayer(1, 0);
+  ComposedFrame();
+  EXPECT_EQ(gUpdateRects.count, 0);
 }
 
 TEST_F(ObjectTest, TheHandOverReplacesWhatTheTransitionChanges) {
