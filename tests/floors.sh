@@ -2,7 +2,8 @@
 # The floors of the house (docs/architecture.md): a file includes only rooms its floor may reach.
 # The rule is by folder: the first folder of a file's path is its room, the first folder of an
 # included path the room it reaches. main.cpp, tests, tools, benchmarks and fuzz targets stand
-# above the house and may include anything.
+# above the house and may include anything; nothing in the house includes them. Every folder of
+# sources is a room or above the house, so a new folder needs its floor here.
 src=${1:-.}
 cd "$src" || exit 1
 
@@ -38,14 +39,30 @@ exceptions=(
   "debug/window.cpp life/commands.h"
 )
 
+above=" tests tools bench fuzz build "
+
 status=0
+for d in */; do
+  d=${d%/}
+  [[ -v reach[$d] || $above == *" $d "* || $d == build-* ]] && continue
+  if [ -n "$(find "$d" \( -name '*.cpp' -o -name '*.h' \) -print -quit)" ]; then
+    echo "$d/ holds sources but is no room of the house: give it its floor"
+    status=1
+  fi
+done
+
 while IFS=: read -r file _ line; do
   room=${file%%/*}
   target=$(sed -E 's/^\s*#\s*include\s*"([^"]+)".*/\1/' <<<"$line")
   [[ $target == */* ]] || continue
   to=${target%%/*}
   [[ $to == "$room" ]] && continue
-  [[ -v reach[$to] ]] || continue  # not a room of the house (a test header, for one)
+  if [[ ! -v reach[$to] ]]; then
+    # Above the house (tests, tools, benchmarks, fuzz targets) or no folder of it.
+    echo "$file includes $target: the house does not include $to/"
+    status=1
+    continue
+  fi
   [[ " ${reach[$room]} " == *" $to "* ]] && continue
   listed=0
   for e in "${exceptions[@]}"; do [[ $e == "$file $target" ]] && listed=1; done
