@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The house's guards have no gaps: on a small tree of their own, the host-header quarantine refuses
+# a host header in life/, in main.cpp and in a folder it has never heard of, and the floor check
+# refuses an include of tests/, tools/, bench/ or fuzz/ from the house and a folder of sources
+# without a floor. What they allow (platform/ and tools/ on the host, a tool including tests/)
+# passes.
+set -u
+src=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "guards: $*"; exit 1; }
+
+# put FILE LINE: a source file holding one line.
+put() { mkdir -p "$work/tree/$(dirname "$1")"; echo "$2" >"$work/tree/$1"; }
+# check NAME EXPECTED...: the guard fails and names every expected text, one a line.
+check() {
+  local name=$1; shift
+  bash "$src/tests/$name.sh" "$work/tree" >"$work/out" 2>&1 && fail "$name passed: $(cat "$work/out")"
+  for text in "$@"; do
+    grep -qF -- "$text" "$work/out" || fail "$name did not say '$text': $(cat "$work/out")"
+  done
+}
+
+put platform/sys.cpp '#include <unistd.h>'
+put tools/tool.cpp '#include <unistd.h>'
+put tools/test_of_tool.cpp '#include "tests/support/writers.h"'
+bash "$src/tests/quarantine.sh" "$work/tree" >/dev/null || fail "quarantine refused platform/ or tools/"
+
+put life/startup.cpp '#include <signal.h>'
+put main.cpp '#include <sys/stat.h>'
+put newroom/a.h '#include <pthread.h>'
+check quarantine life/startup.cpp main.cpp newroom/a.h
+
+rm -rf "$work/tree"
+put graphics/a.cpp '#include "tools/lib/picwrite.h"'
+put life/b.cpp '#include "tests/support/save_records.h"'
+put sound/c.cpp '#include "bench/harness.h"'
+put core/d.h '#include "fuzz/anm_common.h"'
+put newroom/e.cpp 'int e;'
+check floors "graphics/a.cpp includes tools/lib/picwrite.h" "life/b.cpp includes tests/support/save_records.h" \
+  "sound/c.cpp includes bench/harness.h" "core/d.h includes fuzz/anm_common.h" "newroom/ holds sources"
+echo "guards: clean"
