@@ -41,11 +41,35 @@ const Layout* CopyLayout(int32_t kind, int32_t overload) {
       {"$$$$$$$$$", true, true, false, false},    {"$$$$$$$$$$", true, true, false, true},
       {"$$$$$$$$$$$$$", true, true, true, false}, {"$$$$$$$$$$$$$$", true, true, true, true}};
   if (overload < 0) return nullptr;
-  if (kind == 100 || kind == 101) return overload < 4 ? &kPlain[overload] : nullptr;
-  if (kind == 102) return overload < 2 ? &kBlend[overload] : nullptr;
-  if (kind == 120 || kind == 121 || kind == 140 || kind == 141)
-    return overload < 6 ? &kMasked[overload] : nullptr;
+  switch (kind) {
+    case kGrpStkBoxCopy:
+    case kGrpStkBoxCopyMask:
+      return overload < 4 ? &kPlain[overload] : nullptr;
+    case kGrpStkBoxCopyMaskBlend:
+      return overload < 2 ? &kBlend[overload] : nullptr;
+    case kGrpStkBoxMaskCopy:
+    case kGrpStkBoxMaskCopyMask:
+    case kGrpStkBoxAntiMaskCopy:
+    case kGrpStkBoxAntiMaskCopyMask:
+      return overload < 6 ? &kMasked[overload] : nullptr;
+    default:
+      return nullptr;
+  }
   return nullptr;
+}
+
+// The copy kind a copy records: 2 for COPYMASKBLEND, 1 for the COPYMASK forms, 0 for the others.
+int32_t CopyKindOf(int32_t kind) {
+  switch (kind) {
+    case kGrpStkBoxCopyMaskBlend:
+      return 2;
+    case kGrpStkBoxCopyMask:
+    case kGrpStkBoxMaskCopyMask:
+    case kGrpStkBoxAntiMaskCopyMask:
+      return 1;
+    default:
+      return 0;
+  }
 }
 
 const Layout* FillLayout(int32_t kind, int32_t overload) {
@@ -58,17 +82,16 @@ const Layout* FillLayout(int32_t kind, int32_t overload) {
                                    {"$$$$$$$$$", true, true, false, false},
                                    {"$$$$$$$$$$", true, true, false, true}};
   if (overload < 0 || overload > 3) return nullptr;
-  if (kind == 200 || kind == 201) return &kPlain[overload];
-  if (kind == 220 || kind == 221 || kind == 240 || kind == 241) return &kMasked[overload];
-  return nullptr;
+  if (kind == kGrpStkBoxEmpty || kind == kGrpStkBoxFill) return &kPlain[overload];
+  return GrpStkIsFill(kind) ? &kMasked[overload] : nullptr;
 }
 
 }  // namespace
 
 void GrpCmdCopy(ScriptContext*, ScriptState* state) {
   const int32_t kind = GrpCmdBaseKind(gCmdOpcode);
-  // 122 and 142 have no argument forms and draw nothing.
-  if (kind == 122 || kind == 142) return;
+  // The nameless copies have no argument forms and draw nothing.
+  if (kind == kGrpStkBoxMaskCopyNameless || kind == kGrpStkBoxAntiMaskCopyNameless) return;
   const Layout* l = CopyLayout(kind, gCmdOverload);
   if (!l) {
     gCmdUnhandled = 1;
@@ -99,8 +122,8 @@ void GrpCmdCopy(ScriptContext*, ScriptState* state) {
     e.maskBias = ScriptArgInt(at++);
   }
   if (l->op) e.opacity = ScriptArgInt(at);
-  e.copyKind = kind == 102 ? 2 : kind % 20 == 1 ? 1 : 0;
-  e.maskInvert = kind >= 140 ? 1 : 0;
+  e.copyKind = CopyKindOf(kind);
+  e.maskInvert = kind >= kGrpStkBoxAntiMaskCopy ? 1 : 0;
   if (!ScriptBank(e.srcBank) || !ScriptBank(e.dstBank)) return;
   GrpStkDrawEntry(e);
   GrpStkPush(e);
@@ -118,8 +141,8 @@ void GrpCmdFill(ScriptContext*, ScriptState* state) {
   if (l->mask) e.maskBank = ScriptArgInt(at++);
   if (l->op) e.opacity = ScriptArgInt(at);
   e.maskShift = kMaskShiftFull;
-  e.maskInvert = kind >= 240 ? 1 : 0;
-  e.copyKind = kind % 2;  // 0 outline, 1 filled
+  e.maskInvert = kind >= kGrpStkBoxAntiMaskEmpty ? 1 : 0;
+  e.copyKind = kind % 2;  // 0 outline (EMPTY), 1 filled (FILL)
   if (!ScriptBank(e.dstBank)) return;
   GrpStkDrawEntry(e);
   GrpStkPush(e);

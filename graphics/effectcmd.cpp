@@ -208,7 +208,7 @@ void GrpCmdStretch(ScriptContext*, ScriptState* state) {
   e.dx1 = d.x1, e.dy1 = d.y1, e.dx2 = d.x2, e.dy2 = d.y2;
   e.dstBank = ScriptArgInt(9);
   if (gCmdOverload == 1) e.opacity = ScriptArgInt(10);
-  e.copyKind = GrpCmdBaseKind(gCmdOpcode) == 409 ? 1 : 0;  // with the source's alpha
+  e.copyKind = GrpCmdBaseKind(gCmdOpcode) == kGrpStkBoxStretchMask ? 1 : 0;  // the source's alpha
   if (!ScriptBank(e.srcBank) || !ScriptBank(e.dstBank)) return;
   GrpStkDrawEntry(e);
   GrpStkPush(e);

@@ -19,7 +19,7 @@ struct Layout {
 
 // What a kind filters: 0 negative, 1 grey, 2 tone R, G, B, 3 one tone for all three.
 int32_t Effect(int32_t kind) { return kind % 10; }
-bool Masked(int32_t kind) { return kind >= 320; }
+bool Masked(int32_t kind) { return kind >= kGrpStkBoxMaskNega; }
 
 // The overload's layout, null when the kind has no such overload.
 const Layout* FilterLayout(int32_t kind, int32_t overload) {
@@ -66,7 +66,7 @@ void GrpCmdFilter(ScriptContext*, ScriptState* state) {
   }
   if (effect == 3) e.toneR = e.toneG = e.toneB = ScriptArgInt(at++);
   if (Masked(kind) && effect >= 2) e.maskBank = ScriptArgInt(at++);
-  e.maskInvert = kind >= 340 ? 1 : 0;
+  e.maskInvert = kind >= kGrpStkBoxAntiMaskNega ? 1 : 0;
   e.maskShift = kMaskShiftFull;
   e.copyKind = effect <= 1 ? effect : 2;  // the filter marker
   if (e.dstBank < 0 || e.dstBank >= kGrpPushBankCount) return;

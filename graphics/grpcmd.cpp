@@ -26,6 +26,15 @@ namespace {
 
 constexpr int32_t kKanjiTextMax = 37;  // bytes of a KANJI text
 
+// The module's opcodes that record no stack entry; the others are the kinds of their entries.
+enum GrpCmdOp : int32_t {
+  kOpReturnToKeep = 11,
+  kOpShake = 32,      // the shake of a #SHAKE table (mode 0)
+  kOpShakeZoom = 33,  // the shake of a #SHAKEZOOM table (mode 1)
+  kOpBoxDelayCopy = 404,
+  kOpBoxFlash = 405,
+};
+
 bool ScriptBank(int32_t bank) { return bank >= 0 && bank < kGrpPushBankCount; }
 
 void CloseWindows() {
@@ -71,7 +80,7 @@ GrpStkEntry BankEntry(int32_t kind) {
 
 void Keep() {
   BankDuplicate(kBankKeep, kBankScreen, 1);
-  GrpStkPush(BankEntry(10));
+  GrpStkPush(BankEntry(kGrpStkGrpKeep));
   gGrpKeepCount = GrpStkCount();
 }
 
@@ -94,7 +103,7 @@ void AllocBank(ScriptState* state) {
   ScriptReadCmdArgs(state, "$$$");
   const int32_t bank = ScriptArgInt(0);
   if (RefuseScreen(bank)) return;
-  GrpStkEntry e = BankEntry(15);
+  GrpStkEntry e = BankEntry(kGrpStkBankAlloc);
   e.dstBank = bank;
   e.dx1 = ScriptArgInt(1);
   e.dy1 = ScriptArgInt(2);
@@ -106,14 +115,14 @@ void FreeBank(ScriptState* state) {
   ScriptReadCmdArgs(state, "$");
   const int32_t bank = ScriptArgInt(0);
   if (RefuseScreen(bank)) return;
-  GrpStkEntry e = BankEntry(16);
+  GrpStkEntry e = BankEntry(kGrpStkBankFree);
   e.dstBank = bank;
   GrpStkPush(e);
   BankRelease(bank);
 }
 
 void CopyBank(ScriptState* state) {
-  GrpStkEntry e = BankEntry(17);
+  GrpStkEntry e = BankEntry(kGrpStkBankBank);
   if (gCmdOverload == 0) {
     ScriptReadCmdArgs(state, "$$");
     e.srcBank = ScriptArgInt(0);
@@ -139,7 +148,7 @@ void CopyBank(ScriptState* state) {
 
 void ExpandMask(ScriptState* state) {
   ScriptReadCmdArgs(state, "S$");
-  GrpStkEntry e = GrpStkNewEntry(20);
+  GrpStkEntry e = GrpStkNewEntry(kGrpStkPdtExpandMask);
   e.dstBank = ScriptArgInt(1);
   MaskBankLoad(e.dstBank, ScriptArgText(0));
   GrpStkSetName(e.name, ScriptArgText(0));
@@ -148,7 +157,7 @@ void ExpandMask(ScriptState* state) {
 
 void MaskCopy(ScriptState* state) {
   ScriptReadCmdArgs(state, "$$");
-  GrpStkEntry e = GrpStkNewEntry(21);
+  GrpStkEntry e = GrpStkNewEntry(kGrpStkMaskBankCopy);
   e.dstBank = ScriptArgInt(0);
   e.srcBank = ScriptArgInt(1);
   MaskBankCopyAlpha(e.dstBank, e.srcBank);
@@ -157,7 +166,7 @@ void MaskCopy(ScriptState* state) {
 
 void Kanji(ScriptState* state) {
   ScriptReadCmdArgs(state, "S$$$$$$$");
-  GrpStkEntry e = GrpStkNewEntry(30);
+  GrpStkEntry e = GrpStkNewEntry(kGrpStkKanji);
   e.dstBank = ScriptArgInt(3);
   if (!ScriptBank(e.dstBank)) return;
   // The text is taken by bytes: a two-byte character cut at the end is not drawn.
@@ -186,7 +195,7 @@ void Kanji(ScriptState* state) {
 
 void ClearBank(ScriptState* state) {
   ScriptReadCmdArgs(state, "$$$$");
-  GrpStkEntry e = GrpStkNewEntry(31);
+  GrpStkEntry e = GrpStkNewEntry(kGrpStkGcls);
   e.dstBank = ScriptArgInt(0);
   if (!ScriptBank(e.dstBank)) return;
   BankRect(e.dstBank, &e.dx1, &e.dy1, &e.dx2, &e.dy2, nullptr, nullptr);
@@ -209,7 +218,7 @@ void Shake(ScriptState* state, int32_t mode) {
 
 void PutPixel(ScriptState* state) {
   ScriptReadCmdArgs(state, "$$$$$$");
-  GrpStkEntry e = GrpStkNewEntry(34);
+  GrpStkEntry e = GrpStkNewEntry(kGrpStkPixelPut);
   e.dstBank = ScriptArgInt(2);
   if (!ScriptBank(e.dstBank)) return;
   e.dx1 = ScriptArgInt(0);
@@ -222,124 +231,117 @@ void PutPixel(ScriptState* state) {
 }
 
 bool HasRectTwin(int32_t kind) {
-  return (kind >= 50 && kind <= 58) || (kind >= 100 && kind <= 102) ||
-         (kind >= 120 && kind <= 122) || (kind >= 140 && kind <= 142) || kind == 200 ||
-         kind == 201 || kind == 220 || kind == 221 || kind == 240 || kind == 241 ||
-         (kind >= 300 && kind <= 303) || (kind >= 320 && kind <= 323) ||
-         (kind >= 340 && kind <= 343) || (kind >= 400 && kind <= 409);
+  return (kind >= kGrpStkBoxPdtExpand && kind <= kGrpStkBoxBgChrKeep) ||
+         (kind >= kGrpStkBoxCopy && kind <= kGrpStkBoxCopyMaskBlend) ||
+         (kind >= kGrpStkBoxMaskCopy && kind <= kGrpStkBoxMaskCopyNameless) ||
+         (kind >= kGrpStkBoxAntiMaskCopy && kind <= kGrpStkBoxAntiMaskCopyNameless) ||
+         GrpStkIsFill(kind) || GrpStkIsFilter(kind) ||
+         (kind >= kGrpStkBoxXchg && kind <= kGrpStkBoxStretchMask);
 }
 
 using Handler = void (*)(ScriptContext*, ScriptState*);
 
 // The drawing commands of the families: form G, then the family's handler.
 Handler DrawingHandler(int32_t kind) {
+  if (GrpStkIsFill(kind)) return GrpCmdFill;
+  if (GrpStkIsFilter(kind)) return GrpCmdFilter;
   switch (kind) {
-    case 50:
-    case 51:
-    case 70:
-    case 71:
+    case kGrpStkBoxPdtExpand:
+    case kGrpStkBoxPdtExpandChr:
+    case kGrpStkPdtExpand:
+    case kGrpStkPdtExpandChr:
       return GrpCmdExpand;
-    case 100:
-    case 101:
-    case 102:
-    case 120:
-    case 121:
-    case 122:
-    case 140:
-    case 141:
-    case 142:
+    case kGrpStkBoxCopy:
+    case kGrpStkBoxCopyMask:
+    case kGrpStkBoxCopyMaskBlend:
+    case kGrpStkBoxMaskCopy:
+    case kGrpStkBoxMaskCopyMask:
+    case kGrpStkBoxMaskCopyNameless:
+    case kGrpStkBoxAntiMaskCopy:
+    case kGrpStkBoxAntiMaskCopyMask:
+    case kGrpStkBoxAntiMaskCopyNameless:
       return GrpCmdCopy;
-    case 200:
-    case 201:
-    case 220:
-    case 221:
-    case 240:
-    case 241:
-      return GrpCmdFill;
-    case 400:
+    case kGrpStkBoxXchg:
       return GrpCmdXchg;
-    case 401:
-    case 409:
+    case kGrpStkBoxStretch:
+    case kGrpStkBoxStretchMask:
       return GrpCmdStretch;
-    case 402:
+    case kGrpStkBoxStretchMove:
       return GrpCmdStretchMove;
-    case 403:
+    case kGrpStkBoxFade:
       return GrpCmdFade;
-    case 404:
+    case kOpBoxDelayCopy:
       return GrpCmdDelayCopy;
-    case 405:
+    case kOpBoxFlash:
       return GrpCmdFlash;
-    case 406:
+    case kGrpStkBoxScroll:
       return GrpCmdScroll;
-    case 407:
+    case kGrpStkBoxShift:
       return GrpCmdShift;
-    case 408:
+    case kGrpStkBoxSlide:
       return GrpCmdSlide;
     default:
-      return (kind >= 300 && kind <= 303) || (kind >= 320 && kind <= 323) ||
-                     (kind >= 340 && kind <= 343)
-                 ? GrpCmdFilter
-                 : nullptr;
+      return nullptr;
   }
 }
 
 }  // namespace
 
 int32_t GrpCmdBaseKind(int32_t opcode) {
-  return opcode >= 1000 && HasRectTwin(opcode - 1000) ? opcode - 1000 : opcode;
+  return opcode >= kGrpStkRect && HasRectTwin(opcode - kGrpStkRect) ? opcode - kGrpStkRect : opcode;
 }
 
 void GrpCmdGrp(ScriptContext* context, ScriptState* state) {
   const int32_t kind = GrpCmdBaseKind(gCmdOpcode);
-  if (kind >= 1000) {
+  if (kind >= kGrpStkRect) {
     gCmdUnhandled = 1;
     return;
   }
   switch (kind) {
-    case 10:
+    case kGrpStkGrpKeep:
       return Keep();
-    case 11:
+    case kOpReturnToKeep:
       return ReturnToKeep(state);
-    case 15:
+    case kGrpStkBankAlloc:
       return AllocBank(state);
-    case 16:
+    case kGrpStkBankFree:
       return FreeBank(state);
-    case 17:
+    case kGrpStkBankBank:
       return CopyBank(state);
-    case 20:
+    case kGrpStkPdtExpandMask:
       return ExpandMask(state);
-    case 21:
+    case kGrpStkMaskBankCopy:
       return MaskCopy(state);
-    case 30:
+    case kGrpStkKanji:
       CloseForDrawing();
       return Kanji(state);
-    case 31:
+    case kGrpStkGcls:
       CloseForDrawing();
       return ClearBank(state);
-    case 32:
-    case 33:
+    case kOpShake:
+    case kOpShakeZoom:
       CloseForDrawing();
-      return Shake(state, kind - 32);
-    case 34:
+      return Shake(state, kind - kOpShake);
+    case kGrpStkPixelPut:
       CloseForDrawing();
       return PutPixel(state);
-    case 52:
-    case 53:
-    case 54:
-    case 56:
-    case 72:
-    case 73:
-    case 74:
-    case 76:
+    case kGrpStkBoxWaip:
+    case kGrpStkBoxBg:
+    case kGrpStkBoxChr:
+    case kGrpStkBoxGrp:
+    case kGrpStkWaip:
+    case kGrpStkBg:
+    case kGrpStkChr:
+    case kGrpStkGrp:
       GrpCmdLoadWipe(context, state);
       if (!gWipeSameBg && !gCmdUnhandled) CloseForTransition();
       return;
-    case 55:
-    case 57:
-    case 58:
-    case 75:
-    case 77:
-    case 78:
+    case kGrpStkBoxBgChr:
+    case kGrpStkBoxBgChrDc:
+    case kGrpStkBoxBgChrKeep:
+    case kGrpStkBgChr:
+    case kGrpStkBgChrDc:
+    case kGrpStkBgChrKeep:
       CloseForTransition();
       return GrpCmdLoadMulti(context, state);
     default:

@@ -151,105 +151,107 @@ void DrawText(const GrpStkEntry& e) {
 
 }  // namespace
 
+bool GrpStkIsFill(int32_t kind) {
+  switch (kind) {
+    case kGrpStkBoxEmpty:
+    case kGrpStkBoxFill:
+    case kGrpStkBoxMaskEmpty:
+    case kGrpStkBoxMaskFill:
+    case kGrpStkBoxAntiMaskEmpty:
+    case kGrpStkBoxAntiMaskFill:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool GrpStkIsFilter(int32_t kind) {
+  return (kind >= kGrpStkBoxNega && kind <= kGrpStkBoxDark) ||
+         (kind >= kGrpStkBoxMaskNega && kind <= kGrpStkBoxMaskDark) ||
+         (kind >= kGrpStkBoxAntiMaskNega && kind <= kGrpStkBoxAntiMaskDark);
+}
+
 void GrpStkDrawEntry(const GrpStkEntry& e) {
-  switch (GrpCmdBaseKind(e.kind)) {
-    case 0:
-    case 122:  // copies of these kinds draw nothing
-    case 142:
+  const int32_t kind = GrpCmdBaseKind(e.kind);
+  if (kind == kGrpStkGcls || GrpStkIsFill(kind)) return Paint(e);
+  if (GrpStkIsFilter(kind)) return Filter(e);
+  switch (kind) {
+    case kGrpStkNop:
+    case kGrpStkBoxMaskCopyNameless:  // copies of these kinds draw nothing
+    case kGrpStkBoxAntiMaskCopyNameless:
       return;
-    case 10:
+    case kGrpStkGrpKeep:
       return BankDuplicate(kBankKeep, kBankScreen, 1);
-    case 15:
+    case kGrpStkBankAlloc:
       return BankAlloc(e.dstBank, e.dx1, e.dy1);
-    case 16:
+    case kGrpStkBankFree:
       return BankRelease(e.dstBank);
-    case 17:
+    case kGrpStkBankBank:
       return BankCopyBank(e.srcBank, e.sx1, e.sy1, e.sx2, e.sy2, e.dstBank, e.whole);
-    case 20:
+    case kGrpStkPdtExpandMask:
       return MaskBankLoad(e.dstBank, e.name);
-    case 21:
+    case kGrpStkMaskBankCopy:
       return MaskBankCopyAlpha(e.dstBank, e.srcBank);
-    case 30:
+    case kGrpStkKanji:
       return DrawText(e);
-    case 31:
-    case 200:
-    case 201:
-    case 220:
-    case 221:
-    case 240:
-    case 241:
-      return Paint(e);
-    case 34:
+    case kGrpStkPixelPut:
       return BankPutPixel(e.dstBank, e.dx1, e.dy1, e.red, e.green, e.blue, 255);
-    case 50:
-    case 70:
+    case kGrpStkBoxPdtExpand:
+    case kGrpStkPdtExpand:
       if (e.whole) return BankLoadImage(e.dstBank, e.name);
       return BankLoadImageRect(e.dstBank, e.name, e.sx1, e.sy1, e.sx2, e.sy2, e.dx1, e.dy1,
                                e.opacity, 0);
-    case 51:
-    case 71:
+    case kGrpStkBoxPdtExpandChr:
+    case kGrpStkPdtExpandChr:
       return BankLoadImageRect(e.dstBank, e.name, e.sx1, e.sy1, e.sx2, e.sy2, e.dx1, e.dy1,
                                e.opacity, 1);
-    case 52:
-    case 72:
+    case kGrpStkBoxWaip:
+    case kGrpStkWaip:
       return ReplayWaip(e);
-    case 53:
-    case 56:
-    case 73:
-    case 76:
+    case kGrpStkBoxBg:
+    case kGrpStkBoxGrp:
+    case kGrpStkBg:
+    case kGrpStkGrp:
       if (!Unnamed(e)) LoadNext(e, e.whole, 0);
       return CopySource(e, 255, e.copyKind);
-    case 54:
-    case 74:
+    case kGrpStkBoxChr:
+    case kGrpStkChr:
       if (!Unnamed(e)) LoadNext(e, 0, 1);
       return CopySource(e, 255, e.copyKind);
-    case 55:
-    case 75:
+    case kGrpStkBoxBgChr:
+    case kGrpStkBgChr:
       if (!Unnamed(e)) LoadNext(e, e.whole, 0);
       return;
-    case 57:
-    case 58:
-    case 77:
-    case 78:
+    case kGrpStkBoxBgChrDc:
+    case kGrpStkBoxBgChrKeep:
+    case kGrpStkBgChrDc:
+    case kGrpStkBgChrKeep:
       return BankDuplicate(kBankNext, e.srcBank, 1);
-    case 100:
-    case 101:
-    case 102:
-    case 120:
-    case 121:
-    case 140:
-    case 141:
+    case kGrpStkBoxCopy:
+    case kGrpStkBoxCopyMask:
+    case kGrpStkBoxCopyMaskBlend:
+    case kGrpStkBoxMaskCopy:
+    case kGrpStkBoxMaskCopyMask:
+    case kGrpStkBoxAntiMaskCopy:
+    case kGrpStkBoxAntiMaskCopyMask:
       return ComposeMasked(e);
-    case 300:
-    case 301:
-    case 302:
-    case 303:
-    case 320:
-    case 321:
-    case 322:
-    case 323:
-    case 340:
-    case 341:
-    case 342:
-    case 343:
-      return Filter(e);
-    case 400:
+    case kGrpStkBoxXchg:
       return BankSwapRect(e.sx1, e.sy1, e.sx2, e.sy2, e.srcBank, e.dx1, e.dy1, e.dstBank);
-    case 401:
-    case 402:
-    case 409:
+    case kGrpStkBoxStretch:
+    case kGrpStkBoxStretchMove:
+    case kGrpStkBoxStretchMask:
       return BankStretch(e.sx1, e.sy1, e.sx2, e.sy2, e.srcBank, e.dx1, e.dy1, e.dx2, e.dy2,
                          e.dstBank, e.opacity, e.copyKind);
-    case 403:
+    case kGrpStkBoxFade:
       return BankFillRect(kBankScreen, e.dx1, e.dy1, e.dx2, e.dy2, e.red, e.green, e.blue);
-    case 406:
-    case 408:
+    case kGrpStkBoxScroll:
+    case kGrpStkBoxSlide:
       return CopySource(e, 255, 0);
-    case 407:
+    case kGrpStkBoxShift:
       return ReplayShift(e);
-    case 2000:
-    case 2001:
-    case 2002:
+    case kGrpStkSerialPdtAnm:
+    case kGrpStkSerialPdtStretchAnm:
+    case kGrpStkSerialPdtScroll:
       return SpdtReplayEntry(e.name, e.sx1, e.sy1, e.sx2, e.sy2, e.dstBank, e.dx1, e.dy1, e.dx2,
                              e.dy2, e.kind);
     default:
@@ -292,7 +294,7 @@ void GrpStkPushEmpty(int32_t n) {
   if (!Editable()) return;
   for (; n > 0 && gGrpStackCount >= 0 && gGrpStackCount < kGrpStackSize; --n) {
     GrpStkEntry& e = gGrpStack[gGrpStackCount];
-    e.kind = 0;
+    e.kind = kGrpStkNop;
     ClearNames(e);
     DbgGrpStackShowRow(gGrpStackCount, 1);
     ++gGrpStackCount;

@@ -302,7 +302,8 @@ void BankRect(int32_t bank, int32_t* x1, int32_t* y1, int32_t* x2, int32_t* y2, 
 
 void GrpCmdExpand(ScriptContext*, ScriptState* state) {
   const int32_t kind = GrpCmdBaseKind(gCmdOpcode);
-  if (kind != 50 && kind != 51 && kind != 70 && kind != 71) {
+  if (kind != kGrpStkBoxPdtExpand && kind != kGrpStkBoxPdtExpandChr && kind != kGrpStkPdtExpand &&
+      kind != kGrpStkPdtExpandChr) {
     gCmdUnhandled = 1;
     return;
   }
@@ -312,7 +313,7 @@ void GrpCmdExpand(ScriptContext*, ScriptState* state) {
     return;
   }
   ScriptReadCmdArgs(state, kSignatures[gCmdOverload]);
-  const bool withAlpha = kind == 51 || kind == 71;
+  const bool withAlpha = kind == kGrpStkBoxPdtExpandChr || kind == kGrpStkPdtExpandChr;
   const char* name = ScriptArgText(0);
   GrpStkEntry e = GrpStkNewEntry(gCmdOpcode);
   e.dstBank = ScriptArgInt(1);
@@ -342,10 +343,10 @@ void GrpCmdExpand(ScriptContext*, ScriptState* state) {
 
 void GrpCmdLoadWipe(ScriptContext*, ScriptState* state) {
   const int32_t kind = GrpCmdBaseKind(gCmdOpcode);
-  const bool waip = kind == 52 || kind == 72;
-  const bool bg = kind == 53 || kind == 73;
-  const bool chr = kind == 54 || kind == 74;
-  if (!waip && !bg && !chr && kind != 56 && kind != 76) {
+  const bool waip = kind == kGrpStkBoxWaip || kind == kGrpStkWaip;
+  const bool bg = kind == kGrpStkBoxBg || kind == kGrpStkBg;
+  const bool chr = kind == kGrpStkBoxChr || kind == kGrpStkChr;
+  if (!waip && !bg && !chr && kind != kGrpStkBoxGrp && kind != kGrpStkGrp) {
     gCmdUnhandled = 1;
     return;
   }
@@ -412,9 +413,9 @@ void GrpCmdLoadWipe(ScriptContext*, ScriptState* state) {
 
 void GrpCmdLoadMulti(ScriptContext*, ScriptState* state) {
   const int32_t kind = GrpCmdBaseKind(gCmdOpcode);
-  const bool bgchr = kind == 55 || kind == 75;
-  const bool direct = kind == 57 || kind == 77;
-  if (!bgchr && !direct && kind != 58 && kind != 78) {
+  const bool bgchr = kind == kGrpStkBoxBgChr || kind == kGrpStkBgChr;
+  const bool direct = kind == kGrpStkBoxBgChrDc || kind == kGrpStkBgChrDc;
+  if (!bgchr && !direct && kind != kGrpStkBoxBgChrKeep && kind != kGrpStkBgChrKeep) {
     gCmdUnhandled = 1;
     return;
   }
@@ -452,7 +453,7 @@ void GrpCmdLoadMulti(ScriptContext*, ScriptState* state) {
   for (int32_t i = 0; i < n; ++i) {
     if (items[i].form > kMaxItemForm) continue;
     GrpStkEntry& item = itemEntries[drawn++];
-    item = GrpStkNewEntry(71);
+    item = GrpStkNewEntry(kGrpStkPdtExpandChr);
     item.dstBank = kBankNext;
     DrawItem(items[i], s.op, &item);
   }
@@ -468,7 +469,7 @@ void GrpCmdLoadMulti(ScriptContext*, ScriptState* state) {
   GrpStkPush(e);
   for (int32_t i = 0; i < drawn; ++i) GrpStkPush(itemEntries[i]);
   GrpStkEntry copy = e;
-  copy.kind = 100;
+  copy.kind = kGrpStkBoxCopy;
   copy.srcBank = kBankNext;
   copy.opacity = 255;
   GrpStkPush(copy);

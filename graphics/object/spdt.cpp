@@ -639,7 +639,9 @@ void SpdtPushStack(int32_t player) {
   int32_t w = 0, h = 0, alpha = 0;
   const int32_t kind = SpdtGetImage(fp.slot, &pixels, &w, &h, &alpha);
   if (kind == 1 || (kind == 2 && FrameMode(p.mode))) {
-    GrpStkEntry e = GrpStkNewEntry(p.mode <= 2 ? 2000 : p.mode <= 4 ? 2001 : 2002);
+    GrpStkEntry e = GrpStkNewEntry(p.mode <= 2   ? kGrpStkSerialPdtAnm
+                                   : p.mode <= 4 ? kGrpStkSerialPdtStretchAnm
+                                                 : kGrpStkSerialPdtScroll);
     char name[kCacheNameSize];
     FrameName(f, name);
     GrpStkSetName(e.name, name);
@@ -713,11 +715,11 @@ void SpdtReplayEntry(const char* name, int32_t x1, int32_t y1, int32_t x2, int32
   }
   const int32_t alpha = p.source == 0 ? p.alpha : mask;
   const auto* pixels = static_cast<const uint8_t*>(px.data);
-  if (kind == 2000)
+  if (kind == kGrpStkSerialPdtAnm)
     BankCopyFromPixels(x1, y1, x2, y2, pixels, alpha, p.width, p.height, dx1, dy1, bank, 0);
-  else if (kind == 2001)
+  else if (kind == kGrpStkSerialPdtStretchAnm)
     BankStretchFromPixels(x1, y1, x2, y2, pixels, p.width, p.height, dx1, dy1, dx2, dy2, bank, 0);
-  else if (kind == 2002)
+  else if (kind == kGrpStkSerialPdtScroll)
     SpdtDrawScroll(dx1, dy1, dx2, dy2, x1, y1, pixels, p.width, p.height, alpha, bank, 0);
   MemFree(&px.handle, &px.data);
 }
