@@ -148,7 +148,7 @@ void SysInit() {
 
   gFullRedraw = 1;
   gMwHidden = gBackView = gMwHideRequest = gMsgClickState = gMsgSkipMode = 0;
-  gMsgTextState = 1;
+  gMsgTextState = kMsgTextSetUpPending;
   gSnapshotValid = gChoiceSnapshotArmed = gChoiceSnapshotPresent = 0;
   SndResetNowPlaying();
   gMsgVoiceOnly = 0;

@@ -30,7 +30,7 @@ MwState& S(int32_t n) { return gMwState[n]; }
 void ResetTextPass(int32_t n) {
   if (!R(n).inUse) {
     gMsgClickState = 0;
-    gMsgTextState = 1;
+    gMsgTextState = kMsgTextSetUpPending;
   }
 }
 
@@ -155,7 +155,7 @@ void MwClearPage(int32_t n, int32_t full) {
   if (!MwValid(n)) return;
   MwRuntime& r = R(n);
   gMsgClickState = 0;
-  gMsgTextState = 1;
+  gMsgTextState = kMsgTextSetUpPending;
   MwFreeLiveLog(n, !full || r.speakerKeep);
   if (r.text.data != nullptr && r.inUse) {
     std::fill_n(static_cast<uint8_t*>(r.text.data), int64_t{r.bufWidth} * r.bufHeight * 4, 0);
@@ -406,6 +406,6 @@ void MwRunShowHide() {
   }
   if (running) return;
   gMsgClickState = 0;
-  gMsgTextState = 1;
+  gMsgTextState = kMsgTextSetUpPending;
   ProcPop();
 }

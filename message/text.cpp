@@ -331,18 +331,18 @@ void MsgPrintChar(ScriptContext* context, ScriptState* state, int32_t singleByte
   MwState& s = S(n);
   if (!r.inUse || r.clearPending) {
     gMsgClickState = 0;
-    if (gMsgTextState == 0) gMsgTextState = 1;
+    if (gMsgTextState == 0) gMsgTextState = kMsgTextSetUpPending;
   }
-  if (gMsgTextState == 1) {
+  if (gMsgTextState == kMsgTextSetUpPending) {
     ProcSet(ProcTextYield, nullptr);
-    gMsgTextState = 2;
+    gMsgTextState = kMsgTextSetUp;
     FontSelect(gFontFace, s.charSize, gMsgSkipping ? 0 : gFontUserShadow,
                gMsgSkipping ? 0 : gFontUserQuality);
     gMsgContinueRequest = 1;
     return;
   }
-  if (gMsgTextState == 2) {
-    gMsgTextState = 0;
+  if (gMsgTextState == kMsgTextSetUp) {
+    gMsgTextState = kMsgTextPrinting;
     r.timingStart = static_cast<uint32_t>(gGameClock);
     r.printed = 0;
   }

@@ -12,7 +12,15 @@
 
 struct ScriptState;
 
-extern int32_t gMsgTextState;  // 0 printing, 1 set-up pending, 2 set up
+// The text output's pass state: a new page or a newly used window gets one set-up pass (a frame's
+// pause and the font chosen) before its first character, and the next character restarts the
+// typing's timing.
+enum MsgTextState : int32_t {
+  kMsgTextPrinting = 0,
+  kMsgTextSetUpPending = 1,
+  kMsgTextSetUp = 2,
+};
+extern int32_t gMsgTextState;  // a MsgTextState
 extern int32_t gMsgClickState;
 inline int32_t& gMsgInstantText = gSaveBlock.textInstant;  // the rest of the text without waits
 

@@ -274,7 +274,7 @@ void WakuLoad(int32_t set, int32_t number) {
   if (w.name.data.data != nullptr) {
     WakuCutParts(&w.name, gWakuType[set]);
     ReadPartSizes(w.name, w.partWidths, w.partHeights);
-    gMsgTextState = 1;
+    gMsgTextState = kMsgTextSetUpPending;
   }
   if (gWakuType[set] == kWakuTypeFixed && c.back[0] != '\0' && w.back.data.data == nullptr) {
     absent |=

@@ -371,7 +371,7 @@ void ScriptExecCommand(ScriptContext* context, ScriptState* state) {
   // handler leaves it alone.
   if (gCmdModule >= kModBgm && gCmdModule <= kModPart) {
     gMsgClickState = 0;
-    gMsgTextState = 1;
+    gMsgTextState = kMsgTextSetUpPending;
   }
   if (object != nullptr)
     object->handler(context, state, object->instance);

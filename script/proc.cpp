@@ -128,7 +128,7 @@ void ProcReset() {
 }
 
 void ProcEndWait(int32_t popFlag) {
-  gMsgTextState = 1;
+  gMsgTextState = kMsgTextSetUpPending;
   gMsgClickState = 0;
   gMsgInstantText = 0;
   gMsgCharsSinceWait = 0;

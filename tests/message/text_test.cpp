@@ -50,7 +50,7 @@ TEST_F(TextTest, EachSpeedPacesCharactersOnTheGameClock) {
     gMsgSpeed = c.speed;
     gGameClock = 1000;
     gFrameClock = 5000;
-    gMsgTextState = 2;  // set up: the timing starts now
+    gMsgTextState = kMsgTextSetUp;  // the timing starts now
     Run();
     EXPECT_EQ(Printed(), c.printed) << c.speed;
     EXPECT_EQ(gProc.code, c.process) << c.speed;
@@ -81,16 +81,16 @@ TEST_F(TextTest, LateCharactersCatchUpAlsoAcrossTheClocksWrap) {
 TEST_F(TextTest, AWindowNotYetInUseFirstSelectsItsFontForOneFrame) {
   Load("#Z00:\ntext \"ab\"\nend");
   gMwRuntime[0].inUse = 0;
-  gMsgTextState = 0;
+  gMsgTextState = kMsgTextPrinting;
   Run();
   EXPECT_EQ(Printed(), "");
   EXPECT_EQ(gProc.code, ProcTextYield);
-  EXPECT_EQ(gMsgTextState, 2);
+  EXPECT_EQ(gMsgTextState, kMsgTextSetUp);
   EXPECT_EQ(gFontSize, 8);
   ProcPop();
   Run();
   EXPECT_EQ(Printed(), "ab");
-  EXPECT_EQ(gMsgTextState, 0);
+  EXPECT_EQ(gMsgTextState, kMsgTextPrinting);
 }
 
 TEST_F(TextTest, TheColumnAfterTheLastTakesOnlyACharacterThatMayNotBeginALine) {

@@ -195,10 +195,10 @@ TEST_F(CommandTest, OnlyAHandledSoundGraphicsOrObjectCommandEndsTheTextPass) {
     SetUp();
     Load(std::string("#Z00:\n") + c.command + "\nend");
     gMsgClickState = 3;
-    gMsgTextState = 0;
+    gMsgTextState = kMsgTextPrinting;
     Run();
     EXPECT_EQ(gMsgClickState, c.handled ? 0 : 3) << c.command;
-    EXPECT_EQ(gMsgTextState, c.handled ? 1 : 0) << c.command;
+    EXPECT_EQ(gMsgTextState, c.handled ? kMsgTextSetUpPending : kMsgTextPrinting) << c.command;
     EXPECT_EQ(gCmdUnhandled, c.handled ? 0 : 1) << c.command;
   }
 }

@@ -145,7 +145,7 @@ TEST_F(WaitTest, TheTextWaitEndsOnDecideSkipOrItsOwnTime) {
   ProcRunFrame();
   EXPECT_EQ(gProc.code, ProcScript);
   EXPECT_EQ(gMsgCharsSinceWait, 0);
-  EXPECT_EQ(gMsgTextState, 1);
+  EXPECT_EQ(gMsgTextState, kMsgTextSetUpPending);
   // The automatic end after MESSAGE_KEY_WAIT_TIME.
   SetUp();
   gPlaySettings.messageKeyWaitUse = 1;

@@ -62,7 +62,7 @@ void SupportMessageReset() {
     // the tests of the graphics.
     r.open = r.showTarget = r.shown = r.inUse = 1;
   }
-  gMsgTextState = 0;
+  gMsgTextState = kMsgTextPrinting;
   // Input and skip state as a fresh start leaves it, with text printed at the instant speed, so
   // the per-frame update keeps the no-wait flag on.
   gMsgSkipMode = gMsgReadSkip = gMsgSkipping = gCtrlSkip = gMwBoxHover = gSysComBlocked = 0;
