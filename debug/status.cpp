@@ -65,11 +65,11 @@ void ShowMarkPlace(PlatDialog d, int32_t id, int32_t state, const char* onDrive,
 void FillRegistry(PlatDialog d) {
   const SetupInfo& s = gSetupInfo;
   if (gRegName[0])
-    Show(d, 1318, "\x81\x40%s" /* 　%s */, gRegName);
+    Show(d, kResRegName, "\x81\x40%s" /* 　%s */, gRegName);
   else
-    SetFormatted(d, 1318, "\x81\x40\x82\xc8\x82\xb5" /* 　なし */);
+    SetFormatted(d, kResRegName, "\x81\x40\x82\xc8\x82\xb5" /* 　なし */);
   SetFormatted(
-      d, 1306,
+      d, kResRegSetUp,
       !s.keyFound
           ? "\x81\x40\x83\x5a\x83\x62\x83\x67\x83\x41\x83\x62\x83\x76\x8f\xee\x95\xf1\x82"
             "\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1" /* 　セットアップ情報が見つかりません
@@ -79,24 +79,24 @@ void FillRegistry(PlatDialog d) {
             "\xa2\x82\xdc\x82\xb7" /* 　セットアップされています */
           : "\x81\x40\x83\x5a\x83\x62\x83\x67\x83\x41\x83\x62\x83\x76\x90\xe6\x82\xaa\x8c\xa9\x82"
             "\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1" /* 　セットアップ先が見つかりません */);
-  ShowFolder(d, 1307, kFileBaseSave, nullptr);
-  ShowFolder(d, 1320, kFileBaseProgram, nullptr);
-  ShowFolder(d, 1327, kFileBaseSave, gFolderNames[kFileKindSaveData]);
-  ShowFolder(d, 1308, kFileBaseData, nullptr);
-  ShowExist(d, 1312, s.datExist);
-  ShowFolder(d, 1309, kFileBaseBgm, gFoldNames[kFoldBgm].folder);
-  ShowExist(d, 1313, s.bgmExist);
-  ShowPresent(d, 1149, s.bgmFolderPresent);
-  ShowFolder(d, 1310, kFileBaseVoice, gFoldNames[kFoldKoe].folder);
-  ShowExist(d, 1314, s.koeExist);
-  ShowPresent(d, 1150, s.koeFolderPresent);
-  ShowFolder(d, 1311, kFileBaseMovie, gFoldNames[kFoldMov].folder);
-  ShowExist(d, 1315, s.movExist);
-  ShowPresent(d, 1151, s.movFolderPresent);
+  ShowFolder(d, kResRegInstallFolder, kFileBaseSave, nullptr);
+  ShowFolder(d, kResRegStartFolder, kFileBaseProgram, nullptr);
+  ShowFolder(d, kResRegSaveFolder, kFileBaseSave, gFolderNames[kFileKindSaveData]);
+  ShowFolder(d, kResRegDataFolder, kFileBaseData, nullptr);
+  ShowExist(d, kResRegDatExist, s.datExist);
+  ShowFolder(d, kResRegBgmFolder, kFileBaseBgm, gFoldNames[kFoldBgm].folder);
+  ShowExist(d, kResRegBgmExist, s.bgmExist);
+  ShowPresent(d, kResRegBgmFound, s.bgmFolderPresent);
+  ShowFolder(d, kResRegKoeFolder, kFileBaseVoice, gFoldNames[kFoldKoe].folder);
+  ShowExist(d, kResRegKoeExist, s.koeExist);
+  ShowPresent(d, kResRegKoeFound, s.koeFolderPresent);
+  ShowFolder(d, kResRegMovFolder, kFileBaseMovie, gFoldNames[kFoldMov].folder);
+  ShowExist(d, kResRegMovExist, s.movExist);
+  ShowPresent(d, kResRegMovFound, s.movFolderPresent);
   if (gDiskMark[0]) {
-    Show(d, 1316, "\x81\x40%s.env" /* 　%s.env */, gDiskMark);
+    Show(d, kResRegDiscMark, "\x81\x40%s.env" /* 　%s.env */, gDiskMark);
     ShowMarkPlace(
-        d, 1317, gDiscMarkState,
+        d, kResRegDiscMarkPlace, gDiscMarkState,
         "\x81\x40%c : "
         "\x82\xc9\x83\x66\x83\x42\x83\x58\x83\x4e\x83\x7d\x81\x5b\x83\x4e\x82\xf0\x8c\xa9\x82\xc2"
         "\x82\xaf\x82\xdc\x82\xb5\x82\xbd" /* 　%c : にディスクマークを見つけました */,
@@ -107,26 +107,26 @@ void FillRegistry(PlatDialog d) {
         "\x81\x40\x83\x66\x83\x42\x83\x58\x83\x4e\x83\x7d\x81\x5b\x83\x4e\x82\xcd\x8c\xa9\x82\xc2"
         "\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1" /* 　ディスクマークは見つかりません */);
   } else {
-    SetFormatted(d, 1316, "\x81\x40\x82\xc8\x82\xb5" /* 　なし */);
-    SetFormatted(d, 1317, "");
+    SetFormatted(d, kResRegDiscMark, "\x81\x40\x82\xc8\x82\xb5" /* 　なし */);
+    SetFormatted(d, kResRegDiscMarkPlace, "");
   }
-  SetFormatted(d, 1325,
+  SetFormatted(d, kResRegBonusMark,
                "\x81\x40"
                "BonusCD.env" /* 　BonusCD.env */);
-  ShowMarkPlace(d, 1326, gBonusCdState, "\x81\x40%c : \x82\xc9\x83\x7b\x81\x5b\x83\x69\x83\x58\x82\x62\x82\x63\x83\x7d\x81\x5b\x83\x4e\x82\xf0\x8c\xa9\x82\xc2\x82\xaf\x82\xdc\x82\xb5\x82\xbd" /* 　%c : にボーナスＣＤマークを見つけました */,
+  ShowMarkPlace(d, kResRegBonusMarkPlace, gBonusCdState, "\x81\x40%c : \x82\xc9\x83\x7b\x81\x5b\x83\x69\x83\x58\x82\x62\x82\x63\x83\x7d\x81\x5b\x83\x4e\x82\xf0\x8c\xa9\x82\xc2\x82\xaf\x82\xdc\x82\xb5\x82\xbd" /* 　%c : にボーナスＣＤマークを見つけました */,
                 "\x81\x40\x8b\x4e\x93\xae\x8f\xea\x8f\x8a\x82\xc9\x83\x7b\x81\x5b\x83\x69\x83\x58\x82\x62\x82\x63\x83\x7d\x81\x5b\x83\x4e\x82\xf0\x8c\xa9\x82\xc2\x82\xaf\x82\xdc\x82\xb5\x82\xbd" /* 　起動場所にボーナスＣＤマークを見つけました */,
                 "\x81\x40\x83\x7b\x81\x5b\x83\x69\x83\x58\x82\x62\x82\x63\x83\x7d\x81\x5b\x83\x4e\x82\xcd\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1" /* 　ボーナスＣＤマークは見つかりません */);
   int32_t drive = -1;
   int32_t tracks = CdCountAudioTracks(&drive);
   if (drive < 0) {
-    SetFormatted(d, 1328, "\x81\x40\x82\xc8\x82\xb5" /* 　なし */);
-    SetFormatted(d, 1329,
+    SetFormatted(d, kResRegCdDaDrive, "\x81\x40\x82\xc8\x82\xb5" /* 　なし */);
+    SetFormatted(d, kResRegCdDaTracks,
                  "\x81\x40\x89\xb9\x8a\x79\x83\x67\x83\x89\x83\x62\x83\x4e\x82\xcd\x8c\xa9\x82\xc2"
                  "\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1" /* 　音楽トラックは見つかりません */);
   } else {
-    Show(d, 1328, "\x81\x40%c :" /* 　%c : */, 'A' + drive);
+    Show(d, kResRegCdDaDrive, "\x81\x40%c :" /* 　%c : */, 'A' + drive);
     Show(
-        d, 1329,
+        d, kResRegCdDaTracks,
         "\x81\x40\x89\xb9\x8a\x79\x83\x67\x83\x89\x83\x62\x83\x4e\x82\xaa%!"
         "d\x83\x67\x83\x89\x83\x62\x83\x4e\x82\xa0\x82\xe8\x82\xdc\x82\xb7" /* 　音楽トラックが%!dトラックあります
                                                                              */
@@ -134,10 +134,10 @@ void FillRegistry(PlatDialog d) {
         tracks);
   }
   if (s.volFadeFound)
-    Show(d, 1321, "%d", s.volFade);
+    Show(d, kResRegFadeValue, "%d", s.volFade);
   else
-    SetFormatted(d, 1321, "-");
-  SetFormatted(d, 1322,
+    SetFormatted(d, kResRegFadeValue, "-");
+  SetFormatted(d, kResRegFade,
                !s.volFadeFound || s.volFade == 0
                    ? "\x81\x40\x83\x74\x83\x46\x81\x5b\x83\x68\x83\x41\x83\x45\x83\x67\x82\xb7\x82"
                      "\xe9" /* 　フェードアウトする
@@ -146,9 +146,9 @@ void FillRegistry(PlatDialog d) {
                      "\xc8\x82"
                      "\xa2" /* 　フェードアウトしない */);
   if (s.deviceTypeFound)
-    Show(d, 1323, "%d", s.deviceType);
+    Show(d, kResRegDeviceValue, "%d", s.deviceType);
   else
-    SetFormatted(d, 1323, "-");
+    SetFormatted(d, kResRegDeviceValue, "-");
   static const char* const kTypes[] = {
       "\x81\x40\x82\x62\x82\x63\x83\x49\x81\x5b\x83\x66\x83\x42\x83\x49\x90\xda\x91\xb1" /* 　ＣＤオーディオ接続
                                                                                           */
@@ -158,16 +158,16 @@ void FillRegistry(PlatDialog d) {
       "\x81\x40\x82\x60\x82\x74\x82\x77\x90\xda\x91\xb1" /* 　ＡＵＸ接続 */};
   int32_t type = s.deviceTypeFound ? s.deviceType : 0;
   SetFormatted(
-      d, 1324,
+      d, kResRegDevice,
       type >= 1 && type <= 4
           ? kTypes[type - 1]
           : "\x81\x40\x82\x62\x82\x63\x83\x49\x81\x5b\x83\x66\x83\x42\x83\x49\x90\xda\x91\xb1\x81"
             "\x69\x8f\x89\x8a\xfa\x90\xdd\x92\xe8\x81\x6a" /* 　ＣＤオーディオ接続（初期設定） */);
   int32_t cd = FirstCdRomDrive();
   if (cd >= 0)
-    Show(d, 1319, "\x81\x40%c :" /* 　%c : */, 'A' + cd);
+    Show(d, kResRegCdDrive, "\x81\x40%c :" /* 　%c : */, 'A' + cd);
   else
-    SetFormatted(d, 1319,
+    SetFormatted(d, kResRegCdDrive,
                  "\x81\x40\x82\x62\x82\x63\x83\x68\x83\x89\x83\x43\x83\x75\x82\xaa\x82\xa0\x82\xe8"
                  "\x82\xdc\x82\xb9\x82\xf1" /* 　ＣＤドライブがありません */);
 }
@@ -224,12 +224,14 @@ int32_t CommonMessage(const PlatDlgMsg& msg) {
 int32_t DbgRegistryDlgProc(const PlatDlgMsg& msg) {
   if (msg.kind != PlatDlgMsgKind::Init) return CommonMessage(msg);
   static const DbgAnchorSpec kAnchors[] = {
-      {kDbgOk, kDlgAnchorBottomRight}, {1318, kDlgAnchorTopWide}, {1306, kDlgAnchorTopWide},
-      {1307, kDlgAnchorTopWide},       {1320, kDlgAnchorTopWide}, {1327, kDlgAnchorTopWide},
-      {1308, kDlgAnchorTopWide},       {1309, kDlgAnchorTopWide}, {1310, kDlgAnchorTopWide},
-      {1311, kDlgAnchorTopWide},       {1317, kDlgAnchorTopWide}, {1326, kDlgAnchorTopWide},
-      {1329, kDlgAnchorTopWide},       {1322, kDlgAnchorTopWide}, {1324, kDlgAnchorTopWide},
-      {1319, kDlgAnchorTopWide}};
+      {kDbgOk, kDlgAnchorBottomRight},           {kResRegName, kDlgAnchorTopWide},
+      {kResRegSetUp, kDlgAnchorTopWide},         {kResRegInstallFolder, kDlgAnchorTopWide},
+      {kResRegStartFolder, kDlgAnchorTopWide},   {kResRegSaveFolder, kDlgAnchorTopWide},
+      {kResRegDataFolder, kDlgAnchorTopWide},    {kResRegBgmFolder, kDlgAnchorTopWide},
+      {kResRegKoeFolder, kDlgAnchorTopWide},     {kResRegMovFolder, kDlgAnchorTopWide},
+      {kResRegDiscMarkPlace, kDlgAnchorTopWide}, {kResRegBonusMarkPlace, kDlgAnchorTopWide},
+      {kResRegCdDaTracks, kDlgAnchorTopWide},    {kResRegFade, kDlgAnchorTopWide},
+      {kResRegDevice, kDlgAnchorTopWide},        {kResRegCdDrive, kDlgAnchorTopWide}};
   DbgToolInit(&gFrame, msg.dialog, kAnchors, 16, true);
   FillRegistry(msg.dialog);
   WinCenterWindow(msg.dialog, 0, 0);
