@@ -1,0 +1,337 @@
+// The author's guide, docs/authoring.md, followed as a newcomer follows it. The guide marks its
+// blocks: "<!-- file: PATH -->" before a block that shows a whole file, "<!-- excerpt: PATH -->"
+// before one that shows a run of its lines, and "<!-- steps: NAME -->" before the commands of a
+// step, typed in the marrowline folder. Each test makes a fresh folder laid out like that one
+// (docs/ is the source tree's, build/release/ the tools and the player built beside the tests),
+// runs the steps there as they stand (but for `./run`, whose build is done already), plays the
+// game it made headless and checks what the play shows and leaves: the pixels of the pictures,
+// the text typed, the choice taken, the saves, the menu, the sound and the debug log.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/common/png.h"
+#include "platform/plat_text.h"
+#include "tools/lib/picwrite.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GuideBlock {
+  std::string kind;  // "file", "excerpt" or "steps"
+  std::string name;  // the path or the step's name
+  std::string text;  // the block's lines, each ending with a line feed
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// The marked blocks of the guide, in their order.
+std::vector<GuideBlock> GuideBlocks(const std::string& guide) {
+  std::vector<GuideBlock> blocks;
+  std::istringstream lines(guide);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind("<!-- ", 0) != 0 || line.size() < 9 || line.substr(line.size() - 4) != " -->")
+      continue;
+    const std::string mark = line.substr(5, line.size() - 9);
+    const size_t colon = mark.find(": ");
+    if (colon == std::string::npos) continue;
+    GuideBlock b{mark.substr(0, colon), mark.substr(colon + 2), ""};
+    if (!std::getline(lines, line) || line != "```") {
+      ADD_FAILURE() << "docs/authoring.md: no block after " << mark;
+      break;
+    }
+    while (std::getline(lines, line) && line != "```") b.text += line + "\n";
+    blocks.push_back(b);
+  }
+  return blocks;
+}
+
+uint32_t Rgb(const PicImage& p, int32_t x, int32_t y) {
+  const uint8_t* px = &p.bgra[(static_cast<size_t>(y) * p.width + x) * 4];
+  return px[2] << 16 | px[1] << 8 | px[0];
+}
+
+// A picture with straight alpha composed over an opaque one, as the compositor blends.
+PicImage Over(const PicImage& back, const PicImage& front) {
+  PicImage out = back;
+  for (size_t i = 0; i < out.bgra.size(); i += 4) {
+    const int32_t a = front.bgra[i + 3];
+    for (size_t k = 0; k < 3; ++k) {
+      const int32_t d = back.bgra[i + k], s = front.bgra[i + k];
+      out.bgra[i + k] = static_cast<uint8_t>(d + (s - d) * a / 255);
+    }
+  }
+  return out;
+}
+
+struct Rect {
+  int32_t x1, y1, x2, y2;  // inclusive
+  bool Holds(int32_t x, int32_t y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
+};
+
+// Pixels of the rectangle that differ from the expected picture, leaving out those of skip.
+int32_t Mismatches(const PicImage& shot, const PicImage& want, Rect area,
+                   Rect skip = {-1, -1, -1, -1}) {
+  int32_t n = 0;
+  for (int32_t y = area.y1; y <= area.y2; ++y)
+    for (int32_t x = area.x1; x <= area.x2; ++x)
+      if (!skip.Holds(x, y) && Rgb(shot, x, y) != Rgb(want, x, y)) ++n;
+  return n;
+}
+
+// Pixels of the colour inside the rectangle.
+int32_t Count(const PicImage& shot, Rect r, uint32_t rgb) {
+  int32_t n = 0;
+  for (int32_t y = r.y1; y <= r.y2; ++y)
+    for (int32_t x = r.x1; x <= r.x2; ++x) n += Rgb(shot, x, y) == rgb ? 1 : 0;
+  return n;
+}
+
+// The int32 at the offset of a file (the banks of save999.sav: G at 0, Z at 8000).
+int32_t Int32At(const fs::path& path, size_t offset) {
+  const std::string bytes = ReadFile(path);
+  if (bytes.size() < offset + 4) return INT32_MIN;
+  uint32_t v = 0;
+  for (int32_t i = 3; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(bytes[offset + i]);
+  return static_cast<int32_t>(v);
+}
+
+std::string Sjis(const char* utf8) {
+  char out[256];
+  return PlatUtf8ToSjis(utf8, out, sizeof out) < 0 ? std::string() : std::string(out);
+}
+
+constexpr uint32_t kWhite = 0xFFFFFF;  // the examples' text: colour 0 of their colour tables
+// Message window 0 of the first game and the story (#WINDOW.000.NOVELBACK), and the two lines
+// of its 24-pixel text inside the margins of 8 (lines 28 pixels apart).
+constexpr Rect kWindow = {16, 344, 623, 463};
+constexpr Rect kLine1 = {24, 352, 615, 375};
+constexpr Rect kLine2 = {24, 380, 615, 403};
+constexpr Rect kAboveWindow = {0, 0, 639, 343};
+
+class AuthoringTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* source = std::getenv("MARROWLINE_SOURCE");
+    ASSERT_NE(source, nullptr) << "MARROWLINE_SOURCE names the source tree";
+    src_ = source;
+    guide_ = ReadFile(src_ / "docs" / "authoring.md");
+    ASSERT_FALSE(guide_.empty()) << "no docs/authoring.md";
+    blocks_ = GuideBlocks(guide_);
+    std::random_device rd;
+    root_ = fs::temp_directory_path() / ("marrowline_authoring_" + std::to_string(rd()));
+    fs::create_directories(root_ / "build");
+    fs::create_directory_symlink(src_ / "docs", root_ / "docs");
+    fs::create_directory_symlink(fs::absolute(fs::current_path()), root_ / "build" / "release");
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+
+  const GuideBlock* Block(const std::string& kind, const std::string& name) const {
+    for (const GuideBlock& b : blocks_)
+      if (b.kind == kind && b.name == name) return &b;
+    return nullptr;
+  }
+
+  // Runs a command in the folder; its exit code, its output in log_.
+  int Run(const std::string& command) {
+    const fs::path log = root_ / "log";
+    const int rc = std::system(
+        ("cd " + root_.string() + " && " + command + " >" + log.string() + " 2>&1").c_str());
+    log_ = ReadFile(log);
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  }
+
+  // The guide's steps of that name, run one after the other in one shell that stops at the
+  // first that fails; a `./run` line is left out (its build is the one the tests stand on).
+  int Steps(const std::string& name) {
+    const GuideBlock* b = Block("steps", name);
+    if (b == nullptr) {
+      ADD_FAILURE() << "docs/authoring.md has no steps " << name;
+      return -1;
+    }
+    std::istringstream lines(b->text);
+    std::string script, line;
+    while (std::getline(lines, line))
+      if (line.rfind("./run ", 0) != 0) script += line + "\n";
+    const fs::path file = root_ / ("steps-" + name + ".sh");
+    std::ofstream(file) << script;
+    return Run("timeout 120 bash -e -x " + file.string());
+  }
+
+  // A picture of the folder (a screenshot) or of the source tree.
+  static PicImage Png(const fs::path& path) {
+    PicImage p;
+    EXPECT_TRUE(PlatPngRead(path.c_str(), &p.bgra, &p.width, &p.height)) << path;
+    if (p.width != 640 && p.width != 128) ADD_FAILURE() << path << ": " << p.width << " wide";
+    return p;
+  }
+
+  fs::path src_, root_;
+  std::string guide_, log_;
+  std::vector<GuideBlock> blocks_;
+};
+
+// Every block that shows a file is that file (or a run of its lines), and every file of the
+// examples is named in the guide.
+TEST_F(AuthoringTest, TheGuideShowsTheExamplesAsTheyAre) {
+  int32_t shown = 0;
+  for (const GuideBlock& b : blocks_) {
+    if (b.kind == "steps") continue;
+    ASSERT_TRUE(b.kind == "file" || b.kind == "excerpt") << b.kind;
+    const std::string file = ReadFile(src_ / b.name);
+    ASSERT_FALSE(file.empty()) << b.name << " does not exist";
+    if (b.kind == "file") {
+      EXPECT_EQ(b.text, file) << "docs/authoring.md shows " << b.name << " otherwise";
+    } else {
+      EXPECT_TRUE(file.rfind(b.text, 0) == 0 || file.find("\n" + b.text) != std::string::npos)
+          << "docs/authoring.md shows lines of " << b.name << " that it does not hold in a row";
+    }
+    ++shown;
+  }
+  EXPECT_GE(shown, 10);
+  for (const auto& e : fs::recursive_directory_iterator(src_ / "docs" / "authoring")) {
+    if (!e.is_regular_file()) continue;
+    EXPECT_NE(guide_.find(e.path().filename().string()), std::string::npos)
+        << e.path() << " is not named in docs/authoring.md";
+  }
+}
+
+// The first game: the folder, the settings, the scene and the picture of the steps; the player
+// plays it along its input, shows the picture unchanged and both lines of text, and the game
+// ends by itself.
+TEST_F(AuthoringTest, FirstGameShowsItsPictureAndTextAndEnds) {
+  ASSERT_NE(Block("steps", "first-game")->text.find("./run play mygame"), std::string::npos);
+  ASSERT_EQ(Steps("first-game"), 0) << log_;
+  ASSERT_EQ(Steps("first-game-headless"), 0) << log_;
+  const PicImage shot = Png(root_ / "first.png");
+  const PicImage sky = Png(src_ / "docs/authoring/first-game/sky.png");
+  EXPECT_EQ(Mismatches(shot, sky, kAboveWindow), 0);
+  EXPECT_GT(Count(shot, kLine1, kWhite), 200) << "the first line is not typed";
+  EXPECT_GT(Count(shot, kLine2, kWhite), 200) << "the second line is not typed";
+  EXPECT_TRUE(fs::exists(root_ / "mygame/SAVEDATA/MARROWLINE.sav")) << "no settings file";
+}
+
+// The story: built by its steps and played by its own test script; the choice takes the second
+// answer by the arrow keys, the woods are shown, the save and the ending's global are written,
+// the right-click menu offers its items and the tune is heard.
+TEST_F(AuthoringTest, StoryTakesTheChoiceSavesAndEnds) {
+  ASSERT_EQ(Steps("story"), 0) << log_;
+  ASSERT_EQ(Steps("story-test"), 0) << log_;
+  EXPECT_NE(log_.find("story: ok"), std::string::npos) << log_;
+  const fs::path out = root_ / "story-test";
+
+  // Before the answer: the sky, the question in window 0 and both answers in window 63.
+  const PicImage choice = Png(out / "choice.png");
+  const PicImage sky = Png(src_ / "docs/authoring/first-game/sky.png");
+  EXPECT_EQ(Mismatches(choice, sky, {0, 0, 639, 119}), 0);
+  EXPECT_GT(Count(choice, kLine1, kWhite), 100) << "no question";
+  EXPECT_EQ(Count(choice, kLine2, kWhite), 0);
+  EXPECT_GT(Count(choice, {200, 120, 500, 159}, kWhite), 100) << "no first answer";
+  EXPECT_GT(Count(choice, {200, 160, 500, 199}, kWhite), 100) << "no second answer";
+
+  // After it: the woods, and the diary's two lines.
+  const PicImage woods = Png(out / "woods.png");
+  EXPECT_EQ(Mismatches(woods, Png(src_ / "docs/authoring/story/woods.png"), kAboveWindow), 0);
+  const PicImage diary = Png(out / "diary.png");
+  EXPECT_GT(Count(diary, kLine1, kWhite), 200);
+  EXPECT_GT(Count(diary, kLine2, kWhite), 100);
+
+  const fs::path saves = root_ / "story/SAVEDATA";
+  EXPECT_GT(fs::file_size(saves / "save000.sav"), 0u);
+  EXPECT_EQ(Int32At(saves / "save999.sav", 0), 0) << "G[0]: the sea's ending";
+  EXPECT_EQ(Int32At(saves / "save999.sav", 4), 1) << "G[1]: the woods' ending";
+
+  const std::string menu = ReadFile(out / "menu.txt");
+  for (const char* item : {"menu: Save", "menu: Load", ": Hide the window", "menu: Quit",
+                           ": Quit the game", ": (empty)"})
+    EXPECT_NE(menu.find(item), std::string::npos) << item << " not in the menu:\n" << menu;
+
+  const std::string wav = ReadFile(out / "sound.wav");
+  const size_t data = wav.find("data");
+  ASSERT_NE(data, std::string::npos);
+  size_t loud = 0;
+  for (size_t i = data + 8; i < wav.size(); ++i) loud += wav[i] != 0 ? 1 : 0;
+  EXPECT_GT(loud, wav.size() / 4) << "the tune is not in the sound";
+}
+
+// Every kind of picture picconv makes, the click map and the CG table, each seen where the
+// scene shows it: the room and the friend over it with her half-transparent shadow, the mask
+// wipe half done (the light side first), the night with the star's cells turning.
+TEST_F(AuthoringTest, PicturesShowEveryKindAndTheDataFilesWork) {
+  ASSERT_EQ(Steps("pictures"), 0) << log_;
+  ASSERT_EQ(Run("timeout 120 build/release/marrowline --headless --input "
+                "docs/authoring/pictures/input.txt --shot 140:room.png --shot 360:wipe.png "
+                "--shot 490:night-a.png --shot 500:night-b.png pictures"),
+            0)
+      << log_;
+  const std::string dir = (src_ / "docs/authoring/pictures").string() + "/";
+  const PicImage room = Over(Png(dir + "room.png"), Png(dir + "friend.png"));
+  const PicImage night = Png(dir + "night.png");
+  const PicImage star = Png(dir + "star.png");
+  constexpr Rect kAbove = {0, 0, 639, 383};  // this game's message window starts at y 384
+
+  EXPECT_EQ(Mismatches(Png(root_ / "room.png"), room, kAbove), 0);
+  const PicImage wipe = Png(root_ / "wipe.png");
+  EXPECT_EQ(Mismatches(wipe, room, {0, 0, 99, 383}), 0) << "the dark side is not the room";
+  EXPECT_EQ(Mismatches(wipe, night, {540, 0, 639, 383}), 0) << "the light side is not the night";
+
+  // The star, object 0 at (560, 40): each shot shows one of its four cells over the night.
+  constexpr Rect kStar = {560, 40, 591, 71};
+  int32_t cells[2] = {-1, -1};
+  for (int32_t i = 0; i < 2; ++i) {
+    const PicImage shot = Png(root_ / (i == 0 ? "night-a.png" : "night-b.png"));
+    EXPECT_EQ(Mismatches(shot, night, kAbove, kStar), 0);
+    for (int32_t cell = 0; cell < 4 && cells[i] < 0; ++cell) {
+      bool same = true;
+      for (int32_t y = 0; y < 32 && same; ++y)
+        for (int32_t x = 0; x < 32 && same; ++x) {
+          const bool opaque =
+              star.bgra[(static_cast<size_t>(y) * 128 + cell * 32 + x) * 4 + 3] != 0;
+          same = Rgb(shot, kStar.x1 + x, kStar.y1 + y) ==
+                 (opaque ? Rgb(star, cell * 32 + x, y) : Rgb(night, kStar.x1 + x, kStar.y1 + y));
+        }
+      if (same) cells[i] = cell;
+    }
+    EXPECT_GE(cells[i], 0) << "shot " << i << " shows no cell of the star";
+  }
+  EXPECT_NE(cells[0], cells[1]) << "the star does not turn";
+
+  const fs::path globals = root_ / "pictures/SAVEDATA/save999.sav";
+  EXPECT_EQ(Int32At(globals, 0), 2) << "G[0]: the click was on the right door";
+  EXPECT_EQ(Int32At(globals, 4), 75) << "G[1]: three of the four pictures of the table";
+  for (int32_t i = 0; i < 4; ++i)
+    EXPECT_EQ(Int32At(globals, 8000 + 4 * i), i < 3 ? 1 : 0) << "Z[" << i << "]";
+}
+
+// Debug mode on the story: the play writes one log into _DebugMessageLog with the choice it
+// took, and the script reports no error.
+TEST_F(AuthoringTest, DebugModeLogsThePlay) {
+  ASSERT_EQ(Steps("story"), 0) << log_;
+  ASSERT_EQ(Steps("debug"), 0) << log_;
+  std::vector<fs::path> logs;
+  for (const auto& e : fs::directory_iterator(root_ / "story/_DebugMessageLog"))
+    logs.push_back(e.path());
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_EQ(logs[0].filename().string().rfind("DB", 0), 0u) << logs[0];
+  const std::string text = ReadFile(logs[0]);
+  EXPECT_NE(text.find(Sjis("選択結果")), std::string::npos) << "no choice in the log";
+  EXPECT_NE(text.find(Sjis("= 2 ： Into the woods")), std::string::npos) << "another answer";
+  EXPECT_EQ(text.find(Sjis("■ＥＲＲ")), std::string::npos) << "a script error";
+}
+
+}  // namespace
