@@ -173,12 +173,16 @@ class AuthoringTest : public ::testing::Test {
     return Run("timeout 120 bash -e -x " + file.string());
   }
 
-  // A picture of the folder (a screenshot) or of the source tree.
-  static PicImage Png(const fs::path& path) {
+  // A picture of the folder (a screenshot) or of the source tree, of the size given (the
+  // screen's unless said); one that cannot be read or has another size fails the test and
+  // comes back black, so that the checks after it compare whole pictures still.
+  static PicImage Png(const fs::path& path, int32_t width = 640, int32_t height = 480) {
     PicImage p;
-    EXPECT_TRUE(PlatPngRead(path.c_str(), &p.bgra, &p.width, &p.height)) << path;
-    if (p.width != 640 && p.width != 128) ADD_FAILURE() << path << ": " << p.width << " wide";
-    return p;
+    if (PlatPngRead(path.c_str(), &p.bgra, &p.width, &p.height) && p.width == width &&
+        p.height == height)
+      return p;
+    ADD_FAILURE() << path << ": no picture of " << width << " x " << height;
+    return PicImage{width, height, PicBytes(static_cast<size_t>(width) * height * 4, 0)};
   }
 
   fs::path src_, root_;
@@ -282,7 +286,7 @@ TEST_F(AuthoringTest, PicturesShowEveryKindAndTheDataFilesWork) {
   const std::string dir = (src_ / "docs/authoring/pictures").string() + "/";
   const PicImage room = Over(Png(dir + "room.png"), Png(dir + "friend.png"));
   const PicImage night = Png(dir + "night.png");
-  const PicImage star = Png(dir + "star.png");
+  const PicImage star = Png(dir + "star.png", 128, 32);
   constexpr Rect kAbove = {0, 0, 639, 383};  // this game's message window starts at y 384
 
   EXPECT_EQ(Mismatches(Png(root_ / "room.png"), room, kAbove), 0);
