@@ -127,6 +127,8 @@ uint8_t* GrpShownPixels(uint8_t* presented) {
 }
 
 void GrpForgetShown(const void* pixels) {
+  // The picture may be remembered while another (a fade's) is presented over it.
+  ProcForgetScreenBuffer(pixels);
   if (pixels != nullptr && pixels == gBackBuffer) ProcSetScreenBuffer(Surface());
 }
 

@@ -46,5 +46,6 @@ void GrpDrawBackground(int32_t which);
 // bank 0 is shown directly (it may have been reallocated since the composition chose it).
 uint8_t* GrpShownPixels(uint8_t* presented);
 // Called before a bank picture is freed: when it is the presented buffer, the window is pointed
-// at the composition surface, so no frame paints from a freed picture.
+// at the composition surface, and when it is the remembered one, the next frame does not come
+// back to it, so no frame paints from a freed picture.
 void GrpForgetShown(const void* pixels);

@@ -143,6 +143,10 @@ void ProcSetScreenBuffer(uint8_t* pixels) {
   gBackBuffer = shown;
 }
 
+void ProcForgetScreenBuffer(const void* pixels) {
+  if (pixels != nullptr && pixels == gRememberedScreen) gRememberedScreen = nullptr;
+}
+
 namespace {
 
 void CaptureMovie() {

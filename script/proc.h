@@ -115,6 +115,9 @@ void ProcReset();
 void ProcEndWait(int32_t popFlag);
 // Point the painted screen at a buffer (null: back to the remembered screen buffer).
 void ProcSetScreenBuffer(uint8_t* pixels);
+// Called before a picture is freed: when it is the remembered screen buffer, the next frame
+// falls back to the screen image instead of painting freed pixels.
+void ProcForgetScreenBuffer(const void* pixels);
 // The per-frame step of the game.
 void ProcRunFrame();
 // After a frame step: how long the frame loop may rest because nothing on the screen changes

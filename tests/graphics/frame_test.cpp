@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "core/window/window.h"
 #include "graphics/draw.h"
@@ -140,6 +141,41 @@ TEST_F(FrameTest, ThePainterFollowsBankZeroWhenItIsReallocated) {
   BankFreePicture(0);
   EXPECT_EQ(GrpShownPixels(shown), Surface()) << "without a bank 0 picture: the surface";
   EXPECT_EQ(GrpShownPixels(Surface()), Surface());
+}
+
+// Bank 0 shown directly is the remembered screen; a picture presented over it for a frame (the
+// fade-in's) then leaves it remembered without being shown. However bank 0 is then released,
+// the next frame and its paint must not come back to the freed pixels.
+TEST_F(FrameTest, AReleasedScreenBankIsNotRememberedForTheNextFrame) {
+  struct Case {
+    const char* what;
+    void (*release)();
+  };
+  const Case cases[] = {
+      {"freed", [] { BankFree(0); }},
+      {"picture freed", [] { BankFreePicture(0); }},
+      {"given another size", [] { BankEnsureSize(0, 320, 240, kGrpBankCount); }},
+      {"the table released and made again, as a load or a restart does",
+       [] {
+         BankFreeTable();
+         BankInitTable();
+       }},
+  };
+  std::vector<uint8_t> fade(640 * 480 * 4, 0x11);
+  for (const Case& c : cases) {
+    Pattern(0, 1);
+    GrpComposeFrame(1);
+    ASSERT_EQ(gDrawMode, kDrawDirect) << c.what;
+    const uint8_t* released = gBackBuffer;
+    gBackBuffer = fade.data();
+    c.release();
+    ProcSetScreenBuffer(nullptr);
+    EXPECT_NE(gBackBuffer, released) << c.what;
+    EXPECT_EQ(gBackBuffer, Surface()) << c.what;
+    // What a paint reads.
+    const uint8_t* painted = GrpShownPixels(gBackBuffer);
+    EXPECT_EQ(std::vector<uint8_t>(painted, painted + 640 * 480 * 4).size(), fade.size());
+  }
 }
 
 }  // namespace

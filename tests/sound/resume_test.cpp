@@ -2,6 +2,8 @@
 // again, the once-only line does not.
 #include <gtest/gtest.h>
 
+#include "core/window/display.h"
+#include "graphics/bank.h"
 #include "life/lifecycle.h"
 #include "script/proc.h"
 #include "script/run.h"
@@ -66,7 +68,11 @@ TEST_F(SoundResumeTest, LoopingSoundComesBackWithALoadedGame) {
   SndStopAll();
   EXPECT_EQ(BgmIsPlaying(), 0);
   gBgmChannel = 1;  // as a cross-fade leaves it: the loaded game starts again on channel 0
+  const void* screenBank = gBankTable[0].pixels.data;
   ASSERT_EQ(SaveLoadSlot(1, 0, 0), 1);
+  // The load released the screen bank the frames showed; the next frame does not paint it.
+  ProcSetScreenBuffer(nullptr);
+  EXPECT_NE(gBackBuffer, screenBank);
   EXPECT_EQ(gBgmChannel, 0);
   EXPECT_EQ(DsIsActive(0), 1);
   EXPECT_EQ(BgmIsPlaying(), 1);
