@@ -18,6 +18,7 @@
 #include "message/state.h"
 #include "message/text.h"
 #include "message/window.h"
+#include "platform/plat_sys.h"
 #include "script/code.h"
 #include "script/command.h"
 #include "script/expr.h"
@@ -303,6 +304,18 @@ void Cancel(int32_t n) {
 
 const KeyRecord& Key(int32_t k) { return gKeyState.records[k]; }
 
+// The block runs past the end of the scene: no choice can wait for it. A script error, said in
+// debug mode and on the error stream, at the line of the last item read whole.
+void ReportNoEnd(const ScriptContext* context) {
+  DbgMessage(kTxtErrSel, kTxtNoEnd, 1);
+  char line[160];
+  FmtString(line, sizeof line,
+            "scene %d, line %d: a choice without its end (no \"}\" before the end of the scene): "
+            "no choice is shown, and the script goes on after its last whole item",
+            context->scene, context->line);
+  PlatErrorLine(line);
+}
+
 }  // namespace
 
 int32_t SelReadItem(const uint8_t* cursor, const uint8_t** next, int32_t n, int32_t index,
@@ -345,15 +358,16 @@ int32_t SelReadBlock(ScriptContext* context, ScriptState* state, int32_t keepSiz
     p += 5;
   }
   const uint8_t* const first = p;
+  const uint8_t* afterItems = p;  // behind the last item read whole
   int32_t count = 0, selectable = 0, serial = 1, line = 0;
   while (!(CodeInside(p) && *p == '}')) {
     const int32_t itemState = SelReadItem(p, &p, n, count, &serial, &line, 0);
     if (itemState < 0) {
-      // The block runs past the end of the scene: the script goes on at that end.
-      state->codePtr = gCodeArea.end;
-      DbgMessage(kTxtErrSel, kTxtNoEnd, 1);
+      ReportNoEnd(context);
+      state->codePtr = afterItems;
       return 0;
     }
+    afterItems = p;
     context->line = line;
     ++count;
     if (itemState == kSelSelectable) ++selectable;

@@ -289,23 +289,39 @@ TEST_F(SelTest, TheChosenItemFlashesInToggles50MillisecondsApart) {
   EXPECT_EQ(Chosen(), 1);
 }
 
-TEST_F(SelTest, ABlockWithoutAnEndIsReportedAndStoresMinusTwo) {
-  const std::string cases[] = {
-      ".scene 1\n#Z00:\ncmd 0 2 0 0\nbytes 7b\nline 10\ntext \"A\"\nline 11\n.noend\n",
-      ".scene 1\n#Z00:\ncmd 0 2 0 0\nbytes 7b\nline 10\ntext \"A\"\n.noend\n",
-      ".scene 1\n#Z00:\ncmd 0 2 0 0\nbytes 7b\nline 10\nquote\ntext \"A\"\nline 11\nbytes "
-      "7d\n.noend\n",
-      ".scene 1\n#Z00:\ncmd 0 2 0 0\nbytes 7b 28 28\n.noend\n",
+// A block whose closing byte never comes: the script error (scene and line) goes to the debug
+// messages and the error stream, no choice waits, and the script goes on after the last item
+// read whole.
+TEST_F(SelTest, ABlockWithoutAnEndIsReportedAndTheScriptGoesOnAfterItsItems) {
+  const std::string head = ".scene 1\n#Z00:\ncmd 0 2 0 0\n";
+  struct Case {
+    std::string source;
+    int32_t line;    // the line the report names
+    int32_t chosen;  // A[0] once the script went on (0: the code after never set it)
+  } cases[] = {
+      {head + "bytes 7b\nline 10\ntext \"A\"\nline 11\n.noend\n", 11, 0},
+      {head + "bytes 7b\nline 10\ntext \"A\"\n.noend\n", 10, 0},
+      {head + "bytes 7b\nline 10\nquote\ntext \"A\"\nline 11\nbytes 7d\n.noend\n", 10, 0},
+      {head + "bytes 7b 28 28\n.noend\n", 0, 0},
+      // The code after the items is read as one more item up to the scene's end.
+      {head + "bytes 7b\nline 10\ntext \"one\"\nline 11\ntext \"two\"\nline 12\n"
+              "set A[0] = store\nend\n",
+       12, -2},
   };
-  for (const std::string& source : cases) {
+  for (const Case& c : cases) {
     SetUp();
-    Load(source);
+    Load(c.source);
     gStore = 0;
+    testing::internal::CaptureStderr();
     Run();
-    EXPECT_EQ(gStore, -2) << source;
-    EXPECT_TRUE(Reported(kErrSel)) << source;
-    EXPECT_NE(gProc.code, ProcSelInput);
-    EXPECT_EQ(R(kWin).selList.data, nullptr);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(Reported(kErrSel)) << c.source;
+    EXPECT_NE(err.find("scene 1, line " + std::to_string(c.line) + ": a choice without its end"),
+              std::string::npos)
+        << c.source << err;
+    EXPECT_FALSE(Choosing()) << c.source;
+    EXPECT_EQ(R(kWin).selList.data, nullptr) << c.source;
+    EXPECT_EQ(Chosen(), c.chosen) << c.source;
   }
 }
 
