@@ -29,7 +29,7 @@ expect() {
 game empty_ini; : >"$work/empty_ini/Gameexe.ini"
 expect empty_ini "Gameexe.ini is empty"
 game garbage_ini; head -c 3000 /dev/urandom | tr -d '#' >"$work/garbage_ini/Gameexe.ini"
-expect garbage_ini "Gameexe.ini "
+expect garbage_ini "/garbage_ini/Gameexe.ini"
 game missing_scene
 expect missing_scene "TXT/SEEN.TXT does not hold scene 1"
 game half_pack; head -c 40000 "$work/pack2.txt" >"$work/half_pack/TXT/SEEN.TXT"

@@ -335,17 +335,23 @@ void IniFixUps() {
   }
 }
 
-// One English line on the error stream about Gameexe.ini, beside the boxes; the text may take
-// a line number.
-void IniLine(const char* what, int32_t line) {
-  char text[160];
-  std::snprintf(text, sizeof text, what, line);
-  char out[200];
-  std::snprintf(out, sizeof out, "Gameexe.ini %s", text);
-  PlatErrorLine(out);
+// One English line on the error stream about Gameexe.ini, beside the boxes, naming the file by
+// its place on the host: "FILE:N: what" about a line, "FILE what" about the whole file.
+void IniLine(const char* fileName, int32_t line, const char* what) {
+  char path[kFilePathSize];
+  if (!FileMakePath(fileName ? fileName : "", kFileBaseProgram, -1, path))
+    StrCopyLimit(path, fileName ? fileName : "", sizeof path);
+  char text[256];
+  if (line > 0)
+    std::snprintf(text, sizeof text, "%%s:%d: %s", line, what);
+  else
+    std::snprintf(text, sizeof text, "%%s %s", what);
+  PlatErrorLineFile(text, path);
 }
 
 }  // namespace
+
+void IniDropEntry(const IniScan* s, const char* why) { IniLine(s->fileName, s->line, why); }
 
 void IniShowKeyCurNotice(PlatWindow owner) {
   (void)owner;
@@ -425,7 +431,8 @@ int32_t IniLoadText(MemHandle* handle, char** data, int32_t* size, PlatWindow ow
   if (rawSize <= 0 || !raw) {
     if (rawHandle) MemFree(&rawHandle, &raw);
     // An empty file is reported as the missing one is; the error stream tells the two apart.
-    if (rawSize == 0 && FileExists(fileName, kFileBaseProgram, -1) == 1) IniLine("is empty", 0);
+    if (rawSize == 0 && FileExists(fileName, kFileBaseProgram, -1) == 1)
+      IniLine(fileName, 0, "is empty");
     // [ %s ] ファイルが見つかりません。 / INIﾌｧｲﾙｴﾗｰ
     FmtString(message, kIniMessageSize,
               "[ %s ] \x83t\x83@\x83"
@@ -443,23 +450,27 @@ int32_t IniLoadText(MemHandle* handle, char** data, int32_t* size, PlatWindow ow
   if (result != IniStripResult::kNoMemory) {
     FmtString(message, kIniMessageSize, StripErrorFormat(result), line);
     IniBox(message, fileName);
-    IniLine(result == IniStripResult::kEmpty ? "holds no settings"
-            : result == IniStripResult::kOpenComment
-                ? "is damaged: a comment opened at line %d is never closed"
-                : "is damaged: a quoted text at line %d is not closed",
-            line);
+    if (result == IniStripResult::kEmpty)
+      IniLine(fileName, 0, "holds no settings");
+    else
+      IniLine(fileName, line,
+              result == IniStripResult::kOpenComment
+                  ? "a comment opened here (/*) is never closed: the file is damaged, and none of "
+                    "its settings are read"
+                  : "a quoted text here is not closed on its line: the file is damaged, and none "
+                    "of its settings are read");
   }
   return 0;
 }
 
 int32_t IniParseKeys(const char* text, PlatWindow owner, const char* fileName) {
-  (void)fileName;
   static IniScan scan;  // 8 KB of buffers; the scan runs once, on the main thread
   IniScan* s = &scan;
   s->cursor = text ? text : "";
   s->error = 0;
   s->line = 1;
   s->owner = owner;
+  s->fileName = fileName;
   for (;;) {
     if (s->error) break;
     const uint8_t c = static_cast<uint8_t>(*s->cursor);
@@ -476,7 +487,9 @@ int32_t IniParseKeys(const char* text, PlatWindow owner, const char* fileName) {
     FmtString(message, kIniMessageSize, "Gameexe.ini Err ( %d )", s->line);
     IniBox(message, "Gameexe.ini Err");
   }
-  IniLine("is damaged: line %d is no setting; the settings after it are not read", s->line);
+  IniLine(fileName, s->line,
+          "no setting can be read here: the file is damaged, and the settings after this line "
+          "are not read");
   return 0;
 }
 
@@ -488,7 +501,7 @@ int32_t IniLoad(PlatWindow owner, const char* fileName) {
   if (IniLoadText(&handle, &data, &size, owner, fileName)) {
     // Text without a single key (garbage, or a file of another kind) sets nothing.
     if (std::memchr(data, '#', static_cast<size_t>(size)) == nullptr)
-      IniLine("holds no settings (no line starts a key with #)", 0);
+      IniLine(fileName, 0, "holds no settings (no line starts a key with #)");
     result = IniParseKeys(data, owner, fileName);
     MemFree(&handle, &data);
   }

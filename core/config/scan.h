@@ -12,6 +12,7 @@ struct IniScan {
   int32_t error;
   int32_t line;
   PlatWindow owner;
+  const char* fileName;  // as the reader was given it
   char text[kIniStringBufferSize];
   char text2[kIniStringBufferSize];  // second string of #DSTRACK=
   int32_t list[kIniListMax];
@@ -67,6 +68,9 @@ struct IniTextKey {
 // 1 when the rule keeps v (the stored value, possibly replaced, is in *out); 0 when v is dropped.
 int32_t IniApplyRule(const IniRule& rule, int32_t v, int32_t* out);
 
+// A key whose value the game cannot use is left out and the scan reads on: one line on the
+// error stream names the file, the key's line and why.
+void IniDropEntry(const IniScan* s, const char* why);
 // Marks a syntax error; always returns 0 so handlers can `return IniFail(s);`.
 int32_t IniFail(IniScan* s);
 // Consumes the punctuation (or sub-key) when the cursor is on it: 1 when taken, 0 otherwise.

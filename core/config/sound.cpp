@@ -117,20 +117,24 @@ void IniKeyDsTrack(IniScan* s) {
 // #CDTRACK=t:m:s:f-t:m:s:f-t:m:s:f="name"; every part is required.
 void IniKeyCdTrack(IniScan* s) {
   CdTime t[3];
+  bool onDisc = true;
   for (int32_t k = 0; k < 3; ++k) {
     if (k > 0 && !IniTake(s, "-")) {
       IniFail(s);
       return;
     }
     if (!ReadCdTime(s, &t[k])) return;
-    // A time no disc can hold is a damaged setting, not a position to play from.
-    if (!CdTimeInRange(t[k])) {
-      IniFail(s);
-      return;
-    }
+    onDisc = onDisc && CdTimeInRange(t[k]);
   }
   if (!IniExpect(s, "=\"")) return;
   if (!IniReadString(s)) return;
+  // A time no disc can hold is no position to play from: that entry alone is left out.
+  if (!onDisc) {
+    IniDropEntry(s,
+                 "a #CDTRACK= time outside a disc (track 0-99, minute 0-99, second 0-59, frame "
+                 "0-74): the entry is left out");
+    return;
+  }
   if (gCdTrackEntries >= kTrackCount) return;
   CdTrackEntry& e = gCdTracks[gCdTrackEntries++];
   e.start = t[0];

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/common/files/path_map.h"
 #include "platform/common/sys_backend.h"
 #include "platform/common/text/text.h"
 #include "platform/desktop/gtk_app.h"
@@ -22,6 +23,18 @@ std::mutex gProcessLock;  // the texts below may be read from worker threads
 std::string gModulePath = "C:\\GAME\\MARROWLINE.EXE";
 std::string gCurrentFolder = "C:\\GAME";
 std::string gCommandLine;
+
+// Where a path of the game lies on the host, under the mount's real folder; the path as given
+// when no mount holds it.
+std::string HostPlace(const char* path) {
+  PathHost place;
+  if (!path || !PathToHost(path, &place)) return TextSjisToUtf8Lossy(path ? path : "");
+  char* real = realpath(place.root.c_str(), nullptr);
+  if (!real) return place.host;
+  const std::string root = real;
+  std::free(real);
+  return (root == "/" ? "" : root) + place.host.substr(place.root.size());
+}
 
 void SetText(std::string* dst, const char* sjis) {
   std::string_view s = sjis ? sjis : "";
@@ -172,5 +185,17 @@ void SysLocalFromMs(int64_t ms, PlatLocalTime* out) {
 
 void PlatErrorLine(const char* sjis) {
   std::string line = "marrowline: " + TextSjisToUtf8Lossy(sjis ? sjis : "") + "\n";
+  std::fputs(line.c_str(), stderr);
+}
+
+void PlatErrorLineFile(const char* sjis, const char* path) {
+  const std::string_view text = sjis ? sjis : "";
+  const size_t at = text.find("%s");
+  std::string line = "marrowline: " + TextSjisToUtf8Lossy(std::string(text.substr(0, at)));
+  if (at != std::string_view::npos) {
+    line += HostPlace(path);
+    line += TextSjisToUtf8Lossy(std::string(text.substr(at + 2)));
+  }
+  line += "\n";
   std::fputs(line.c_str(), stderr);
 }

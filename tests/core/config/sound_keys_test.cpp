@@ -70,6 +70,44 @@ TEST_F(IniTest, CdTrackStoresThreeTimes) {
   EXPECT_STREQ(gCdTracks[0].name, "CD02");
 }
 
+// A time no disc can hold drops its own entry, with a line naming the file and the line; the
+// settings after it are read.
+TEST_F(IniTest, ACdTrackTimeOutsideADiscDropsThatEntryOnly) {
+  const std::string cases[] = {
+      "#CDTRACK=100:0:0:0-100:1:0:0-100:0:0:0=\"n\"",
+      "#CDTRACK=2:99999999:0:0-0:0:0:0-0:0:0:0=\"n\"",
+      "#CDTRACK=2:0:0:0-2:0:60:0-0:0:0:0=\"n\"",
+      "#CDTRACK=2:0:0:0-2:0:0:0-2:0:0:75=\"n\"",
+      "#CDTRACK=-1:0:0:0-2:0:0:0-2:0:0:0=\"n\"",
+  };
+  for (const std::string& entry : cases) {
+    SetUp();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Parse("#CDTRACK=1:0:0:0-1:2:0:0-1:0:0:0=\"a\"\r\n" + entry +
+                    "\r\n#CDTRACK=3:0:0:0-3:1:0:0-3:0:0:0=\"b\"\r\n#SEEN_MENU=3"),
+              1)
+        << entry;
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(gCdTrackEntries, 2) << entry;
+    EXPECT_STREQ(gCdTracks[1].name, "B") << entry;
+    EXPECT_EQ(gSeenMenu, 3) << entry;
+    EXPECT_NE(err.find("gameexe.ini:2: a #CDTRACK= time outside a disc"), std::string::npos)
+        << entry << err;
+    EXPECT_EQ(BoxCount(), 0) << entry;
+  }
+  // The tracks of a long list past the disc's 99 are dropped one by one.
+  SetUp();
+  GameexeWriter w;
+  for (int32_t i = 1; i <= 129; ++i) w.CdTrack({i, 0, 0, 0}, {i, 1, 0, 0}, {i, 0, 0, 0}, "t");
+  w.Int("#SUBTITLE", 0);
+  gSubtitleOn = 1;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Parse(w.Bytes()), 1);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(gCdTrackEntries, 99);
+  EXPECT_EQ(gSubtitleOn, 0);
+}
+
 TEST_F(IniTest, SeNamesAndVoiceSettings) {
   EXPECT_EQ(
       Parse("#SE.000=\"click\"#SE.031=\"" + std::string(25, 's') +
@@ -108,11 +146,6 @@ INSTANTIATE_TEST_SUITE_P(
         SyntaxErrorCase{"CdTrackTimeOfThreeNumbers", "#CDTRACK=1:0:0-1:2:0:0-1:0:0:0=\"n\""},
         SyntaxErrorCase{"CdTrackWithoutHyphen", "#CDTRACK=1:0:0:0+1:2:0:0-1:0:0:0=\"n\""},
         SyntaxErrorCase{"CdTrackWithoutName", "#CDTRACK=1:0:0:0-1:2:0:0-1:0:0:0"},
-        SyntaxErrorCase{"CdTrackMinutePastTheDisc",
-                        "#CDTRACK=2:99999999:0:0-0:0:0:0-0:0:0:0=\"n\""},
-        SyntaxErrorCase{"CdTrackSecond60", "#CDTRACK=2:0:0:0-2:0:60:0-0:0:0:0=\"n\""},
-        SyntaxErrorCase{"CdTrackFrame75", "#CDTRACK=2:0:0:0-2:0:0:0-2:0:0:75=\"n\""},
-        SyntaxErrorCase{"CdTrackNegativeTrack", "#CDTRACK=-1:0:0:0-2:0:0:0-2:0:0:0=\"n\""},
         SyntaxErrorCase{"SeWithoutQuote", "#SE.001=click"},
         SyntaxErrorCase{"KoeOnOffName17Bytes", "#KOEONOFF.005.ON=\"12345678901234567\""},
         SyntaxErrorCase{"KoeOnOffWithoutFullStop", "#KOEONOFF.005ON=\"a\""},
