@@ -7,6 +7,7 @@
 
 #include "platform/common/files/file_limit.h"
 #include "platform/plat_file.h"
+#include "platform/plat_sys.h"
 #include "tests/platform/files/file_fixture.h"
 
 namespace {
@@ -297,6 +298,34 @@ TEST_F(PlatFileTest, AMountReachedThroughALinkKeepsItsLinksInside) {
   ASSERT_TRUE(PlatMount("D:\\", Host("gamelink").c_str(), PlatDriveType::Fixed));
   EXPECT_EQ(ReadAll("D:\\infile"), "inside");
   EXPECT_EQ(ReadAll("D:\\outfile"), "<none>");
+}
+
+// An error line names a file of the game by its place on the host: under the mount's real
+// folder (reached through a link or not), with the names the host has, and the missing part as
+// given; a path outside every mount as the game named it.
+TEST_F(PlatFileTest, ErrorLinesNameFilesByTheirRealPlaceOnTheHost) {
+  namespace fs = std::filesystem;
+  PutHost("game/Gameexe.ini", "#X=1");
+  fs::create_directory_symlink("game", Host("gamelink"));
+  ASSERT_TRUE(PlatMount("D:\\", Host("gamelink").c_str(), PlatDriveType::Fixed));
+  const std::string real = fs::canonical(Host("game")).string();
+  struct Case {
+    const char* path;
+    std::string shown;
+  } cases[] = {
+      {"C:\\GAME\\GAMEEXE.INI", real + "/Gameexe.ini"},
+      {"D:\\gameexe.ini", real + "/Gameexe.ini"},
+      {"save001.sav", real + "/save001.sav"},
+      {"C:\\GAME\\SAVEDATA\\save001.sav", real + "/SAVEDATA/save001.sav"},
+      {"X:\\NOWHERE\\A.TXT", "X:\\NOWHERE\\A.TXT"},
+  };
+  for (const Case& c : cases) {
+    testing::internal::CaptureStderr();
+    PlatErrorLineFile("cannot write %s: the disc is full", c.path);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "marrowline: cannot write " + c.shown + ": the disc is full\n")
+        << c.path;
+  }
 }
 
 }  // namespace
