@@ -29,6 +29,8 @@
 
 namespace {
 
+// （破損）: the mark of a slot whose file is damaged
+constexpr char kTxtSlotDamaged[] = "\x81i\x94j\x91\xb9\x81j";
 // キャンセル
 constexpr char kTxtCancel[] = "\x83L\x83\x83\x83\x93\x83Z\x83\x8b";
 // システム
@@ -130,11 +132,12 @@ void SysComAddItem(int32_t wantedPage, int32_t item, int32_t check, int32_t sepa
 }
 
 // One slot's entry in a save or load menu: its label (the slot's date and title, or the no-data
-// text) and its flags (the newest slot checked, an empty slot greyed when loading).
+// text) and its flags (the newest slot checked, an empty or damaged slot greyed when loading).
 uint32_t SlotEntry(char (&label)[kSysComLabelSize], int32_t slot, int32_t newest, bool forLoad) {
   uint32_t flags = slot == newest ? PlatMenuChecked : 0;
   if (gSaveSlots[slot].valid) {
     SysComSlotLabel(label, sizeof label, slot);
+    if (forLoad && gSaveSlots[slot].damaged) flags |= PlatMenuGrayed;
   } else {
     StrCopyLimit(label, gIniSaveNoData, sizeof label);
     if (forLoad) flags |= PlatMenuGrayed;
@@ -160,6 +163,13 @@ void AddSlotItem(int32_t item, int32_t firstId, int32_t newest, bool greyed, boo
   }
   gBuild->Add(0, PlatMenuEntry::Item, firstId + count, kTxtCancel, 0);
   gBuild->Add(0, PlatMenuEntry::End, 0, nullptr, 0);
+}
+
+// A save time the labels can show: the fields they print within a calendar's and a clock's
+// ranges. A header's time is the file's to say, and may be anything.
+bool ShownTime(const SysDateTime& t) {
+  return t.year >= 1 && t.year <= 9999 && t.month >= 1 && t.month <= 12 && t.day >= 1 &&
+         t.day <= 31 && t.hour <= 23 && t.minute <= 59;
 }
 
 int32_t FormatIndex() {
@@ -346,24 +356,22 @@ void SysComSlotLabel(char* out, int32_t size, int32_t slot) {
   out[0] = '\0';
   if (slot < 0 || slot >= kSaveSlotCount) return;
   const SaveSlotInfo& s = gSaveSlots[slot];
+  const SysDateTime& t = s.time;
+  // Formats 0 and 1 show the month, day and time, the others the year too; 1 and 3 the title.
+  const bool withYear = gIniSaveFormat != 0 && gIniSaveFormat != 1;
+  const bool withTitle = gIniSaveFormat == 1 || gIniSaveFormat == 3;
+  char date[32];
+  if (!ShownTime(t))
+    StrCopyLimit(date, withYear ? "----/--/--(--:--)" : "--/--(--:--)", sizeof date);
+  else if (withYear)
+    FmtString(date, sizeof date, "%04d/%02d/%02d(%02d:%02d)", t.year, t.month, t.day, t.hour,
+              t.minute);
+  else
+    FmtString(date, sizeof date, "%02d/%02d(%02d:%02d)", t.month, t.day, t.hour, t.minute);
   char title[sizeof s.title];
   StrCopyLimit(title, s.title, sizeof title);  // a header's title need not be terminated
-  const SysDateTime& t = s.time;
-  switch (gIniSaveFormat) {
-    case 0:
-      FmtString(out, size, "%02d/%02d(%02d:%02d)", t.month, t.day, t.hour, t.minute);
-      return;
-    case 1:
-      FmtString(out, size, "%02d/%02d(%02d:%02d) %s", t.month, t.day, t.hour, t.minute, title);
-      return;
-    case 3:
-      FmtString(out, size, "%04d/%02d/%02d(%02d:%02d) %s", t.year, t.month, t.day, t.hour, t.minute,
-                title);
-      return;
-    default:
-      FmtString(out, size, "%04d/%02d/%02d(%02d:%02d)", t.year, t.month, t.day, t.hour, t.minute);
-      return;
-  }
+  FmtString(out, size, withTitle ? "%s%s %s" : "%s%s", date, s.damaged ? kTxtSlotDamaged : "",
+            title);
 }
 
 PlatMenu SysComBuildMenu() {
@@ -392,10 +400,12 @@ void SysComRunCommand(int32_t c) {
     const int32_t slot = c - kSysComLoadId;
     if (slot >= count) return;
     const int32_t r = SaveLoadSlot(slot, 1, 1);
-    if (r == 1)
+    if (r == 1) {
       StartLoad(slot, 5);
-    else if (r == 0)
+    } else if (r == 0) {
       DbgMessage(kTxtErrLoad, kTxtLoadFailed, 1);
+      SaveReportRefused(slot);
+    }
     return;
   }
   if (c >= kSysComSaveId) {

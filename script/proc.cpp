@@ -454,6 +454,7 @@ void RunProcess() {
       // A slot that cannot be loaded leaves the game as it was: the screen comes back.
       if (SaveLoadSlot(gProc.args[0], 0, 0) != 1) {
         DbgMessage(kTxtErrLoad, kTxtLoadFailed, 1);
+        SaveReportRefused(gProc.args[0]);
         ProcSet(ProcFadeIn, nullptr);
       }
       return;

@@ -81,6 +81,7 @@ void LoadChecked(int32_t slot, int32_t confirm, bool sound, const char* failure)
     StartLoad(slot, sound);
   } else if (r == 0) {
     DbgMessage(failure, kTxtLoadFailed, 1);
+    SaveReportRefused(slot);
   }
 }
 
@@ -117,6 +118,7 @@ void ScriptCmdSystemSave(ScriptContext* context, ScriptState* state) {
         gStore = slot;
       } else if (r == 0) {
         DbgMessage(kTxtErrSelLoad, kTxtLoadFailed, 1);
+        SaveReportRefused(slot);
         gStore = -1;
       }
       return;

@@ -1,5 +1,7 @@
 #include "script/saveslot.h"
 
+#include <cstdio>
+
 #include "core/config/ini.h"
 #include "core/services/file.h"
 #include "core/services/fmt.h"
@@ -98,39 +100,14 @@ void RestartLoopingSound() {
   }
 }
 
-// Reads and checks a slot file and unpacks its block into out; 1 when the whole file is sound.
-int32_t ReadSlot(int32_t slot, SaveBlock* out) {
-  char name[kFilePathSize];
-  SaveSlotName(slot, name, sizeof name);
-  MemHandle h = nullptr;
-  uint8_t* data = nullptr;
-  const int32_t size = FileRead(name, &h, &data, "QUV_LOAD_TMP", kFileBaseSave, kFileKindSaveData);
-  int32_t ok = 0;
-  if (size >= kSaveHeaderSize + static_cast<int32_t>(sizeof(LzHeader))) {
-    SaveSlotHeader header;
-    MemCopy(&header, data, sizeof header);
-    LzHeader lz;
-    MemCopy(&lz, data + kSaveHeaderSize, sizeof lz);
-    if (SaveCheckHeader(&header) && header.packedSize >= 8 &&
-        header.packedSize <= size - kSaveHeaderSize && lz.packedSize == header.packedSize &&
-        lz.unpackedSize == kSaveBlockSize) {
-      ok = LzDecodeBytes(data + kSaveHeaderSize, header.packedSize, out, kSaveBlockSize) ==
-                       kSaveBlockSize &&
-                   SaveCheckBlock(out)
-               ? 1
-               : 0;
-    }
-  }
-  if (h) MemFree(&h, &data);
-  return ok;
-}
-
 // The block a load reads into before it may become the running game.
 SaveBlock gLoadBlock;
 
 // The code length of a scene as it loads, -1 when it does not. The scene is loaded beside the
-// running one, which keeps its code area and last file time.
+// running one, which keeps its code area and last file time. One that is not among the scenes
+// is not looked for: the slot's refusal says so, not the scene loader.
 int32_t SceneCodeLength(int32_t scene) {
+  if (SeenGetPath(scene, nullptr) <= 0) return -1;
   ScriptContext context{};
   ScriptState state{};
   const SysDateTime time = gSeenFileTime;
@@ -156,13 +133,85 @@ bool Resumable(const SaveBlock& b) {
   return true;
 }
 
-int32_t RefuseDamaged(const char* what) {
-  char line[kFilePathSize + 96];
-  FmtString(line, sizeof line,
-            "%s is damaged: its scene or a resume point is not in the scenes; the game goes on",
-            what);
-  PlatErrorLine(line);
-  return 0;
+// What a slot's file holds for this game: no saved game of it (the file missing, shorter than a
+// header, or the header of another game or version), a damaged one (the header is this game's,
+// what follows it is not whole), or a sound one.
+enum class SlotRead { kNone, kDamaged, kSound };
+
+constexpr char kCutShort[] = "it is cut short";
+constexpr char kBadContainer[] = "its packed contents are not a saved game's";
+constexpr char kBadBlock[] = "its saved game does not unpack whole, or holds values out of range";
+constexpr char kNotResumable[] = "its scene or a resume point is not in the scenes";
+
+// What is wrong with the container behind an accepted header, against the file's size; null when
+// it is whole. lz is null when the file ends before the container's own header.
+const char* ContainerFault(const SaveSlotHeader& header, const LzHeader* lz, int64_t fileSize) {
+  if (header.packedSize < static_cast<int32_t>(sizeof(LzHeader))) return kBadContainer;
+  if (lz == nullptr || kSaveHeaderSize + int64_t{header.packedSize} > fileSize) return kCutShort;
+  if (lz->packedSize != header.packedSize || lz->unpackedSize != kSaveBlockSize)
+    return kBadContainer;
+  return nullptr;
+}
+
+constexpr int32_t kFrameSize = kSaveHeaderSize + static_cast<int32_t>(sizeof(LzHeader));
+
+// Reads a slot's header and its container's own header, without the snapshot; *why says what
+// is damaged.
+SlotRead ReadFrame(int32_t slot, const char* tag, SaveSlotHeader* header, const char** why) {
+  char name[kFilePathSize];
+  SaveSlotName(slot, name, sizeof name);
+  const int64_t fileSize = SlotFileSize(name);
+  if (fileSize < kSaveHeaderSize) return SlotRead::kNone;
+  MemHandle h = nullptr;
+  uint8_t* data = nullptr;
+  const int32_t got =
+      FileReadPart(name, &h, &data, tag, 0, kFrameSize, kFileBaseSave, kFileKindSaveData);
+  SlotRead result = SlotRead::kNone;
+  if (got >= kSaveHeaderSize) {
+    MemCopy(header, data, sizeof *header);
+    LzHeader lz{};
+    if (got >= kFrameSize) MemCopy(&lz, data + kSaveHeaderSize, sizeof lz);
+    if (SaveCheckHeader(header)) {
+      *why = ContainerFault(*header, got >= kFrameSize ? &lz : nullptr, fileSize);
+      result = *why ? SlotRead::kDamaged : SlotRead::kSound;
+    }
+  }
+  if (h) MemFree(&h, &data);
+  return result;
+}
+
+// Reads and checks a slot's whole file and unpacks its block into out; sound only when the block
+// can become the running game. *why says what is damaged.
+SlotRead ReadSlot(int32_t slot, SaveBlock* out, const char** why) {
+  char name[kFilePathSize];
+  SaveSlotName(slot, name, sizeof name);
+  MemHandle h = nullptr;
+  uint8_t* data = nullptr;
+  const int32_t size = FileRead(name, &h, &data, "QUV_LOAD_TMP", kFileBaseSave, kFileKindSaveData);
+  SlotRead result = SlotRead::kNone;
+  if (size >= kSaveHeaderSize) {
+    SaveSlotHeader header;
+    MemCopy(&header, data, sizeof header);
+    LzHeader lz{};
+    if (size >= kFrameSize) MemCopy(&lz, data + kSaveHeaderSize, sizeof lz);
+    if (SaveCheckHeader(&header)) {
+      *why = ContainerFault(header, size >= kFrameSize ? &lz : nullptr, size);
+      if (!*why && (LzDecodeBytes(data + kSaveHeaderSize, header.packedSize, out, kSaveBlockSize) !=
+                        kSaveBlockSize ||
+                    !SaveCheckBlock(out)))
+        *why = kBadBlock;
+      if (!*why && !Resumable(*out)) *why = kNotResumable;
+      result = *why ? SlotRead::kDamaged : SlotRead::kSound;
+    }
+  }
+  if (h) MemFree(&h, &data);
+  return result;
+}
+
+// What is wrong with the choice snapshot kept; null when it can become the running game.
+const char* ChoiceFault() {
+  if (!SaveCheckBlock(&gChoiceSnapshot)) return kBadBlock;
+  return Resumable(gChoiceSnapshot) ? nullptr : kNotResumable;
 }
 
 }  // namespace
@@ -179,50 +228,26 @@ int32_t SaveCheckHeader(const SaveSlotHeader* h) {
 }
 
 int32_t SaveTestSlot(int32_t slot) {
-  char name[kFilePathSize];
-  SaveSlotName(slot, name, sizeof name);
-  const int64_t fileSize = SlotFileSize(name);
-  if (fileSize < kSaveHeaderSize) return 0;
-  MemHandle h = nullptr;
-  uint8_t* data = nullptr;
-  const int32_t got = FileReadPart(name, &h, &data, "QUV_LOAD_TMP", 0, kSaveHeaderSize,
-                                   kFileBaseSave, kFileKindSaveData);
-  int32_t ok = 0;
-  if (got >= kSaveHeaderSize) {
-    SaveSlotHeader header;
-    MemCopy(&header, data, sizeof header);
-    ok = SaveCheckHeader(&header) && header.packedSize >= 8 &&
-                 kSaveHeaderSize + int64_t{header.packedSize} <= fileSize
-             ? 1
-             : 0;
-  }
-  if (h) MemFree(&h, &data);
-  return ok;
+  SaveSlotHeader header;
+  const char* why = nullptr;
+  return ReadFrame(slot, "QUV_LOAD_TMP", &header, &why) == SlotRead::kSound ? 1 : 0;
 }
 
 int32_t SaveScanSlots() {
   int32_t newest = -1;
   for (int32_t slot = 0; slot < kSaveSlotCount; ++slot) {
     SaveSlotInfo& info = gSaveSlots[slot];
-    info.valid = info.newest = 0;
-    char name[kFilePathSize];
-    SaveSlotName(slot, name, sizeof name);
-    MemHandle h = nullptr;
-    uint8_t* data = nullptr;
-    const int32_t got = FileReadPart(name, &h, &data, "QUV_SAVE_HEADER_TMP", 0, kSaveHeaderSize,
-                                     kFileBaseSave, kFileKindSaveData);
-    if (got >= kSaveHeaderSize) {
-      SaveSlotHeader header;
-      MemCopy(&header, data, sizeof header);
-      if (SaveCheckHeader(&header)) {
-        info.valid = 1;
-        info.time = header.time;
-        header.title[sizeof header.title - 1] = '\0';
-        StrCopyLimit(info.title, header.title, sizeof info.title);
-        if (newest < 0 || FileCompareTime(&info.time, &gSaveSlots[newest].time) == 1) newest = slot;
-      }
-    }
-    if (h) MemFree(&h, &data);
+    info.valid = info.newest = info.damaged = 0;
+    SaveSlotHeader header;
+    const char* why = nullptr;
+    const SlotRead read = ReadFrame(slot, "QUV_SAVE_HEADER_TMP", &header, &why);
+    if (read == SlotRead::kNone) continue;
+    info.valid = 1;
+    info.damaged = read == SlotRead::kDamaged ? 1 : 0;
+    info.time = header.time;
+    header.title[sizeof header.title - 1] = '\0';
+    StrCopyLimit(info.title, header.title, sizeof info.title);
+    if (newest < 0 || FileCompareTime(&info.time, &gSaveSlots[newest].time) == 1) newest = slot;
   }
   if (newest >= 0) gSaveSlots[newest].newest = 1;
   return newest;
@@ -356,9 +381,8 @@ int32_t SaveLoadSlot(int32_t slot, int32_t testOnly, int32_t confirm) {
   if (gSaveConfirm && confirm && !Confirm(gIniLoadMessageMessStr, gIniLoadMessageTitleStr))
     return 2;
   if (slot == kSaveChoiceSlot) {
-    if (!gChoiceSnapshotPresent || !SaveCheckBlock(&gChoiceSnapshot)) return 0;
+    if (!gChoiceSnapshotPresent || ChoiceFault()) return 0;
     if (testOnly) return 1;
-    if (!Resumable(gChoiceSnapshot)) return RefuseDamaged("the choice snapshot");
     DbgMessage(gSysComConfigs[kSysComChoiceLoad].text, nullptr, 0);
     SysRelease();
     SysInit();
@@ -368,13 +392,9 @@ int32_t SaveLoadSlot(int32_t slot, int32_t testOnly, int32_t confirm) {
     ProcSet(ProcFadeIn, nullptr);
     return 1;
   }
-  if (!SlotInRange(slot) || !ReadSlot(slot, &gLoadBlock)) return 0;
+  const char* why = nullptr;
+  if (!SlotInRange(slot) || ReadSlot(slot, &gLoadBlock, &why) != SlotRead::kSound) return 0;
   if (testOnly) return 1;
-  if (!Resumable(gLoadBlock)) {
-    char name[kFilePathSize];
-    SaveSlotName(slot, name, sizeof name);
-    return RefuseDamaged(name);
-  }
   DbgMessage(kTxtLoaded, nullptr, 0);
   SysRelease();
   SysInit();
@@ -383,6 +403,29 @@ int32_t SaveLoadSlot(int32_t slot, int32_t testOnly, int32_t confirm) {
   SaveApplySnapshot();
   ProcSet(ProcFadeIn, nullptr);
   return 1;
+}
+
+void SaveReportRefused(int32_t slot) {
+  const char* why = nullptr;
+  char text[256];
+  if (slot == kSaveChoiceSlot) {
+    if (!gChoiceSnapshotPresent || (why = ChoiceFault()) == nullptr) return;
+    std::snprintf(text, sizeof text,
+                  "the previous choice's snapshot is damaged: %s; it is not loaded, and the game "
+                  "goes on",
+                  why);
+    PlatErrorLine(text);
+  } else {
+    if (!SlotInRange(slot) || ReadSlot(slot, &gLoadBlock, &why) != SlotRead::kDamaged) return;
+    char name[kFilePathSize], path[kFilePathSize];
+    SaveSlotName(slot, name, sizeof name);
+    if (!FileMakePath(name, kFileBaseSave, kFileKindSaveData, path))
+      StrCopyLimit(path, name, sizeof path);
+    std::snprintf(text, sizeof text, "%%s is damaged: %s; it is not loaded, and the game goes on",
+                  why);
+    PlatErrorLineFile(text, path);
+  }
+  PlatBoxShow(kTxtLoadFailed, kTxtLoaded, PlatBoxButtons::Ok, PlatBoxIcon::Warning);
 }
 
 int32_t SaveReturnToScene(int32_t scene) {

@@ -29,12 +29,13 @@ static_assert(offsetof(SaveSlotHeader, title) == 152);
 static_assert(offsetof(SaveSlotHeader, rawSize) == 280);
 
 struct SaveSlotInfo {
-  int32_t valid;
+  int32_t valid;  // the header is this game's
   int32_t newest;
   SysDateTime time;
   char title[128];
+  int32_t damaged;  // valid, but what follows the header is not whole: it cannot be loaded
 };
-static_assert(sizeof(SaveSlotInfo) == 152);
+static_assert(sizeof(SaveSlotInfo) == 156);
 
 extern SaveSlotInfo gSaveSlots[kSaveSlotCount];
 
@@ -47,6 +48,10 @@ int32_t SaveScanSlots();
 int32_t SaveWriteSlot(int32_t slot, int32_t playSe, int32_t confirm);
 // 1 valid (and loaded unless testOnly), 0 missing or refused, 2 declined.
 int32_t SaveLoadSlot(int32_t slot, int32_t testOnly, int32_t confirm);
+// After SaveLoadSlot refused a slot the player asked to load: when the slot (or the choice
+// snapshot) is damaged rather than missing or another game's, a box says the load failed and a
+// line on the error stream names the file and what is damaged. The running game goes on.
+void SaveReportRefused(int32_t slot);
 void SaveApplySnapshot();
 // 1 when the scene started.
 int32_t SaveReturnToScene(int32_t scene);

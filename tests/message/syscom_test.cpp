@@ -195,6 +195,86 @@ TEST_F(SysComTest, SlotLabelsFollowTheSaveFormat) {
   EXPECT_EQ(std::string(small), "03/07(09:05) T");
 }
 
+// A header's time is the file's to say: one a calendar or a clock cannot show is shown as no
+// time; a damaged slot's label says so after its time.
+TEST_F(SysComTest, SlotLabelsShowNoNonsenseTimeAndMarkADamagedSlot) {
+  Start(Menu());
+  const std::string damaged = "\x81i\x94j\x91\xb9\x81j";  // （破損）
+  struct Case {
+    SysDateTime time;
+    int32_t damaged, format;
+    std::string label;
+  } cases[] = {
+      {{2026, 3, 0, 7, 9, 5, 0, 0}, 0, 1, "03/07(09:05) A"},
+      {{2026, 13, 0, 7, 9, 5, 0, 0}, 0, 1, "--/--(--:--) A"},
+      {{2026, 3, 0, 0, 9, 5, 0, 0}, 0, 0, "--/--(--:--)"},
+      {{2026, 3, 0, 32, 9, 5, 0, 0}, 0, 2, "----/--/--(--:--)"},
+      {{2026, 3, 0, 7, 24, 5, 0, 0}, 0, 3, "----/--/--(--:--) A"},
+      {{2026, 3, 0, 7, 9, 60, 0, 0}, 0, 0, "--/--(--:--)"},
+      {{0, 3, 0, 7, 9, 5, 0, 0}, 0, 2, "----/--/--(--:--)"},
+      {{65535, 65535, 65535, 65535, 65535, 65535, 0, 0}, 0, 3, "----/--/--(--:--) A"},
+      {{2026, 3, 0, 7, 9, 5, 0, 0}, 1, 1, "03/07(09:05)" + damaged + " A"},
+      {{2026, 3, 0, 7, 9, 5, 0, 0}, 1, 2, "2026/03/07(09:05)" + damaged},
+      {{2026, 13, 0, 7, 9, 5, 0, 0}, 1, 0, "--/--(--:--)" + damaged},
+  };
+  for (const Case& c : cases) {
+    SaveSlotInfo& s = gSaveSlots[4];
+    s = SaveSlotInfo{};
+    s.valid = 1;
+    s.damaged = c.damaged;
+    s.time = c.time;
+    s.title[0] = 'A';
+    gIniSaveFormat = c.format;
+    char label[kSysComLabelSize];
+    SysComSlotLabel(label, sizeof label, 4);
+    EXPECT_EQ(std::string(label), c.label) << c.label;
+  }
+}
+
+// A slot listed as damaged cannot be chosen for loading (it may be saved over); one whose damage
+// only its load finds is refused with the box, and the game goes on.
+TEST_F(SysComTest, ADamagedSlotIsListedSoAndItsLoadIsRefusedWithABox) {
+  Start(Menu().Int("#SAVE_CNT", 3));
+  gSnapshotValid = 1;
+  Pick(kSysComSaveId + 1);
+  Pick(kSysComSaveId + 2);
+  ASSERT_TRUE(Exists("SAVEDATA/save002.sav"));
+  const std::string good = Get("SAVEDATA/save001.sav");
+  Put("SAVEDATA/save001.sav", good.substr(0, good.size() - 10));  // cut short
+  // A packed stream of nothing but literal 0xFF bytes behind a whole header: the block it
+  // unpacks to is no saved game, which only the load finds.
+  const std::string second = Get("SAVEDATA/save002.sav");
+  Put("SAVEDATA/save002.sav", second.substr(0, 296) + std::string(second.size() - 296, '\xff'));
+  SaveScanSlots();
+  char label[kSysComLabelSize];
+  SysComSlotLabel(label, sizeof label, 1);
+  EXPECT_NE(std::string(label).find("\x81i\x94j\x91\xb9\x81j"), std::string::npos);
+  const std::string menu = Shape();
+  // Greyed in the load menu (it is also the newest, saved first at the same moment).
+  EXPECT_NE(menu.find(" " + std::string(label) + "*~"), std::string::npos) << menu;
+  PlatBoxLogClear();
+  Pick(kSysComLoadId + 1);  // greyed: nothing happens
+  EXPECT_EQ(gProc.code, ProcScript);
+  EXPECT_EQ(PlatBoxLogCount(), 0);
+  SysComSlotLabel(label, sizeof label, 2);
+  EXPECT_NE(menu.find(" " + std::string(label) + " "), std::string::npos) << menu;
+  testing::internal::CaptureStderr();
+  Pick(kSysComLoadId + 2);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(gProc.code, ProcScript);
+  EXPECT_EQ(gProcStack.depth, 0);
+  ASSERT_EQ(PlatBoxLogCount(), 1);
+  // ロードに失敗しました。データが異常です。
+  EXPECT_STREQ(PlatBoxLogGet(0)->text,
+               "\x83\x8d\x81[\x83h\x82\xc9\x8e\xb8\x94s\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81"
+               "B\x83"
+               "f\x81[\x83^\x82\xaa\x88\xd9\x8f\xed\x82\xc5\x82\xb7\x81"
+               "B");
+  EXPECT_NE(err.find("/SAVEDATA/save002.sav is damaged: its saved game does not unpack whole"),
+            std::string::npos)
+      << err;
+}
+
 TEST_F(SysComTest, TheSaveCountIsHeldToItsRange) {
   for (auto [count, shown] : {std::pair{0, 1}, {7, 7}, {100, 100}, {150, 100}}) {
     gSaveCount = count;

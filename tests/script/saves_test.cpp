@@ -1,5 +1,7 @@
 // Save slots, the read-flag file and the global file through the system's lifecycle: a game
 // folder with a start scene, started as the window would start it.
+#include <filesystem>
+
 #include "core/config/texts.h"
 #include "core/services/sjis.h"
 #include "core/window/pacing.h"
@@ -236,7 +238,12 @@ TEST_F(SavesTest, ASlotMadeByAnotherCopyLoads) {
   EXPECT_EQ(gGameClock, 999);
 }
 
-TEST_F(SavesTest, DamagedSlotsAreRefusedAndTheGameGoesOn) {
+// Every slot that cannot be loaded is refused and the game goes on as it was. A slot of this game
+// whose file is cut short or whose container is not whole is listed as damaged; one whose
+// snapshot holds values out of range or names a scene or resume point that is not there is found
+// only by the load. Either damage is said, in a box and on the error stream; a missing slot or
+// another game's file is no save of this game and says nothing.
+TEST_F(SavesTest, DamagedSlotsAreListedAsSuchAndTheirLoadIsRefusedAndSaid) {
   Start();
   const ByteImage good = LiveBlock();
   auto with = [&](size_t at, int32_t v) {
@@ -246,54 +253,107 @@ TEST_F(SavesTest, DamagedSlotsAreRefusedAndTheGameGoesOn) {
   };
   const std::string block = good.Bytes();
   const std::string whole = save_slot::Make({.caption = "TEST"}, block);
+  enum Listed { kNotListed, kListedDamaged, kListedSound };
   struct Case {
     const char* what;
     std::string file;
+    Listed listed;
+    const char* why;  // what the error line says is damaged
   };
+  const char* const cutShort = "it is cut short";
+  const char* const badContainer = "its packed contents are not a saved game's";
+  const char* const badBlock = "its saved game does not unpack whole, or holds values out of range";
+  const char* const notResumable = "its scene or a resume point is not in the scenes";
   std::vector<Case> cases = {
-      {"header only", whole.substr(0, 288)},
-      {"cut in the container", whole.substr(0, whole.size() - 100)},
-      {"other caption", save_slot::Make({.caption = "OTHER"}, block)},
-      {"caption without NUL", save_slot::Make({.caption = std::string(128, 'T')}, block)},
-      {"other version", save_slot::Make({.version = 10001, .caption = "TEST"}, block)},
-      {"short block", save_slot::Make({.caption = "TEST"}, block.substr(0, 1000))},
+      {"header only", whole.substr(0, 288), kListedDamaged, cutShort},
+      {"cut in the container's header", whole.substr(0, 292), kListedDamaged, cutShort},
+      {"cut in the container", whole.substr(0, whole.size() - 100), kListedDamaged, cutShort},
       {"container larger than the file",
-       ByteImage(whole).Put32(save_slot::kPackedSize, static_cast<int32_t>(whole.size())).Bytes()},
-      {"PROC depth 40", save_slot::Make({.caption = "TEST"}, with(sb::kProcStack, 40))},
-      {"CALL count 300", save_slot::Make({.caption = "TEST"}, with(sb::kCallCount, 300))},
-      {"window 64", save_slot::Make({.caption = "TEST"}, with(sb::kWindow, 64))},
-      {"scene 10000", save_slot::Make({.caption = "TEST"}, with(sb::kContext + sb::kScene, 10000))},
-      {"graphics stack 129", save_slot::Make({.caption = "TEST"}, with(sb::kGrpStackCount, 129))},
+       ByteImage(whole).Put32(save_slot::kPackedSize, static_cast<int32_t>(whole.size())).Bytes(),
+       kListedDamaged, cutShort},
+      {"container size below its own header",
+       ByteImage(whole).Put32(save_slot::kPackedSize, 4).Bytes(), kListedDamaged, badContainer},
+      {"container's own size other than the header's",
+       ByteImage(whole).Put32(save_slot::kHeaderSize, 100).Bytes(), kListedDamaged, badContainer},
+      {"short block", save_slot::Make({.caption = "TEST"}, block.substr(0, 1000)), kListedDamaged,
+       badContainer},
+      {"other caption", save_slot::Make({.caption = "OTHER"}, block), kNotListed, nullptr},
+      {"caption without NUL", save_slot::Make({.caption = std::string(128, 'T')}, block),
+       kNotListed, nullptr},
+      {"other version", save_slot::Make({.version = 10001, .caption = "TEST"}, block), kNotListed,
+       nullptr},
+      {"shorter than a header", whole.substr(0, 200), kNotListed, nullptr},
+      {"PROC depth 40", save_slot::Make({.caption = "TEST"}, with(sb::kProcStack, 40)),
+       kListedSound, badBlock},
+      {"CALL count 300", save_slot::Make({.caption = "TEST"}, with(sb::kCallCount, 300)),
+       kListedSound, badBlock},
+      {"window 64", save_slot::Make({.caption = "TEST"}, with(sb::kWindow, 64)), kListedSound,
+       badBlock},
+      {"scene 10000", save_slot::Make({.caption = "TEST"}, with(sb::kContext + sb::kScene, 10000)),
+       kListedSound, badBlock},
+      {"graphics stack 129", save_slot::Make({.caption = "TEST"}, with(sb::kGrpStackCount, 129)),
+       kListedSound, badBlock},
       // The scene or a resume point the slot names is not in the game's scenes.
-      {"scene missing", save_slot::Make({.caption = "TEST"}, with(sb::kContext + sb::kScene, 5))},
+      {"scene missing", save_slot::Make({.caption = "TEST"}, with(sb::kContext + sb::kScene, 5)),
+       kListedSound, notResumable},
       {"resume offset past the code",
-       save_slot::Make({.caption = "TEST"}, with(sb::kContext + sb::kOffset, 100000))},
+       save_slot::Make({.caption = "TEST"}, with(sb::kContext + sb::kOffset, 100000)), kListedSound,
+       notResumable},
       {"call frame in a missing scene",
        save_slot::Make({.caption = "TEST"}, ByteImage(with(sb::kCallCount, 1))
                                                 .Put32(sb::kCallFrames, 5)
                                                 .Put32(sb::kCallFrames + 44, 0)
-                                                .Bytes())},
+                                                .Bytes()),
+       kListedSound, notResumable},
       {"call frame offset past the code",
        save_slot::Make({.caption = "TEST"}, ByteImage(with(sb::kCallCount, 1))
                                                 .Put32(sb::kCallFrames, 1)
                                                 .Put32(sb::kCallFrames + 4, 100000)
                                                 .Put32(sb::kCallFrames + 44, 1)
-                                                .Bytes())},
+                                                .Bytes()),
+       kListedSound, notResumable},
       {"click wait into a bank that does not exist",
        save_slot::Make({.caption = "TEST"},
-                       ByteImage(with(sb::kProc, ProcWaitClick)).Put32(sb::kProc + 4, 7).Bytes())},
+                       ByteImage(with(sb::kProc, ProcWaitClick)).Put32(sb::kProc + 4, 7).Bytes()),
+       kListedSound, badBlock},
   };
+  const std::string slotFile =
+      std::filesystem::canonical(Game("SAVEDATA")).string() + "/save004.sav is damaged: ";
   for (const Case& c : cases) {
     PutSlot(4, c.file);
     gSaveBlock.vars[0][0] = 42;
     const int32_t scene = gScriptContext.scene;
+    SaveScanSlots();
+    EXPECT_EQ(gSaveSlots[4].valid, c.listed != kNotListed ? 1 : 0) << c.what;
+    EXPECT_EQ(gSaveSlots[4].damaged, c.listed == kListedDamaged ? 1 : 0) << c.what;
+    EXPECT_EQ(SaveTestSlot(4), c.listed == kListedSound ? 1 : 0) << c.what;
+    PlatBoxLogClear();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(SaveLoadSlot(4, 1, 0), 0) << c.what;
     EXPECT_EQ(SaveLoadSlot(4, 0, 0), 0) << c.what;
+    SaveReportRefused(4);
+    const std::string err = testing::internal::GetCapturedStderr();
+    if (c.why) {
+      // The line, then the headless report of the box.
+      const std::string line =
+          "marrowline: " + slotFile + c.why + "; it is not loaded, and the game goes on\n";
+      EXPECT_EQ(err.substr(0, line.size()), line) << c.what;
+      ASSERT_EQ(PlatBoxLogCount(), 1) << c.what;
+      EXPECT_STREQ(PlatBoxLogGet(0)->text, kTxtLoadFailed) << c.what;
+    } else {
+      EXPECT_EQ(err, "") << c.what;
+      EXPECT_EQ(PlatBoxLogCount(), 0) << c.what;
+    }
     EXPECT_EQ(gSaveBlock.vars[0][0], 42) << c.what;
     EXPECT_EQ(gScriptContext.scene, scene) << c.what;
     EXPECT_EQ(gSysInitDone, 1) << c.what;
   }
-  EXPECT_EQ(SaveLoadSlot(99, 0, 0), 0);               // missing
+  PlatBoxLogClear();
+  EXPECT_EQ(SaveLoadSlot(99, 0, 0), 0);  // missing
+  SaveReportRefused(99);
   EXPECT_EQ(SaveLoadSlot(kSaveChoiceSlot, 1, 0), 0);  // no choice kept yet
+  SaveReportRefused(kSaveChoiceSlot);
+  EXPECT_EQ(PlatBoxLogCount(), 0);
 }
 
 // The previous-choice snapshot is slot 99999: a test says it can be loaded and changes nothing;
@@ -470,9 +530,27 @@ TEST_F(SaveCommandTest, LoadCommandsStartTheLoadOrReportAFault) {
   ProcReset();
   gDebugMode = 1;
   DbgMessageInit();
-  Command(3109, "(3)");
+  PlatBoxLogClear();
+  Command(3109, "(3)");  // no save of this game: reported in debug mode only
   EXPECT_EQ(gProc.code, ProcScript);
   EXPECT_EQ(gDbgMessages.count, 1);
+  EXPECT_EQ(PlatBoxLogCount(), 0);
+  // A damaged slot: the command that names it is told in a box that the load failed; the slot
+  // picker shows it greyed, so it cannot be picked for loading.
+  const std::string whole = Slot(2);
+  PutSlot(4, whole.substr(0, whole.size() - 1));
+  gDebugMode = 0;
+  testing::internal::CaptureStderr();
+  Command(3108, "(4)");
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(gProc.code, ProcScript);
+  ASSERT_EQ(PlatBoxLogCount(), 1);
+  EXPECT_STREQ(PlatBoxLogGet(0)->text, kTxtLoadFailed);
+  PickSlot(4);
+  Command(3101);
+  EXPECT_EQ(gStore, -1);
+  EXPECT_EQ(gProc.code, ProcScript);
+  EXPECT_EQ(PlatBoxLogCount(), 1);
 }
 
 }  // namespace
