@@ -33,6 +33,11 @@ rc=$?
 MARROWLINE_DESKTOP_TEST=1 xrun "$build/test_graphics" --gtest_filter='ScreenTest.*' >"$work/log3" 2>&1 ||
   { tail -n 30 "$work/log3"; fail "the screen test under the display failed"; }
 
+# A tool window moved and sized at the display, closed and opened again, through a restart and a
+# new run, comes back where and as large as the person left it.
+MARROWLINE_DESKTOP_TEST=1 xrun "$build/test_debug" --gtest_filter='DbgLayoutKept.*' >"$work/log7" 2>&1 ||
+  { tail -n 30 "$work/log7"; fail "the tool window's place under the display was not kept"; }
+
 # The screen-saver settings dialog opened from its template on the display: every control shows
 # the template's text, and clicks made at the display reach the dialog.
 xrun "$prog" --dialog-test 104 "$work/dialog.png" >"$work/log4" 2>&1

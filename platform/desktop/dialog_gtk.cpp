@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/common/dialog/dialog_model.h"
@@ -51,6 +52,10 @@ struct DlgHost {
   int32_t updating = 0;      // set while the model is copied into the widgets
   std::set<guint> keysDown;  // list views: keys held, so a repeat is told apart
   std::vector<std::unique_ptr<Ref>> refs;
+  // The place and size last told to the display, and those it has not reported back yet, oldest
+  // first: a report of an older one is the echo of a request since overtaken, not the user's.
+  std::pair<int, int> placeTold{-1, -1}, sizeTold{-1, -1};
+  std::vector<std::pair<int, int>> placesAsked, sizesAsked;
 };
 
 DlgHost gHosts[kDlgSlots];
@@ -374,19 +379,37 @@ gboolean OnKey(GtkWidget* top, GdkEventKey* e, gpointer data) {
   return PlatDlgInputEnter(d) ? TRUE : FALSE;
 }
 
+// True when the report is the echo of a request since overtaken: a value asked before the last
+// one asked (the display may report it more than once). The values asked before it are
+// forgotten; a value never asked is the user's (or the window manager's) doing and forgets all.
+bool Overtaken(std::vector<std::pair<int, int>>* asked, std::pair<int, int> reported) {
+  auto it = std::find(asked->begin(), asked->end(), reported);
+  if (it == asked->end()) {
+    asked->clear();
+    return false;
+  }
+  asked->erase(asked->begin(), it);
+  return asked->size() > 1;
+}
+
 gboolean OnConfigure(GtkWidget* top, GdkEventConfigure* e, gpointer data) {
   PlatDialog d = static_cast<Ref*>(data)->dialog;
   DlgSlot* s = DlgModelSlot(d);
   DlgHost* h = HostOf(d);
   if (!s || !h || h->updating) return FALSE;
-  // The window manager's frame lies outside: the window is the client area.
-  int w = 0, ht = 0;
-  gtk_window_get_size(GTK_WINDOW(top), &w, &ht);
-  if (w != s->clientWidth || ht != s->clientHeight) {
-    PlatRect r{e->x, e->y, e->x + w, e->y + ht};
+  // The window manager's frame lies outside: the window is the client area, placed where
+  // gtk_window_move places it (the frame's corner where there is a frame). The event carries
+  // the new size; the window's own record of it is brought up to date only after this handler.
+  int x = 0, y = 0;
+  gtk_window_get_position(GTK_WINDOW(top), &x, &y);
+  const int w = e->width, ht = e->height;
+  const bool staleSize = Overtaken(&h->sizesAsked, {w, ht});
+  const bool stalePlace = Overtaken(&h->placesAsked, {x, y});
+  if (!staleSize && (w != s->clientWidth || ht != s->clientHeight)) {
+    PlatRect r{x, y, x + w, y + ht};
     PlatDlgInputResize(d, 8, r);
-  } else if (e->x != s->outer.left || e->y != s->outer.top) {
-    PlatDlgInputMove(d, e->x, e->y);
+  } else if (!stalePlace && (x != s->outer.left || y != s->outer.top)) {
+    PlatDlgInputMove(d, x, y);
   }
   return FALSE;
 }
@@ -814,12 +837,20 @@ void Changed(PlatDialog dialog) {
   Updating guard(h);
   gtk_window_set_title(GTK_WINDOW(h->top), Utf8(s->caption).c_str());
   gtk_widget_set_size_request(h->area, std::max(s->clientWidth, 1), std::max(s->clientHeight, 1));
-  int w = 0, ht = 0;
-  gtk_window_get_size(GTK_WINDOW(h->top), &w, &ht);
-  if (w != s->clientWidth || ht != s->clientHeight)
-    gtk_window_resize(GTK_WINDOW(h->top), std::max(s->clientWidth, 1),
-                      std::max(s->clientHeight, 1));
-  gtk_window_move(GTK_WINDOW(h->top), s->outer.left, s->outer.top);
+  // Every size and place told to the display is remembered, the first ones too: the display
+  // reports them later, and may report an earlier one after a later one was asked.
+  const std::pair<int, int> size{std::max(s->clientWidth, 1), std::max(s->clientHeight, 1)};
+  const std::pair<int, int> place{s->outer.left, s->outer.top};
+  if (h->sizeTold != size) {
+    h->sizeTold = size;
+    h->sizesAsked.push_back(size);
+    gtk_window_resize(GTK_WINDOW(h->top), size.first, size.second);
+  }
+  if (h->placeTold != place) {
+    h->placeTold = place;
+    h->placesAsked.push_back(place);
+    gtk_window_move(GTK_WINDOW(h->top), place.first, place.second);
+  }
   gtk_window_set_keep_above(GTK_WINDOW(h->top), s->topmost);
   gtk_window_set_modal(GTK_WINDOW(h->top), s->modal);
   if (s->visible && !gtk_widget_get_visible(h->top)) gtk_window_present(GTK_WINDOW(h->top));
@@ -1027,5 +1058,24 @@ bool DtDialogGrab(PlatDialog dialog, std::vector<uint8_t>* bgra, int32_t* width,
   g_object_unref(pb);
   *width = w;
   *height = ht;
+  return true;
+}
+
+bool DtDialogPlaceAsUser(PlatDialog dialog, int32_t x, int32_t y, int32_t width, int32_t height) {
+  DlgHost* h = HostOf(dialog);
+  GdkWindow* gw = h ? gtk_widget_get_window(h->top) : nullptr;
+  if (!gw || width <= 0 || height <= 0) return false;
+  gdk_window_move_resize(gw, x, y, width, height);
+  gdk_display_flush(gdk_window_get_display(gw));
+  return true;
+}
+
+bool DtDialogShownRect(PlatDialog dialog, PlatRect* rect) {
+  DlgHost* h = HostOf(dialog);
+  GdkWindow* gw = h ? gtk_widget_get_window(h->top) : nullptr;
+  if (!gw || !gdk_window_is_viewable(gw)) return false;
+  int x = 0, y = 0;
+  gdk_window_get_origin(gw, &x, &y);
+  *rect = PlatRect{x, y, x + gdk_window_get_width(gw), y + gdk_window_get_height(gw)};
   return true;
 }

@@ -15,3 +15,8 @@ bool DtDialogInspect(PlatDialog dialog, int32_t id, std::string* utf8, bool* sho
 bool DtDialogClick(PlatDialog dialog, int32_t id);
 // What the display shows of the dialog's window (BGRA, stride width x 4).
 bool DtDialogGrab(PlatDialog dialog, std::vector<uint8_t>* bgra, int32_t* width, int32_t* height);
+// The dialog's window moved and sized at the display server as a person (or a window manager)
+// does it, its client area to x, y, width x height; the dialog learns of it as of a drag.
+bool DtDialogPlaceAsUser(PlatDialog dialog, int32_t x, int32_t y, int32_t width, int32_t height);
+// Where the display server has the dialog's window now: its client area in screen pixels.
+bool DtDialogShownRect(PlatDialog dialog, PlatRect* rect);

@@ -2,16 +2,26 @@
 
 #include <gtk/gtk.h>
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <thread>
 
+namespace {
+std::atomic<bool> gStarted{false};
+}  // namespace
+
 bool DtGtkReady() {
   static std::once_flag once;
   static bool ready = false;
-  std::call_once(once, [] { ready = gtk_init_check(nullptr, nullptr) != FALSE; });
+  std::call_once(once, [] {
+    ready = gtk_init_check(nullptr, nullptr) != FALSE;
+    gStarted = ready;
+  });
   return ready;
 }
+
+bool DtGtkStarted() { return gStarted; }
 
 void DtGtkWaitEvent(unsigned ms) {
   if (!DtGtkReady() || !g_main_context_acquire(nullptr)) {

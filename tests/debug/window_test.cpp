@@ -1,12 +1,18 @@
 // The debug window manager: snapping arithmetic, opening and closing with the layouts kept, the
 // layouts in the settings file and the start-up's reset of them.
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <thread>
 
 #include "debug/menu.h"
 #include "debug/window.h"
 #include "life/settings.h"
+#include "life/window.h"
+#include "platform/desktop/dialog_gtk.h"
 #include "tests/debug/debug_fixture.h"
 
 namespace {
@@ -225,6 +231,99 @@ TEST_F(DbgWindows, TheCursorOverAToolWindowCountsEdgesIncluded) {
   EXPECT_EQ(DbgIsCursorOverWindow(), 1);
   PlatCursorSetPos(r.right + 1, r.bottom);
   EXPECT_EQ(DbgIsCursorOverWindow(), 0);
+}
+
+// A tool window's place and size as the person left them, through the dialog layer of either
+// backend: headless by default, the real desktop with MARROWLINE_DESKTOP_TEST set (the desktop
+// test under a virtual X display sets it), where the person moves and sizes the window at the
+// display server and the display shows where the game put it.
+class DbgLayoutKept : public DbgFixture {
+ protected:
+  void SetUp() override {
+    DbgFixture::SetUp();
+    desktop_ = std::getenv("MARROWLINE_DESKTOP_TEST") != nullptr;
+    if (desktop_) {
+      PlatWindowShutdown();
+      ASSERT_TRUE(PlatWindowStartup(PlatBackend::Desktop)) << "no display";
+    }
+  }
+  // Takes messages until the condition holds (the display answers a little later).
+  bool Until(const std::function<bool()>& done) {
+    for (int32_t i = 0; i < (desktop_ ? 1000 : 1); ++i) {
+      Pump();
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+  }
+  // What the person does: drags the window to x, y and its corner out to width x height.
+  void PlaceAsUser(PlatDialog w, const PlatRect& r) {
+    if (desktop_) {
+      ASSERT_TRUE(Until([&] { return DtDialogShownRect(w, &shown_); }));
+      ASSERT_TRUE(DtDialogPlaceAsUser(w, r.left, r.top, r.right - r.left, r.bottom - r.top));
+    } else {
+      PlatDlgInputMove(w, r.left, r.top);
+      PlatDlgInputResize(w, 8, r);
+    }
+  }
+  // The window of the slot stands at r in the game's view and, on the desktop, on the display,
+  // and stays there.
+  void ExpectAt(int32_t slot, const PlatRect& r, const char* when) {
+    ASSERT_TRUE(DbgIsWindowOpen(slot)) << when;
+    const PlatDialog w = gDbgWindows[slot];
+    auto at = [&] {
+      PlatRect m;
+      PlatDialogGetRect(w, &m);
+      bool same = m.left == r.left && m.top == r.top && m.right == r.right && m.bottom == r.bottom;
+      if (desktop_)
+        same = same && DtDialogShownRect(w, &shown_) && shown_.left == r.left &&
+               shown_.top == r.top && shown_.right == r.right && shown_.bottom == r.bottom;
+      return same;
+    };
+    EXPECT_TRUE(Until(at)) << when;
+    // Whatever the display still had to say about the window's first place has been said.
+    for (int32_t i = 0; i < (desktop_ ? 40 : 1); ++i) {
+      Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    PlatRect m;
+    PlatDialogGetRect(w, &m);
+    EXPECT_EQ(m.left, r.left) << when;
+    EXPECT_EQ(m.top, r.top) << when;
+    EXPECT_EQ(m.right - m.left, r.right - r.left) << when;
+    EXPECT_EQ(m.bottom - m.top, r.bottom - r.top) << when;
+    if (desktop_) {
+      EXPECT_TRUE(DtDialogShownRect(w, &shown_));
+      EXPECT_EQ(shown_.right - shown_.left, r.right - r.left) << when << " (on the display)";
+      EXPECT_EQ(shown_.bottom - shown_.top, r.bottom - r.top) << when << " (on the display)";
+    }
+  }
+  bool desktop_ = false;
+  PlatRect shown_{};
+};
+
+TEST_F(DbgLayoutKept, AWindowMovedSizedAndClosedComesBackWhereAndAsLargeAsItWas) {
+  Open();
+  WinFramePass();  // the first frame starts the game
+  const PlatRect where{60, 40, 340, 400};
+  DbgToggleWindow(kDbgSlotSysInfo);
+  PlaceAsUser(gDbgWindows[kDbgSlotSysInfo], where);
+  ExpectAt(kDbgSlotSysInfo, where, "moved and sized");
+  PlatDlgInputClose(gDbgWindows[kDbgSlotSysInfo]);
+  ASSERT_TRUE(Until([] { return !DbgIsWindowOpen(kDbgSlotSysInfo); }));
+  DbgToggleWindow(kDbgSlotSysInfo);  // opened again from its menu item
+  ExpectAt(kDbgSlotSysInfo, where, "opened again");
+  DbgMenuCommand(kDbgCmdRestart);
+  WinFramePass();
+  ExpectAt(kDbgSlotSysInfo, where, "after the restart");
+  // The game ends with the window open, and a new run opens it again where it was.
+  PlatSendMessage(gMainWnd, PlatMsgKind::Destroy, 0);
+  Pump();
+  ASSERT_FALSE(DbgIsWindowOpen(kDbgSlotSysInfo));
+  DbgResetLayouts();
+  Open();
+  WinFramePass();
+  ExpectAt(kDbgSlotSysInfo, where, "in a new run");
 }
 
 }  // namespace

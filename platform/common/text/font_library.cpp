@@ -2,7 +2,8 @@
 // FreeType's library are given back at the end of the process: the platform's own faces are
 // freed first, then the library (with any face still made from it), then fontconfig, so that no
 // pattern or configuration outlives it. On the desktop the toolkit keeps fontconfig's state
-// itself to the end, so fontconfig is left to it there.
+// itself to the end, so fontconfig is left to it wherever GTK was started (a test may start the
+// desktop and end on the headless backend).
 #include "platform/common/text/font_library.h"
 
 #include <fontconfig/fontconfig.h>
@@ -12,7 +13,7 @@
 #include <cstdlib>
 
 #include "platform/common/text/ui_font.h"
-#include "platform/plat_sys.h"
+#include "platform/desktop/gtk_app.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ void Release() {
   UiFontReleaseAll();
   if (gFreeType) FT_Done_FreeType(gFreeType);
   gFreeType = nullptr;
-  if (gFontconfig && PlatBackendInUse() != PlatBackend::Desktop) FcFini();
+  if (gFontconfig && !DtGtkStarted()) FcFini();
   gFontconfig = false;
   gFontconfigTried = false;
 }
