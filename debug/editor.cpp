@@ -4,9 +4,11 @@
 
 #include "core/config/settings.h"
 #include "core/config/system.h"
+#include "core/services/file.h"
 #include "core/services/fmt.h"
 #include "core/services/mem.h"
 #include "core/services/sjis.h"
+#include "core/services/trace.h"
 #include "core/window/env.h"
 #include "debug/tooldlg.h"
 #include "platform/plat_box.h"
@@ -18,6 +20,9 @@ namespace {
 constexpr int32_t kPathSize = 260;
 constexpr int32_t kFolderField = 1257;
 constexpr int32_t kEditorField = 1258;
+
+constexpr char kTxtEditorFailed[] = "the editor cannot be started";
+constexpr char kTxtEditorNoPath[] = "the editor setting names no program (give its path)";
 
 constexpr const char* kKnownPrograms[] = {"MIW.EXE", "WZEDITOR.EXE", "WZEDIT32.EXE",
                                           "HIDEMARU.EXE"};
@@ -38,18 +43,23 @@ int32_t LastSeparator(const char* text) {
   return last;
 }
 
-// The file as the editor on this host names it (the path unchanged when it has no host name).
+// The file as the editor on this host names it: the host's absolute path (the path unchanged
+// when it has no host name).
 void HostFile(const char* file, char* out) {
   if (!PlatPathHostName(file, out, kPathSize)) StrCopyLimit(out, file, kPathSize);
 }
 
-// Starts the program part of the setting in the folder part, with the arguments.
+// Starts the program part of the setting in the folder part, with the arguments. Any program
+// file is started (a host's programs need no extension); one that cannot be is reported.
 void StartFromSetting(const char* setting, int32_t cut, const char* const* args, int32_t count) {
   char folder[kPathSize];
   StrCopyLimit(folder, setting, cut + 1 < kPathSize ? cut + 1 : kPathSize);
   const char* program = setting + cut + 1;
-  if (!std::strchr(program, '.')) return;
-  DbgLaunchProgram(folder, folder, program, args, count);
+  if (*program && DbgLaunchProgram(folder, folder, program, args, count)) return;
+  char shown[kPathSize * 2 + 8];
+  FileShownPath(setting, shown, sizeof shown);
+  // The error stream has the reason already; the debug messages get what was asked.
+  DbgMessage(kTxtEditorFailed, shown, 1);
 }
 
 int32_t FieldDropped(PlatDialog d, int32_t field) {
@@ -124,21 +134,23 @@ void EditerProc(const char* setting, const char* file, int32_t line) {
         if (w) DbgDropFileOnWindow(w, file);
       } else if (cut >= 0) {
         StartFromSetting(setting, cut, nullptr, 0);
+      } else {
+        DbgToolFailed(kTxtEditorNoPath, setting);
       }
       break;
   }
   MemFree(&work.handle, &work.data);
 }
 
-void DbgLaunchProgram(const char* folder, const char* workFolder, const char* program,
+bool DbgLaunchProgram(const char* folder, const char* workFolder, const char* program,
                       const char* const* args, int32_t count) {
-  if (!program || !*program) return;
+  if (!program || !*program) return false;
   char full[kPathSize * 2];
   if (folder && *folder)
     FmtString(full, sizeof full, "%s\\%s", folder, program);
   else
     StrCopyLimit(full, program, sizeof full);
-  PlatProcessStart(full, args, count, workFolder && *workFolder ? workFolder : nullptr);
+  return PlatProcessStart(full, args, count, workFolder && *workFolder ? workFolder : nullptr);
 }
 
 int32_t DbgFindWindow(const char*, int32_t) { return 0; }

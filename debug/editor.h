@@ -16,14 +16,16 @@ enum class DbgEditorKind : int32_t { None = -1, Miw = 0, WzEditor, WzEdit32, Hid
 
 // The known editor a setting names by its program file after the last separator; None else.
 DbgEditorKind DbgEditorKnown(const char* setting);
-// Starts or addresses the editor the setting names (a program path, or VC++ / MIFES in any
-// case) with the file and the line, and returns at once. Nothing happens outside debug mode, for
-// an empty setting or one that names no program file.
+// Starts or addresses the editor the setting names (the path of any program, or VC++ / MIFES in
+// any case) with the file (given as the host's absolute path) and the line, and returns at once.
+// Nothing happens outside debug mode or for an empty setting; a setting that names no program
+// path, or a program that cannot be started, is said in the debug messages and on the error
+// stream.
 void EditerProc(const char* setting, const char* file, int32_t line);
 // Starts folder\program (program alone without a folder) with the arguments in the working
-// folder; not waiting for it. A program that cannot be started is not reported to the player
-// (one line goes to the error stream).
-void DbgLaunchProgram(const char* folder, const char* workFolder, const char* program,
+// folder; not waiting for it. False, with one line on the error stream, when it cannot be
+// started.
+bool DbgLaunchProgram(const char* folder, const char* workFolder, const char* program,
                       const char* const* args, int32_t count);
 // Another program's top-level window whose title contains (contains 1) or equals the pattern.
 // This system reaches no window of another program: always 0.

@@ -2,7 +2,10 @@
 
 #include <cstdint>
 
+#include "core/services/fmt.h"
+#include "core/services/trace.h"
 #include "core/window/window.h"
+#include "platform/plat_sys.h"
 #include "resources/dialog.h"
 
 void DbgToolInit(DbgToolFrame* frame, PlatDialog dialog, const DbgAnchorSpec* anchors,
@@ -64,4 +67,11 @@ int32_t DbgReadInt(PlatDialog dialog, int32_t id) {
 int32_t DbgToolRun(int32_t templateId, PlatDialogProc proc) {
   const PlatDialogTemplate* t = ResDialogTemplate(templateId);
   return t ? PlatDialogRun(*t, gMainWnd, proc, 0) : -1;
+}
+
+void DbgToolFailed(const char* what, const char* where) {
+  DbgMessage(what, where, 1);
+  char line[1024];
+  FmtString(line, sizeof line, "%s: %s", what, where ? where : "");
+  PlatErrorLine(line);
 }

@@ -40,3 +40,6 @@ bool DbgToolResize(const DbgToolFrame& frame, const PlatDlgMsg& msg);
 int32_t DbgReadInt(PlatDialog dialog, int32_t id);
 // Runs a template of the program's resources modally over the main window; -1 without it.
 int32_t DbgToolRun(int32_t templateId, PlatDialogProc proc);
+// A tool that cannot do what the author asked says so: in the debug message window (with its
+// alert, and so in the debug log) and in one line on the error stream, what failed and where.
+void DbgToolFailed(const char* what, const char* where);

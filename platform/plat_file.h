@@ -21,8 +21,9 @@ constexpr int32_t kPlatPathSize = 260;  // bytes including the NUL
 // Mounts, set up by the runner or a test before the game starts.
 enum class PlatDriveType : int32_t { None = 0, Fixed = 1, CdRom = 2 };
 
-// Mounts hostFolder (UTF-8, must be an existing folder) as folder (Shift-JIS: a drive root
-// "Q:\" or a folder of one, "C:\GAME"). The longest matching mount wins. A drive's type is that
+// Mounts hostFolder (UTF-8, must be an existing folder; a relative one is taken from the current
+// folder and kept absolute) as folder (Shift-JIS: a drive root "Q:\" or a folder of one,
+// "C:\GAME"). The longest matching mount wins. A drive's type is that
 // of its first mount. A CD-ROM mount is read-only: opening for writing, removing, renaming and
 // making folders there fail, as on a disc. Returns false when the folder text is malformed, the
 // host folder is missing or the mount table (16 entries) is full.

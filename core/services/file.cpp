@@ -9,6 +9,7 @@
 
 #include "core/services/fmt.h"
 #include "platform/plat_file.h"
+#include "platform/plat_process.h"
 #include "platform/plat_sys.h"
 
 char gBaseDirs[kFileBaseCount][kFilePathSize];
@@ -147,6 +148,16 @@ int32_t FileExistsOnDrive(int32_t drive, const char* path) {
 int32_t FileHasNoExt(const char* name) {
   if (!name) return -1;
   return StrFindChar(name, '.') < 0 ? 1 : 0;
+}
+
+int32_t FileShownPath(const char* path, char* out, int32_t size) {
+  if (!out || size <= 0) return 0;
+  char host[kFilePathSize * 2];
+  if (path && PlatPathHostName(path, host, sizeof host) && StrCompare(path, host) != 0) {
+    const int32_t n = FmtString(out, size, "%s (%s)", path, host);
+    if (n == StrSize(path) + StrSize(host) + 1) return n;
+  }
+  return FmtString(out, size, "%s", path ? path : "");
 }
 
 int32_t FileIsPlainName(const char* name) {

@@ -50,6 +50,10 @@ constexpr FileHandle kFileInvalid = nullptr;
 // the empty text, which no file function accepts).
 int32_t FileMakePath(const char* name, int32_t base, int32_t kind, char* out);
 int32_t FileExists(const char* name, int32_t base, int32_t kind);
+// A path as the author is shown it: the game's path, then the host's own in brackets, e.g.
+// "C:\GAME\_DebugBankSave (/home/me/game/_DebugBankSave)"; the path alone when it has no host
+// name or the two do not fit in size bytes. Returns the length written.
+int32_t FileShownPath(const char* path, char* out, int32_t size);
 int32_t FileExistsOnDrive(int32_t drive, const char* path);
 int32_t FileHasNoExt(const char* name);
 // 1 when a name a script or a file gave may become part of a path: it holds no "\\", "/", ":" and

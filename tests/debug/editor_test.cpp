@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "core/config/settings.h"
+#include "core/services/trace.h"
 #include "debug/editor.h"
 #include "resources/tool_dialog.h"
 #include "tests/debug/fixture.h"
@@ -21,6 +22,11 @@ class EditorTest : public DebugToolTest {
     DebugToolTest::SetUp();
     fs::create_directories(root_ / "SRC");
     log_ = root_ / "editor.log";
+    DbgMessageFree();
+  }
+  void TearDown() override {
+    DbgMessageFree();
+    DebugToolTest::TearDown();
   }
   // A stand-in editor at a path of the game folder: it writes its working folder and then each
   // argument on a line of its own, and a last line "end".
@@ -105,6 +111,12 @@ INSTANTIATE_TEST_SUITE_P(Editors, EditorLaunch,
                                                       "C:\\GAME\\TOOLS\\other.exe",
                                                       "C:\\GAME\\SRC\\Seen0012.org",
                                                       {}},
+                                           // A host's program needs no extension.
+                                           LaunchCase{"program_without_extension",
+                                                      "TOOLS/gedit",
+                                                      "C:\\GAME\\TOOLS\\gedit",
+                                                      "C:\\GAME\\SRC\\Seen0012.org",
+                                                      {}},
                                            // Blanks, quotes and a semicolon reach the editor
                                            // untouched: no shell reads them.
                                            LaunchCase{"blanks_and_quotes_stay_one_argument",
@@ -143,11 +155,61 @@ INSTANTIATE_TEST_SUITE_P(
     Settings, EditorSilent,
     ::testing::Values(SilentCase{"outside_debug_mode", "C:\\GAME\\TOOLS\\hidemaru.exe", 0},
                       SilentCase{"empty", "", 1}, SilentCase{"no_folder", "hidemaru.exe", 1},
-                      SilentCase{"program_without_dot", "C:\\GAME\\TOOLS\\other", 1},
                       SilentCase{"missing_program", "C:\\GAME\\TOOLS\\absent.exe", 1},
                       SilentCase{"vc_plus_plus_lower_case_finds_no_window", "vc++", 1},
                       SilentCase{"mifes_finds_no_window", "Mifes", 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What cannot start says so, once in the debug messages (naming the setting with its host
+// path) and in one line on the error stream; outside debug mode nothing is said.
+struct FailCase {
+  const char* name;
+  const char* setting;
+  const char* shown;  // the debug message's detail; "@" stands for the game folder's host path
+};
+void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
+
+class EditorFails : public EditorTest, public ::testing::WithParamInterface<FailCase> {};
+
+TEST_P(EditorFails, SaysSoInTheDebugMessagesAndOnTheErrorStream) {
+  const FailCase& c = GetParam();
+  ::testing::internal::CaptureStderr();
+  EditerProc(c.setting, "C:\\GAME\\SRC\\Seen0001.org", 1);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  ASSERT_EQ(gDbgMessages.count, 1);
+  std::string shown = c.shown;
+  if (size_t at = shown.find('@'); at != std::string::npos) shown.replace(at, 1, root_.string());
+  EXPECT_EQ(std::string(gDbgMessages.entries[0].detail), shown);
+  EXPECT_EQ(PlatBoxLogCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, EditorFails,
+                         ::testing::Values(FailCase{"no_path", "gedit", "gedit"},
+                                           FailCase{"missing_program", "C:\\GAME\\TOOLS\\absent",
+                                                    "C:\\GAME\\TOOLS\\absent (@/TOOLS/absent)"},
+                                           FailCase{"not_a_program", "C:\\GAME\\SRC",
+                                                    "C:\\GAME\\SRC (@/SRC)"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A game folder given by a relative path: the editor in the game folder starts, and it gets the
+// source's absolute host path, which it opens whatever its own working folder.
+TEST_F(EditorTest, AGameFolderGivenRelativeGivesTheEditorAnAbsolutePath) {
+  StandIn("TOOLS/hidemaru.exe");
+  const fs::path before = fs::current_path();
+  fs::current_path(root_.parent_path());
+  PlatUnmountAll();
+  const bool mounted =
+      PlatMount("C:\\GAME", root_.filename().string().c_str(), PlatDriveType::Fixed);
+  fs::current_path(before);
+  ASSERT_TRUE(mounted);
+  EditerProc("C:\\GAME\\TOOLS\\hidemaru.exe", "C:\\GAME\\SRC\\Seen0012.org", 7);
+  std::vector<std::string> lines = Recorded(1);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[1], "/j7");
+  EXPECT_EQ(lines[2], Host("SRC") + "/Seen0012.org");
+  EXPECT_TRUE(fs::path(lines[2]).is_absolute());
+}
 
 TEST(EditorKnown, MatchesTheProgramFileWithoutCase) {
   EXPECT_EQ(DbgEditorKnown("C:\\Tools\\hidemaru.exe"), DbgEditorKind::Hidemaru);

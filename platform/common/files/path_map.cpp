@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 
 #include "platform/common/files/name_fold.h"
@@ -216,7 +217,11 @@ bool PlatMount(const char* folder, const char* hostFolder, PlatDriveType type) {
   if (std::strlen(folder) >= kPlatPathSize) return false;
   struct stat st;
   if (stat(hostFolder, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-  std::string host = hostFolder;
+  // Kept as an absolute path, so every host path made from the mount names the same file
+  // whatever folder a program started from it works in (an editor started in its own folder).
+  std::error_code ec;
+  std::string host = std::filesystem::absolute(hostFolder, ec).lexically_normal().string();
+  if (ec) return false;
   while (host.size() > 1 && host.back() == '/') host.pop_back();
   std::lock_guard lock(gMountLock);
   if (gMounts.size() >= kMountMax) return false;
