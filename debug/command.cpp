@@ -9,6 +9,7 @@
 #include "core/window/display.h"
 #include "core/window/env.h"
 #include "debug/input.h"
+#include "debug/tooldlg.h"
 #include "graphics/bank.h"
 #include "platform/plat_box.h"
 #include "platform/plat_file.h"
@@ -79,25 +80,49 @@ void InputNumber(ScriptState* state) {
   ScriptArgSetInt(1, v);
 }
 
+// Says why a dump wrote nothing: the script's name, or the path (with its host path) it failed
+// on.
+void DumpFailed(const char* why, const char* name, const char* path) {
+  char what[256], shown[kFilePathSize * 2 + 8];
+  FmtString(what, sizeof what, "picture dump %s", why);
+  if (path) FileShownPath(path, shown, sizeof shown);
+  DbgToolFailed(what, path ? shown : name);
+}
+
 void Dump(ScriptState* state, int32_t numbered) {
   ScriptReadCmdArgs(state, gCmdOverload == 0 ? "S" : "S$");
   if (!gDebugMode) return;
+  const char* given = ExprArgText(&gCmdArgs[0]);
   char name[kFilePathSize];
-  if (!DbgBankSaveName(ExprArgText(&gCmdArgs[0]), numbered, name, sizeof name)) {
-    char line[kFilePathSize + 64];
-    FmtString(line, sizeof line, "picture dump refused: the name %s is not a plain file name",
-              ExprArgText(&gCmdArgs[0]));
-    PlatErrorLine(line);
+  if (!DbgBankSaveName(given, numbered, name, sizeof name)) {
+    DumpFailed(FileIsPlainName(given) ? "refused: the name leaves no room for its number and .bmp"
+                                      : "refused: the name is not a plain file name",
+               given ? given : "", nullptr);
     return;
   }
-  // The folder comes first: a dump of an empty bank still makes it (and says so).
-  char path[kFilePathSize];
-  if (!DbgBankSaveFolder(path, sizeof path)) return;
+  char path[kFilePathSize], file[kFilePathSize];
+  FmtString(path, sizeof path, "%s\\%s", gBaseDirs[kFileBaseProgram], kDumpFolder);
+  if (FmtString(file, sizeof file, "%s\\%s", path, name) != StrSize(path) + StrSize(name) - 1) {
+    DumpFailed("refused: the path is longer than a path may be", name, nullptr);
+    return;
+  }
+  // The name is taken, and with it its number; the folder comes next: a dump of an empty bank
+  // still makes it (and says so).
+  if (numbered) ++gDbgBankSaveCount;
+  if (!DbgBankSaveFolder(path, sizeof path)) {
+    DumpFailed("failed: the folder cannot be made", nullptr, path);
+    return;
+  }
   const uint8_t* pixels = nullptr;
   int32_t width = 0, height = 0;
   if (gCmdOverload == 1) {
     const int32_t bank = ScriptArgInt(1);
-    if (bank < 0 || bank >= kGrpBankCount || !gBankTable[bank].pixels.handle) return;
+    if (bank < 0 || bank >= kGrpBankCount || !gBankTable[bank].pixels.handle) {
+      char why[64];
+      FmtString(why, sizeof why, "nothing written: bank %d holds no picture", bank);
+      DumpFailed(why, nullptr, file);
+      return;
+    }
     pixels = static_cast<const uint8_t*>(gBankTable[bank].pixels.data);
     width = gBankTable[bank].width;
     height = gBankTable[bank].height;
@@ -106,10 +131,8 @@ void Dump(ScriptState* state, int32_t numbered) {
     width = gScreenWidth;
     height = gScreenHeight;
   }
-  char file[kFilePathSize];
-  if (FmtString(file, sizeof file, "%s\\%s", path, name) != StrSize(path) + StrSize(name) - 1)
-    return;
-  FileSaveBmp(pixels, width, height, file, -1, -1);
+  if (!FileSaveBmp(pixels, width, height, file, -1, -1))
+    DumpFailed("failed: cannot write", nullptr, file);
 }
 
 }  // namespace
@@ -123,7 +146,7 @@ int32_t DbgBankSaveName(const char* given, int32_t numbered, char* out, int32_t 
     FileSetExt(out, nullptr, size);
     char base[kFilePathSize];
     StrCopyLimit(base, out, sizeof base);
-    FmtString(out, size, "%s%04d", base, gDbgBankSaveCount++);
+    FmtString(out, size, "%s%04d", base, gDbgBankSaveCount);
   }
   FileSetExt(out, "bmp", size);
   const int32_t length = StrSize(out) - 1;
@@ -136,9 +159,10 @@ int32_t DbgBankSaveFolder(char* out, int32_t size) {
   FmtString(out, size, "%s\\%s", gBaseDirs[kFileBaseProgram], kDumpFolder);
   if (PlatPathGetKind(out) == PlatPathKind::Folder) return 1;
   FileCreateDirs(out);
-  if (PlatPathGetKind(out) != PlatPathKind::Folder) return 1;  // the writer reports the failure
-  char text[kFilePathSize + 256];
-  FmtString(text, sizeof text, kTxtFolderMade, out);
+  if (PlatPathGetKind(out) != PlatPathKind::Folder) return 0;
+  char shown[kFilePathSize * 2 + 8], text[kFilePathSize * 2 + 256];
+  FileShownPath(out, shown, sizeof shown);
+  FmtString(text, sizeof text, kTxtFolderMade, shown);
   PlatBoxShow(text, kTxtConfirm, PlatBoxButtons::Ok, PlatBoxIcon::None);
   return 1;
 }

@@ -26,12 +26,16 @@ void Show(PlatDialog d, int32_t id, const char* format, A... args) {
   SetFormatted(d, id, text);
 }
 
-// A folder line: the base folder, then the kind's folder name when one is given.
+// A folder line: the base folder, then the kind's folder name when one is given, with the
+// host's path of the folder.
 void ShowFolder(PlatDialog d, int32_t id, int32_t base, const char* name) {
+  char path[kFilePathSize], shown[kFilePathSize * 2 + 8];
   if (name)
-    Show(d, id, "\x81\x40%s\\%s" /* 　%s\%s */, gBaseDirs[base], name);
+    FmtString(path, sizeof path, "%s\\%s", gBaseDirs[base], name);
   else
-    Show(d, id, "\x81\x40%s" /* 　%s */, gBaseDirs[base]);
+    FmtString(path, sizeof path, "%s", gBaseDirs[base]);
+  FileShownPath(path, shown, sizeof shown);
+  Show(d, id, "\x81\x40%s" /* 　%s */, shown);
 }
 
 // A registry EXIST value: 0 and 1 as the marks; any other number as it stands.

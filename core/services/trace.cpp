@@ -77,7 +77,8 @@ void DbgMessageWriteLog(int32_t scene, int32_t line, const char* text, const cha
   FmtString(folder, sizeof folder, "%s\\%s", gBaseDirs[kFileBaseProgram], kDbgLogFolder);
   if (FileExists(folder, -1, -1) != 2) {
     if (FileCreateDirs(folder)) {
-      char msg[1024];
+      char msg[1024], shown[kFilePathSize * 2 + 8];
+      FileShownPath(folder, shown, sizeof shown);
       // デバッグメッセージフォルダを作成しました。\n　%s\n※ログファイルは起動の度に作成されます。たまには削除して下さい。
       FmtString(msg, sizeof msg,
                 "\x83\x66\x83\x6f\x83\x62\x83\x4f\x83\x81\x83\x62\x83\x5a\x81\x5b\x83\x57\x83\x74"
@@ -89,7 +90,7 @@ void DbgMessageWriteLog(int32_t scene, int32_t line, const char* text, const cha
                 "\x8d\xec\x90\xac\x82\xb3\x82\xea\x82\xdc\x82\xb7\x81\x42\x82\xbd\x82\xdc\x82\xc9"
                 "\x82\xcd\x8d\xed"
                 "\x8f\x9c\x82\xb5\x82\xc4\x89\xba\x82\xb3\x82\xa2\x81\x42",
-                folder);
+                shown);
       PlatBoxShow(msg, "\x8a\x6d\x94\x46" /* 確認 */, PlatBoxButtons::Ok, PlatBoxIcon::Information);
     }
     if (FileExists(folder, -1, -1) != 2) return;

@@ -87,18 +87,18 @@ int32_t WinResolveShortcut(uint32_t, const char* linkPath, char* outPath) {
   return 0;
 }
 
-void FileSaveBmp(const uint8_t* pixels, int32_t width, int32_t height, const char* name,
-                 int32_t base, int32_t kind) {
-  if (!pixels || !name || !*name || width <= 0 || height <= 0) return;
+int32_t FileSaveBmp(const uint8_t* pixels, int32_t width, int32_t height, const char* name,
+                    int32_t base, int32_t kind) {
+  if (!pixels || !name || !*name || width <= 0 || height <= 0) return 0;
   const int64_t pad = width & 3;
   const int64_t row = 3 * static_cast<int64_t>(width) + pad;
   const int64_t total = row * height + 54;
-  if (total > 0x7FFFFFF0) return;
+  if (total > 0x7FFFFFF0) return 0;
   MemHandle handle = nullptr;
   uint8_t* data = nullptr;
   if (!MemAlloc(&handle, reinterpret_cast<void**>(&data), static_cast<int32_t>(total),
                 "TRUE_SAVE_BMP"))
-    return;
+    return 0;
   auto put16 = [&](int32_t at, uint32_t v) {
     data[at] = static_cast<uint8_t>(v);
     data[at + 1] = static_cast<uint8_t>(v >> 8);
@@ -130,6 +130,7 @@ void FileSaveBmp(const uint8_t* pixels, int32_t width, int32_t height, const cha
   char fileName[kFilePathSize];
   StrCopyLimit(fileName, name, kFilePathSize);
   FileSetExt(fileName, "bmp", kFilePathSize);
-  FileWrite(fileName, data, static_cast<int32_t>(total), base, kind);
+  const int32_t written = FileWrite(fileName, data, static_cast<int32_t>(total), base, kind);
   MemFree(&handle, reinterpret_cast<void**>(&data));
+  return written;
 }

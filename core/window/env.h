@@ -42,5 +42,6 @@ void WinSetDibHeader(DibHeader* header, int32_t width, int32_t height);
 // A symbolic link, the host's kind of shortcut, gives its target's path and 1; any other path is
 // copied as it is and 0 returned.
 int32_t WinResolveShortcut(uint32_t window, const char* linkPath, char* outPath);
-void FileSaveBmp(const uint8_t* pixels, int32_t width, int32_t height, const char* name,
-                 int32_t base, int32_t kind);
+// Writes the picture (32-bit, top-down) as a 24-bit bottom-up BMP; 1 when the file was written.
+int32_t FileSaveBmp(const uint8_t* pixels, int32_t width, int32_t height, const char* name,
+                    int32_t base, int32_t kind);

@@ -1,12 +1,15 @@
 // The script's debug modules 254 and 255.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "blit/tables.h"
 #include "core/config/settings.h"
+#include "core/services/trace.h"
 #include "debug/command.h"
 #include "graphics/bank.h"
 #include "platform/headless/box_host.h"
@@ -109,6 +112,11 @@ TEST_F(DbgCommand, NumberedDumpsCountOnAndNamesAreLowerCaseBmp) {
   RunLines(Cmd(101, 1, "(\"shot.bmp\", 3)") + "\n" + Cmd(101, 1, "(\"shot.bmp\", 3)") + "\n" +
            Cmd(101, 1, "(\"shot.bmp\", 3)") + "\n" + Cmd(100, 1, "(\"Title.PNG\", 3)"));
   EXPECT_EQ(PlatBoxLogCount(), 1) << "the folder note, once, when the folder was made";
+  // The note names the folder as the game knows it and as the author finds it on the host.
+  EXPECT_NE(std::string(PlatBoxLogGet(0)->text)
+                .find("C:\\GAME\\_DebugBankSave (" + folder_->HostPath() + "/_DebugBankSave)"),
+            std::string::npos)
+      << PlatBoxLogGet(0)->text;
   for (const char* name : {"shot0000.bmp", "shot0001.bmp", "shot0002.bmp", "title.bmp"})
     EXPECT_FALSE(Dumped(name).empty()) << name;
   // The picture read back: 24-bit, bottom-up, rows padded to four bytes.
@@ -149,6 +157,60 @@ TEST_F(DbgCommand, AnEmptyBankWritesNothingButMakesTheFolderAndTakesItsNumber) {
   EXPECT_TRUE(std::filesystem::is_directory(folder_->HostPath() + "/_DebugBankSave"));
   EXPECT_EQ(gDbgBankSaveCount, 1) << "the numbered form takes its number before the bank test";
 }
+
+// A dump that writes nothing says so, in the debug message window and in one line on the error
+// stream, and a refused name takes no running number.
+struct DumpFailure {
+  const char* what;
+  int32_t op;  // 100 as named, 101 numbered; bank form
+  std::string args;
+  const char* said;  // the start of the report
+  int32_t numbers;   // running numbers taken
+};
+void PrintTo(const DumpFailure& c, std::ostream* os) { *os << c.what; }
+
+class DbgDumpFails : public DbgCommand, public ::testing::WithParamInterface<DumpFailure> {};
+
+TEST_P(DbgDumpFails, SaysSoAndWritesNothing) {
+  const DumpFailure& c = GetParam();
+  BankEnsureSize(3, 2, 2, kGrpBankCount);
+  gDbgBankSaveCount = 0;
+  PlatBoxQueueAnswer(kPlatBoxOk);
+  DbgMessageFree();
+  ::testing::internal::CaptureStderr();
+  RunLines(Cmd(c.op, 1, c.args));
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  // One line of the error stream says it (a box shown on the way has lines of its own).
+  std::istringstream lines(err);
+  int32_t told = 0;
+  for (std::string l; std::getline(lines, l);)
+    told += l.rfind(std::string("marrowline: ") + c.said, 0) == 0 ? 1 : 0;
+  EXPECT_EQ(told, 1) << err;
+  int32_t said = 0;
+  for (int32_t i = 0; i < gDbgMessages.count; ++i)
+    said += std::string(gDbgMessages.entries[i].text).rfind(c.said, 0) == 0 ? 1 : 0;
+  EXPECT_EQ(said, 1);
+  EXPECT_EQ(gDbgBankSaveCount, c.numbers);
+  const std::filesystem::path folder = folder_->HostPath() + "/_DebugBankSave";
+  EXPECT_TRUE(!std::filesystem::exists(folder) || std::filesystem::is_empty(folder));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dumps, DbgDumpFails,
+    ::testing::Values(
+        DumpFailure{"name_leaving_the_folder", 101, "(\"..\\\\up.bmp\", 3)", "picture dump refused",
+                    0},
+        DumpFailure{"name_longer_than_a_path", 100, "(\"" + std::string(300, 'a') + "\", 3)",
+                    "picture dump refused", 0},
+        DumpFailure{"path_longer_than_a_path", 101, "(\"" + std::string(240, 'b') + "\", 3)",
+                    "picture dump refused", 0},
+        DumpFailure{"no_room_for_the_number", 101, "(\"" + std::string(257, 'c') + "\", 3)",
+                    "picture dump refused", 0},
+        DumpFailure{"name_with_a_tab", 100, "(\"a\tb.bmp\", 3)", "picture dump failed", 0},
+        DumpFailure{"empty_bank", 101, "(\"gap.bmp\", 7)", "picture dump nothing written", 1},
+        DumpFailure{"bank_outside_the_table", 100, "(\"out.bmp\", 40)",
+                    "picture dump nothing written", 0}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(DbgCommand, ModuleTwoFiftyFourKnowsOnlyItsNoOp) {
   RunLines(ModuleTest::Cmd(254, 0, 0));

@@ -60,12 +60,15 @@ TEST_F(StatusTest, RegistryWithoutTheInstallersKey) {
       "\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1" /* 　セットアップ情報が見つかりません */);
   for (int32_t id : {1312, 1313, 1314, 1315}) EXPECT_EQ(d.Text(id), "\x81\x7e" /* × */) << id;
   EXPECT_EQ(d.Text(1149), "\x96\xb3" /* 無 */);
+  // A folder shows where the author finds it on the host too.
   EXPECT_EQ(d.Text(1327),
             "\x81\x40"
-            "C:\\GAME\\SAVEDATA" /* 　C:\GAME\SAVEDATA */);
+            "C:\\GAME\\SAVEDATA (" +
+                root_.string() + "/SAVEDATA)" /* 　C:\GAME\SAVEDATA (...) */);
   EXPECT_EQ(d.Text(1309),
             "\x81\x40"
-            "C:\\GAME\\BGM" /* 　C:\GAME\BGM */);
+            "C:\\GAME\\BGM (" +
+                root_.string() + "/BGM)" /* 　C:\GAME\BGM (...) */);
   EXPECT_EQ(d.Text(1316), "\x81\x40\x82\xc8\x82\xb5" /* 　なし */);
   EXPECT_EQ(d.Text(1317), "");
   EXPECT_EQ(d.Text(1326), "\x81\x40\x83\x7b\x81\x5b\x83\x69\x83\x58\x82\x62\x82\x63\x83\x7d\x81\x5b\x83\x4e\x82\xcd\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1" /* 　ボーナスＣＤマークは見つかりません */);

@@ -51,7 +51,11 @@ TEST_F(TraceTest, WritesEntriesToTheLog) {
   EXPECT_EQ(Log(), "Seen0012(00345)\r\ntext\r\ndetail\r\n\r\n");
   // The folder was created and the player told once.
   ASSERT_EQ(CoreBoxCount(), 1);
-  EXPECT_NE(CoreBox(0).find("C:\\GAME\\_DebugMessageLog"), std::string::npos);
+  // It names the folder as the game knows it and as the author finds it on the host.
+  EXPECT_NE(
+      CoreBox(0).find("C:\\GAME\\_DebugMessageLog (" + Host("_DebugMessageLog").string() + ")"),
+      std::string::npos)
+      << CoreBox(0);
   EXPECT_EQ(CoreBox(0).substr(0, 5), "\x8a\x6d\x94\x46|");  // 確認
   gScriptContext.scene = -1;
   DbgMessage(nullptr, "only detail", 1);
