@@ -17,6 +17,7 @@ namespace {
 
 constexpr const char* kDbgLogFolder = "_DebugMessageLog";
 constexpr const char* kDbgLogPattern = "DB????_??????.txt";
+constexpr int32_t kSecondsPerDay = 86400;
 
 void FreeEntry(DbgMessageEntry* e) {
   MemFree(&e->textHandle, &e->text);
@@ -134,6 +135,16 @@ void DbgMessage(const char* text, const char* detail, int32_t alert) {
 void DbgMessageNameLog() {
   int32_t month = 0, day = 0, hour = 0, minute = 0, second = 0;
   SysGetLocalTime(nullptr, &month, &day, nullptr, &hour, &minute, &second, nullptr);
-  FmtString(gDbgLogPath, sizeof gDbgLogPath, "%s\\%s\\DB%02d%02d_%02d%02d%02d.txt",
-            gBaseDirs[kFileBaseProgram], kDbgLogFolder, month, day, hour, minute, second);
+  // Two runs started within the same second (every headless run starts at the virtual clock's
+  // same moment) must not write into one file: the name is that of the first second on from the
+  // start whose log does not exist yet. Headless runs stay deterministic: the name follows from
+  // the clock and the logs already there.
+  const int32_t start = (hour * 60 + minute) * 60 + second;
+  for (int32_t later = 0; later < kSecondsPerDay; ++later) {
+    const int32_t t = (start + later) % kSecondsPerDay;
+    FmtString(gDbgLogPath, sizeof gDbgLogPath, "%s\\%s\\DB%02d%02d_%02d%02d%02d.txt",
+              gBaseDirs[kFileBaseProgram], kDbgLogFolder, month, day, t / 3600, t / 60 % 60,
+              t % 60);
+    if (FileExists(gDbgLogPath, -1, -1) == 0) return;
+  }
 }

@@ -8,6 +8,8 @@
 
 #include "core/config/system.h"
 #include "core/services/trace.h"
+#include "platform/headless/sys_host.h"
+#include "platform/plat_sys.h"
 #include "script/saveblock.h"
 #include "tests/core/services/core_fixture.h"
 
@@ -150,6 +152,30 @@ TEST_F(TraceTest, NamesTheLogFromTheLocalTime) {
   EXPECT_EQ(path.substr(0, 27), "C:\\GAME\\_DebugMessageLog\\DB");
   EXPECT_EQ(path.substr(path.size() - 4), ".txt");
   EXPECT_EQ(path[31], '_');
+}
+
+// Two runs that start at the same moment (every headless run starts at the virtual clock's same
+// time) write two logs: the second takes the next second whose log is not there yet, and the
+// first log keeps only its own run's entries.
+TEST_F(TraceTest, TwoRunsStartedAtTheSameMomentDoNotMixTheirLogs) {
+  PlatLocalTime before;
+  PlatGetLocalTime(&before);
+  PlatLocalTime start{};
+  start.year = 2024, start.month = 3, start.day = 9, start.hour = 23, start.minute = 59;
+  start.second = 59;
+  PlatClockSetLocalTime(start);
+  DbgMessageNameLog();
+  const std::string first = gDbgLogPath;
+  EXPECT_EQ(first, "C:\\GAME\\_DebugMessageLog\\DB0309_235959.txt");
+  DbgMessage("run one", nullptr, 0);
+  PlatClockSetLocalTime(start);
+  DbgMessageNameLog();
+  EXPECT_EQ(std::string(gDbgLogPath), "C:\\GAME\\_DebugMessageLog\\DB0309_000000.txt")
+      << "the next second, taken round the day";
+  DbgMessage("run two", nullptr, 0);
+  EXPECT_EQ(GetHost("_DebugMessageLog/DB0309_235959.txt"), "Seen0012(00345)\r\nrun one\r\n\r\n");
+  EXPECT_EQ(GetHost("_DebugMessageLog/DB0309_000000.txt"), "Seen0012(00345)\r\nrun two\r\n\r\n");
+  PlatClockSetLocalTime(before);
 }
 
 }  // namespace
