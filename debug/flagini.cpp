@@ -1,11 +1,13 @@
 #include "debug/flagini.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/config/system.h"
 #include "core/services/file.h"
 #include "core/services/fmt.h"
 #include "core/services/sjis.h"
+#include "core/services/trace.h"
 #include "debug/vareditor.h"
 #include "debug/window.h"
 #include "script/names.h"
@@ -18,6 +20,9 @@ MemBlock gFlagIniTitles[kFlagWindowCount];
 namespace {
 
 FlagIniEntry* Entries() { return static_cast<FlagIniEntry*>(gFlagIniEntries.data); }
+
+// The NUL bytes the last strip skipped, and the line of the first.
+int32_t gNulBytes, gNulLine;
 
 constexpr uint8_t kFullAsterisk[2] = {0x81, 0x96};  // ＊
 constexpr uint8_t kFullLetterLead = 0x82;           // Ａ to Ｚ: 0x82 0x60 to 0x82 0x79
@@ -160,6 +165,7 @@ int32_t DbgFlagIniStrip(MemBlock* out, char** text, int32_t* size, const char* f
   *out = MemBlock{nullptr, nullptr};
   *text = nullptr;
   *size = 0;
+  gNulBytes = gNulLine = 0;
   MemHandle rawHandle = nullptr;
   uint8_t* raw = nullptr;
   const int32_t n = FileRead(fileName, &rawHandle, &raw, "QUV_FLAGINI", kFileBaseProgram, -1);
@@ -189,7 +195,9 @@ int32_t DbgFlagIniStrip(MemBlock* out, char** text, int32_t* size, const char* f
       open = true;
       i += 2;
     } else if (b == 0) {
-      break;
+      // A NUL byte ends nothing: it is skipped, and the start-up report says where it stood.
+      if (gNulBytes++ == 0) gNulLine = 1 + static_cast<int32_t>(std::count(raw, raw + i, '\n'));
+      ++i;
     } else if (IsLead(b) && i + 1 < n) {
       s.push_back(static_cast<char>(b));
       s.push_back(static_cast<char>(raw[i + 1]));
@@ -238,6 +246,15 @@ void DbgFlagIniLoad() {
     gFlagIniCount = count;
   }
   MemFree(&block.handle, &block.data);
+}
+
+void DbgFlagIniReport() {
+  if (!gDebugMode || gNulBytes == 0) return;
+  char text[128];
+  FmtString(text, sizeof text, "flag.ini: %d NUL byte(s) skipped, the first on line %d", gNulBytes,
+            gNulLine);
+  DbgMessage(text, nullptr, 0);
+  gNulBytes = gNulLine = 0;
 }
 
 void DbgFlagIniFree() {

@@ -32,8 +32,12 @@ extern MemBlock gFlagIniTitles[kFlagWindowCount];  // "QUV_FLAG_INI_TITLE" each
 void DbgFlagIniLoad();
 void DbgFlagIniFree();
 // The stripped text of a file of the program folder in a new block (its size, NUL included):
-// 1, or 0 when the file is missing or a block comment is not closed.
+// 1, or 0 when the file is missing or a block comment is not closed. A NUL byte in the file is
+// skipped (the lines after it stay), and counted for DbgFlagIniReport.
 int32_t DbgFlagIniStrip(MemBlock* out, char** text, int32_t* size, const char* fileName);
+// The first frame's report: a line in the debug messages (and log) when the last strip skipped
+// NUL bytes, with the line of the first. flag.ini is read before the log has its name.
+void DbgFlagIniReport();
 // The length of the line at text (without its line end); *next points past the line end.
 int32_t DbgFlagIniLineEnd(const char* text, const char** next);
 // The number of variable and name lines; with fill, also stores the titles and the entries

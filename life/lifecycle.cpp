@@ -240,6 +240,7 @@ void SysFirstFrame() {
   }
   SysReportSetup();
   SysReportMissingFiles();
+  DbgFlagIniReport();
   SysInit();
   WinSetMouseDisp(gPlaySettings.mouseDisp);
   CurSelectMouse(gPlaySettings.mouseCursor);

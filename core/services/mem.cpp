@@ -3,9 +3,12 @@
 // never waits on a box another thread shows.
 #include "core/services/mem.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <set>
+#include <unordered_map>
 
 #include "core/services/file.h"
 #include "core/services/fmt.h"
@@ -35,6 +38,18 @@ constexpr int32_t kMemMsgSize = 1024;
 std::recursive_mutex gMemLock;  // "memcheck_sem"
 bool gMemWarned;                // the 64 MB warning was shown this run
 
+// The table's index, kept with every change of a record so that no look-up or total scans the
+// table (flag.ini alone may register millions of blocks): the record of each registered handle
+// (the first one in index order when a faulty caller registered a handle twice, with the count
+// of the others), the free records in index order, and the count and sizes of the registered
+// ones. The totals are still made from these only where the table's rules recompute them.
+std::unordered_map<MemHandle, int32_t> gRecordOf;
+std::unordered_map<MemHandle, int32_t> gSecondRecords;
+std::set<int32_t> gFreeRecords;
+int32_t gUsedRecords;
+uint32_t gUsedBytes;  // wraps as the sum of the recorded sizes does
+int32_t gRoom;        // records the table's block holds; it grows by doubling
+
 const char* TagOrNoName(const char* tag) { return tag ? tag : kMemNoName; }
 
 void MemBox(const char* text, const char* caption) {
@@ -43,24 +58,63 @@ void MemBox(const char* text, const char* caption) {
 
 uint8_t* OsData(MemHandle h) { return reinterpret_cast<uint8_t*>(h) + sizeof(MemOsBlock); }
 
+// The first record holding h in index order (h null: the first free record); -1 none.
 int32_t FindRecord(MemHandle h) {
-  for (int32_t i = 0; i < gMemCheckTable.capacity; ++i)
-    if (gMemCheckTable.records[i].handle == h) return i;
-  return -1;
+  if (!h) return gFreeRecords.empty() ? -1 : *gFreeRecords.begin();
+  auto it = gRecordOf.find(h);
+  return it == gRecordOf.end() ? -1 : it->second;
+}
+
+// Record i now holds handle h and size bytes (h null: the record is free).
+void Enter(int32_t i, MemHandle h, int32_t size) {
+  MemCheckRecord& r = gMemCheckTable.records[i];
+  r.handle = h;
+  r.size = size;
+  if (!h) return;
+  gFreeRecords.erase(i);
+  ++gUsedRecords;
+  gUsedBytes += static_cast<uint32_t>(size);
+  auto [it, added] = gRecordOf.try_emplace(h, i);
+  if (added) return;
+  ++gSecondRecords[h];
+  if (i < it->second) it->second = i;
+}
+
+// Record i lets go of its handle and becomes free.
+void Leave(int32_t i) {
+  MemCheckRecord& r = gMemCheckTable.records[i];
+  const MemHandle h = r.handle;
+  r.handle = nullptr;
+  gFreeRecords.insert(i);
+  if (!h) return;
+  --gUsedRecords;
+  gUsedBytes -= static_cast<uint32_t>(r.size);
+  auto second = gSecondRecords.find(h);
+  if (second == gSecondRecords.end()) {
+    gRecordOf.erase(h);
+    return;
+  }
+  if (--second->second == 0) gSecondRecords.erase(second);
+  // A handle registered twice: the next record holding it (a faulty caller's rare case).
+  if (gRecordOf[h] != i) return;
+  for (int32_t k = 0; k < gMemCheckTable.capacity; ++k)
+    if (gMemCheckTable.records[k].handle == h) {
+      gRecordOf[h] = k;
+      return;
+    }
+}
+
+// A registered record's size changes.
+void Resize(int32_t i, int32_t size) {
+  MemCheckRecord& r = gMemCheckTable.records[i];
+  if (r.handle) gUsedBytes += static_cast<uint32_t>(size) - static_cast<uint32_t>(r.size);
+  r.size = size;
 }
 
 void RecomputeTotals() {
-  int32_t count = 0;
-  uint32_t current = kMemBaseAllowance;
-  for (int32_t i = 0; i < gMemCheckTable.capacity; ++i) {
-    const MemCheckRecord& r = gMemCheckTable.records[i];
-    if (!r.handle) continue;
-    ++count;
-    current += static_cast<uint32_t>(r.size);
-  }
-  gMemBlockCount = count;
-  gMemCurrent = current;
-  if (current > gMemPeak) gMemPeak = current;
+  gMemBlockCount = gUsedRecords;
+  gMemCurrent = kMemBaseAllowance + gUsedBytes;
+  if (gMemCurrent > gMemPeak) gMemPeak = gMemCurrent;
 }
 
 // Replaces the tag copy of a record with a copy of tag ("NoName" for null).
@@ -120,6 +174,12 @@ void MemInit() {
     MemOsFree(gMemCheckTable.records[i].tagHandle);
   MemOsFree(gMemCheckTable.handle);
   gMemCheckTable = MemCheckTable{};
+  gRecordOf.clear();
+  gSecondRecords.clear();
+  gFreeRecords.clear();
+  gUsedRecords = 0;
+  gUsedBytes = 0;
+  gRoom = 0;
   gMemBlockCount = 0;
   gMemCurrent = gMemPeak = 0;
   gMemWarned = false;
@@ -127,15 +187,25 @@ void MemInit() {
 
 int32_t MemCheckReAlloc() {
   std::lock_guard<std::recursive_mutex> lock(gMemLock);
-  int32_t capacity = gMemCheckTable.capacity + kMemTableStep;
-  int32_t bytes = capacity * static_cast<int32_t>(sizeof(MemCheckRecord));
-  MemHandle h =
-      gMemCheckTable.handle ? MemOsReAlloc(gMemCheckTable.handle, bytes) : MemOsAlloc(bytes);
-  if (!h) return 0;
-  gMemCheckTable.handle = h;
-  gMemCheckTable.records = static_cast<MemCheckRecord*>(MemOsLock(h));
-  for (int32_t i = gMemCheckTable.capacity; i < capacity; ++i)
+  constexpr int32_t kMaxRecords = kMemMaxBlock / static_cast<int32_t>(sizeof(MemCheckRecord));
+  if (gMemCheckTable.capacity > kMaxRecords - kMemTableStep) return 0;
+  const int32_t capacity = gMemCheckTable.capacity + kMemTableStep;
+  // The table grows by 32 records; the block under it by doubling, so that growing it to
+  // millions of records copies it only a few times.
+  if (capacity > gRoom) {
+    const int32_t room = gRoom > kMaxRecords / 2 ? kMaxRecords : std::max(capacity, gRoom * 2);
+    const int32_t bytes = room * static_cast<int32_t>(sizeof(MemCheckRecord));
+    MemHandle h =
+        gMemCheckTable.handle ? MemOsReAlloc(gMemCheckTable.handle, bytes) : MemOsAlloc(bytes);
+    if (!h) return 0;
+    gMemCheckTable.handle = h;
+    gMemCheckTable.records = static_cast<MemCheckRecord*>(MemOsLock(h));
+    gRoom = room;
+  }
+  for (int32_t i = gMemCheckTable.capacity; i < capacity; ++i) {
     gMemCheckTable.records[i] = MemCheckRecord{};
+    gFreeRecords.insert(gFreeRecords.end(), i);
+  }
   gMemCheckTable.capacity = capacity;
   return 1;
 }
@@ -158,10 +228,8 @@ void MemCheckAdd(MemHandle handle, int32_t size, const char* tag) {
         return;
       }
     }
-    MemCheckRecord* r = &gMemCheckTable.records[index];
-    r->handle = handle;
-    r->size = size;
-    SetTag(r, tag);
+    Enter(index, handle, size);
+    SetTag(&gMemCheckTable.records[index], tag);
     RecomputeTotals();
     if (!gMemWarned && gMemPeak >= kMemWarnPeak) warn = gMemWarned = true;
   }
@@ -184,9 +252,8 @@ void MemCheckUpdate(MemHandle handle, int32_t size, const char* tag) {
     std::lock_guard<std::recursive_mutex> lock(gMemLock);
     int32_t index = FindRecord(handle);
     if (handle && index >= 0) {
-      MemCheckRecord* r = &gMemCheckTable.records[index];
-      if (size != -1) r->size = size;
-      if (tag) SetTag(r, tag);
+      if (size != -1) Resize(index, size);
+      if (tag) SetTag(&gMemCheckTable.records[index], tag);
       return;
     }
     FmtString(msg, sizeof msg,
@@ -199,6 +266,7 @@ void MemCheckUpdate(MemHandle handle, int32_t size, const char* tag) {
 void MemCheckDelete(int32_t index) {
   std::lock_guard<std::recursive_mutex> lock(gMemLock);
   if (index < 0 || index >= gMemCheckTable.capacity) return;
+  Leave(index);
   MemCheckRecord* r = &gMemCheckTable.records[index];
   MemOsFree(r->tagHandle);
   *r = MemCheckRecord{};
@@ -288,8 +356,8 @@ int32_t MemReAlloc(MemHandle* handle, void** data, int32_t size) {
   if (gMemTracking) {
     int32_t index = FindRecord(*handle);
     if (index >= 0) {
-      gMemCheckTable.records[index].handle = h;
-      gMemCheckTable.records[index].size = size;
+      Leave(index);
+      Enter(index, h, size);
     }
   }
   *handle = h;

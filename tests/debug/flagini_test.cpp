@@ -2,9 +2,11 @@
 #include <climits>
 #include <string>
 
+#include "core/services/trace.h"
 #include "debug/flagini.h"
 #include "debug/menu.h"
 #include "life/commands.h"
+#include "life/window.h"
 #include "script/names.h"
 #include "script/var.h"
 #include "tests/debug/debug_fixture.h"
@@ -91,6 +93,23 @@ TEST_F(DbgFlagIni, EveryLineFormIsReadAsItsKind) {
   char item[64];
   PlatMenuGetText(PlatWindowGetMenu(gMainWnd), kDbgCmdFlagWindow0 + 3, item, sizeof item);
   EXPECT_STREQ(item, "Party");
+}
+
+// A NUL byte inside a line is skipped, the lines after it are still read, and the first frame
+// says where it stood in the debug messages (and so in the debug log).
+TEST_F(DbgFlagIni, ANulByteIsSkippedAndTheLinesAfterItAreRead) {
+  WriteFlagIni(std::string("A[1]:0:one\r\nA[2]:0:t\0wo\r\n\0A[3]:0:three\r\nA[4]:0:four\r\n", 53));
+  Open();
+  ASSERT_EQ(gFlagIniCount, 4);
+  EXPECT_EQ(Comment(Find(0, 2)), "two");
+  EXPECT_EQ(Comment(Find(0, 4)), "four");
+  WinFramePass();  // the first frame writes the start-up report
+  int32_t said = 0;
+  for (int32_t i = 0; i < gDbgMessages.count; ++i)
+    said +=
+        gDbgMessages.entries[i].text && std::string(gDbgMessages.entries[i].text) ==
+                                            "flag.ini: 2 NUL byte(s) skipped, the first on line 2";
+  EXPECT_EQ(said, 1);
 }
 
 TEST_F(DbgFlagIni, ATitleWithoutAnyVariableLineKeepsTheDefaults) {
