@@ -1,7 +1,8 @@
 // Saving and loading a slot of a full saved-game block against memcpy of the block, and the
 // start-up of a game folder with a full Gameexe.ini up to its first frame. Ends with
-// "ratio NAME/memcpy VALUE" lines (throughput against memcpy of the 379,576-byte block) and the
-// start-up's time in milliseconds.
+// "ratio NAME/memcpy VALUE" lines (throughput against memcpy of the 379,576-byte block), the
+// start-up's time in milliseconds, and the ratio of the debug-mode start-up with 20 tool windows
+// stored open over the one with none.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "bench/harness.h"
+#include "bench/player.h"
 #include "core/config/settings.h"
 #include "core/services/file.h"
 #include "core/services/lzss.h"
@@ -147,6 +149,56 @@ void BM_StartUp(benchmark::State& state) {
   }
 }
 
+// The player's start-up in debug mode, from its start to the first picture it shows on a virtual
+// display, with the given number of tool windows stored open in its settings file (0, or all 20,
+// each reopened with its rows before the first frame). The program is the player built beside
+// this benchmark, as a person starts it; it is ended once it has shown the picture (killed, so
+// the settings file stays as it was for the next start).
+void BM_StartUpWindows(benchmark::State& state) {
+  namespace bp = bench_player;
+  const int32_t windows = static_cast<int32_t>(state.range(0));
+  const bp::fs::path here = bp::fs::read_symlink("/proc/self/exe").parent_path();
+  const bp::fs::path work =
+      bp::fs::temp_directory_path() / ("marrowline-startup-" + std::to_string(getpid()));
+  const bp::fs::path game = work / "game", runtime = work / "run", count = runtime / "presented";
+  pid_t server = 0;
+  const int32_t display = bp::StartServer(1024, 768, &server);
+  if (display < 0 || !bp::MakeGame(game, here, false, "cmd 0 3 210 0\n")) {
+    state.SkipWithError("no virtual display, or no player beside the benchmark");
+    if (server > 0) kill(server, SIGKILL), waitpid(server, nullptr, 0);
+    bp::fs::remove_all(work);
+    return;
+  }
+  std::ofstream(game / "Gameexe.ini", std::ios::app | std::ios::binary) << "#MEMORY=1\r\n";
+  bp::fs::create_directories(runtime);
+  bp::fs::permissions(runtime, bp::fs::perms::owner_all);
+  const std::vector<std::string> env{"DISPLAY=:" + std::to_string(display),
+                                     "XDG_RUNTIME_DIR=" + runtime.string(),
+                                     "MARROWLINE_PRESENT_COUNT=" + count.string()};
+  // The settings file: one run that opens every tool window ("show all windows") and ends.
+  if (windows > 0) {
+    std::ofstream(work / "all.txt") << "2 menu 40154\n";
+    const pid_t first = bp::Spawn({(here / "marrowline").string(), "--frames", "20", "--input",
+                                   (work / "all.txt").string(), game.string()},
+                                  env);
+    waitpid(first, nullptr, 0);
+  }
+  for (auto _ : state) {
+    bp::fs::remove(count);
+    const auto start = bp::Clock::now();
+    const pid_t player = bp::Spawn({(here / "marrowline").string(), game.string()}, env);
+    while (bp::Presented(count) < 1 && waitpid(player, nullptr, WNOHANG) == 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    state.SetIterationTime(std::chrono::duration<double>(bp::Clock::now() - start).count());
+    kill(player, SIGKILL);
+    waitpid(player, nullptr, 0);
+  }
+  kill(server, SIGTERM);
+  waitpid(server, nullptr, 0);
+  bp::fs::remove_all(work);
+  state.counters["windows"] = windows;
+}
+
 BENCHMARK(BM_Memcpy)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LzCompressBlock)
     ->Unit(benchmark::kMillisecond)
@@ -155,6 +207,14 @@ BENCHMARK(BM_LzCompressBlock)
 BENCHMARK(BM_SaveSlot)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LoadSlot)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StartUpWindows)
+    ->Arg(0)
+    ->Arg(20)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -178,6 +238,17 @@ int main(int argc, char** argv) {
   std::printf("ms lz_compress_block %.2f\n", reporter.Ms("BM_LzCompressBlock"));
   std::printf("ms load_slot %.2f\n", reporter.Ms("BM_LoadSlot"));
   std::printf("ms startup_first_frame %.2f\n", reporter.Ms("BM_StartUp"));
+  const double none = reporter.Ms("BM_StartUpWindows/0"),
+               twenty = reporter.Ms("BM_StartUpWindows/20");
+  if (none > 0 && twenty > 0) {
+    bench::PrintRatio("startup_debug_20_windows/none", twenty / none,
+                      {"the same start-up with no tool window stored open",
+                       "the player started in debug mode up to its first picture on a virtual "
+                       "display, 20 tool windows stored open",
+                       bench::kScalar},
+                      "time, lower is better; goal at most 2");
+    std::printf("ms startup_debug_first_frame %.2f (20 windows %.2f)\n", none, twenty);
+  }
   SysShutdown();
   PlatUnmountAll();
   std::filesystem::remove_all(gRoot);

@@ -23,6 +23,8 @@
 
 namespace {
 
+constexpr int kCheckColumnWidth = 20;  // list views: the column of the check boxes
+
 // What a signal handler needs: the dialog and the control (-1 the dialog itself).
 struct Ref {
   PlatDialog dialog;
@@ -40,6 +42,8 @@ struct CtlHost {
   GtkCssProvider* font = nullptr;
   int32_t columns = -1;  // list views: the columns the store was built for
   bool checkBoxes = false;
+  std::vector<DlgRow> shownRows;  // list views: the rows as the store holds them now
+  bool dirty = false;             // the model changed it since it was last copied
 };
 
 struct DlgHost {
@@ -52,6 +56,7 @@ struct DlgHost {
   int32_t updating = 0;      // set while the model is copied into the widgets
   std::set<guint> keysDown;  // list views: keys held, so a repeat is told apart
   std::vector<std::unique_ptr<Ref>> refs;
+  guint copySource = 0;  // the idle source that copies the changed controls into the widgets
   // The place and size last told to the display, and those it has not reported back yet, oldest
   // first: a report of an older one is the echo of a request since overtaken, not the user's.
   std::pair<int, int> placeTold{-1, -1}, sizeTold{-1, -1};
@@ -266,6 +271,9 @@ void OnSelection(GtkTreeSelection* selection, gpointer data) {
   GtkTreeView* view = gtk_tree_selection_get_tree_view(selection);
   int32_t row = CursorRow(view);
   if (row < 0) return;
+  // The person changed what the store shows selected: the next copy writes every row again, so
+  // the model's selection is what stays shown.
+  h->controls[static_cast<size_t>(static_cast<Ref*>(data)->index)].shownRows.clear();
   if (c->kind != PlatCtl::ListView) {
     if (row != c->selection) PlatDlgInputSelect(h->dialog, c->id, row);
     return;
@@ -608,12 +616,16 @@ void SyncListView(CtlHost& ch, const DlgControl& c) {
       GtkCellRenderer* toggle = gtk_cell_renderer_toggle_new();
       g_signal_connect(toggle, "toggled", G_CALLBACK(OnCheckCell), ch.ref);
       gtk_tree_view_insert_column_with_attributes(view, -1, "", toggle, "active", 0, nullptr);
+      GtkTreeViewColumn* box = gtk_tree_view_get_column(view, 0);
+      gtk_tree_view_column_set_sizing(box, GTK_TREE_VIEW_COLUMN_FIXED);
+      gtk_tree_view_column_set_fixed_width(box, kCheckColumnWidth);
     }
     for (int32_t k = 0; k < columns; ++k)
       gtk_tree_view_insert_column_with_attributes(view, -1, "", gtk_cell_renderer_text_new(),
                                                   "text", k + 1, nullptr);
     ch.columns = columns;
     ch.checkBoxes = c.checkBoxes;
+    ch.shownRows.clear();
   }
   int32_t first = c.checkBoxes ? 1 : 0;
   for (int32_t k = 0; k < columns; ++k) {
@@ -623,6 +635,9 @@ void SyncListView(CtlHost& ch, const DlgControl& c) {
     gtk_tree_view_column_set_fixed_width(col, std::max(c.columns[static_cast<size_t>(k)].width, 1));
     gtk_tree_view_column_set_visible(col, c.columns[static_cast<size_t>(k)].width > 0);
   }
+  // Every column has a fixed width, so every row has the height of the first: the list measures
+  // one row, not each of its hundreds.
+  gtk_tree_view_set_fixed_height_mode(view, TRUE);
   GtkTreeModel* model = GTK_TREE_MODEL(ch.store);
   int32_t have = gtk_tree_model_iter_n_children(model, nullptr);
   int32_t want = static_cast<int32_t>(c.rows.size());
@@ -631,9 +646,17 @@ void SyncListView(CtlHost& ch, const DlgControl& c) {
     if (gtk_tree_model_iter_nth_child(model, &it, nullptr, have - 1))
       gtk_list_store_remove(ch.store, &it);
   for (; have < want; ++have) gtk_list_store_append(ch.store, &it);
+  // Only the rows that differ from what the store shows are written: a tool window rewrites a
+  // few cells a frame, and a list of hundreds of rows is filled one row at a time.
+  ch.shownRows.resize(static_cast<size_t>(want), DlgRow{{}, 0, ~0u});
   GtkTreeSelection* selection = gtk_tree_view_get_selection(view);
-  for (int32_t r = 0; r < want && gtk_tree_model_iter_nth_child(model, &it, nullptr, r); ++r) {
+  bool valid = want > 0 && gtk_tree_model_get_iter_first(model, &it);
+  for (int32_t r = 0; r < want && valid; ++r, valid = gtk_tree_model_iter_next(model, &it)) {
     const DlgRow& row = c.rows[static_cast<size_t>(r)];
+    DlgRow& shown = ch.shownRows[static_cast<size_t>(r)];
+    const uint32_t kShownState = kPlatLvStateImageMask | kPlatLvSelected;
+    if (shown.cells == row.cells && (shown.state & kShownState) == (row.state & kShownState))
+      continue;
     gtk_list_store_set(ch.store, &it, 0,
                        (row.state & kPlatLvStateImageMask) == kPlatLvChecked ? TRUE : FALSE, -1);
     for (int32_t k = 0; k < columns; ++k) {
@@ -645,6 +668,8 @@ void SyncListView(CtlHost& ch, const DlgControl& c) {
       gtk_tree_selection_select_iter(selection, &it);
     else
       gtk_tree_selection_unselect_iter(selection, &it);
+    shown.cells = row.cells;
+    shown.state = row.state;
   }
   // Scrolled only when the game moved the top row: a list the user scrolls stays where it is.
   int32_t shown = FirstShownRow(view);
@@ -820,6 +845,8 @@ void Released(PlatDialog dialog) {
   if (!h) return;
   ++h->updating;  // what the widgets say while they go is nobody's input
   DropTimers(h);
+  if (h->copySource) g_source_remove(h->copySource);
+  h->copySource = 0;
   for (CtlHost& ch : h->controls) {
     if (ch.none) g_object_unref(ch.none);
     if (ch.store) g_object_unref(ch.store);
@@ -858,6 +885,28 @@ void Changed(PlatDialog dialog) {
   gtk_widget_queue_draw(h->area);
 }
 
+// Copies every control the model changed into its widgets.
+void CopyChanged(DlgHost* h) {
+  if (h->copySource) g_source_remove(h->copySource);
+  h->copySource = 0;
+  for (size_t i = 0; i < h->controls.size(); ++i)
+    if (h->controls[i].dirty) {
+      h->controls[i].dirty = false;
+      Sync(*h, static_cast<int32_t>(i));
+    }
+}
+
+gboolean CopyWhenIdle(gpointer data) {
+  if (DlgHost* h = HostOf(static_cast<Ref*>(data)->dialog)) {
+    h->copySource = 0;
+    CopyChanged(h);
+  }
+  return G_SOURCE_REMOVE;
+}
+
+// A control the model changed is copied into its widgets once the program next waits for the
+// display, however often it changed meanwhile: filling a list row by row, or opening twenty
+// tool windows, copies each list once.
 void ControlChanged(PlatDialog dialog, int32_t index) {
   DlgSlot* s = DlgModelSlot(dialog);
   DlgHost* h = HostOf(dialog);
@@ -867,7 +916,8 @@ void ControlChanged(PlatDialog dialog, int32_t index) {
     h->controls.emplace_back();
     Build(*h, static_cast<int32_t>(h->controls.size()) - 1);
   }
-  Sync(*h, index);
+  h->controls[static_cast<size_t>(index)].dirty = true;
+  if (!h->copySource) h->copySource = g_idle_add(CopyWhenIdle, h->refs.front().get());
 }
 
 void ImageChanged(PlatDialog dialog, int32_t index) {
@@ -892,6 +942,7 @@ void FocusChanged(PlatDialog dialog) {
 
 void Update(PlatDialog dialog) {
   DlgHost* h = HostOf(dialog);
+  if (h) CopyChanged(h);
   GdkWindow* gw = h ? gtk_widget_get_window(h->top) : nullptr;
   if (!gw) return;
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS
@@ -958,6 +1009,7 @@ bool DtDialogInspect(PlatDialog dialog, int32_t id, std::string* utf8, bool* sho
   DlgSlot* s = DlgModelSlot(dialog);
   DlgHost* h = HostOf(dialog);
   if (!s || !h) return false;
+  CopyChanged(h);
   for (size_t i = 0; i < s->controls.size() && i < h->controls.size(); ++i) {
     if (s->controls[i].id != id) continue;
     const CtlHost& ch = h->controls[i];
@@ -1022,6 +1074,7 @@ bool DtDialogClick(PlatDialog dialog, int32_t id) {
   DlgSlot* s = DlgModelSlot(dialog);
   DlgHost* h = HostOf(dialog);
   if (!s || !h) return false;
+  CopyChanged(h);
   for (size_t i = 0; i < s->controls.size() && i < h->controls.size(); ++i) {
     GtkWidget* w = h->controls[i].inner;
     if (s->controls[i].id != id || !w || !gtk_widget_get_mapped(w)) continue;
