@@ -107,10 +107,9 @@ void MwInit(int32_t n) {
   MwRuntime& r = R(n);
   MwState& s = S(n);
   MwConfig& c = gMwConfig[n];
-  r.text = MemBlock{};
-  r.nameWin = MemBlock{};
-  r.nameWinWidth = r.nameWinHeight = 0;
-  r.open = r.showTarget = r.shown = 0;
+  // Every field as at start-up (the character timing, the hover, choice and drag state among
+  // them), then the configured ones.
+  r = MwRuntime{};
   for (DispObj* d : {&r.obj, &r.objPrev, &r.nameObj, &r.nameObjPrev})
     DispObjInit(d, 0, 0, 0, 0, nullptr);
   r.fadeCode = kMwFadeNone;
@@ -128,19 +127,11 @@ void MwInit(int32_t n) {
   s.msgBkBackup = c.msgBkBackup;
   s.messageMod = c.messageMod;
   s.keep = 0;
-  r.clearMode = r.clearPending = r.inUse = r.newPageRequest = r.lineBreakRequest = r.waited = 0;
   r.indentState = kMwIndentPageStart;
-  r.savepointMark = 0;
-  r.speaker = MemBlock{};
   r.speakerPos = -1;
-  r.speakerKeep = 0;
-  r.areaX1 = r.areaY1 = r.areaX2 = r.areaY2 = 0;
-  r.clearedValid = 0;
-  r.nameLine = r.firstClass = r.pausedClass = 0;
   MwClearSelList(n);
   r.selHighlight = -1;
   MwInitLiveLog(n);
-  r.dragging = 0;
   for (int32_t k = 0; k < kMwFaceSlots; ++k) MwInitFace(n, k);
   r.marginLeft = c.mojiPosLeft;
   r.marginTop = c.mojiPosTop;

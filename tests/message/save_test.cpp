@@ -39,11 +39,14 @@ class MwSaveTest : public GameTest {
     GameTest::SetUp();
     PlatHostSeedFontFaces(&kFaceList);
     PlatHostUseGlyphBoxes(&kBoxes);
-    BltBuildTables();  // as the main window's creation does
+    FontInit();  // as the main window's creation does
+    BltBuildTables();
     screen_.assign(640 * 480, 0);
   }
   void TearDown() override {
     gComposeSurface = nullptr;
+    FontRelease();  // as the main window's destruction: the fonts and glyphs the text used
+    BltFreeTables();
     GameTest::TearDown();
     PlatHostUseGlyphBoxes(nullptr);
     PlatHostSeedFontFaces(nullptr);

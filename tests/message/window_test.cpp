@@ -57,6 +57,22 @@ TEST_F(WindowTest, TheTextBufferHoldsTheColumnsAndAHalfAndTheRows) {
   EXPECT_EQ(R(1).columns, columns);
 }
 
+TEST_F(WindowTest, AWindowSetUpAgainStartsWithNoPageStateLeft) {
+  // What the last page left (characters timed, a hover, a drag) is not carried into the window
+  // made again: its first character is timed from the clock of its own page.
+  MwRuntime& r = R(2);
+  r.printed = 40;
+  r.timingStart = 0xFFFFFF00u;
+  r.hoverAny = r.hoverMove = 1;
+  r.dragging = 2;
+  Configure(2, [](MwConfig&) {});
+  EXPECT_EQ(r.printed, 0);
+  EXPECT_EQ(r.timingStart, 0u);
+  EXPECT_EQ(r.hoverAny + r.hoverMove + r.dragging, 0);
+  EXPECT_EQ(r.selHighlight, -1);
+  EXPECT_EQ(r.speakerPos, -1);
+}
+
 TEST_F(WindowTest, SizePitchAndColourSetters) {
   Configure(2, [](MwConfig& m) {
     m.mojiSize = 20, m.mojiRepX = -1, m.mojiRepY = 4;

@@ -24,17 +24,24 @@
 #include "script/seen.h"
 #include "script/var.h"
 #include "script/wait.h"
+#include "tests/support/main_window.h"
 #include "tests/support/message_state.h"
 #include "tests/support/script_state.h"
 #include "tools/lib/sceneasm.h"
 
 class ScriptTest : public ::testing::Test {
  protected:
+  // The window layer starts shut down: no window, dialog, popup or queued message a command of
+  // the last test left (a quit posted by one would end the next test's dialogs).
   void SetUp() override {
+    SupportMainWindowClose();
     SupportScriptReset(1);
     ClearMessages();
   }
-  void TearDown() override { SupportScriptRelease(); }
+  void TearDown() override {
+    SupportScriptRelease();
+    SupportMainWindowClose();
+  }
 
   static std::vector<uint8_t> Assemble(const std::string& source) {
     SceneAsmOutput out;

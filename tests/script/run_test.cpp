@@ -75,7 +75,7 @@ TEST_F(RunLoopTest, ErrorsOfPositionWindowAndAssignment) {
       {"#Z00:\nset S[0] = 5", 0, 0, 1, kTxtBadAssign},
   };
   for (const Case& c : cases) {
-    SetUp();
+    StartOver();
     Load(c.source, c.scene);
     gScriptContext.window = c.window;
     gScriptContext.offset = c.offset;
@@ -96,7 +96,7 @@ TEST_F(RunLoopTest, UnknownModulesAndTypesAreUnhandled) {
   const char* sources[] = {"cmd 1 5 0 0", "cmd 1 9 3 0", "cmd 1 12 0 0", "cmd 1 19 0 0",
                            "cmd 0 4 0 0", "cmd 2 1 0 0", "cmd 1 254 1 0"};
   for (const char* s : sources) {
-    SetUp();
+    StartOver();
     Load(std::string("#Z00:\n") + s + "\nend");
     Run();
     EXPECT_TRUE(Reported(kTxtUnhandled)) << s;
@@ -205,7 +205,13 @@ TEST_F(RunLoopTest, AFullGraphicsStackIsNotedOnceUntilItShrinks) {
   char text[96];
   FmtString(text, sizeof text, kTxtGrpStackOver, 128);
   Load("#Z00:\ntext \"abc\"\nend");
+  // One entry below the limit: nothing is noted, and a stack that fills up is noted again.
+  gGrpStackCount = 127;
+  Run();
+  EXPECT_FALSE(Reported(text, kTxtGrpStackDetail));
   gGrpStackCount = 128;
+  gScriptState.halted = 0;
+  gScriptContext.offset = 0;
   Run();
   EXPECT_TRUE(Reported(text, kTxtGrpStackDetail));
   int32_t notes = 0;
@@ -229,7 +235,7 @@ TEST_F(RunLoopTest, ASpeakerNameIsTypedBeforeTheCode) {
   EXPECT_EQ(gMwState[0].lineStartX, 3 * 4 + 8 + 8);
   EXPECT_EQ(gMwState[0].cursorX, 3 * 4 + 8 + 8 + 4);
   // A name shown in a name window is not typed.
-  SetUp();
+  StartOver();
   Load("#Z00:\ntext \"!\"\nend");
   ASSERT_TRUE(MemAllocCopy(&r.speaker.handle, &r.speaker.data, "Ken", 4, "QUV_NAME"));
   r.speakerPos = 0;

@@ -1,5 +1,6 @@
 #include "tests/support/message_state.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,9 @@ void SupportMessageReset() {
   PlatHostSeedFontFaces(&gFaces);
   PlatHostUseGlyphBoxes(&kBoxes);
   FontInit();
+  // The faces as at start-up (a test may have asked for another).
+  std::snprintf(gFontFace, sizeof gFontFace, "%s", kFaces[0]);
+  std::snprintf(gFontUserFace, sizeof gFontUserFace, "%s", kFaces[0]);
   IniWindowDefaults(640, 480);
   IniFrameDefaults();
   for (MwConfig& c : gMwConfig) {
@@ -69,6 +73,10 @@ void SupportMessageReset() {
   gSkipCancelArmed = gMwHideRequest = gMsgVoiceOnly = gMsgContinueRequest = 0;
   gMsgCharsSinceWait = gMsgAutoPhase = gMsgAutoStart = 0;
   gBackView = gBackFastPaging = gBackOutsidePress = gBackPanelShown = 0;
+  gMwHidden = gMsgClickState = 0;
+  for (int32_t& h : gBackPanelHover) h = 0;
+  gBackPanelAtOldest = gBackPanelAtLive = 0;
+  gBackDrag = BackDragStart{};
   gSelSession = SelSession{};
   gMsgSpeed = 5;
   gMsgNoWait = 1;

@@ -7,6 +7,9 @@
 #include "core/config/system.h"
 #include "core/config/vars.h"
 #include "core/services/trace.h"
+#include "core/window/display.h"
+#include "core/window/keys.h"
+#include "core/window/window.h"
 #include "message/message.h"
 #include "platform/plat_sys.h"
 #include "script/proc.h"
@@ -16,6 +19,7 @@
 #include "script/seen.h"
 #include "script/var.h"
 #include "script/wait.h"
+#include "tests/support/clock_state.h"
 #include "tests/support/message_state.h"
 
 void SupportScriptRelease() {
@@ -23,10 +27,17 @@ void SupportScriptRelease() {
   ScriptFreeContext(&gScriptContext, &gScriptState);
   VarFreeStrings();
   DbgMessageFree();
+  DispRectListFree(&gUpdateRects);  // the rectangles the frames' drawing marked
 }
 
 void SupportScriptReset(int32_t debugMode) {
   SupportScriptRelease();
+  SupportClocksReset();
+  gKeyState = KeyState{};
+  gCtrlState = gShiftDown = 0;
+  gMouseView = WinMouseView{};
+  gMouseClientX = gMouseClientY = gMouseX = gMouseY = 0;
+  gWheelForward = gWheelBackward = 0;
   IniSystemDefaults();
   IniVarsDefaults();
   gDebugMode = debugMode;
