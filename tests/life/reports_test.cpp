@@ -84,8 +84,7 @@ TEST_F(ReportsTest, TheBgmSourceIsSettledInEveryMode) {
       {"no disc", false, 1, false, 0, 0, 0},
   };
   for (const Case& c : cases) {
-    TearDown();
-    SetUp();
+    StartOver();
     Put("BGM/OP.wav", "");
     if (c.level > 0) Disc('Q', {"DISKMARK.env"}, 3);
     GameexeWriter w;

@@ -122,8 +122,7 @@ TEST_F(SetupTest, StartUpSettlesFoldersDrivesAndTheBgmSource) {
         .bgmMode = 1}},
   };
   for (const Case& c : cases) {
-    TearDown();
-    SetUp();
+    StartOver();
     GameexeWriter w;
     c.arrange(this, &w);
     WriteIni(w);

@@ -168,8 +168,7 @@ TEST_F(WinFixture, TwoRunsGiveTheSameScreensAndThreadClock) {
   std::vector<uint8_t> shots[2];
   for (int32_t run = 0; run < 2; ++run) {
     if (run > 0) {
-      TearDown();
-      SetUp();
+      StartOver();
     }
     PlatClockSet(0);
     PlatRunnerSetFrames(40);

@@ -50,7 +50,7 @@ TEST_F(MwCommandTest, NewPagesStartALineOrAskForAPage) {
       {3, 8, 16, 8, 0, 1},   // no room for a line: a page is asked for
   };
   for (const Case& c : cases) {
-    SetUp();
+    StartOver();
     SmallPage();
     S(0).cursorX = 16, S(0).cursorY = c.cursorY, S(0).lineStartX = 8;
     R(0).nameLine = 1;
@@ -84,7 +84,7 @@ TEST_F(MwCommandTest, PauseWaitsShowTheirCursorUnlessSkippedOrInstant) {
       {"instant speed, keeping pause", 207, 0, 6, 0, true, 2, 1},
   };
   for (const Case& c : cases) {
-    SetUp();
+    StartOver();
     gMsgSkipping = c.skipping;
     gMsgSpeed = c.speed;
     gKoeActive = c.voice;
@@ -120,7 +120,7 @@ TEST_F(MwCommandTest, AWaitStartsANewLineWhenItsCursorDoesNotFitBehindTheText) {
       {207, true, 8},
   };
   for (const Case& c : cases) {
-    SetUp();
+    StartOver();
     SmallPage();
     const int32_t x = c.full ? R(0).bufWidth - 4 : R(0).bufWidth - 8;
     S(0).cursorX = x;
@@ -136,7 +136,7 @@ TEST_F(MwCommandTest, TheKeyWaitTimesOutOnlyWhenBothKeysAskForIt) {
     int32_t use, time, want;
   } cases[] = {{1, 3000, 3000}, {0, 3000, 0}, {1, 0, 0}};
   for (const Case& c : cases) {
-    SetUp();
+    StartOver();
     gPlaySettings.messageKeyWaitUse = c.use;
     gPlaySettings.messageKeyWaitTime = c.time;
     gFrameClock = 700;
@@ -149,7 +149,7 @@ TEST_F(MwCommandTest, TheKeyWaitTimesOutOnlyWhenBothKeysAskForIt) {
 
 TEST_F(MwCommandTest, APageWaitClearsEveryWindowInFullAtItsNextClear) {
   for (int32_t skipping : {0, 1}) {
-    SetUp();
+    StartOver();
     gMsgSkipping = skipping;
     gMwRuntime[5].speakerKeep = 1;
     S(0).cursorX = 16;
@@ -186,7 +186,7 @@ TEST_F(MwCommandTest, TheRCommandGoesOnOnTheSamePageOnlyWhenTheWindowSaysSo) {
       {0, false, ProcTextWait, 0, 0, kMwClearFull, 0},  // a page wait
   };
   for (const Case& c : cases) {
-    SetUp();
+    StartOver();
     SmallPage();
     gMwConfig[0].rCommandMod = c.rCommand;
     const int32_t x = c.full ? R(0).bufWidth - 4 : 0;
@@ -226,7 +226,7 @@ TEST_F(MwCommandTest, ColourSizeAndCurrentWindow) {
       {"window -1", 102, 0, "(-1)", 5, 6, 16, 0},
   };
   for (const Case& c : cases) {
-    SetUp();
+    StartOver();
     gMwConfig[0].textColor = 1;
     gMwConfig[0].shadowColor = 0;
     MwRelease(0);  // made again from the changed colours
@@ -263,7 +263,7 @@ TEST_F(MwCommandTest, ClosingWindowsCommitsThePagesOnceAndHidesEach) {
       {"clear a list in full", 152, 2, "(1, 2)", {1, 2, -1}, 0, ProcScript},
   };
   for (const Case& c : cases) {
-    SetUp();
+    StartOver();
     gLastMessageLen = 9;
     gMsgCharsSinceWait = 9;
     RunCmd(c.op, 0, std::string("count=") + std::to_string(c.count) + " " + c.args);
@@ -293,7 +293,7 @@ TEST_F(MwCommandTest, ClearingAllHidesEveryWindowOrSchedulesFullClears) {
     EXPECT_EQ(R(w).showTarget, 0) << w;
   }
   EXPECT_EQ(gProc.code, ProcRedraw);
-  SetUp();
+  StartOver();
   RunCmd(162, 0);
   for (int32_t w : {0, 17, 63}) {
     EXPECT_EQ(R(w).clearMode, kMwClearFull) << w;
@@ -321,7 +321,7 @@ TEST_F(MwCommandTest, TextCursorCommands) {
       {320, "(-2147483647, -2147483647)", -32767, -32767},
   };
   for (const Case& c : cases) {
-    SetUp();
+    StartOver();
     S(0).cursorX = 24, S(0).cursorY = 8;
     R(0).nameLine = 1;
     RunCmd(c.op, 0, c.args);
@@ -330,11 +330,11 @@ TEST_F(MwCommandTest, TextCursorCommands) {
     EXPECT_EQ(R(0).nameLine, 0) << c.op;
   }
   // A move from the far end of the range stays within it.
-  SetUp();
+  StartOver();
   RunCmd(311, 0, "(2147483647)", "cmd 0 3 321 0 (1)");
   EXPECT_EQ(S(0).cursorX, 32767);
   // 330 reads the cursor into two variables; 300 starts the hanging indent where it is.
-  SetUp();
+  StartOver();
   S(0).cursorX = 24, S(0).cursorY = 8;
   R(0).indentState = kMwIndentAfterName;
   RunCmd(330, 0, "(A[3], B[4])", "cmd 0 3 300 0");
@@ -365,7 +365,7 @@ TEST_F(MwCommandTest, FaceCommandsSetAndRemoveASlotsPicture) {
 
 TEST_F(MwCommandTest, ABadCurrentWindowHaltsTheCommandsThatUseIt) {
   for (int32_t op : {300, 310, 311, 320, 322, 330, 1000, 1001}) {
-    SetUp();
+    StartOver();
     gScriptContext.window = 64;
     const std::string args = op == 310 || op == 320 ? "(1, 2)"
                              : op == 330            ? "(A[0], A[1])"

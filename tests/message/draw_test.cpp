@@ -139,7 +139,7 @@ void FramedWindow(int32_t type) {
 
 TEST_F(DrawTest, FramesOfEveryTypeAreDrawnFromTheirParts) {
   for (int32_t type = 0; type <= 5; ++type) {
-    Restart();
+    StartOver();
     PicImage frame = FramePicture(type == 5 ? 0 : type);
     if (type == 5) Fill(&frame, 8, 8, 96, 48, kMagenta);  // a clear middle shows the back
     PutPicture("WAKU", frame);
@@ -463,7 +463,7 @@ TEST_F(DrawTest, ADraggedWindowShowsWhatItsMoveModeAllows) {
                {2, true, true, false},
                {3, true, true, true}};
   for (const Case& c : cases) {
-    Restart();
+    StartOver();
     PutPicture("WAKU", FramePicture(0));
     FramedWindow(0);
     gIniWindowMoveMode = c.moveMode;

@@ -73,7 +73,7 @@ TEST_F(InputTest, SkipModeSkipsReadTextAndStopsAtUnreadText) {
       {0, 1, 2, true, 0, 1},   // without CTRL_USE neither skips
   };
   for (const Case& c : cases) {
-    SetUp();
+    StartOver();
     Load(Pages(2));
     if (c.firstRead) ReadSetFlag(1, 0);
     gPlaySettings.ctrlUse = c.ctrlUse;
@@ -177,7 +177,7 @@ TEST_F(InputTest, SpaceHidesTheWindowsAndTheReleaseThatShowsThemOpensNoMenu) {
 // switch is on.
 TEST_F(InputTest, TheMoveBoxDragsOnlyAWindowThatAllowsIt) {
   for (bool moveUse : {true, false}) {
-    SetUp();
+    StartOver();
     Load(Pages(1));
     RunToWait();
     ASSERT_EQ(gProc.code, ProcTextWait);

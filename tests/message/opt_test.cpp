@@ -40,6 +40,11 @@ class OptTest : public ::testing::Test {
     BltFreeTables();
     SupportMainWindowClose();
   }
+  // A fresh fixture inside a test, for the next case of a table: the tear-down, then the set-up.
+  void StartOver() {
+    TearDown();
+    SetUp();
+  }
   static void Act(int32_t dialog, PlatDlgVerb verb, int32_t id, int32_t a = 0,
                   const std::string& text = {}) {
     PlatHostQueueDialogAction(PlatDlgAction{dialog, verb, id, a, 0, text});
@@ -81,7 +86,7 @@ TEST_F(OptTest, TheVolumeDialogStoresSlidersAndSwitches) {
       {"music off", 0, {{170, PlatDlgVerb::Check, 1400, 0, 0, {}}}, 100, 200, 0, 0},
   };
   for (const Case& c : cases) {
-    SetUp();
+    StartOver();
     gSndCategoryVolume[0] = 100;
     gSndCategoryVolume[1] = 200;
     gSndCategoryVolume[7] = 77;  // round-trips untouched

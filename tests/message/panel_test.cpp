@@ -73,7 +73,7 @@ TEST_F(PanelTest, ThePictureIsCutIntoStripsClippedToIt) {
   // Wider than SIZE: cut to SIZE; shorter than eight strips: the strips below it stay empty.
   const Case cases[] = {{kW + 30, 8 * kH, 8}, {kW - 10, 8 * kH, 8}, {kW, 5 * kH + 10, 6}};
   for (const Case& c : cases) {
-    Restart();
+    StartOver();
     PutPanel(c.width, c.height);
     BackLoadPanel();
     ASSERT_EQ(gBackPanelImage.kind, kImgParts) << c.width << "x" << c.height;

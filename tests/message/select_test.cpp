@@ -96,7 +96,7 @@ TEST_F(SelTest, ItemsTakeSerialValuesAndEmptyItemsAreNeverSelectable) {
        {1, 2, 3}},
   };
   for (const Case& c : cases) {
-    SetUp();
+    StartOver();
     Start(c.items);
     ASSERT_EQ(gProc.code, ProcSelInput) << c.items;
     ASSERT_EQ(R(kWin).selCount, static_cast<int32_t>(c.states.size()));
@@ -193,7 +193,7 @@ TEST_F(SelTest, ThePointerChoosesOnlyWhenPressedAndReleasedOnOneItem) {
   };
   const Case cases[] = {{1, 1, 2}, {-1, 0, 0}, {0, 1, 0}};
   for (const Case& c : cases) {
-    SetUp();
+    StartOver();
     Start(Item("A") + Item("B"));
     Frame();
     if (c.pressOn >= 0) {
@@ -223,7 +223,7 @@ TEST_F(SelTest, TheCancelFormsEndWithMinusOne) {
     bool cancels;
   };
   for (const Case& c : {Case{0, false}, Case{10, true}, Case{11, true}, Case{1, false}}) {
-    SetUp();
+    StartOver();
     Start(Item("A") + Item("B"), c.op);
     ASSERT_EQ(gProc.code, ProcSelInput) << c.op;
     EXPECT_EQ(gSelSession.cursorMode, c.op == 1 || c.op == 11 ? 1 : 0);
@@ -235,7 +235,7 @@ TEST_F(SelTest, TheCancelFormsEndWithMinusOne) {
 
 TEST_F(SelTest, TheWaitIgnoresDecideUntilItPassesOrThePlayerMoves) {
   for (bool moved : {false, true}) {
-    SetUp();
+    StartOver();
     gPlaySettings.selWaitUse = 1;
     gIniSelWait = 500;
     Start(Item("A") + Item("B"));
@@ -309,7 +309,7 @@ TEST_F(SelTest, ABlockWithoutAnEndIsReportedAndTheScriptGoesOnAfterItsItems) {
        12, -2},
   };
   for (const Case& c : cases) {
-    SetUp();
+    StartOver();
     Load(c.source);
     gStore = 0;
     testing::internal::CaptureStderr();
@@ -336,19 +336,19 @@ TEST_F(SelTest, ChoicesThatCannotRunStoreMinusTwoAndTheScriptGoesOn) {
   for (int32_t i = 0; i < 3; ++i) Frame();
   EXPECT_EQ(Chosen(), -2);
   // A window that does not allow sized choices.
-  SetUp();
+  StartOver();
   gMwConfig[kWin].selComUse = 0;
   Start(Item("A"));
   EXPECT_EQ(gStore, -2);
   EXPECT_TRUE(Reported(kErrSel));
   // The cursor form keeps the window's size and needs no permission.
-  SetUp();
+  StartOver();
   gMwConfig[kWin].selComUse = 0;
   Start(Item("A"), 1);
   EXPECT_EQ(gProc.code, ProcSelInput);
   // A window number outside 0..63: reported, the block passed over, the script goes on.
   for (const char* window : {"(64)", "(-1)", "(1000)"}) {
-    SetUp();
+    StartOver();
     Load(".scene 1\n#Z00:\ncmd 0 2 10 0 " + std::string(window) + "\nbytes 7b\n" + Item("A") +
          "bytes 7d\nset A[0] = store\n");
     Run();
@@ -369,7 +369,7 @@ TEST_F(SelTest, ASizedChoiceTakesTheWidestItemAndTheMinimumSize) {
   };
   const Case cases[] = {{"ABCDEFGHIJKLM", 1, 7}, {"ABCDEFGHIJKLM", 9, 9}, {"AB", 1, 1}};
   for (const Case& c : cases) {
-    SetUp();
+    StartOver();
     gMwConfig[kWin].mojiMinX = c.minColumns;
     gMwConfig[kWin].mojiMinY = 1;
     Configure(kWin, [](MwConfig&) {});

@@ -41,7 +41,7 @@ TEST_F(StateTest, ShowAndHideFadeOnTheGameClock) {
       {"hidden at once while skipping", 0, 1, 500, 1, 0, {{0, 255, false}}},
   };
   for (const Case& c : cases) {
-    SetUp();
+    StartOver();
     Configure(3, [&](MwConfig& m) { m.anmMod = c.anm, m.anmTime = c.time; });
     MwRuntime& r = R(3);
     r.shown = r.obj.shown = c.show ? 0 : 1;
@@ -84,7 +84,7 @@ TEST_F(StateTest, AWindowTakesItsStackingOrderAndTheOthersCloseUp) {
       {5, 5, {{5, 5}}},
   };
   for (const Case& c : cases) {
-    SetUp();
+    StartOver();
     const int32_t changes = R(c.window).obj.changeCounter;
     MwSetStackOrder(c.window, c.order);
     for (const auto& [w, order] : c.want)
@@ -111,7 +111,7 @@ TEST_F(StateTest, KeepClearsKeepTheSpeakerAndFullClearsFreeItUnlessKept) {
       {"forced full clear, name kept", 2, 1, true, false},
   };
   for (const Case& c : cases) {
-    SetUp();
+    StartOver();
     Load("#Z00:\ntext \"\xe3\x80\x90\xe3\x82\xb1\xe3\x83\xb3\xe3\x80\x91\xe3\x81\x82\"\nend");
     Run();
     MwRuntime& r = R(0);
@@ -132,7 +132,7 @@ TEST_F(StateTest, KeepClearsKeepTheSpeakerAndFullClearsFreeItUnlessKept) {
     EXPECT_EQ(r.indentState, kMwIndentPageStart) << c.what;
   }
   // Without a clear mode and unforced nothing happens.
-  SetUp();
+  StartOver();
   EXPECT_EQ(MwRequestClear(0, 0, 0, 1), 0);
   EXPECT_EQ(R(0).inUse, 1);
 }
@@ -161,7 +161,7 @@ TEST_F(StateTest, FrameBoxesAreMeasuredFromTheCornerTheirModeNames) {
     int32_t left, top;  // the box is 20 x 20
   } cases[] = {{0, 104, 304}, {1, 376, 304}, {2, 104, 396}, {3, 376, 396}, {4, -1, -1}};
   for (const Case& c : cases) {
-    SetUp();
+    StartOver();
     gWakuConfigs[2][0].moveBox = WakuBox{c.mode, 4, 4, 20, 20};
     S(6).wakuSetNo = 2, S(6).wakuMod = 1, S(6).wakuNo = 0;
     MwRuntime& r = R(6);
@@ -202,7 +202,7 @@ TEST_F(StateTest, AFaceSetBeforeAClearComesWithItAndKeepDecidesWhatAFullClearLea
       {1, 1, "b", "B"},     {0, 1, "", ""},      {1, 1, "", ""},
   };
   for (const Case& c : cases) {
-    SetUp();
+    StartOver();
     gMwConfig[4].faces[1].keep = c.keep;
     MwInitFace(4, 1);
     MwSetFace(4, 1, "a", 0, 1);

@@ -44,7 +44,7 @@ TEST_F(TextTest, EachSpeedPacesCharactersOnTheGameClock) {
       {2, "ab", "a", ProcCharWait, 15},  // a single byte takes half
   };
   for (const Case& c : cases) {
-    SetUp();
+    StartOver();
     Load(std::string("#Z00:\ntext \"") + c.text + "\"\nend");
     gMsgNoWait = 0;
     gMsgSpeed = c.speed;
@@ -63,7 +63,7 @@ TEST_F(TextTest, EachSpeedPacesCharactersOnTheGameClock) {
 
 TEST_F(TextTest, LateCharactersCatchUpAlsoAcrossTheClocksWrap) {
   for (uint32_t now : {1000u, 50u}) {  // 50: the timing started before the wrap
-    SetUp();
+    StartOver();
     Load("#Z00:\ntext \"\xe3\x81\x82\xe3\x81\x84\xe3\x81\x86\xe3\x81\x88\xe3\x81\x8a\"\nend");
     gMsgNoWait = 0;
     gMsgSpeed = 2;
@@ -102,7 +102,7 @@ TEST_F(TextTest, TheColumnAfterTheLastTakesOnlyACharacterThatMayNotBeginALine) {
       {"\xe3\x81\x82\xe3\x81\x84\xe3\x81\x86\xe3\x81\x88", "\x82\xa0\x82\xa2\x82\xa4\n\x82\xa6"},
   };
   for (const Case& c : cases) {
-    SetUp();
+    StartOver();
     Page(3, 2);
     Load(std::string("#Z00:\ntext \"") + c.text + "\"\nend");
     Run();
@@ -175,7 +175,7 @@ TEST_F(TextTest, SpeakerNamesAreTypedIntoTheText) {
        "\x83\x50\x83\x93\x81\x75\x82\xa0", 24},
   };
   for (const Case& c : cases) {
-    SetUp();
+    StartOver();
     Load(std::string("#Z00:\ntext \"") + c.text + "\"\nend");
     Run();
     EXPECT_EQ(Printed(), c.printed) << c.what;
@@ -196,7 +196,7 @@ TEST_F(TextTest, BrokenAndOverlongSpeakerNamesAreReported) {
                        "\x83\x74\x83\x40\x82\xf0\x92\xb4\x82\xa6\x82\xdc\x82\xb5\x82\xbd\x81\x42"
                        "\x81\x69\x91\x53\x8a\x70\x82\x52\x82\x51\x95\xb6\x8e\x9a\x81\x6a"));
   // No closing bracket before the end of the code.
-  SetUp();
+  StartOver();
   Load("#Z00:\ntext \"\xe3\x80\x90\xe3\x81\x82\"\nend");
   Run();
   EXPECT_TRUE(Reported("\x81\xa1\x82\x64\x82\x71\x82\x71\x81\x46\x96\xbc\x91\x4f",
@@ -218,7 +218,7 @@ TEST_F(TextTest, NameCodesPickTheNameOrOneOfItsCharacters) {
       {"\xef\xbc\x8a\xef\xbd\x81", "\x81\x96\x82\x81"},        // ＊ａ is no code
   };
   for (const Case& c : cases) {
-    SetUp();
+    StartOver();
     NameSet(0, "\x83\x50\x83\x93");
     NameSet(52, "Bo");
     Load(std::string("#Z00:\ntext \"") + c.code + "\"\nend");
@@ -252,7 +252,7 @@ TEST_F(TextTest, VoiceOnlyTextIsSkippedAndABadWindowHalts) {
   EXPECT_EQ(Printed(), "");
   EXPECT_EQ(gMwRuntime[0].live.count, 0);
   gMsgVoiceOnly = 0;
-  SetUp();
+  StartOver();
   Load("#Z00:\ntext \"ab\"\nend");
   ScriptSetCodePtr(&gScriptContext, &gScriptState);
   gScriptContext.window = 70;
@@ -264,7 +264,7 @@ TEST_F(TextTest, VoiceOnlyTextIsSkippedAndABadWindowHalts) {
 TEST_F(TextTest, DialogueSeparationStartsANewLineWhenTheOpeningChanges) {
   for (const auto& [text, newLine] :
        {std::pair{"\xe3\x81\x82", true}, std::pair{"\xe3\x80\x8c", false}}) {  // あ, 「
-    SetUp();
+    StartOver();
     gMwState[0].messageMod = 1;
     gMwRuntime[0].nameLine = 1;
     gMwRuntime[0].pausedClass = 2;  // the text before the pause opened with 「

@@ -132,7 +132,7 @@ TEST_F(CommandTest, AChoiceWindowInBracketsIsReadAndSkipped) {
       {"cmd 0 2 10 0", 63},   {"cmd 0 2 1 0", 9},          {"cmd 0 2 11 0", 9},
   };
   for (const Case& c : cases) {
-    SetUp();
+    StartOver();
     Load(std::string("#Z00:\n") + c.command + "\nend");
     gScriptContext.window = 9;
     Run();
@@ -144,7 +144,7 @@ TEST_F(CommandTest, AChoiceWindowInBracketsIsReadAndSkipped) {
 
 TEST_F(CommandTest, AChoiceInNoWindowTakesNoSavePointAndTheScriptGoesOn) {
   for (const char* command : {"cmd 0 2 0 0 (64)", "cmd 0 2 11 0 (-1)", "cmd 0 2 1 0 (99)"}) {
-    SetUp();
+    StartOver();
     Load(std::string("#Z00:\n") + command + "\nbytes 7b\ntext \"A\"\nline 3\nbytes 7d\n" +
          "set A[0] = store\nend");
     Run();
@@ -158,7 +158,7 @@ TEST_F(CommandTest, PrintAndTheClickWaitsRetryWhileAWindowTransitionIsPending) {
   const char* commands[] = {"cmd 1 10 100 1 (A[0])", "cmd 0 3 15 0",  "cmd 0 3 17 0",
                             "cmd 0 3 205 0",         "cmd 0 3 206 0", "cmd 0 3 210 0"};
   for (const char* command : commands) {
-    SetUp();
+    StartOver();
     Load(std::string("#Z00:\n") + command + "\nsep\nend");
     gScriptState.choiceWindow = 6;
     VarSet(0, 0, 7);
@@ -192,7 +192,7 @@ TEST_F(CommandTest, OnlyAHandledSoundGraphicsOrObjectCommandEndsTheTextPass) {
       {"cmd 1 119 0 0", false},
   };
   for (const Case& c : cases) {
-    SetUp();
+    StartOver();
     Load(std::string("#Z00:\n") + c.command + "\nend");
     gMsgClickState = 3;
     gMsgTextState = kMsgTextPrinting;

@@ -42,6 +42,12 @@ class ScriptTest : public ::testing::Test {
     SupportScriptRelease();
     SupportMainWindowClose();
   }
+  // A fresh fixture inside a test, for the next case of a table: the tear-down and the set-up of
+  // the fixture the test runs in.
+  void StartOver() {
+    TearDown();
+    SetUp();
+  }
 
   static std::vector<uint8_t> Assemble(const std::string& source) {
     SceneAsmOutput out;

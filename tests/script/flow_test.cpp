@@ -54,7 +54,7 @@ TEST_F(FlowTest, JumpsWithinAScene) {
        "abc"},
   };
   for (const Case& c : cases) {
-    SetUp();
+    StartOver();
     EXPECT_EQ(Trace(c.body), c.printed) << c.body;
     EXPECT_TRUE(Reported(kTxtSceneEnded)) << c.body;
   }
@@ -88,7 +88,7 @@ TEST_F(FlowTest, SubroutinesReturnBehindTheirCall) {
        "xb"},
   };
   for (const Case& c : cases) {
-    SetUp();
+    StartOver();
     EXPECT_EQ(Trace(c.body), c.printed) << c.body;
     EXPECT_EQ(gScriptContext.calls.count, 0) << c.body;
   }
@@ -98,7 +98,7 @@ TEST_F(FlowTest, AJumpOutsideTheCodeHalts) {
   EXPECT_EQ(Trace("goto i32:100000\ntext \"x\""), "");
   EXPECT_TRUE(Halted());
   EXPECT_TRUE(Reported(kTxtBadPosition));
-  SetUp();
+  StartOver();
   EXPECT_EQ(Trace("gosub i32:-4\ntext \"x\""), "");
   EXPECT_TRUE(Reported(kTxtBadPosition));
 }
@@ -107,7 +107,7 @@ TEST_F(FlowTest, ReturnWithoutACallHalts) {
   EXPECT_EQ(Trace("return\ntext \"x\""), "");
   EXPECT_TRUE(Reported(kTxtErrReturn, kTxtNoGosub));
   EXPECT_TRUE(Halted());
-  SetUp();
+  StartOver();
   Trace("farreturn\ntext \"x\"");
   EXPECT_TRUE(Reported(kTxtErrFarreturn, kTxtNoFarcall));
 }
@@ -118,7 +118,7 @@ TEST_F(FlowTest, AReturnOntoAFarcallFrameHaltsAndDropsTheFrame) {
   Trace("return");
   EXPECT_TRUE(Reported(kTxtErrReturn, kTxtReturnFarcall));
   EXPECT_EQ(gScriptContext.calls.count, 0);
-  SetUp();
+  StartOver();
   CallPushFrame(&gScriptContext.calls, 1, 0, sample, 0, kCallKindGosub, 1, 0);
   Trace("farreturn");
   EXPECT_TRUE(Reported(kTxtErrFarreturn, kTxtFarreturnGosub));

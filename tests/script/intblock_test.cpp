@@ -64,7 +64,7 @@ TEST_F(IntBlockTest, RunsAndSteps) {
       {Cmd(6, 0, "count=3 (A[0], 1, B[2], B[5], A[0])"), kA, {0, 1, 2}, {103, 106, 106}},
   };
   for (const Case& c : cases) {
-    SetUp();
+    StartOver();
     Fill();
     RunLines(c.lines);
     EXPECT_EQ(Values(c.kind, c.indexes), c.want) << c.lines;
@@ -96,7 +96,7 @@ TEST_F(IntBlockTest, Sums) {
       {"(Z[0], Z[1])", static_cast<int32_t>(0xFFFFFFFEu)},  // wraps
   };
   for (const Case& c : cases) {
-    SetUp();
+    StartOver();
     Fill();
     VarSet(kZ, 0, 0x7FFFFFFF);
     VarSet(kZ, 1, 0x7FFFFFFF);
@@ -115,7 +115,7 @@ TEST_F(IntBlockTest, RangesOverTheWhole32BitNumbersStayInTheBank) {
   Fill();
   RunLines(Cmd(4, 1, "(A[1999], -1, 0x7FFFFFFF, 8)"));
   EXPECT_EQ(Values(kA, {0, 1999}), (V{8, 8}));
-  SetUp();
+  StartOver();
   Fill();
   RunLines(Cmd(4, 1, "(A[5000], 1, 0x7FFFFFFF, 8)"));  // starts past the bank: nothing
   EXPECT_EQ(Values(kA, {0, 1999}), (V{0, 1999}));
@@ -137,12 +137,12 @@ TEST_F(IntBlockTest, CopiesMoveAtMost2000Values) {
 
 TEST_F(IntBlockTest, UnknownOpcodesAndForms) {
   for (int32_t op : {7, 99, 101}) {
-    SetUp();
+    StartOver();
     RunLines(Cmd(op, 0));
     EXPECT_TRUE(Reported(kTxtUnhandled)) << op;
   }
   for (int32_t op : {1, 4}) {
-    SetUp();
+    StartOver();
     Fill();
     RunLines(Cmd(op, 2, "(A[0], A[3], 5, 5)"));
     EXPECT_FALSE(Reported(kTxtUnhandled)) << op;

@@ -57,7 +57,7 @@ TEST_F(RestTest, TimedWaitsRestUntilTheirTimeRunsOut) {
       {ProcWaitClickTime, 2, false}, {ProcCharWait, 1, true},
   };
   for (const Case& c : cases) {
-    SetUp();
+    StartOver();
     int32_t* clock = c.frameClock ? &gFrameClock : &gGameClock;
     StartWait(c.code, c.kind, Before(*clock, 100), 300);
     EXPECT_EQ(ProcRestMs(), 200) << c.code;
@@ -67,7 +67,7 @@ TEST_F(RestTest, TimedWaitsRestUntilTheirTimeRunsOut) {
     EXPECT_EQ(ProcRestMs(), 0) << c.code;  // it ends in the next frame
   }
   for (int32_t code : {ProcWaitClick, ProcWaitArea}) {
-    SetUp();
+    StartOver();
     StartWait(code, 0, gGameClock, 0);
     EXPECT_EQ(ProcRestMs(), kRestUntilInput) << code;
   }
@@ -84,10 +84,10 @@ TEST_F(RestTest, AKeyWaitRestsUntilTheCursorsNextFrame) {
   EXPECT_EQ(gKeyCursorSprite.obj.part, 1);
   EXPECT_EQ(ProcRestMs(), 100);
   // A cursor of one frame never changes; one not shown is not stepped.
-  SetUp();
+  StartOver();
   KeyWait(1, 800);
   EXPECT_EQ(ProcRestMs(), kRestUntilInput);
-  SetUp();
+  StartOver();
   KeyWait(8, 800);
   MwHideKeyCursor();
   EXPECT_EQ(ProcRestMs(), kRestUntilInput);
@@ -123,7 +123,7 @@ TEST_F(RestTest, WhatMovesFrameByFrameAllowsNoRest) {
       {"a window that fades in", [] { gMwRuntime[3].fadeCode = kMwFadeIn; }},
   };
   for (const Case& c : cases) {
-    SetUp();
+    StartOver();
     KeyWait(8, 800);
     ASSERT_EQ(ProcRestMs(), 100) << c.what;
     c.make();
@@ -147,7 +147,7 @@ TEST_F(RestTest, AnimationsAndTheVoiceTimerShortenTheRest) {
       {kAnmLipSync, 0, 0, 40, 0},              // follows the voice frame by frame
   };
   for (const Case& c : cases) {
-    SetUp();
+    StartOver();
     gScriptState.halted = 1;
     GrpObjInstance& in = gGrpObjects[7].instances[1];
     in.kind = kObjKindAnm;
@@ -158,7 +158,7 @@ TEST_F(RestTest, AnimationsAndTheVoiceTimerShortenTheRest) {
     in.player.lastStep = Before(gGameClock, 10);
     EXPECT_EQ(ProcRestMs(), c.want) << c.mode << " " << c.paused << " " << c.stepState;
   }
-  SetUp();
+  StartOver();
   gScriptState.halted = 1;
   gVoiceBgmRestore = VoiceEndTimer{1, Before(gFrameClock, 10)};
   gIniBgmKoeFadeTime[1] = 60;

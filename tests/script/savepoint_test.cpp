@@ -40,7 +40,7 @@ TEST_F(SavePointTest, KindsAreTakenOrRefusedByTheirSwitches) {
       {"the scene turns its kinds off", ".savepoints 2 2 2\n#Z00:\nend", 1, {1, 1, 0, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
-    SetUp();
+    StartOver();
     if (*c.source) Load(c.source);
     gAutoSavePoints = c.autoPoints;
     for (int32_t type = 0; type < 7; ++type)

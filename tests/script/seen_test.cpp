@@ -89,8 +89,7 @@ TEST_F(SeenTest, ThePlacesOfTheThreeModes) {
       {2, false, false, false, "(not loaded)"},
   };
   for (const Case& c : cases) {
-    TearDown();
-    SetUp();
+    StartOver();
     if (c.inFolder) Write("TXT/Seen0005.txt", Scene("f"));
     if (c.inProgram) Write("Seen0005.txt", Scene("p"));
     if (c.inPack) Write("TXT/SEEN.TXT", ScenePackBuild({{5, Scene("k")}}));

@@ -77,7 +77,7 @@ TEST_F(StringsTest, CommandsThatWriteAString) {
       {Cmd(15, 1, "(0x80000000, S[1], 10)"), "-2147483648"},
   };
   for (const Case& c : cases) {
-    SetUp();
+    StartOver();
     VarSetStr(1, "old");
     RunLines(c.lines);
     EXPECT_EQ(Str(1), c.want) << c.lines;
@@ -116,7 +116,7 @@ TEST_F(StringsTest, CommandsThatStoreANumber) {
       {Cmd(1, 0, "(S[1])") + "\n" + Cmd(200, 0, "(S[1])"), 0},
   };
   for (const Case& c : cases) {
-    SetUp();
+    StartOver();
     VarSetStr(1, "x");
     EXPECT_EQ(StoreAfter(c.lines), c.store) << c.lines;
   }
@@ -151,7 +151,7 @@ TEST_F(StringsTest, PrintPutsTheTextIntoTheTextStream) {
   VarSetStr(1, "Hi\x82\xa0");  // Hiあ
   RunLines(Cmd(100, 0, "(S[1])") + "\nsep");
   EXPECT_EQ(Printed(), "Hi\x82\xa0");
-  SetUp();
+  StartOver();
   VarSet(0, 3, -42);
   RunLines(Cmd(100, 1, "(A[3])") + "\nsep");
   EXPECT_EQ(Printed(), "-42");
@@ -159,12 +159,12 @@ TEST_F(StringsTest, PrintPutsTheTextIntoTheTextStream) {
 
 TEST_F(StringsTest, UnknownOpcodesAndForms) {
   for (int32_t op : {8, 9, 19, 99, 101, 201}) {
-    SetUp();
+    StartOver();
     RunLines(Cmd(op, 0));
     EXPECT_TRUE(Reported(kTxtUnhandled)) << op;
   }
   for (int32_t op : {0, 1, 5, 6, 10, 14, 100}) {
-    SetUp();
+    StartOver();
     VarSetStr(1, "keep");
     RunLines(Cmd(op, 2, "(S[1], \"x\", 1, 1)"));
     EXPECT_FALSE(Reported(kTxtUnhandled)) << op;

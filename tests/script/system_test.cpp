@@ -102,7 +102,7 @@ TEST_F(SystemTest, ArithmeticResults) {
       {1009, 0, "(10, 7, 0)", 7},
   };
   for (const Case& c : cases) {
-    SetUp();
+    StartOver();
     EXPECT_EQ(StoreAfter(Cmd(c.op, c.form, c.args)), c.store) << c.op << " " << c.args;
   }
 }
@@ -148,7 +148,7 @@ TEST_F(SystemTest, SmallQueries) {
   gSaveConfirm = 0;
   EXPECT_EQ(StoreAfter(Cmd(2001, 0)), 1);
   EXPECT_EQ(StoreAfter(Cmd(2003, 0)), 0);
-  SetUp();
+  StartOver();
   Load("#Z00:\n" + Cmd(1120, 0) + "\nend", 42);
   Run();
   EXPECT_EQ(gStore, 42);
@@ -166,19 +166,19 @@ TEST_F(SystemTest, TheLastBackgroundNameKeeps19BytesOfWholeCharacters) {
       {"ABCDEFGHIJKLMNOPQR\xe3\x81\x82", "ABCDEFGHIJKLMNOPQR"},
   };
   for (const Case& c : cases) {
-    SetUp();
+    StartOver();
     RunLines(Cmd(1131, 0, std::string("(\"") + c.name + "\")") + "\n" + Cmd(1130, 0, "(S[3])"));
     EXPECT_STREQ(gSaveBlock.lastBgName, c.stored) << c.name;
     EXPECT_STREQ(VarStrText(3), c.stored) << c.name;
   }
   // A saved name that fills its field without a NUL reads as its first 19 bytes.
-  SetUp();
+  StartOver();
   std::memset(gSaveBlock.lastBgName, 'Q', sizeof gSaveBlock.lastBgName);
   RunLines(Cmd(1130, 0, "(S[3])"));
   EXPECT_EQ(std::string(VarStrText(3)), std::string(19, 'Q'));
   // A name with a path in it is refused and the old one kept.
   for (const char* bad : {"..\\\\X", "A/B", "C:X", "A..B"}) {
-    SetUp();
+    StartOver();
     std::strcpy(gSaveBlock.lastBgName, "OLD");
     RunLines(Cmd(1131, 0, std::string("(\"") + bad + "\")"));
     EXPECT_STREQ(gSaveBlock.lastBgName, "OLD") << bad;
@@ -188,14 +188,14 @@ TEST_F(SystemTest, TheLastBackgroundNameKeeps19BytesOfWholeCharacters) {
 
 TEST_F(SystemTest, UnknownOpcodesHaltAndUnlistedFormsDoNothing) {
   for (int32_t op : {1, 99, 103, 116, 503, 999, 1010, 1421, 2999, 3504}) {
-    SetUp();
+    StartOver();
     RunLines(Cmd(op, 0));
     EXPECT_TRUE(Reported(kTxtUnhandled)) << op;
   }
   // A known opcode in a form its row does not list reads nothing (the bracket that follows is
   // then text) and leaves the store register alone.
   for (int32_t op : {110, 114, 115, 513, 514, 1000, 1003, 1004, 1211, 1509}) {
-    SetUp();
+    StartOver();
     RunLines(Cmd(op, 2, "(1, 2)"));
     EXPECT_FALSE(Reported(kTxtUnhandled)) << op;
     EXPECT_EQ(gStore, kMark) << op;
@@ -203,7 +203,7 @@ TEST_F(SystemTest, UnknownOpcodesHaltAndUnlistedFormsDoNothing) {
   }
   // Modules 5 to 9 know no opcode.
   for (int32_t module = 5; module <= 9; ++module) {
-    SetUp();
+    StartOver();
     RunLines("cmd 1 " + std::to_string(module) + " 0 0");
     EXPECT_TRUE(Reported(kTxtUnhandled)) << module;
   }
@@ -252,7 +252,7 @@ TEST_F(SystemTest, PlaySwitches) {
       {1212, &p.syscomUse, 1, 0},
   };
   for (const Case& c : cases) {
-    SetUp();
+    StartOver();
     *c.field = c.before;
     const int32_t form = c.op == 1211 || c.op == 1212 ? 1 : 0;
     RunLines(Cmd(c.op, form));
@@ -277,7 +277,7 @@ TEST_F(SystemTest, PlaySwitches) {
                            {410, &gMwUserWakuNo},
                            {332, &gMsgSkipMode}};
   for (const Query& q : queries) {
-    SetUp();
+    StartOver();
     *q.field = 77;
     EXPECT_EQ(StoreAfter(Cmd(q.op, 0)), 77) << q.op;
   }
@@ -287,7 +287,7 @@ TEST_F(SystemTest, CursorsKeyWaitTimeAndSkipping) {
   PlaySettings& p = gPlaySettings;
   // A choice cursor outside 0..31 is none; the mouse cursor keeps the number the script gave.
   for (const auto& [n, stored] : {std::pair{5, 5}, {31, 31}, {32, -1}, {-7, -1}}) {
-    SetUp();
+    StartOver();
     RunLines(Cmd(229, 0, "(" + std::to_string(n) + ")"));
     EXPECT_EQ(p.selCursor, stored) << n;
   }
@@ -310,7 +310,7 @@ TEST_F(SystemTest, CursorsKeyWaitTimeAndSkipping) {
   EXPECT_EQ(gMsgSkipMode, 0);
   // The skip switch redraws the screen before the script goes on.
   for (int32_t op : {351, 352}) {
-    SetUp();
+    StartOver();
     gMsgSkipMode = 1;
     gFullRedraw = 0;
     RunLines(Cmd(op, 0) + "\nset A[0] = 1");
@@ -367,7 +367,7 @@ TEST_F(SystemTest, TimeWaitsArmTheirKindAndProcess) {
       {132, "(70, A[1], A[2])", ProcWaitClickTime, 2, 70},
   };
   for (const Case& c : cases) {
-    SetUp();
+    StartOver();
     gGameClock = 5000;
     RunLines(Cmd(c.op, 0, c.args) + "\nset A[0] = 1");
     EXPECT_EQ(gProc.code, c.process) << c.op;
@@ -395,7 +395,7 @@ TEST_F(SystemTest, AKeyEndedWaitStoresHowItEnded) {
   ProcRunFrame();
   EXPECT_EQ(gProc.code, ProcScript);
   EXPECT_EQ(gStore, 1);
-  SetUp();
+  StartOver();
   gGameClock = 1000;
   RunLines(Cmd(102, 0, "(500)"));
   gGameClock = 1600;
@@ -444,7 +444,7 @@ TEST_F(SystemTest, InputQueriesYield) {
   }
   // Every form of 150 yields, also the one that reads nothing.
   for (int32_t form : {0, 1, 2}) {
-    SetUp();
+    StartOver();
     RunLines(Cmd(150, form, form == 0 ? "(-2)" : ""));
     EXPECT_EQ(gProc.code, ProcYield) << form;
     EXPECT_EQ(gKeyState.reset, form == 2 ? 0 : 1) << form;
@@ -468,7 +468,7 @@ TEST_F(SystemTest, WindowPlacementAndPosition) {
   const MwRuntime& r = gMwRuntime[3];
   EXPECT_EQ(r.frameX + r.frameW - 1, 640 - 10 - 1);
   EXPECT_EQ(r.frameY, 20);
-  SetUp();
+  StartOver();
   FrameWindow3();
   RunLines(Cmd(404, 0, "(3, 3, 7, 8)") + "\n" + Cmd(402, 0, "(3)") + "\n" +
            Cmd(403, 0, "(3, A[0], A[1], A[2])"));
@@ -482,7 +482,7 @@ TEST_F(SystemTest, WindowPlacementAndPosition) {
   EXPECT_EQ(r.frameX, 8);
   EXPECT_EQ(r.frameY, 8);
   // Window 64 is none: nothing changes, no variable is written.
-  SetUp();
+  StartOver();
   VarSet(0, 0, -1);
   RunLines(Cmd(400, 0, "(64, A[0], A[1], A[2])") + "\n" + Cmd(401, 0, "(64, 1, 2, 3)") + "\n" +
            Cmd(405, 0, "(-1)"));
@@ -513,7 +513,7 @@ TEST_F(SystemTest, WindowFramesAndBackgrounds) {
   RunLines(Cmd(411, 0, "(7)"));
   EXPECT_EQ(gMwUserWakuNo, 7);
   EXPECT_EQ(changes, before + 1);
-  SetUp();
+  StartOver();
   gMwRuntime[0].obj.shown = 1;
   const int32_t start = changes;
   RunLines(Cmd(413, 0, "(5, 6)") + "\n" + Cmd(415, 0, "(5)") + "\n" + Cmd(426, 0, "(5)"));
@@ -522,12 +522,12 @@ TEST_F(SystemTest, WindowFramesAndBackgrounds) {
   EXPECT_EQ(gMwState[5].attrMod, 1);
   EXPECT_EQ(changes, start + 3);
   for (const auto& [op, mod] : {std::pair{416, 1}, {425, 0}, {427, 2}}) {
-    SetUp();
+    StartOver();
     RunLines(Cmd(op, 0, "(9)"));
     EXPECT_EQ(op == 416 ? gMwState[9].wakuMod : gMwState[9].attrMod, mod) << op;
   }
   // Backgrounds: the player's five values and a window's own, each variable in its own bank.
-  SetUp();
+  StartOver();
   RunLines(Cmd(421, 0, "(1, 2, 3, 4, 5)") + "\n" + Cmd(420, 0, "(A[0], B[0], C[0], D[0], E[0])"));
   for (int32_t i = 0; i < 5; ++i) {
     EXPECT_EQ(gMwUserAttr[i], i + 1);
@@ -594,7 +594,7 @@ TEST_F(SystemTest, TheCallStack) {
       {Cmd(321, 0, "(3)") + "\n" + Cmd(320, 0), 0},
   };
   for (const Case& c : cases) {
-    SetUp();
+    StartOver();
     EXPECT_EQ(StoreAfter(c.lines + "\n" + Cmd(323, 0)), c.depth) << c.lines;
   }
 }
@@ -617,7 +617,7 @@ TEST_F(SystemTest, TheSystemCommandMenu) {
   };
   const Case cases[] = {{1211, 3, 1}, {1212, 31, 0}, {1213, 0, 2}, {1212, 40, 9}, {1211, -1, 9}};
   for (const Case& c : cases) {
-    SetUp();
+    StartOver();
     for (int32_t i = 0; i < 32; ++i) modes[i] = 9;
     RunLines(Cmd(c.op, 0, "(" + std::to_string(c.item) + ")"));
     for (int32_t i = 0; i < 32; ++i) EXPECT_EQ(modes[i], i == c.item ? c.mode : 9) << c.op;
@@ -650,7 +650,7 @@ TEST_F(SystemTest, NamesAndTheNameDialog) {
   RunLines(Cmd(1301, 0, "(27, S[9])"));
   EXPECT_STREQ(NameGet(27), "");
   // The dialog of one row: the default stays unless the player types another name.
-  SetUp();
+  StartOver();
   NameSet(4, "Old");
   RunLines(Cmd(1302, 0, "(4, \"Label\")"));
   ASSERT_EQ(PlatHostDialogLogCount(), 1);
@@ -659,14 +659,14 @@ TEST_F(SystemTest, NamesAndTheNameDialog) {
   EXPECT_STREQ(gOptNameRows[0].defaultName, "Old");
   EXPECT_STREQ(NameGet(4), "Old");
   // A typed name is cut to the slot's length limit.
-  SetUp();
+  StartOver();
   TypeName(1269, "NEWNAMETOOLONGFORSLOT");
   RunLines(Cmd(1302, 0, "(4, \"Label\")") + "\n" + Cmd(1302, 0, "(800, \"X\")"));
   EXPECT_STREQ(NameGet(4), "NEWNAMETOOLO");
   EXPECT_EQ(PlatHostDialogLogCount(), 1);  // slot 800 opens nothing
   EXPECT_STREQ(gOptNameRows[0].defaultName, "\x82\x64");
   // A list: the slot out of range is skipped, the rows stay in order.
-  SetUp();
+  StartOver();
   TypeName(1271, "Two");
   RunLines("cmd 1 4 1303 0 count=3 ((1, \"L1\") (800, \"L2\"), (2, \"L3\"))");
   EXPECT_STREQ(gOptNameRows[0].label, "L1");
@@ -675,13 +675,13 @@ TEST_F(SystemTest, NamesAndTheNameDialog) {
   EXPECT_STREQ(NameGet(2), "Two");
   EXPECT_STREQ(NameGet(1), "\x82\x61");
   // More than 16 rows: the rest are skipped; none at all: no dialog.
-  SetUp();
+  StartOver();
   std::string items;
   for (int32_t i = 0; i < 18; ++i) items += "(" + std::to_string(i) + ", \"L\")";
   RunLines("cmd 1 4 1303 0 count=18 (" + items + ")");
   EXPECT_EQ(PlatHostDialogLogCount(), 1);
   EXPECT_STREQ(gOptNameRows[15].defaultName, NameGet(15));
-  SetUp();
+  StartOver();
   RunLines("cmd 1 4 1303 0 count=1 ((900, \"L\"))");
   EXPECT_EQ(PlatHostDialogLogCount(), 0);
 }
@@ -754,12 +754,12 @@ TEST_F(SystemTest, ClickAreas) {
   EXPECT_EQ(gAreaSwitch, 1);  // turned on by the load, although there is no such map
   // A name with a path in it is never looked up.
   for (const char* bad : {"..\\\\X", "A/B", "C:X"}) {
-    SetUp();
+    StartOver();
     RunLines(Cmd(1600, 0, std::string("(\"") + bad + "\")"));
     EXPECT_EQ(gAreaSwitch, 0) << bad;
     EXPECT_TRUE(Reported(kTxtBadFileName)) << bad;
   }
-  SetUp();
+  StartOver();
   gPlaySettings.mouseCursor = 12;
   gMouseCursors[12].frames[0][0] = 1;  // a stand-in handle: cursor 12 can be selected
   RunLines(Cmd(1602, 0));

@@ -42,7 +42,7 @@ class TimersTest : public ScriptTest {
 
 TEST_F(TimersTest, AStartWaitsForTheFrameInWhichTheScriptGoesOn) {
   for (int32_t family = 0; family < 2; ++family) {
-    SetUp();
+    StartOver();
     const int32_t start = 110 + 10 * family, read = 114 + 10 * family;
     Start(Cmd(start, 0, "(5)") + "\n" + Cmd(read, 0, "(5)") + "\nset A[0] = store\nset A[9] = 1");
     Frame();  // the script asks for the start and syncs
@@ -123,7 +123,7 @@ TEST_F(TimersTest, TimerWaits) {
       {121, 0, "(-300)", ProcWaitTimerB, 4, 1, 0, false},
   };
   for (const Case& c : cases) {
-    SetUp();
+    StartOver();
     gKeyState = KeyState{};
     for (int32_t f = 0; f < 2; ++f) gSaveBlock.scriptTimers[f][c.timer] = 1111 * (f + 1);
     Start(Cmd(c.op, c.form, c.args) + "\nset A[9] = 1");
@@ -138,7 +138,7 @@ TEST_F(TimersTest, TimerWaits) {
 
 TEST_F(TimersTest, ACounterRunsFromItsStartFrame) {
   for (int32_t family = 0; family < 2; ++family) {
-    SetUp();
+    StartOver();
     const int32_t base = 20 * family;
     Start(Cmd(500 + base, 0, "(4, 0, 100, 1000)") + "\nset A[9] = 1\nloop:\n" +
           Cmd(510 + base, 0, "(4)") + "\nset A[0] = store\n" + Cmd(511 + base, 0, "count=1 (4)") +
@@ -190,7 +190,7 @@ TEST_F(TimersTest, ModesAndStillCounters) {
       {Cmd(513, 1, "(-1, 3)") + "\n" + Cmd(510, 0, "(-1)"), -7},
   };
   for (const Case& c : cases) {
-    SetUp();
+    StartOver();
     gFrameSync = 1;
     Start(c.lines + "\nset A[0] = store\nset A[9] = 1");
     Frame();
@@ -214,7 +214,7 @@ TEST_F(TimersTest, CounterListsStartEveryItemAndSyncOnce) {
   EXPECT_EQ(Counter(0, 2).span, 5);
   // A list with no item in the table still syncs; an empty list reads its brackets only.
   for (const char* list : {"cmd 1 4 621 0 count=1 ((999, 0, 1, 1))", "cmd 1 4 622 0 count=0 ()"}) {
-    SetUp();
+    StartOver();
     Start(std::string(list) + "\nset A[9] = 1");
     Frame();
     EXPECT_EQ(gProc.code, ProcSyncFrame) << list;
@@ -224,7 +224,7 @@ TEST_F(TimersTest, CounterListsStartEveryItemAndSyncOnce) {
     EXPECT_EQ(Var(0, 9), 1) << list;
   }
   // A single counter out of range does nothing at all, not even a sync.
-  SetUp();
+  StartOver();
   Start(Cmd(500, 0, "(256, 0, 1, 1)") + "\nset A[9] = 1");
   Frame();
   EXPECT_EQ(Var(0, 9), 1);

@@ -34,7 +34,7 @@ TEST_F(WaitTest, TimeWaitsOnTheirClocks) {
   const Case cases[] = {
       {ProcWaitTime, 0, false}, {ProcWaitTimerA, 3, true}, {ProcWaitTimerB, 4, false}};
   for (const Case& c : cases) {
-    SetUp();
+    StartOver();
     int32_t& clock = c.frameClock ? gFrameClock : gGameClock;
     StartWait(c.code, c.kind, clock, 300);
     gStore = 5;
@@ -58,7 +58,7 @@ TEST_F(WaitTest, KeyEndedWaitsStoreHowTheyEnded) {
   const int32_t kinds[] = {0, 3, 4};
   for (int32_t k = 0; k < 3; ++k) {
     for (const Case& c : cases) {
-      SetUp();
+      StartOver();
       int32_t& clock = k == 1 ? gFrameClock : gGameClock;
       StartWait(codes[k], kinds[k], Before(clock, c.timePassed ? 1000 : 0), 500);
       Key(kKeyDecide, false, c.decide);
@@ -84,7 +84,7 @@ TEST_F(WaitTest, ClickWaitsWriteTheMousePosition) {
   EXPECT_EQ(Var(0, 10), 123);
   EXPECT_EQ(Var(1, 11), 45);
   // Process 19 timing out writes the position as well, store 0.
-  SetUp();
+  StartOver();
   gMouseX = 7;
   gMouseY = 8;
   StartWait(ProcWaitClickTime, 2, Before(gGameClock, 100), 50);
@@ -147,7 +147,7 @@ TEST_F(WaitTest, TheTextWaitEndsOnDecideSkipOrItsOwnTime) {
   EXPECT_EQ(gMsgCharsSinceWait, 0);
   EXPECT_EQ(gMsgTextState, kMsgTextSetUpPending);
   // The automatic end after MESSAGE_KEY_WAIT_TIME.
-  SetUp();
+  StartOver();
   gPlaySettings.messageKeyWaitUse = 1;
   gPlaySettings.messageKeyWaitTime = 2000;
   StartWait(ProcTextWait, 1, gFrameClock, 2000);
@@ -172,7 +172,7 @@ TEST_F(WaitTest, AutoModeReadingTimes) {
       {10, 5000, 2, 500},  // a page that took longer than its reading time still waits 500 ms
   };
   for (const Case& c : cases) {
-    SetUp();
+    StartOver();
     gMsgAutoMode = 1;
     gSysComConfigs[13].mode = 1;
     gMsgAutoCharTime = 100;

@@ -121,7 +121,7 @@ TEST_F(SoundCommandTest, EveryOpcodeDoesItsPart) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.commands);
-    SetUp();
+    StartOver();
     RunCommands(c.commands);
     EXPECT_EQ(gProc.code, c.process);
     if (c.process != kScript) {
@@ -139,7 +139,7 @@ TEST_F(SoundCommandTest, MoviePlayFormsStoreTheRequest) {
   };
   const Case cases[] = {{0, 0, 0}, {1, 0, 1}, {2, 1, 0}, {20, 0, 2}};
   for (const Case& c : cases) {
-    SetUp();
+    StartOver();
     RunCommands("cmd 1 26 " + std::to_string(c.op) +
                 " 0 (\"OPENING_MOVIE_LONG_NAME\", 10, 20, 630, 470)");
     EXPECT_STREQ(gMovRequest.name, "OPENING_MOVIE_LONG_");
@@ -148,7 +148,7 @@ TEST_F(SoundCommandTest, MoviePlayFormsStoreTheRequest) {
     EXPECT_EQ(gMovRequest.loop, c.loop);
     EXPECT_EQ(gMovRequest.waitMode, c.waitMode);
   }
-  SetUp();
+  StartOver();
   RunCommands("cmd 1 26 0 0 (\"..\\\\..\\\\X\", 0, 0, 1, 1)");
   EXPECT_STREQ(gMovRequest.name, "");
 }
@@ -157,7 +157,7 @@ TEST_F(SoundCommandTest, WaitsForSoundThatIsNotPlayingEndAtOnce) {
   for (const char* wait :
        {"cmd 1 20 3 0", "cmd 1 21 3 0 (20)", "cmd 1 21 3 0 (4)", "cmd 1 23 1 2", "cmd 1 23 3 0"}) {
     SCOPED_TRACE(wait);
-    SetUp();
+    StartOver();
     RunCommands(std::string(wait) + "\ncmd 1 20 11 0");
     EXPECT_NE(gProc.code, ProcScript);
     ProcRunFrame();

@@ -67,6 +67,11 @@ class GameTest : public ::testing::Test {
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
   }
+  // A fresh fixture inside a test, for the next case of a table: the tear-down, then the set-up.
+  void StartOver() {
+    TearDown();
+    SetUp();
+  }
 
   std::filesystem::path Game(const std::string& rel) const { return root_ / "game" / rel; }
   void Put(const std::string& rel, const std::string& bytes) const {

@@ -59,6 +59,11 @@ class WinFixture : public ::testing::Test {
     // The next test begins a new check table; this one is released with its records' tags.
     MemInit();
   }
+  // A fresh fixture inside a test, for the next case of a table: the tear-down, then the set-up.
+  void StartOver() {
+    TearDown();
+    SetUp();
+  }
 
   // Starts the program up to the message loop: start-up, window, first placement applied. The
   // settings a test gave the configuration go into the game folder's Gameexe.ini, which the
