@@ -1,15 +1,12 @@
-// The drawing tests' harness: the message tests' one, plus a temporary game folder mounted as
-// "C:\GAME" for pictures (G00 folder), the screen image the composition draws into, the banks and
-// the dirty-cell map.
+// The drawing tests' harness: the message tests' one, plus a temporary game folder
+// (tests/support/game_folder.h) for pictures (G00 folder), the screen image the composition draws
+// into, the banks and the dirty-cell map.
 #pragma once
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include "blit/tables.h"
-#include "core/services/file.h"
 #include "core/window/display.h"
 #include "graphics/bank.h"
 #include "graphics/dispmap.h"
@@ -18,18 +15,15 @@
 #include "platform/plat_file.h"
 #include "script/proc.h"
 #include "tests/message/mw_fixture.h"
+#include "tests/support/game_folder.h"
 #include "tests/support/picture_writer.h"
 
 class DrawTest : public MwTest {
  protected:
   void SetUp() override {
     MwTest::SetUp();
-    std::random_device rd;
-    root_ = std::filesystem::temp_directory_path() / ("marrowline_mw_" + std::to_string(rd()));
-    std::filesystem::create_directories(root_);
-    PlatUnmountAll();
-    ASSERT_TRUE(PlatMount("C:\\GAME", root_.string().c_str(), PlatDriveType::Fixed));
-    for (auto& dir : gBaseDirs) std::snprintf(dir, sizeof dir, "C:\\GAME");
+    root_ = SupportNewTempFolder("mw");
+    SupportMountGameFolder(root_);
     PlatBoxLogClear();
     gScreenWidth = gGrpScreenWidth = kDispWidth;
     gScreenHeight = gGrpScreenHeight = kDispHeight;
@@ -42,11 +36,6 @@ class DrawTest : public MwTest {
     ProcSetScreenBuffer(gComposeSurface);
     gFontUserQuality = gFontUserShadow = 0;  // whole glyph pixels, no shadow
     ForgetFrames();
-  }
-  // A fresh harness for the next case of a table.
-  void Restart() {
-    TearDown();
-    SetUp();
   }
   // Frames load on first use and stay: every test starts without any.
   static void ForgetFrames() {

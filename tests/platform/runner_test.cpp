@@ -13,6 +13,7 @@
 #include "platform/plat_window.h"
 #include "platform/plat_window_host.h"
 #include "tests/platform/window/drain.h"
+#include "tests/support/game_folder.h"
 
 namespace {
 
@@ -170,7 +171,11 @@ TEST_F(RunnerTest, WithoutAWindowTheLastFrameEndsTheLoop) {
   EXPECT_EQ(m.kind, PlatMsgKind::Quit);
 }
 
-std::string TempPng(const char* name) { return std::string(::testing::TempDir()) + name; }
+// A file in a folder of this process's own, removed at its end.
+std::string TempFile(const char* name) {
+  static const SupportTempFolder folder("runner");
+  return folder.File(name);
+}
 
 // A shot read back; it must hold the usual 640 x 480 client area (kept at that size, so a
 // failed read fails the test without reading past the pixels).
@@ -186,7 +191,7 @@ std::vector<uint8_t> ReadShot(const std::string& path) {
 
 TEST_F(RunnerTest, ShotHoldsThePaintOfItsOwnFrame) {
   Make();
-  std::string path = TempPng("runner_shot.png");
+  std::string path = TempFile("runner_shot.png");
   std::remove(path.c_str());
   ASSERT_TRUE(PlatRunnerAddShot(1, path.c_str()));
   PlatMsg m;
@@ -205,7 +210,7 @@ TEST_F(RunnerTest, ShotHoldsThePaintOfItsOwnFrame) {
 }
 
 TEST_F(RunnerTest, ShotBeforeAnyWindowIsBlackAndAnUnwritablePathCounts) {
-  std::string path = TempPng("runner_black.png");
+  std::string path = TempFile("runner_black.png");
   ASSERT_TRUE(PlatRunnerAddShot(0, path.c_str()));
   ASSERT_TRUE(PlatRunnerAddShot(0, "/nonexistent-folder/x.png"));
   PlatFrameEnd();
@@ -217,7 +222,7 @@ TEST_F(RunnerTest, ShotBeforeAnyWindowIsBlackAndAnUnwritablePathCounts) {
 // Each popup answered headless goes to the popup log at the end of its frame, its sub-menus
 // indented, checks and greying said, texts in UTF-8; a popup with no answer queued gives 0.
 TEST_F(RunnerTest, PopupsAreWrittenToThePopupLogWithTheirAnswers) {
-  const std::string path = TempPng("runner_popups.txt");
+  const std::string path = TempFile("runner_popups.txt");
   ASSERT_TRUE(PlatRunnerSetPopupLog(path.c_str()));
   EXPECT_FALSE(PlatRunnerSetPopupLog("/nonexistent-folder/popups.txt"));
   ASSERT_TRUE(PlatRunnerSetPopupLog(path.c_str()));
@@ -264,7 +269,7 @@ TEST_F(RunnerTest, InputFilesAreReadWholeAndARefusalSaysWhy) {
       {"<none>", PlatInputFault::Unreadable, 0},
   };
   for (const Case& c : cases) {
-    const std::string path = TempPng("runner_input.txt");
+    const std::string path = TempFile("runner_input.txt");
     std::remove(path.c_str());
     if (c.content != "<none>") {
       std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -288,7 +293,7 @@ TEST_F(RunnerTest, InputFilesAreReadWholeAndARefusalSaysWhy) {
 
 TEST(PngTest, WrittenPictureReadsBackAndGarbageIsRefused) {
   std::vector<uint8_t> pic = {1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0, 10, 11, 12, 0};
-  std::string path = std::string(::testing::TempDir()) + "png_round.png";
+  std::string path = TempFile("png_round.png");
   ASSERT_TRUE(PlatPngWrite(path.c_str(), pic.data(), 2, 2, 8));
   std::vector<uint8_t> back;
   int32_t w = 0, h = 0;
@@ -346,11 +351,14 @@ INSTANTIATE_TEST_SUITE_P(
 }  // namespace
 
 TEST(SelfTest, PassesOnTheHeadlessBackend) {
-  ASSERT_TRUE(PlatWindowStartup(PlatBackend::Headless));
-  std::string path = std::string(::testing::TempDir()) + "self_test.png";
-  EXPECT_TRUE(PlatWindowSelfTest(path.c_str()));
-  ReadShot(path);
-  PlatWindowShutdown();
+  const std::string path = TempFile("self_test.png");
+  // Twice: a check leaves nothing behind for the next one.
+  for (int32_t run = 0; run < 2; ++run) {
+    ASSERT_TRUE(PlatWindowStartup(PlatBackend::Headless));
+    EXPECT_TRUE(PlatWindowSelfTest(path.c_str())) << "run " << run;
+    ReadShot(path);
+    PlatWindowShutdown();
+  }
 }
 
 TEST(RunnerCharTest, AJapaneseCharacterIsTypedAsItsShiftJisCode) {

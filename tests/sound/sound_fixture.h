@@ -1,15 +1,12 @@
-// A temporary host folder mounted as the game folder "C:\GAME" with every base folder there,
-// memory tracking on and the box log cleared; files are put by their game path.
+// A temporary game folder (tests/support/game_folder.h) whose files are put by their game path.
 #pragma once
 #include <string>
 
-#include "tests/platform/files/host_tree.h"
+#include "tests/support/game_folder.h"
 #include "tests/support/sound_writers.h"
 
-class SoundFileTest : public HostTreeTest {
+class SoundFileTest : public GameFolderTest {
  protected:
-  void SetUp() override;
-  void TearDown() override;
   // Writes the bytes at a path relative to the game folder ("BGM/A.NWA").
   void Put(const std::string& rel, const SoundBytes& bytes) const;
   // The game path of a file relative to the game folder ("C:\GAME\BGM\A.NWA").

@@ -1,30 +1,17 @@
 #include "tests/support/graphics_fixture.h"
 
-#include <cstdio>
-#include <random>
-
 #include "blit/tables.h"
-#include "core/services/file.h"
 #include "core/services/mem.h"
 #include "core/services/trace.h"
 #include "graphics/frame.h"
 #include "message/font.h"
 #include "platform/headless/box_host.h"
-#include "platform/plat_file.h"
 #include "platform/plat_text.h"
 
 void GrpTest::SetUp() {
-  std::random_device rd;
-  root_ = std::filesystem::temp_directory_path() / ("marrowline_grp_" + std::to_string(rd()));
-  std::filesystem::create_directories(root_);
-  PlatUnmountAll();
-  ASSERT_TRUE(PlatMount("C:\\GAME", root_.string().c_str(), PlatDriveType::Fixed));
-  for (auto& dir : gBaseDirs) std::snprintf(dir, sizeof dir, "C:\\GAME");
-  MemInit();
-  gMemTracking = 1;
+  GameFolderTest::SetUp();
   BltClearTables();
   BltBuildTables();
-  PlatBoxLogClear();
   gScreenWidth = gGrpScreenWidth = 640;
   gScreenHeight = gGrpScreenHeight = 480;
   DispSetScreenClip(0, 0, 0, 0, 1);
@@ -42,10 +29,9 @@ void GrpTest::TearDown() {
   BltFreeTables();
   FontRelease();     // drawing text into a bank makes the glyph work buffers and keeps glyphs
   DbgMessageFree();  // the warnings the operations logged
-  PlatUnmountAll();
   // The next test begins a new check table; this one is released with its records' tags.
   MemInit();
-  HostTreeTest::TearDown();
+  GameFolderTest::TearDown();
 }
 
 void GrpTest::PutFile(const std::string& rel, const PicBytes& bytes) const {

@@ -1,6 +1,6 @@
-// The graphics tests' fixture: a temporary game folder mounted as "C:\GAME" (pictures go into its
-// G00 and PDT folders), the compositor's tables, the 32 banks initialised at 640 x 480 and the
-// dirty-cell map allocated; the box log is cleared.
+// The graphics tests' fixture: a temporary game folder (tests/support/game_folder.h; pictures go
+// into its G00 and PDT folders), the compositor's tables, the 32 banks initialised at 640 x 480 and
+// the dirty-cell map allocated; the box log is cleared.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include "core/window/display.h"
 #include "graphics/bank.h"
 #include "graphics/dispmap.h"
-#include "tests/platform/files/host_tree.h"
+#include "tests/support/game_folder.h"
 #include "tests/support/picture_writer.h"
 
-class GrpTest : public HostTreeTest {
+class GrpTest : public GameFolderTest {
  protected:
   void SetUp() override;
   void TearDown() override;

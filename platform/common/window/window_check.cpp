@@ -171,7 +171,8 @@ bool CheckPopup(PlatWindow win) {
 // A text entry over the picture takes the keys typed at the display into its text, Tab stays
 // inside the entries, and a pointer picture of the game's own is shown over the window.
 bool CheckEntryAndPointer(PlatWindow win) {
-  static int32_t tabs = 0;
+  static int32_t tabs;  // the entry's procedure takes no state: each check counts from 0
+  tabs = 0;
   PlatEntryDesc d{};
   d.x = 20, d.y = 20, d.width = 160, d.height = 24;
   d.backRgb = 0xFFFFFF;

@@ -1,15 +1,10 @@
-// A temporary host folder mounted as the game folder "C:\GAME", with every base folder there;
-// the box log is cleared and memory tracking is on.
+// The core tests' fixture: a temporary game folder (tests/support/game_folder.h).
 #pragma once
 #include <string>
 
-#include "tests/platform/files/host_tree.h"
+#include "tests/support/game_folder.h"
 
-class CoreFileTest : public HostTreeTest {
- protected:
-  void SetUp() override;
-  void TearDown() override;
-};
+using CoreFileTest = GameFolderTest;
 
 // The i-th message box shown since the test began, as "caption|text" ("" when none).
 std::string CoreBox(int32_t index);

@@ -8,13 +8,21 @@
 
 #include "platform/common/files/registry_host.h"
 #include "platform/plat_registry.h"
+#include "tests/support/game_folder.h"
 
 namespace {
 
 class RegistryTest : public ::testing::Test {
  protected:
-  void SetUp() override { PlatRegClear(); }
-  void TearDown() override { PlatRegClear(); }
+  void SetUp() override {
+    PlatRegClear();
+    dir_ = SupportNewTempFolder("registry");
+  }
+  void TearDown() override {
+    PlatRegClear();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
 
   static std::string Text(const char* key, const char* name) {
     char buf[300] = {};
@@ -23,6 +31,8 @@ class RegistryTest : public ::testing::Test {
     if (n < 0) return "<missing>";
     return type == PlatRegType::Text ? std::string(buf) : "<dword>";
   }
+
+  std::filesystem::path dir_;  // a folder of the test's own for the files
 };
 
 TEST_F(RegistryTest, SeedTextGivesKeysAndValuesWithoutRegardToCase) {
@@ -69,12 +79,11 @@ TEST_F(RegistryTest, ValuesWrittenSurviveTheFileRoundTrip) {
   ASSERT_TRUE(PlatRegSetValue("Software\\A", "D", PlatRegType::Dword, &v, 4));
   EXPECT_FALSE(PlatRegSetValue("", "N", PlatRegType::Text, "x", 2));
   EXPECT_FALSE(PlatRegSetValue("Software\\A", nullptr, PlatRegType::Text, "x", 2));
-  auto path = std::filesystem::temp_directory_path() / "marrowline_registry_test.txt";
+  auto path = dir_ / "registry.txt";
   ASSERT_TRUE(PlatRegSaveFile(path.string().c_str()));
   PlatRegClear();
   int32_t bad = 0;
   ASSERT_TRUE(PlatRegLoadFile(path.string().c_str(), &bad));
-  std::filesystem::remove(path);
   EXPECT_EQ(Text("Software\\A", "N"), "\x83\x5c\x83\x74\x83\x67");
   uint32_t back = 0;
   EXPECT_EQ(PlatRegGetValue("Software\\A", "D", &back, 4, nullptr), 4);
@@ -104,12 +113,11 @@ TEST_F(RegistryTest, EveryNameAndValueReadsBackByteForByte) {
     ASSERT_TRUE(PlatRegSetValue(c.key.c_str(), c.name.c_str(), c.type, c.data.data(),
                                 int32_t(c.data.size())))
         << c.name;
-  auto path = std::filesystem::temp_directory_path() / "marrowline_registry_hostile.txt";
+  auto path = dir_ / "hostile.txt";
   ASSERT_TRUE(PlatRegSaveFile(path.string().c_str()));
   PlatRegClear();
   int32_t bad = 0;
   ASSERT_TRUE(PlatRegLoadFile(path.string().c_str(), &bad)) << "line " << bad;
-  std::filesystem::remove(path);
   for (const Case& c : cases) {
     char buf[64] = {};
     PlatRegType type = PlatRegType::Text;
@@ -122,10 +130,7 @@ TEST_F(RegistryTest, EveryNameAndValueReadsBackByteForByte) {
 // A file with a line that cannot be read: every other line is taken, and the first write keeps
 // the damaged file beside the new one instead of writing the partial store over it.
 TEST_F(RegistryTest, AFileThatDidNotLoadWholeIsKeptBesideTheNewOne) {
-  auto dir = std::filesystem::temp_directory_path() / "marrowline_registry_follow";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  const std::string path = (dir / "registry").string();
+  const std::string path = (dir_ / "registry").string();
   const std::string text =
       "[Software\\A]\nA=\"1\"\nB=\"2\"\nC=\"3\"\nNOTE=\"a\"b\nD=\"4\"\nE=dword:5\n";
   {
@@ -143,7 +148,6 @@ TEST_F(RegistryTest, AFileThatDidNotLoadWholeIsKeptBesideTheNewOne) {
   for (const char* name : {"A", "B", "C", "D", "E", "F"})
     EXPECT_NE(Text("Software\\A", name), "<missing>") << name;
   PlatRegFollowFile(nullptr);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
