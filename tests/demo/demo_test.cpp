@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/common/png.h"
+#include "tests/support/build_folder.h"
 #include "tools/lib/demoart.h"
 
 namespace {
@@ -126,11 +127,17 @@ class DemoTest : public ::testing::Test {
     const char* source = std::getenv("MARROWLINE_SOURCE");
     ASSERT_NE(source, nullptr) << "MARROWLINE_SOURCE names the source tree";
     const fs::path src = source;
+    // A repeated run of the suite builds and plays afresh.
+    names_.clear();
+    typedName_.clear();
     std::random_device rd;
     dir_ = new fs::path(fs::temp_directory_path() / ("marrowline_demo_" + std::to_string(rd())));
     fs::create_directories(*dir_);
     const fs::path game = *dir_ / "game", log = *dir_ / "log";
-    ASSERT_EQ(Run("bash " + (src / "demo" / "build.sh").string() + " . " + game.string(), log), 0)
+    ASSERT_EQ(Run("bash " + (src / "demo" / "build.sh").string() + " " +
+                      SupportBuildFolder().string() + " " + game.string(),
+                  log),
+              0)
         << Log(log);
     std::string shots, nightFrame, nameFrame;
     std::ifstream list(src / "demo" / "shots.txt");
@@ -144,8 +151,9 @@ class DemoTest : public ::testing::Test {
       if (EndsWith(name, "-night")) nightFrame = frame;
       if (EndsWith(name, "-name")) nameFrame = frame;
     }
-    playExit_ = Run("./marrowline --headless --input " + (src / "demo" / "input.txt").string() +
-                        shots + " --audio-out " + (*dir_ / "sound.wav").string() + " --popup-log " +
+    playExit_ = Run((SupportBuildFolder() / "marrowline").string() + " --headless --input " +
+                        (src / "demo" / "input.txt").string() + shots + " --audio-out " +
+                        (*dir_ / "sound.wav").string() + " --popup-log " +
                         (*dir_ / "popups.txt").string() + " " + game.string(),
                     log);
     playLog_ = Log(log);
@@ -184,13 +192,16 @@ class DemoTest : public ::testing::Test {
     names_.push_back("other-name");
     ASSERT_FALSE(nightFrame.empty()) << "demo/shots.txt names no night shot";
     ASSERT_FALSE(nameFrame.empty()) << "demo/shots.txt names no name shot";
-    ASSERT_EQ(Run("bash " + (src / "demo" / "build.sh").string() + " . " + game2.string(), log), 0)
+    ASSERT_EQ(Run("bash " + (src / "demo" / "build.sh").string() + " " +
+                      SupportBuildFolder().string() + " " + game2.string(),
+                  log),
+              0)
         << Log(log);
-    otherExit_ =
-        Run("./marrowline --headless --input " + (*dir_ / "input2.txt").string() + " --shot " +
-                nightFrame + ":" + (*dir_ / "other-answer.png").string() + " --shot " + nameFrame +
-                ":" + (*dir_ / "other-name.png").string() + " " + game2.string(),
-            log);
+    otherExit_ = Run((SupportBuildFolder() / "marrowline").string() + " --headless --input " +
+                         (*dir_ / "input2.txt").string() + " --shot " + nightFrame + ":" +
+                         (*dir_ / "other-answer.png").string() + " --shot " + nameFrame + ":" +
+                         (*dir_ / "other-name.png").string() + " " + game2.string(),
+                     log);
     otherLog_ = Log(log);
   }
   static void TearDownTestSuite() {

@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "tests/support/build_folder.h"
 #include "tests/support/sound_capture.h"
 #include "tests/support/sound_writers.h"
 #include "tools/lib/sceneasm.h"
@@ -46,8 +47,9 @@ TEST(SoundRuns, TwoRunsAtOnceAndOneAloneWriteTheSameSound) {
   for (const char* copy : {"a", "b", "c"})
     std::filesystem::copy(dir / "game", dir / copy, std::filesystem::copy_options::recursive);
   auto command = [&](const std::string& out) {
-    return "./marrowline --headless --frames 150 --step-ms 13 --audio-out " +
-           (dir / (out + ".wav")).string() + " " + (dir / out).string() + " >/dev/null 2>&1";
+    return (SupportBuildFolder() / "marrowline").string() +
+           " --headless --frames 150 --step-ms 13 --audio-out " + (dir / (out + ".wav")).string() +
+           " " + (dir / out).string() + " >/dev/null 2>&1";
   };
   int both = std::system(("(" + command("a") + ") & (" + command("b") + ") & wait").c_str());
   ASSERT_TRUE(WIFEXITED(both));

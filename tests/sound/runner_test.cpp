@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "tests/support/build_folder.h"
 #include "tests/support/sound_capture.h"
 #include "tests/support/sound_writers.h"
 #include "tools/lib/sceneasm.h"
@@ -32,8 +33,8 @@ class SoundRunnerTest : public ::testing::Test {
   }
   // Runs the program (built beside the tests) on the game folder; its exit code.
   int Run(const std::string& args) const {
-    std::string cmd = "./marrowline --headless " + args + " " + (dir_ / "game").string() + " >" +
-                      (dir_ / "log").string() + " 2>&1";
+    std::string cmd = (SupportBuildFolder() / "marrowline").string() + " --headless " + args + " " +
+                      (dir_ / "game").string() + " >" + (dir_ / "log").string() + " 2>&1";
     int rc = std::system(cmd.c_str());
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
   }

@@ -18,6 +18,7 @@
 #include "graphics/cgtable.h"
 #include "platform/common/png.h"
 #include "platform/plat_file.h"
+#include "tests/support/build_folder.h"
 
 namespace {
 
@@ -41,7 +42,8 @@ class GamedataTest : public ::testing::Test {
     std::filesystem::remove_all(dir_);
   }
   int Run(const std::string& args) const {
-    std::string cmd = "./gamedata " + args + " 2>" + (dir_ / "err").string();
+    std::string cmd =
+        (SupportBuildFolder() / "gamedata").string() + " " + args + " 2>" + (dir_ / "err").string();
     int rc = std::system(cmd.c_str());
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
   }

@@ -15,6 +15,7 @@
 #include "graphics/m00.h"
 #include "graphics/pdt.h"
 #include "platform/common/png.h"
+#include "tests/support/build_folder.h"
 #include "tests/support/picture_writer.h"
 #include "tools/lib/anmwrite.h"
 
@@ -37,7 +38,8 @@ class PicconvTest : public ::testing::Test {
   }
   // Runs the tool (built beside the tests) with the arguments; its exit code.
   int Run(const std::string& args) const {
-    std::string cmd = "./picconv " + args + " 2>" + (dir_ / "err").string();
+    std::string cmd =
+        (SupportBuildFolder() / "picconv").string() + " " + args + " 2>" + (dir_ / "err").string();
     int rc = std::system(cmd.c_str());
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
   }
