@@ -19,6 +19,11 @@ class IniTest : public ::testing::Test {
     IniFreeStrings();
     PlatBoxLogClear();
   }
+  // A fresh fixture inside a test, for the next case of a table: the tear-down, then the set-up.
+  void StartOver() {
+    TearDown();
+    SetUp();
+  }
 
   // Runs the scan on an already stripped text.
   static int32_t Parse(const std::string& text) {

@@ -81,7 +81,7 @@ TEST_F(IniTest, ACdTrackTimeOutsideADiscDropsThatEntryOnly) {
       "#CDTRACK=-1:0:0:0-2:0:0:0-2:0:0:0=\"n\"",
   };
   for (const std::string& entry : cases) {
-    SetUp();
+    StartOver();
     testing::internal::CaptureStderr();
     EXPECT_EQ(Parse("#CDTRACK=1:0:0:0-1:2:0:0-1:0:0:0=\"a\"\r\n" + entry +
                     "\r\n#CDTRACK=3:0:0:0-3:1:0:0-3:0:0:0=\"b\"\r\n#SEEN_MENU=3"),
@@ -96,7 +96,7 @@ TEST_F(IniTest, ACdTrackTimeOutsideADiscDropsThatEntryOnly) {
     EXPECT_EQ(BoxCount(), 0) << entry;
   }
   // The tracks of a long list past the disc's 99 are dropped one by one.
-  SetUp();
+  StartOver();
   GameexeWriter w;
   for (int32_t i = 1; i <= 129; ++i) w.CdTrack({i, 0, 0, 0}, {i, 1, 0, 0}, {i, 0, 0, 0}, "t");
   w.Int("#SUBTITLE", 0);
