@@ -495,23 +495,21 @@ void SelRunInput(int32_t n) {
   const KeyRecord& decide = Key(kKeyDecide);
   const bool cancel = Key(kKeyCancel).released && g.cancelAllowed;
   const bool accepted = g.inputAccepted != 0;
+  // A tap brings its press and its release in one frame: the press is taken first.
   if (r.selHighlight != -1) {
-    if (decide.pressed) {
-      if (accepted) r.selPressed = r.selHighlight;
-    } else if (decide.released) {
-      if (accepted && r.selPressed == r.selHighlight)
+    if (decide.pressed || decide.released) {
+      if (decide.pressed && accepted) r.selPressed = r.selHighlight;
+      if (decide.released && accepted && r.selPressed == r.selHighlight)
         Decide(n, r.selHighlight);
-      else if (accepted)
+      else if (decide.released && accepted)
         r.selPressed = -1;
     } else if (cancel) {
       if (accepted) Cancel(n);
     } else if (r.selHighlight != prev) {
       SePlay(0);
     }
-  } else if (decide.pressed) {
-    r.selPressed = -2;
-  } else if (decide.released) {
-    r.selPressed = -1;
+  } else if (decide.pressed || decide.released) {
+    r.selPressed = decide.released ? -1 : -2;
   } else if (cancel && accepted) {
     Cancel(n);
   }

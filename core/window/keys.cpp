@@ -73,6 +73,14 @@ void StepRecord(KeyRecord* r) {
       r->repeatTime = now - r->time;
     }
   } else {
+    // A key that was up and went down and up again since the last update (a tap, a fast click)
+    // gets its press as well as its release, so that readers acting on a press and then its
+    // release see both. A key held before gets only its release, whatever repeats it sent.
+    if (r->state == kKeyIsUp && r->events >= 2) {
+      r->pressed = 1;
+      r->pressLatch = 1;
+      r->time = now;
+    }
     if (r->state == kKeyIsDown || r->state == kKeyRepeating || r->events >= 2) {
       r->released = 1;
       r->releaseLatch = 1;

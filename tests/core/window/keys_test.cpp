@@ -67,15 +67,33 @@ TEST_F(Keys, RepeatWorksAcrossTheClockWrap) {
   EXPECT_EQ(Rec(kKeySpace).state, kKeyRepeating);
 }
 
-TEST_F(Keys, TapWithinOneFrameGivesOnlyARelease) {
-  Key(PlatVkEnter, true);
-  Key(PlatVkEnter, false);
-  Update();
-  for (int32_t r : {kEnter, kKeyDecide}) {
-    EXPECT_EQ(Rec(r).pressed, 0) << r;
-    EXPECT_EQ(Rec(r).released, 1) << r;
-    EXPECT_EQ(Rec(r).releaseLatch, 1) << r;
-    EXPECT_EQ(Rec(r).events, 0) << r;
+// A key that was up and went down and up before the update gets both edges and both latches; one
+// held before gets only its release, however many repeats came with it.
+TEST_F(Keys, TapWithinOneFrameGivesAPressAndARelease) {
+  const struct {
+    bool heldBefore;
+    int32_t pressed;
+  } cases[] = {{false, 1}, {true, 0}};
+  for (const auto& c : cases) {
+    Update();
+    if (c.heldBefore) {
+      Key(PlatVkEnter, true);
+      Update();
+      gKeyState.records[kEnter].pressLatch = gKeyState.records[kKeyDecide].pressLatch = 0;
+    }
+    Key(PlatVkEnter, true);  // a repeat of the held key, or the tap's press
+    Key(PlatVkEnter, false);
+    Update();
+    for (int32_t r : {kEnter, kKeyDecide}) {
+      EXPECT_EQ(Rec(r).pressed, c.pressed) << r << " held " << c.heldBefore;
+      EXPECT_EQ(Rec(r).pressLatch, c.pressed) << r << " held " << c.heldBefore;
+      EXPECT_EQ(Rec(r).released, 1) << r << " held " << c.heldBefore;
+      EXPECT_EQ(Rec(r).releaseLatch, 1) << r << " held " << c.heldBefore;
+      EXPECT_EQ(Rec(r).state, kKeyIsUp) << r << " held " << c.heldBefore;
+      EXPECT_EQ(Rec(r).events, 0) << r << " held " << c.heldBefore;
+    }
+    gKeyState.reset = 1;
+    Update();
   }
 }
 
