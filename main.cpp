@@ -317,6 +317,12 @@ int main(int argc, char** argv) {
           std::fprintf(stderr, "marrowline: %s:%d: not an input event (see docs/headless.md)\n",
                        file, bad);
           break;
+        case PlatInputFault::NoCharacter:
+          std::fprintf(stderr,
+                       "marrowline: %s:%d: not a Shift-JIS character (a char event types one "
+                       "character; a lead byte needs its trail byte)\n",
+                       file, bad);
+          break;
         case PlatInputFault::NulByte:
           std::fprintf(stderr, "marrowline: %s:%d: a NUL byte; an input file is text\n", file, bad);
           break;

@@ -15,6 +15,21 @@ bool InRange(int32_t box) { return box >= 0 && box < kEditBoxCount; }
 
 int32_t Clamp255(int32_t v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
 
+// A box's start on one axis of the client area: below 0 it becomes 0; a far edge past the
+// client's last pixel moves the box back to end there, and a box larger than the client starts
+// at 0. Reckoned in 64 bits: a script or a saved game may give any start and size.
+int32_t PlaceStart(int32_t start, int32_t size, int32_t client) {
+  int64_t at = start < 0 ? 0 : start;
+  if (at + size - 1 >= client) at = int64_t{client} - 1 - (int64_t{size} - 1);
+  return at < 0 ? 0 : static_cast<int32_t>(at);
+}
+
+// What of a box from start on lies inside the client area: a larger box is cut there.
+int32_t InsideSize(int32_t start, int32_t size, int32_t client) {
+  const int64_t room = int64_t{client} - start;
+  return room < 0 ? 0 : static_cast<int32_t>(size < room ? size : room);
+}
+
 bool Live(int32_t box) { return InRange(box) && gEditBoxes[box].inUse && gEditCtls[box].entry; }
 
 // The box whose entry this is, -1 none.
@@ -80,12 +95,10 @@ void EditCreate(int32_t box, int32_t x, int32_t y, int32_t width, int32_t height
   r.textR = Clamp255(textR), r.textG = Clamp255(textG), r.textB = Clamp255(textB);
   r.backR = Clamp255(backR), r.backG = Clamp255(backG), r.backB = Clamp255(backB);
   // Inside the client area: moved left and up so its far edges stay inside, cut when larger.
-  if (x < 0) x = 0;
-  if (y < 0) y = 0;
-  if (x + width - 1 >= gClientWidth) x = gClientWidth - 1 - (width - 1);
-  if (y + height - 1 >= gClientHeight) y = gClientHeight - 1 - (height - 1);
-  if (x < 0) x = 0;
-  if (y < 0) y = 0;
+  x = PlaceStart(x, width, gClientWidth);
+  y = PlaceStart(y, height, gClientHeight);
+  width = InsideSize(x, width, gClientWidth);
+  height = InsideSize(y, height, gClientHeight);
   EditCtl& c = gEditCtls[box];
   c.fontSize = fontSize < height - 2 ? fontSize : height - 2;
   // The entry keeps its font by description (the face in use and the size), so no font of the

@@ -186,6 +186,13 @@ constexpr int32_t kNameIds[kOptNameRows][4] = {
 int32_t gNameShown;
 int32_t gNameLimit;
 
+// What the player may type into a name field: the bytes the limit's full-width characters take,
+// which is what the game keeps of a name, and never more than a row holds.
+int32_t NameFieldBytes() {
+  const int64_t bytes = int64_t{gNameLimit} * 2;
+  return bytes < 1 ? 1 : bytes > kOptNameSize - 1 ? kOptNameSize - 1 : static_cast<int32_t>(bytes);
+}
+
 void NameInit(PlatDialog d) {
   for (int32_t row = 0; row < kOptNameRows; ++row) {
     const OptNameRow& r = gOptNameRows[row];
@@ -195,6 +202,7 @@ void NameInit(PlatDialog d) {
     FmtString(before, sizeof before, " %s", r.defaultName);
     PlatCtlSetText(d, ids[1], before);
     PlatCtlSetText(d, ids[2], r.newName);
+    PlatCtlSetTextLimit(d, ids[2], NameFieldBytes());
     if (row >= gNameShown)
       for (int32_t k = 0; k < 4; ++k) PlatCtlShow(d, ids[k], false);
   }

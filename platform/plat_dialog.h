@@ -234,6 +234,10 @@ bool PlatCtlGetRect(PlatDialog dialog, int32_t id, PlatRect* screen);
 void PlatCtlSetFont(PlatDialog dialog, int32_t id, const char* sjisFace, int32_t pixels);
 void PlatCtlSetFocus(PlatDialog dialog, int32_t id);
 int32_t PlatCtlGetFocus(PlatDialog dialog);  // 0 when no control has it
+// Edit fields: the player types at most bytes bytes of Shift-JIS (whole characters); a longer
+// text typed is cut there. 0 or less: no limit but the model's own. The game's own texts are
+// not cut.
+void PlatCtlSetTextLimit(PlatDialog dialog, int32_t id, int32_t bytes);
 
 // Check boxes and radio buttons: 0 clear, 1 checked. Setting never notifies and never clears
 // the other buttons of a group.

@@ -11,7 +11,7 @@
 //   FRAME move X Y                   pointer to a client position
 //   FRAME wheel D                    D notches, above 0 forward
 //   FRAME char C                     one character (UTF-8 in the file), or a Shift-JIS code in
-//                                    decimal or 0x hex
+//                                    decimal or 0x hex (a lead byte needs its trail byte)
 //   FRAME menu ID                    a menu item chosen
 //   FRAME close                      the title bar's close button
 //   FRAME focus on|off               the window gains or loses the keyboard focus
@@ -33,16 +33,18 @@ void PlatRunnerSetFrames(int32_t frames);
 void PlatRunnerSetStep(int32_t ms);
 // A PNG of the main window's image after frame `frame`; false when the table is full.
 bool PlatRunnerAddShot(int32_t frame, const char* hostPath);
-// Adds the events of an input script; false on the first bad line (its number in *badLine).
-bool PlatRunnerLoadInput(const char* text, int32_t* badLine);
 // What is wrong with an input file that was refused.
 enum class PlatInputFault : int32_t {
   None = 0,
-  Unreadable = 1,  // missing, a folder, or a read error
-  TooLarge = 2,    // over 16 MB
-  NulByte = 3,     // a NUL byte (on *badLine): no text file
-  BadLine = 4,     // *badLine is no input event
+  Unreadable = 1,   // missing, a folder, or a read error
+  TooLarge = 2,     // over 16 MB
+  NulByte = 3,      // a NUL byte (on *badLine): no text file
+  BadLine = 4,      // *badLine is no input event
+  NoCharacter = 5,  // *badLine is a char event whose code is no Shift-JIS character
 };
+// Adds the events of an input script; false on the first bad line (its number in *badLine, what
+// is wrong with it in *fault).
+bool PlatRunnerLoadInput(const char* text, int32_t* badLine, PlatInputFault* fault = nullptr);
 bool PlatRunnerLoadInputFile(const char* hostPath, int32_t* badLine,
                              PlatInputFault* fault = nullptr);
 // True when nothing more can come: no frame limit and every scripted event delivered. A modal

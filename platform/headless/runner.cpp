@@ -223,9 +223,10 @@ std::string AfterWords(const std::string& text, int32_t n) {
   return rest;
 }
 
-// One line of an input script into an event; false when it is not one. Blank and comment lines
-// give true with *has false.
-bool ParseLine(const std::string& line, InputEvent* ev, bool* has) {
+// One line of an input script into an event; false when it is not one (*fault says why). Blank
+// and comment lines give true with *has false.
+bool ParseLine(const std::string& line, InputEvent* ev, bool* has, PlatInputFault* fault) {
+  *fault = PlatInputFault::BadLine;
   std::string text = line.substr(0, line.find('#'));
   std::vector<std::string> w;
   size_t i = 0;
@@ -261,20 +262,26 @@ bool ParseLine(const std::string& line, InputEvent* ev, bool* has) {
   }
   if (verb == "char" && w.size() == 3) {
     ev->kind = EventKind::Char;
-    if (w[2].size() == 1) {
+    if (w[2].size() == 1 && static_cast<uint8_t>(w[2][0]) < 0x80) {
       ev->a = static_cast<uint8_t>(w[2][0]);
       return true;
     }
-    if (number(2, &ev->a)) return ev->a > 0 && ev->a <= 0xFFFF;
-    // One character written in UTF-8 (the file's own text), typed as its Shift-JIS code.
+    if (number(2, &ev->a)) {
+      // A lead byte alone, or with a NUL, would cut the text it is typed into.
+      if (TextIsCharacter(ev->a)) return true;
+      *fault = PlatInputFault::NoCharacter;
+      return false;
+    }
+    // One character written in UTF-8 (the file's own text), typed as its Shift-JIS code (a
+    // half-width katakana is one byte); two characters are none.
     char sjis[4];
-    int32_t n = PlatUtf8ToSjis(w[2].c_str(), sjis, sizeof sjis);
-    uint8_t lead = static_cast<uint8_t>(sjis[0]);
-    bool twoByte = n == 2 && TextIsLead(lead);
-    if (!twoByte)
-      return false;  // one-byte characters were taken above; two of them are no character
-    ev->a = lead << 8 | static_cast<uint8_t>(sjis[1]);
-    return true;
+    const int32_t n = PlatUtf8ToSjis(w[2].c_str(), sjis, sizeof sjis);
+    const uint8_t lead = static_cast<uint8_t>(sjis[0]);
+    if (n == 1 || (n == 2 && TextIsLead(lead))) {
+      ev->a = n == 1 ? lead : lead << 8 | static_cast<uint8_t>(sjis[1]);
+      return TextIsCharacter(ev->a);
+    }
+    return false;
   }
   if (verb == "menu" && w.size() == 3) {
     ev->kind = EventKind::Menu;
@@ -392,7 +399,10 @@ void WriteShot(const Shot& shot) {
   const uint8_t* image = main ? PlatWindowImage(main, &w, &h) : nullptr;
   bool ok;
   if (image) {
-    ok = PlatPngWrite(shot.path.c_str(), image, w, h, w * 4);
+    // The game's text-input boxes lie over the picture, as on the screen.
+    std::vector<uint8_t> shown(image, image + static_cast<size_t>(w) * h * 4);
+    WinEntryDraw(main, shown.data(), w, h);
+    ok = PlatPngWrite(shot.path.c_str(), shown.data(), w, h, w * 4);
   } else {
     // Before a window exists the screen is black.
     std::vector<uint8_t> black(640 * 480 * 4, 0);
@@ -469,7 +479,10 @@ bool PlatRunnerAddShot(int32_t frame, const char* hostPath) {
   return true;
 }
 
-bool PlatRunnerLoadInput(const char* text, int32_t* badLine) {
+bool PlatRunnerLoadInput(const char* text, int32_t* badLine, PlatInputFault* fault) {
+  PlatInputFault local;
+  if (!fault) fault = &local;
+  *fault = PlatInputFault::None;
   std::vector<InputEvent> events;
   int32_t number = 0;
   const char* p = text ? text : "";
@@ -479,9 +492,11 @@ bool PlatRunnerLoadInput(const char* text, int32_t* badLine) {
     ++number;
     InputEvent ev{};
     bool has = false;
-    if (!ParseLine(std::string(p, n), &ev, &has) ||
+    PlatInputFault lineFault = PlatInputFault::None;
+    if (!ParseLine(std::string(p, n), &ev, &has, &lineFault) ||
         (has && static_cast<int32_t>(gInput.size() + events.size()) >= kInputMax)) {
       if (badLine) *badLine = number;
+      *fault = lineFault;
       return false;
     }
     if (has) events.push_back(ev);
@@ -522,9 +537,7 @@ bool PlatRunnerLoadInputFile(const char* hostPath, int32_t* badLine, PlatInputFa
                          text.begin(), text.begin() + static_cast<std::ptrdiff_t>(nul), '\n'));
     return false;
   }
-  const bool ok = PlatRunnerLoadInput(text.c_str(), badLine);
-  *fault = ok ? PlatInputFault::None : PlatInputFault::BadLine;
-  return ok;
+  return PlatRunnerLoadInput(text.c_str(), badLine, fault);
 }
 
 bool PlatRunnerAddDialogShot(int32_t frame, const char* hostPath) {

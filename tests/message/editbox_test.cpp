@@ -92,6 +92,48 @@ TEST_F(EditBoxTest, APlaceInsideTheClientArea) {
   EXPECT_STREQ(out, "");
 }
 
+// Values no client area holds, from a script or a saved game: every box lies inside the client
+// area, cut to it, with a font no taller than what is left of it, and a click and the pointer
+// test over it reckon without overflow.
+TEST_F(EditBoxTest, ExtremePlacesAndSizesStayInsideTheClientArea) {
+  constexpr int32_t kMax = INT32_MAX, kMin = INT32_MIN;
+  struct Case {
+    int32_t x, y, w, h, font;
+    int32_t placedX, placedY, placedW, placedH;
+  };
+  const Case cases[] = {
+      {kMax, kMax, kMax, kMax, kMax, 0, 0, 640, 480}, {kMax, kMax, 100, 20, 16, 540, 460, 100, 20},
+      {kMin, kMin, 100, 20, 16, 0, 0, 100, 20},       {100, 100, kMax, 20, 16, 0, 100, 640, 20},
+      {0, 0, 700, 500, 12, 0, 0, 640, 480},           {kMin, 0, kMax, kMax, kMin, 0, 0, 640, 480},
+  };
+  for (bool restored : {false, true}) {
+    for (const Case& c : cases) {
+      Make(1, c.x, c.y, c.w, c.h, c.font);
+      if (restored) {
+        // The record as a saved game brings it back: in use, without an entry.
+        const EditBox saved = gEditBoxes[1];
+        EditDestroyAll();
+        gEditBoxes[1] = saved;
+        gEditFocus = 1;
+        EditRestoreAll();
+      }
+      ASSERT_EQ(gEditBoxes[1].inUse, 1) << c.x << " " << c.w;
+      const PlatEntryDesc& d = Desc(1);
+      EXPECT_EQ(d.x, c.placedX) << c.x << " " << c.w << " restored " << restored;
+      EXPECT_EQ(d.y, c.placedY) << c.y << " " << c.h << " restored " << restored;
+      EXPECT_EQ(d.width, c.placedW) << c.x << " " << c.w << " restored " << restored;
+      EXPECT_EQ(d.height, c.placedH) << c.y << " " << c.h << " restored " << restored;
+      EXPECT_LE(d.fontPixels, d.height - 2);
+      ClickInto(1);
+      PlatInputButton(PlatButtonLeft, true, 639, 479);
+      PlatInputButton(PlatButtonLeft, false, 639, 479);
+      PlatInputMove(d.x + d.width / 2, d.y + d.height / 2);
+      EXPECT_EQ(EditUnderMouse(), 1);
+      EditDestroyAll();
+    }
+  }
+}
+
 TEST_F(EditBoxTest, ThePlayerTypesIntoTheFocusedBox) {
   Make(2, 100, 100);
   ClickInto(2);
@@ -101,6 +143,11 @@ TEST_F(EditBoxTest, ThePlayerTypesIntoTheFocusedBox) {
   Key(PlatVkBackspace);  // both bytes of the last character
   EXPECT_EQ(Text(2), "Ken");
   PlatInputChar('\t');  // swallowed
+  // Codes that are no character type nothing: a lead byte alone, or with a NUL, would cut the text.
+  for (int32_t code : {0x81, 0x8100, 0x9F, 0x4142}) PlatInputChar(code);
+  Type("n");
+  EXPECT_EQ(Text(2), "Kenn");
+  Key(PlatVkBackspace);
   // 32 bytes at most: a double-byte character that would end past them is refused.
   Type(std::string(28, 'a') + "\x82\xa0\x82\xa0");
   EXPECT_EQ(Text(2), "Ken" + std::string(28, 'a'));

@@ -249,7 +249,7 @@ TEST_F(OptTest, TheNameDialogShowsItsRowsAndTakesTheTypedNames) {
   Act(172, PlatDlgVerb::Type, 1269, 0, longName);
   Act(172, PlatDlgVerb::Type, 1271, 0, "Two");
   Ok(172);
-  OptNameDialog(5, 6);
+  OptNameDialog(5, 16);
   char out[33];
   OptGetNameRow(0, out, sizeof out);
   EXPECT_EQ(std::string(out), std::string(31, 'a'));
@@ -258,6 +258,31 @@ TEST_F(OptTest, TheNameDialogShowsItsRowsAndTakesTheTypedNames) {
   OptGetNameRow(9, out, sizeof out);
   EXPECT_STREQ(out, "Def");
   EXPECT_FALSE(PlatImeIsEnabled());  // the input method is on only while the dialog is open
+}
+
+// A field takes what the game keeps of a name, the limit's full-width characters in bytes, and
+// cuts a typed name there on a whole character, so that the name the player sees is the one kept.
+TEST_F(OptTest, TheNameFieldsTakeOnlyWhatTheLimitKeeps) {
+  const struct {
+    int32_t limit;
+    std::string typed, kept;
+  } cases[] = {
+      {6, std::string(42, 'a'), std::string(12, 'a')},
+      {6, std::string(11, 'a') + "\x82\xa0", std::string(11, 'a')},
+      {6, "\x82\xa0\x82\xa2\x82\xa4\x82\xa6\x82\xa8\x82\xa9\x82\xab",
+       "\x82\xa0\x82\xa2\x82\xa4\x82\xa6\x82\xa8\x82\xa9"},
+      {1, "abc", "ab"},
+      {100, std::string(40, 'a'), std::string(32, 'a')},
+  };
+  for (const auto& c : cases) {
+    OptSetNameRow(0, "L", "Def");
+    Act(172, PlatDlgVerb::Type, 1269, 0, c.typed);
+    Ok(172);
+    OptNameDialog(1, c.limit);
+    char out[33];
+    OptGetNameRow(0, out, sizeof out);
+    EXPECT_EQ(std::string(out), c.kept) << c.limit << " " << c.typed;
+  }
 }
 
 }  // namespace

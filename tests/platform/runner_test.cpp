@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"", 0}, LineCase{"# only a comment\n\n   \n", 0},
         LineCase{"0 key down 13\n1 key up 0x0D\n", 0},
         LineCase{"3 click 10 20\n3 click 10 20 right\n4 press 1 2 middle\n4 release 1 2\n", 0},
-        LineCase{"5 move -3 7\n6 wheel -2\n7 char a\n7 char 0x8240\n", 0},
+        LineCase{"5 move -3 7\n6 wheel -2\n7 char a\n7 char 0x82a0\n", 0},
         LineCase{"8 menu 40023\n9 close\n9 focus off\n10 answer yes\n10 answer 7\n", 0},
         LineCase{"1 key down 13 # Enter\r\n", 0}, LineCase{"2 popup 40001\n3 popup 0\n", 0},
         LineCase{"2 popup -1\n", 1}, LineCase{"key down 13\n", 1},  // no frame
@@ -101,6 +101,31 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"0 wheel\n", 1}, LineCase{"0 char ab\n", 1},
         LineCase{"0 answer 3\n", 1},  // no box answers 3
         LineCase{"0 jump\n", 1}, LineCase{"0 close now\n", 1}, LineCase{"99999999999 close\n", 1}));
+
+// A char event types one Shift-JIS character: a code that is none (a lead byte alone, or with a
+// NUL, which would cut the text typed into; a code the table leaves out) is refused on its line.
+TEST_F(RunnerTest, CharEventsTakeOnlyCharacters) {
+  const struct {
+    const char* code;
+    bool taken;
+  } cases[] = {{"0x41", true},    {"0x82a0", true},  {"0xB1", true},    {"ｱ", true},
+               {"あ", true},      {"0x81", false},   {"0x8100", false}, {"0x9f", false},
+               {"0x8240", false}, {"0x4142", false}, {"0x0", false},    {"0x10000", false},
+               {"-5", false}};
+  for (const auto& c : cases) {
+    PlatRunnerReset();
+    const std::string text = std::string("0 key down 13\n3 char ") + c.code + "\n";
+    int32_t bad = -1;
+    PlatInputFault fault = PlatInputFault::Unreadable;
+    EXPECT_EQ(PlatRunnerLoadInput(text.c_str(), &bad, &fault), c.taken) << c.code;
+    EXPECT_EQ(bad, c.taken ? 0 : 2) << c.code;
+    const bool numbered = c.code[0] == '0' || c.code[0] == '-';
+    EXPECT_EQ(fault, c.taken    ? PlatInputFault::None
+                     : numbered ? PlatInputFault::NoCharacter
+                                : PlatInputFault::BadLine)
+        << c.code;
+  }
+}
 
 TEST_F(RunnerTest, EventsReachTheQueueAtTheEndOfTheFrameBefore) {
   PlatWindow win = Make();
@@ -207,6 +232,46 @@ TEST_F(RunnerTest, ShotHoldsThePaintOfItsOwnFrame) {
   EXPECT_EQ(png[at + 1], static_cast<uint8_t>(300));
   EXPECT_EQ(png[at + 2], 7);
   EXPECT_EQ(PlatRunnerShotFailures(), 0);
+}
+
+// A text-input box over the window shows in the shot as on the screen: its back colour over its
+// rectangle, its text drawn from the left in its own colour, the picture around it untouched.
+TEST_F(RunnerTest, ShotShowsTheTextBoxesOverThePicture) {
+  PlatWindow win = Make();
+  PlatEntryDesc d{};
+  d.x = 100, d.y = 200, d.width = 160, d.height = 24;
+  d.textRgb = 0x0000FF;
+  d.backRgb = 0xFFFF00;
+  d.face = "IPAGothic";
+  d.fontPixels = 18;
+  d.maxBytes = 32;
+  const PlatEntry entry = PlatEntryCreate(win, d);
+  ASSERT_NE(entry, 0);
+  PlatEntrySetText(entry, "MMMM");
+  const std::string path = TempPng("runner_box.png");
+  std::remove(path.c_str());
+  ASSERT_TRUE(PlatRunnerAddShot(0, path.c_str()));
+  PlatMsg m;
+  while (PlatPeekMessage(&m, true)) PlatDispatchMessage(m);
+  PlatFrameEnd();
+  const std::vector<uint8_t> png = ReadShot(path);
+  const auto at = [&](int32_t x, int32_t y) {
+    return &png[(static_cast<size_t>(y) * 640 + x) * 4];
+  };
+  int32_t back = 0, ink = 0;
+  for (int32_t y = 200; y < 224; ++y)
+    for (int32_t x = 100; x < 260; ++x) {
+      const uint8_t* p = at(x, y);
+      back += p[0] == 0x00 && p[1] == 0xFF && p[2] == 0xFF ? 1 : 0;
+      ink += p[0] > 0x80 && p[2] < 0x80 ? 1 : 0;  // blue over the yellow back
+    }
+  EXPECT_GT(back, 160 * 24 / 2);
+  EXPECT_GT(ink, 20);
+  const uint8_t* outside = at(99, 199);
+  EXPECT_EQ(outside[0], 99);
+  EXPECT_EQ(outside[1], 199);
+  EXPECT_EQ(outside[2], 7);
+  PlatEntryDestroy(entry);
 }
 
 TEST_F(RunnerTest, ShotBeforeAnyWindowIsBlackAndAnUnwritablePathCounts) {

@@ -893,6 +893,11 @@ void PlatCtlSetFont(PlatDialog dialog, int32_t id, const char* sjisFace, int32_t
   Changed(dialog, c);
 }
 
+void PlatCtlSetTextLimit(PlatDialog dialog, int32_t id, int32_t bytes) {
+  if (DlgControl* c = Find(dialog, id); c && c->kind == PlatCtl::Edit)
+    c->textLimit = std::clamp(bytes, 0, kDlgTextMax - 1);
+}
+
 void PlatCtlSetFocus(PlatDialog dialog, int32_t id) {
   DlgSlot* s = DlgModelSlot(dialog);
   if (s && (id == 0 || DlgModelControl(s, id))) MoveFocus(*s, id);
@@ -1292,6 +1297,7 @@ bool PlatDlgInputType(PlatDialog dialog, int32_t id, const char* sjis) {
   if (!c || (c->style & PlatCsReadOnly)) return false;
   MoveFocus(*s, id);
   c->text = CutText(sjis);
+  if (c->textLimit > 0) c->text.resize(TextWholePrefix(c->text, static_cast<size_t>(c->textLimit)));
   ControlChanged(*s, c);
   Post(*s, DlgPending{PlatDlgMsgKind::Command, id, kPlatEnChange, 0, 0, 0});
   return true;

@@ -37,6 +37,7 @@ struct DlgControl {
   int32_t id;
   uint32_t style;
   std::string text;
+  int32_t textLimit;     // edit fields: bytes the player may type, 0 no limit of its own
   std::string fontFace;  // Shift-JIS; empty: the dialog's font
   int32_t fontPixels;
   PlatRect rect;  // client pixels

@@ -93,6 +93,16 @@ bool TextUtf8ToSjis(std::string_view utf8, std::string* out) {
   return Convert(ToSjis(), utf8, out, false, false);
 }
 
+bool TextIsCharacter(int32_t code) {
+  if (code <= 0 || code > 0xFFFF) return false;
+  const auto lead = static_cast<unsigned char>(code > 0xFF ? code >> 8 : code);
+  if (TextIsLead(lead) != (code > 0xFF)) return false;
+  std::string bytes(1, static_cast<char>(lead));
+  if (code > 0xFF) bytes += static_cast<char>(code & 0xFF);
+  std::string utf8;
+  return TextSjisToUtf8(bytes, &utf8) && !utf8.empty();
+}
+
 std::string TextSjisToUtf8Lossy(std::string_view sjis) {
   std::string out;
   Convert(ToUtf8(), sjis, &out, true, true);

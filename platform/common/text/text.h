@@ -1,6 +1,7 @@
 // The conversions of plat_text.h on standard strings, for the platform's own use.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,9 @@ std::string TextSjisToUtf8Lossy(std::string_view sjis);
 inline bool TextIsLead(unsigned char c) {
   return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
+// True when code is one Shift-JIS character: a byte that is no lead byte, or a lead byte << 8 with
+// its trail byte, that the table maps (a lead byte alone, or with a NUL, is none).
+bool TextIsCharacter(int32_t code);
 // The length of the longest prefix of at most limit bytes that ends on a whole character.
 size_t TextWholePrefix(std::string_view sjis, size_t limit);
 // Copies that prefix of sjis which fits size bytes with the NUL; returns its length (0 and

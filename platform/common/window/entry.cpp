@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/common/text/text.h"
+#include "platform/common/text/ui_font.h"
 #include "platform/common/window/window_model.h"
 #include "platform/plat_window.h"
 
@@ -136,7 +137,9 @@ bool WinEntryTakeKey(int32_t vk, bool down, bool shiftHeld) {
 bool WinEntryTakeChar(int32_t sjisChar) {
   WinEntrySlot* e = WinEntry(gEntryFocus);
   if (!e) return false;
-  if (sjisChar < 0x20 || sjisChar == 0x7F) return true;  // control characters (a tab) are swallowed
+  // Control characters (a tab) are swallowed, and so is a code that is no character: a lead
+  // byte alone, or with a NUL, would cut the text.
+  if (sjisChar < 0x20 || sjisChar == 0x7F || !TextIsCharacter(sjisChar)) return true;
   std::string typed(e->text.begin(), e->text.end());
   if (sjisChar > 0xFF) typed += static_cast<char>(sjisChar >> 8);
   typed += static_cast<char>(sjisChar & 0xFF);
@@ -168,6 +171,30 @@ void WinEntryFocused(PlatEntry entry) {
 
 void WinEntryTab(PlatEntry entry, bool shiftHeld) {
   Notify(entry, PlatEntryEvent::Tab, shiftHeld ? 1 : 0);
+}
+
+void WinEntryDraw(PlatWindow window, uint8_t* bgra, int32_t width, int32_t height) {
+  for (const WinEntrySlot& e : gWinEntries) {
+    if (!e.used || e.parent != window) continue;
+    const PlatEntryDesc& d = e.desc;
+    const PlatRect box{std::max(d.x, 0), std::max(d.y, 0),
+                       static_cast<int32_t>(std::min<int64_t>(int64_t{d.x} + d.width, width)),
+                       static_cast<int32_t>(std::min<int64_t>(int64_t{d.y} + d.height, height))};
+    for (int32_t y = box.top; y < box.bottom; ++y)
+      for (int32_t x = box.left; x < box.right; ++x) {
+        uint8_t* p = bgra + (static_cast<size_t>(y) * width + x) * 4;
+        p[0] = static_cast<uint8_t>(d.backRgb);
+        p[1] = static_cast<uint8_t>(d.backRgb >> 8);
+        p[2] = static_cast<uint8_t>(d.backRgb >> 16);
+        p[3] = 255;
+      }
+    UiFont* font = d.fontPixels > 0 ? UiFontGet(d.face, std::min(d.fontPixels, 256)) : nullptr;
+    if (!font || e.text.empty() || box.left >= box.right || box.top >= box.bottom) continue;
+    // One pixel in from the left, centred on the height, as the desktop's entry shows it.
+    const int32_t top = d.y + (d.height - UiFontHeight(font)) / 2;
+    UiFontDraw(font, bgra, width, height, d.x + 1, top,
+               TextSjisToUtf8Lossy(std::string_view(e.text.data(), e.text.size())), d.textRgb, box);
+  }
 }
 
 void WinEntryReset() {

@@ -144,6 +144,9 @@ bool WinEntryTakeClick(PlatWindow window, int32_t clientX, int32_t clientY, bool
 void WinEntryTyped(PlatEntry entry, const char* sjis);
 void WinEntryFocused(PlatEntry entry);
 void WinEntryTab(PlatEntry entry, bool shiftHeld);
+// Draws the entries of a window over its client picture (BGRA, stride width x 4) as they show
+// on the screen: the back colour, the text from the left in the entry's face and colour.
+void WinEntryDraw(PlatWindow window, uint8_t* bgra, int32_t width, int32_t height);
 // Destroys every entry (and those of a window going away).
 void WinEntryReset();
 void WinEntryForgetWindow(PlatWindow window);
