@@ -223,7 +223,9 @@ void ReportHeadless(const Options& opt, bool displayFailed) {
   const char* x = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
   const bool named = (x && *x) || (w && *w);
-  const char* until = opt.frames > 0 ? "" : " until the game ends (--frames N ends it sooner)";
+  const char* until = opt.frames > 0 ? ""
+                                     : " until the game ends or waits for input"
+                                       " (--frames N ends it sooner)";
   if (named || displayFailed)
     std::fprintf(stderr, "marrowline: the display %s cannot be opened; running headless%s\n",
                  x && *x ? x : (w && *w ? w : ""), until);

@@ -4,6 +4,7 @@
 
 #include "blit/tables.h"
 #include "core/config/system.h"
+#include "core/services/fmt.h"
 #include "core/services/pak.h"
 #include "core/window/display.h"
 #include "core/window/env.h"
@@ -21,6 +22,8 @@
 #include "life/startup.h"
 #include "message/message.h"
 #include "platform/plat_box.h"
+#include "platform/plat_runner.h"
+#include "platform/plat_sys.h"
 #include "resources/menu.h"
 #include "script/proc.h"
 #include "script/saveblock.h"
@@ -42,6 +45,7 @@ constexpr int32_t kPollIntervalMs = 200;
 
 // The teardown runs once, however many destroy requests were posted.
 int32_t gTornDown;
+int32_t gInputOverPosted;  // the end for input that cannot come was asked
 // The debug markers the caption shows.
 int32_t gShownDebugFlag, gShownStepMode;
 // The pointer position the screen saver compares against.
@@ -386,10 +390,38 @@ void SysFrameStep() {
   if (gDebugMode) DebugFrameStep();
 }
 
+namespace {
+
+// A headless run without a frame limit whose scripted input is used up ends through the game's
+// shut-down once the game waits for what only input can end, instead of running frames for
+// ever: one line says where and what for, and the exit code is its own. Only the message loop's
+// frame passes end a run (a pass run on its own, as a test runs one, does not).
+void EndWhenOnlyInputCanGoOn() {
+  if (!gWinLoopRunning || gInputOverPosted || !PlatRunnerInputOver()) return;
+  // A message still to be taken (the game's own end asked for among them) may change the wait.
+  PlatMsg pending{};
+  if (PlatPeekMessage(&pending, false) && pending.kind != PlatMsgKind::Paint) return;
+  const char* what = ProcInputWait();
+  if (!what) return;
+  gInputOverPosted = 1;
+  const int64_t frame = PlatRunnerFramesDone();
+  char line[256];
+  FmtString(line, sizeof line,
+            "frame %d: scene %d line %d waits for %s, and the scripted input is used up: the "
+            "run ends (exit code %d)",
+            static_cast<int32_t>(frame < INT32_MAX ? frame : INT32_MAX), gScriptContext.scene,
+            gScriptContext.line, what, kPlatExitInputOver);
+  PlatErrorLine(line);
+  PlatPostMessage(gMainWnd, PlatMsgKind::Destroy, kPlatExitInputOver);
+}
+
+}  // namespace
+
 void WinFramePass() {
   KeyPollCtrlShift();
   SysFrameInput();
   SysFrameStep();
+  EndWhenOnlyInputCanGoOn();
   DispInvalidateRects(&gUpdateRects);
   SysFramePace();
   gWindowDirty = 0;
@@ -420,6 +452,7 @@ void WinResetState() {
   gWinLoopRunning = 0;
   gWinFirstFrameDone = 0;
   gTornDown = 0;
+  gInputOverPosted = 0;
   gShownDebugFlag = gShownStepMode = 0;
   gSaverMouseKnown = 0;
   gMouseView = WinMouseView{};

@@ -50,6 +50,11 @@ bool PlatRunnerLoadInputFile(const char* hostPath, int32_t* badLine,
 // True when nothing more can come: no frame limit and every scripted event delivered. A modal
 // dialog waiting then is closed (plat_dialog.h), so a headless run never waits forever.
 bool PlatRunnerAwaitsNothing();
+// The same on the headless backend, where no player can give input either: a game then waiting
+// for what only input can end is ended by the frame loop (kPlatExitInputOver).
+bool PlatRunnerInputOver();
+// The exit code of a headless run ended so.
+constexpr int32_t kPlatExitInputOver = 3;
 // After frame `frame` a PNG of the dialog opened last (the whole window: frame, caption and
 // controls); false when the table is full.
 bool PlatRunnerAddDialogShot(int32_t frame, const char* hostPath);

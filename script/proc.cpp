@@ -566,6 +566,29 @@ int32_t ProcRestMs() {
   return SysRestSooner(rest, CurMouseRestMs());
 }
 
+const char* ProcInputWait() {
+  if (gMovDevice != -1 || KoeIsPlaying()) return nullptr;
+  switch (gProc.code) {
+    case ProcScript:
+      return gScriptState.halted || gScriptState.scene.data == nullptr
+                 ? "the window to be closed (the script has ended)"
+                 : nullptr;
+    case ProcSelInput:
+      return "a choice";
+    case ProcBackBrowse:
+      return "a key or click to leave the backlog";
+    case ProcMwHidden:
+      return "a key to show the hidden message windows";
+    default:
+      break;
+  }
+  // The waits of the wait table that rest until input end only by it.
+  if (ProcWaitRestMs(gProc.code) != kRestUntilInput) return nullptr;
+  return gProc.code == ProcTextWait   ? "a key or click after the text"
+         : gProc.code == ProcWaitArea ? "a click on an area"
+                                      : "a click";
+}
+
 void ProcRunFrame() {
   CaptureMovie();
   ProcSetScreenBuffer(nullptr);

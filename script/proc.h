@@ -125,3 +125,8 @@ void ProcRunFrame();
 // objects, the message windows, the pointer and the voice timers may make the rest shorter, and
 // anything that moves frame by frame (a held key, a voice, a movie, debug mode) forbids it.
 int32_t ProcRestMs();
+// After a frame step: what the game waits for when only input can end its wait (English, for the
+// error stream): a key wait, a click wait, a choice, the backlog, hidden windows or a script that
+// has ended. Null while anything may go on by itself (a timed wait, auto mode, skipping, a
+// voice or a movie playing, the script running).
+const char* ProcInputWait();

@@ -548,6 +548,10 @@ bool PlatRunnerAddDialogShot(int32_t frame, const char* hostPath) {
 
 bool PlatRunnerAwaitsNothing() { return gFrames == 0 && gNextInput >= gInput.size(); }
 
+bool PlatRunnerInputOver() {
+  return PlatWindowBackendInUse() == PlatBackend::Headless && PlatRunnerAwaitsNothing();
+}
+
 int64_t PlatRunnerFramesDone() { return gFramesDone; }
 
 void PlatRunnerSetFramesDone(int64_t frames) { gFramesDone = std::max<int64_t>(frames, 0); }
