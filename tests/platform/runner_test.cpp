@@ -248,7 +248,7 @@ TEST_F(RunnerTest, ShotShowsTheTextBoxesOverThePicture) {
   const PlatEntry entry = PlatEntryCreate(win, d);
   ASSERT_NE(entry, 0);
   PlatEntrySetText(entry, "MMMM");
-  const std::string path = TempPng("runner_box.png");
+  const std::string path = TempFile("runner_box.png");
   std::remove(path.c_str());
   ASSERT_TRUE(PlatRunnerAddShot(0, path.c_str()));
   PlatMsg m;
