@@ -4,6 +4,7 @@
 
 #include "blit/compose.h"
 #include "core/services/mem.h"
+#include "core/window/dialog.h"
 #include "debug/tooldlg.h"
 #include "effect/paint.h"
 #include "graphics/bank.h"
@@ -292,48 +293,52 @@ void DbgBankRedraw(PlatDialog d, int32_t erase) {
   }
 }
 
-int32_t DbgBankDlgProc(const PlatDlgMsg& msg) {
-  PlatDialog d = msg.dialog;
-  switch (msg.kind) {
-    case PlatDlgMsgKind::Init:
-      InitDialog(d);
-      return 1;
-    case PlatDlgMsgKind::Command:
-      if (msg.id >= kPageFirst && msg.id < kPageFirst + 4) {
-        gBv.selection = (msg.id - kPageFirst) * 4;
-        EnableModes(d, false);
-        DbgBankRedraw(d, 1);
-      } else if (msg.id == kBankZero || (msg.id >= 1264 && msg.id <= 1278)) {
-        gBv.selection = kSingle + (msg.id == kBankZero ? 0 : msg.id - 1263);
-        gBv.hScroll = gBv.vScroll = 0;
-        EnableModes(d, true);
-        DbgBankRedraw(d, 1);
-      } else if (msg.id >= kModeFirst && msg.id < kModeFirst + 3) {
-        gBv.mode = msg.id - kModeFirst;
-        DbgBankRedraw(d, 1);
-      } else if (msg.id == kDbgOk) {
-        PlatDialogEnd(d, 1);
-      }
-      return 1;
-    case PlatDlgMsgKind::Paint:
-      DbgBankRedraw(d, 1);
-      return 1;
-    case PlatDlgMsgKind::Size:
-      DbgToolSize(gBv.frame, msg.x, msg.y);
-      if (gBv.selection >= kSingle) gBv.hScroll = gBv.vScroll = 0;
-      gBv.eraseRequest = 1;
-      return 1;
-    case PlatDlgMsgKind::Sizing:
-      if (msg.rect) DbgToolSizing(gBv.frame, msg.code, msg.rect);
-      return 1;
-    case PlatDlgMsgKind::Scroll:
-      if (msg.id == kHBar || msg.id == kVBar) Scroll(d, msg.id, msg.code, msg.value);
-      return 1;
-    case PlatDlgMsgKind::Close:
-      return 1;
-    default:
-      return 0;
+namespace {
+
+void Command(const PlatDlgMsg& msg) {
+  const PlatDialog d = msg.dialog;
+  if (msg.id >= kPageFirst && msg.id < kPageFirst + 4) {
+    gBv.selection = (msg.id - kPageFirst) * 4;
+    EnableModes(d, false);
+    DbgBankRedraw(d, 1);
+  } else if (msg.id == kBankZero || (msg.id >= 1264 && msg.id <= 1278)) {
+    gBv.selection = kSingle + (msg.id == kBankZero ? 0 : msg.id - 1263);
+    gBv.hScroll = gBv.vScroll = 0;
+    EnableModes(d, true);
+    DbgBankRedraw(d, 1);
+  } else if (msg.id >= kModeFirst && msg.id < kModeFirst + 3) {
+    gBv.mode = msg.id - kModeFirst;
+    DbgBankRedraw(d, 1);
+  } else if (msg.id == kDbgOk) {
+    PlatDialogEnd(d, 1);
   }
+}
+
+void Size(const PlatDlgMsg& msg) {
+  DbgToolSize(gBv.frame, msg.x, msg.y);
+  if (gBv.selection >= kSingle) gBv.hScroll = gBv.vScroll = 0;
+  gBv.eraseRequest = 1;
+}
+
+}  // namespace
+
+int32_t DbgBankDlgProc(const PlatDlgMsg& msg) {
+  static constexpr DlgHandlers kHandlers{
+      .init = [](const PlatDlgMsg& m) { InitDialog(m.dialog); },
+      .command = Command,
+      .paint = [](const PlatDlgMsg& m) { DbgBankRedraw(m.dialog, 1); },
+      .size = Size,
+      .sizing =
+          [](const PlatDlgMsg& m) {
+            if (m.rect) DbgToolSizing(gBv.frame, m.code, m.rect);
+          },
+      .scroll =
+          [](const PlatDlgMsg& m) {
+            if (m.id == kHBar || m.id == kVBar) Scroll(m.dialog, m.id, m.code, m.value);
+          },
+      .close = [](const PlatDlgMsg&) {},  // answered, so no Cancel follows
+  };
+  return DlgDispatch(msg, kHandlers);
 }
 
 void DbgBankClose() { MemFree(&gBv.placeholder.handle, &gBv.placeholder.data); }

@@ -100,26 +100,23 @@ void StoreChoice(PlatDialog d) {
   if (differs) gFontChanged = 1;
 }
 
+void Command(const PlatDlgMsg& msg) {
+  const PlatDialog d = msg.dialog;
+  if (msg.id == kFaces && msg.code == kPlatSelChange) SampleFont(d);
+  if (msg.id == kQualityNone || msg.id == kQualityNone + 1) PlatCtlEnable(d, kBold, false);
+  if (msg.id == kQualityNone + 2) PlatCtlEnable(d, kBold, true);
+  if (msg.id == 1) StoreChoice(d);
+  if (msg.id == 1 || msg.id == 2) PlatDialogEnd(d, msg.id);
+}
+
 }  // namespace
 
 FontList gFontDlgFaces;
 
 int32_t FontDlgProc(const PlatDlgMsg& msg) {
-  PlatDialog d = msg.dialog;
-  switch (msg.kind) {
-    case PlatDlgMsgKind::Init:
-      InitDialog(d);
-      return 1;
-    case PlatDlgMsgKind::Command:
-      if (msg.id == kFaces && msg.code == kPlatSelChange) SampleFont(d);
-      if (msg.id == kQualityNone || msg.id == kQualityNone + 1) PlatCtlEnable(d, kBold, false);
-      if (msg.id == kQualityNone + 2) PlatCtlEnable(d, kBold, true);
-      if (msg.id == 1) StoreChoice(d);
-      if (msg.id == 1 || msg.id == 2) PlatDialogEnd(d, msg.id);
-      return 1;
-    default:
-      return 0;
-  }
+  static constexpr DlgHandlers kHandlers{.init = [](const PlatDlgMsg& m) { InitDialog(m.dialog); },
+                                         .command = Command};
+  return DlgDispatch(msg, kHandlers);
 }
 
 void FontListBuild(FontList* list) {

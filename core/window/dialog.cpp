@@ -40,6 +40,38 @@ void ScrollItemTo(int32_t item, PlatDialog dialog, int32_t id, int32_t row, int3
 
 }  // namespace
 
+int32_t DlgDispatch(const PlatDlgMsg& msg, const DlgHandlers& handlers) {
+  DlgHandler handler = nullptr;
+  switch (msg.kind) {
+    case PlatDlgMsgKind::Init:
+      handler = handlers.init;
+      break;
+    case PlatDlgMsgKind::Command:
+      handler = handlers.command;
+      break;
+    case PlatDlgMsgKind::Paint:
+      handler = handlers.paint;
+      break;
+    case PlatDlgMsgKind::Size:
+      handler = handlers.size;
+      break;
+    case PlatDlgMsgKind::Sizing:
+      handler = handlers.sizing;
+      break;
+    case PlatDlgMsgKind::Scroll:
+      handler = handlers.scroll;
+      break;
+    case PlatDlgMsgKind::Close:
+      handler = handlers.close;
+      break;
+    default:
+      break;
+  }
+  if (!handler) return 0;
+  handler(msg);
+  return 1;
+}
+
 void WinCenterWindow(PlatDialog window, int32_t mode, int32_t topmost) {
   if (!window || (mode != 0 && mode != 1)) return;
   PlatRect r;

@@ -32,6 +32,21 @@ struct DlgCellRect {
   int32_t x, y, width, height;
 };
 
+// A dialog procedure by message kind: the handler of a kind acts on the message, which is then
+// handled (1; a handled Close brings no Cancel after it); a kind without a handler is left to the
+// dialog layer (0).
+using DlgHandler = void (*)(const PlatDlgMsg& msg);
+struct DlgHandlers {
+  DlgHandler init = nullptr;
+  DlgHandler command = nullptr;
+  DlgHandler paint = nullptr;
+  DlgHandler size = nullptr;
+  DlgHandler sizing = nullptr;
+  DlgHandler scroll = nullptr;
+  DlgHandler close = nullptr;
+};
+int32_t DlgDispatch(const PlatDlgMsg& msg, const DlgHandlers& handlers);
+
 // Mode 0 centres the dialog on the screen, 1 keeps its place, any other does nothing; then it is
 // shown, topmost or not.
 void WinCenterWindow(PlatDialog window, int32_t mode, int32_t topmost);
