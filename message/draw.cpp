@@ -434,7 +434,7 @@ void MwSetFace(int32_t n, int32_t slot, const char* name, int32_t force, int32_t
   MwRuntime& r = R(n);
   MwFaceSlot& f = S(n).faces[slot];
   MwFace& face = r.faces[slot];
-  if (!force && (r.clearMode != kMwClearNone || S(n).keep)) {
+  if (!force && MwClearScheduled(n)) {
     StrCopyLimit(r.pendingFaces[slot], name ? name : "", kMwFaceNameSize);
     r.pendingSet[slot] = 1;
     return;

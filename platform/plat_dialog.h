@@ -168,7 +168,6 @@ void PlatDialogDestroy(PlatDialog dialog);
 bool PlatDialogExists(PlatDialog dialog);
 // The template's resource number, 0 for no dialog.
 int32_t PlatDialogTemplateId(PlatDialog dialog);
-uint32_t PlatDialogStyle(PlatDialog dialog);
 
 void PlatDialogShow(PlatDialog dialog, bool show);
 bool PlatDialogIsVisible(PlatDialog dialog);
@@ -181,9 +180,6 @@ void PlatDialogGetRect(PlatDialog dialog, PlatRect* outer);
 void PlatDialogGetClientRect(PlatDialog dialog, PlatRect* client);
 void PlatDialogSetCaption(PlatDialog dialog, const char* sjis);
 int32_t PlatDialogGetCaption(PlatDialog dialog, char* out, int32_t size);
-void PlatDialogToFront(PlatDialog dialog);
-// Turns a rectangle in the dialog's units into client pixels.
-void PlatDialogMapUnits(PlatDialog dialog, PlatRect* rect);
 // Asks for a Paint.
 void PlatDialogInvalidate(PlatDialog dialog);
 // Shows what was painted into the dialog at once, taking no input (for a caller that takes no
@@ -216,7 +212,6 @@ constexpr uint32_t kPlatLightGrey = 0xC0C0C0;
 // ---------------------------------------------------------------------------------------------
 // Controls. Calls on a control that does not exist do nothing and read 0 (or -1 where said).
 bool PlatCtlExists(PlatDialog dialog, int32_t id);
-PlatCtl PlatCtlKind(PlatDialog dialog, int32_t id);
 void PlatCtlSetText(PlatDialog dialog, int32_t id, const char* sjis);
 // Copies at most size - 1 bytes (whole characters) and the NUL; returns the length copied.
 int32_t PlatCtlGetText(PlatDialog dialog, int32_t id, char* out, int32_t size);
@@ -267,8 +262,6 @@ void PlatListSetSel(PlatDialog dialog, int32_t id, int32_t index);
 int32_t PlatListGetSel(PlatDialog dialog, int32_t id);  // -1 none
 // Copies an item's text as PlatCtlGetText does; -1 for an index outside the list.
 int32_t PlatListGetText(PlatDialog dialog, int32_t id, int32_t index, char* out, int32_t size);
-void PlatListSetData(PlatDialog dialog, int32_t id, int32_t index, int32_t data);
-int32_t PlatListGetData(PlatDialog dialog, int32_t id, int32_t index);
 
 // List views. Item states: the bits below; the check-box image sits in bits 12-15 (1 clear,
 // 2 checked, 0 none). A change of an item's state by the game or the user notifies the

@@ -87,7 +87,6 @@ int32_t PlatHostDialogActionsQueued();
 
 // ---- The open dialogs, in the order they were opened.
 int32_t PlatHostDialogCount();
-PlatDialog PlatHostDialogAt(int32_t index);
 // The dialog opened last that is still open; 0 when none is.
 PlatDialog PlatHostTopDialog();
 // The open dialog made from a template, the one opened last when several are; 0 when none.

@@ -13,7 +13,6 @@ using PlatMovie = PlatMovieFile*;
 // cannot be read.
 PlatMovie PlatMovieOpen(const char* path);
 void PlatMovieClose(PlatMovie movie);
-void PlatMovieGetSize(PlatMovie movie, int32_t* width, int32_t* height);
 // Plays from the present place; false at the end (rewind first).
 bool PlatMoviePlay(PlatMovie movie);
 // Stops where it is.

@@ -22,8 +22,6 @@ constexpr int32_t kPlatRegNameSize = 260;    // bytes of a key path or value nam
 constexpr int32_t kPlatRegValueMax = 65536;  // bytes of one value's data
 
 bool PlatRegKeyExists(const char* key);
-// Creates the key (and nothing else) when missing; false for an empty or over-long key.
-bool PlatRegCreateKey(const char* key);
 // Creates the key when needed and stores the value (a Text value's bytes include its NUL);
 // false for an empty key, a null or over-long name, or data over kPlatRegValueMax.
 bool PlatRegSetValue(const char* key, const char* name, PlatRegType type, const void* data,

@@ -79,13 +79,10 @@ bool PlatSoundGetStatus(PlatSound sound, bool* playing);
 // The play cursor (the offset of the frame being played, a whole number of frames) and the write
 // cursor (where data may safely go, one frame further). False when the buffer is null.
 bool PlatSoundGetCursor(PlatSound sound, int32_t* play, int32_t* write);
-// Moves the play cursor to offset (rounded down to a whole frame).
-bool PlatSoundSetCursor(PlatSound sound, int32_t offset);
 // Each is clamped: volume -10000..0, pan -10000..10000, frequency 100..200000 (0: the format's).
 void PlatSoundSetVolume(PlatSound sound, int32_t volume);
 void PlatSoundSetPan(PlatSound sound, int32_t pan);
 void PlatSoundSetFrequency(PlatSound sound, int32_t hz);
-int32_t PlatSoundGetVolume(PlatSound sound);
 
 // ---------------------------------------------------------------------------------------------
 // Headless capture of what the device plays.

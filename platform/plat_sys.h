@@ -95,10 +95,3 @@ void PlatErrorLine(const char* sjis);
 // shown as its place on the host, under the real path of the folder mounted there (links
 // resolved); a path that names no mounted folder is shown as given.
 void PlatErrorLineFile(const char* sjis, const char* path);
-
-// ---------------------------------------------------------------------------------------------
-// Process priority: how hard the game may take the processor.
-enum class PlatPriority : int32_t { Normal = 0, High = 1 };
-// Best effort on desktop (an unprivileged process cannot raise itself; that is not an error).
-void PlatSetPriority(PlatPriority priority);
-PlatPriority PlatGetPriority();

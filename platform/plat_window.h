@@ -288,8 +288,8 @@ int32_t PlatCursorShowCount(bool show);
 bool PlatCursorSetPos(int32_t screenX, int32_t screenY);
 // The pointer's screen position; false when it is unknown.
 bool PlatCursorGetPos(int32_t* screenX, int32_t* screenY);
-enum class PlatCursorShape : int32_t { Arrow = 0, Wait = 1, Hand = 2, Image = 3 };
-void PlatCursorSetShape(PlatCursorShape shape);
+// The pointer shows the arrow, or the game's picture (PlatCursorSetImage).
+enum class PlatCursorShape : int32_t { Arrow, Image };
 
 // Pointer pictures of the game's own: BGRA rows top-down, the fourth byte 0 transparent and 255
 // opaque, at most 128 x 128, with the hot spot inside. A handle is a small number; 0 is none.
@@ -328,8 +328,6 @@ struct PlatEntryDesc {
 // 0 when the window does not exist, the size is empty or no slot is free.
 PlatEntry PlatEntryCreate(PlatWindow parent, const PlatEntryDesc& desc);
 void PlatEntryDestroy(PlatEntry entry);
-bool PlatEntryExists(PlatEntry entry);
-int32_t PlatEntryId(PlatEntry entry);
 void PlatEntrySetText(PlatEntry entry, const char* sjis);
 // Copies at most size - 1 bytes (whole characters) and the NUL; returns the length copied.
 int32_t PlatEntryGetText(PlatEntry entry, char* out, int32_t size);

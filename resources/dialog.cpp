@@ -68,15 +68,6 @@ constexpr PlatCtlTemplate kScrSaver[] = {
     {K::Button, 2, kCancel, 114, 130, 50, 14, 0},
 };
 
-// The save progress dialog: a line of text and the bar the compressor fills.
-constexpr PlatCtlTemplate kSaveProgress[] = {
-    {K::Static, -1,
-     "\x83\x5a\x81\x5b\x83\x75\x82\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb7\x81\x42\x82\xb5\x82\xce\x82"
-     "\xe7\x82\xad\x82\xa8\x91\xd2\x82\xbf\x82\xad\x82\xbe\x82\xb3\x82\xa2\x81\x42",
-     6, 6, 168, 10, 0},  // セーブしています。しばらくお待ちください。
-    {K::Picture, kResProgressBar, nullptr, 6, 20, 168, 12, PlatCsSunken},
-};
-
 // The volume dialog: four lines (BGM, voice, effect sound, system sound), each a frame, a slider
 // and a switch.
 constexpr PlatCtlTemplate kVolume[] = {
@@ -387,8 +378,6 @@ const PlatDialogTemplate kTemplates[] = {
      kResDialogFace, kResDialogPoints, kMessage, Count(kMessage)},  // メッセージ設定
     {kResDlgVoices, "\x89\xb9\x90\xba\x90\xdd\x92\xe8", 153, 253, kModal, kResDialogFace,
      kResDialogPoints, kVoices, Count(kVoices)},  // 音声設定
-    {kResDlgSaveProgress, "\x83\x5a\x81\x5b\x83\x75\x92\x86", 180, 38, PlatDsCaption,
-     kResDialogFace, kResDialogPoints, kSaveProgress, Count(kSaveProgress)},  // セーブ中
 };
 
 }  // namespace

@@ -75,8 +75,9 @@ bool PlayRange(const CdTime& from, const CdTime& to) {
   return PlatCdPlay(Letter(gCdDrive), from.track, Frames(from), to.track, Frames(to));
 }
 
-// Caller holds gCdFactorLock.
-void ApplyLocked(int32_t scaled) {
+// With controls and fades allowed: the saved values scaled by the factors, or written back
+// unchanged (scaled 0, the restore at a halt). The caller holds gCdFactorLock.
+void VolApplyCd(int32_t scaled) {
   if (gCd.controlsCount == 0 || !gCd.fadesAllowed) return;
   for (int32_t i = 0; i < gCd.controlsCount; ++i) {
     const CdVolumeControl& c = gCd.controls[i];
@@ -184,7 +185,7 @@ void CdHalt() {
   PlatSleepMs(kHaltSettleMs);
   gCdPlaying = 0;
   std::lock_guard hold(gCdFactorLock);
-  ApplyLocked(0);
+  VolApplyCd(0);
   VolClearFactors(&gCdFactors);
 }
 
@@ -212,7 +213,7 @@ void CdPlay(const CdTime* start, const CdTime* loop, const CdTime* end, int32_t 
     std::lock_guard factors(gCdFactorLock);
     VolBeginPlay(&gCdFactors, initial);
     fade = gCdFactors.factor[kVolFactorFade];
-    ApplyLocked(1);
+    VolApplyCd(1);
   }
   PlayRange(gCd.start, gCd.end);
   if (target != fade) VolFadeCdFactor(kVolFactorFade, -1, target, fadeMs);
@@ -298,20 +299,10 @@ int32_t VolFindControls() {
   return 1;
 }
 
-void VolApplyMixer(int32_t scaled) {
-  std::lock_guard hold(gCdFactorLock);
-  ApplyLocked(scaled);
-}
-
 void VolSetCdFactor(int32_t factor, int32_t value, int32_t apply) {
   std::lock_guard hold(gCdFactorLock);
   if (!VolSetFactorValue(&gCdFactors, factor, value)) return;
-  if (apply && gCd.controlsCount > 0 && gCdDevice != -1) ApplyLocked(1);
-}
-
-void VolApplyCd(int32_t scaled) {
-  std::lock_guard hold(gCdFactorLock);
-  ApplyLocked(scaled);
+  if (apply && gCd.controlsCount > 0 && gCdDevice != -1) VolApplyCd(1);
 }
 
 void VolFadeCdFactor(int32_t factor, int32_t from, int32_t to, int32_t ms) {
@@ -326,7 +317,7 @@ void VolFadeCdFactor(int32_t factor, int32_t from, int32_t to, int32_t ms) {
 void VolStepCdFades() {
   std::lock_guard hold(gCdFactorLock);
   int32_t step = VolStepFactorFades(&gCdFactors);
-  if (step & kVolStepChanged) ApplyLocked(1);
+  if (step & kVolStepChanged) VolApplyCd(1);
   if (step & kVolStepStop) gCdStopRequest.store(kCdStopRequested);
 }
 

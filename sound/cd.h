@@ -103,13 +103,10 @@ int32_t CdGetPosition(int32_t* track, int32_t* minute, int32_t* second, int32_t*
 void VolOpenCdControls();
 // The control the volume method allows (kind mixer); 0 when the method allows none.
 int32_t VolFindControls();
-void VolApplyMixer(int32_t scaled);
 
 // The CD's volume factors (the curve and fades are the volume service's); each takes
 // gCdFactorLock.
 void VolSetCdFactor(int32_t factor, int32_t value, int32_t apply);
-// With controls and fades allowed: the saved values scaled by the factors (or unscaled).
-void VolApplyCd(int32_t scaled);
 // At most 15000 ms; without fades allowed the factor takes the target at once.
 void VolFadeCdFactor(int32_t factor, int32_t from, int32_t to, int32_t ms);
 // The volume thread's step: a fade of factor 4 that ends at 0 raises the stop request.

@@ -35,9 +35,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/plat_sys.h"
-#include "platform/plat_window.h"
-
 namespace {
 
 constexpr int32_t kMaxMatch = 17;
@@ -916,16 +913,4 @@ int32_t LzDecompressPixels(const void* source, int32_t sourceSize, MemHandle* ha
   *handle = block;
   *data = out;
   return unpacked;
-}
-
-void WinPumpMessages() {
-  PlatMsg msg;
-  while (PlatPeekMessage(&msg, true)) {
-    if (msg.kind == PlatMsgKind::Quit) {
-      PlatPostQuit(msg.value);
-      break;
-    }
-    PlatDispatchMessage(msg);
-  }
-  PlatSleepMs(1);
 }

@@ -52,11 +52,6 @@ int32_t LzDecompressPixels(const void* source, int32_t sourceSize, MemHandle* ha
 int32_t LzDecodeBytes(const void* source, int32_t sourceSize, void* destination, int32_t capacity);
 int32_t LzDecodePixels(const void* source, int32_t sourceSize, void* destination, int32_t capacity);
 void LzDrawProgress(const LzProgressBar* bar, int32_t done, int32_t total, int32_t fill);
-// Dispatches every pending window message, then sleeps 1 ms. A quit message stops the pumping and
-// is put back, so the main loop still sees it. For callers that keep the window live around a
-// long compression; LzCompress itself never pumps, since a pumped close request would tear the
-// system down in the middle of a save.
-void WinPumpMessages();
 
 template <class T>
 int32_t LzDecompress(const void* source, int32_t sourceSize, MemHandle* handle, T** data) {

@@ -255,8 +255,6 @@ void AnmReloadSlots() { CacheNameReload(gAnmNames, kAnmSlots, AnmLoad); }
 
 int32_t AnmFind(const char* name) { return CacheNameFind(gAnmNames, kAnmSlots, name); }
 
-int32_t AnmFindFree() { return CacheNameFreeSlot(gAnmNames, kAnmSlots); }
-
 int32_t AnmLoad(int32_t slot, const char* name, int32_t share) {
   if (!name) return -1;
   const CacheNamePick pick = CacheNamePickSlot(gAnmNames, kAnmSlots, slot, name, share);

@@ -67,7 +67,6 @@ void AnmReloadSlots();
 // The first slot in use whose name equals the given one regardless of ASCII letter case, with its
 // count raised by 1; -1 when none. The caller's text is never changed.
 int32_t AnmFind(const char* name);
-int32_t AnmFindFree();
 // With share 1 a slot holding the name is shared, else the file is loaded into the slot (-1: the
 // first free one); the slot, or -1 with the slot cleared when the file is missing or refused.
 int32_t AnmLoad(int32_t slot, const char* name, int32_t share);

@@ -44,13 +44,6 @@ void LoadOrStart(ScriptState* state, int32_t instance) {
   if (op == 1006 || op == 1007) ProcSet2(ProcObjAnmWait, object, instance);
 }
 
-// Reads a list of gCmdCount items "name, wait" behind the fixed arguments.
-template <class Each>
-void ReadFrameList(ScriptState* state, Each each) {
-  ScriptReadList(state, 0, "S$@", 1, 0,
-                 [&](int32_t i) { each(i, ScriptArgText(0), ScriptArgInt(1)); });
-}
-
 }  // namespace
 
 void ObjCmdNoArguments(const ScriptState* state) {

@@ -17,7 +17,6 @@ constexpr size_t kTextMax = 259;  // bytes of a path or command line without the
 
 PlatBackend gBackend = PlatBackend::Headless;
 bool gBackendChosen = false;
-PlatPriority gPriority = PlatPriority::Normal;
 
 std::mutex gProcessLock;  // the texts below may be read from worker threads
 std::string gModulePath = "C:\\GAME\\MARROWLINE.EXE";
@@ -138,13 +137,6 @@ void PlatTimeToLocal(int64_t unixMs, PlatLocalTime* out) {
     DtTimeToLocal(unixMs, out);
   }
 }
-
-void PlatSetPriority(PlatPriority priority) {
-  if (gBackend == PlatBackend::Desktop) DtSetPriority(priority);
-  gPriority = priority;
-}
-
-PlatPriority PlatGetPriority() { return gPriority; }
 
 // Howard Hinnant's days-from-civil arithmetic on the proleptic Gregorian calendar.
 int64_t SysDaysFromCivil(int32_t year, int32_t month, int32_t day) {

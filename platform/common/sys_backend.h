@@ -20,7 +20,6 @@ void DtClockSleep(uint32_t ms);
 void DtJoining(bool begin);
 void DtClockLocalTime(PlatLocalTime* out);
 void DtTimeToLocal(int64_t unixMs, PlatLocalTime* out);
-bool DtSetPriority(PlatPriority priority);
 
 // Shared calendar arithmetic (platform/common/sys.cpp): days since 1970-01-01 and back.
 int64_t SysDaysFromCivil(int32_t year, int32_t month, int32_t day);

@@ -1,6 +1,5 @@
 // The desktop clock: the host's monotonic clock as a wrapping millisecond tick, real sleeps,
-// the host's local time and nice levels for the process priority.
-#include <sys/resource.h>
+// and the host's local time.
 #include <time.h>
 
 #include <algorithm>
@@ -73,10 +72,4 @@ void DtTimeToLocal(int64_t unixMs, PlatLocalTime* out) {
 void DtClockLocalTime(PlatLocalTime* out) {
   using namespace std::chrono;
   DtTimeToLocal(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count(), out);
-}
-
-bool DtSetPriority(PlatPriority priority) {
-  // Raising above the normal level needs privileges a player rarely has; try, and accept a no.
-  int nice = priority == PlatPriority::High ? -5 : 0;
-  return setpriority(PRIO_PROCESS, 0, nice) == 0;
 }

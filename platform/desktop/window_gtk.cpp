@@ -838,12 +838,7 @@ void CursorChanged() {
   GdkDisplay* display = gdk_display_get_default();
   if (!display) return;
   GdkCursorType type = GDK_LEFT_PTR;
-  if (!WinModelCursorVisible())
-    type = GDK_BLANK_CURSOR;
-  else if (WinModelCursorShape() == PlatCursorShape::Wait)
-    type = GDK_WATCH;
-  else if (WinModelCursorShape() == PlatCursorShape::Hand)
-    type = GDK_HAND2;
+  if (!WinModelCursorVisible()) type = GDK_BLANK_CURSOR;
   GdkCursor* cursor = nullptr;
   if (WinModelCursorVisible() && WinModelCursorShape() == PlatCursorShape::Image)
     cursor = ImageCursor(display, WinModelCursorImage());

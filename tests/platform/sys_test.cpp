@@ -140,11 +140,4 @@ TEST(PlatSys, OsVersionIsAFixedRecord) {
   EXPECT_EQ(v.servicePack[sizeof v.servicePack - 1], '\0');
 }
 
-TEST(PlatSys, PriorityIsRemembered) {
-  PlatSetPriority(PlatPriority::High);
-  EXPECT_EQ(PlatGetPriority(), PlatPriority::High);
-  PlatSetPriority(PlatPriority::Normal);
-  EXPECT_EQ(PlatGetPriority(), PlatPriority::Normal);
-}
-
 }  // namespace

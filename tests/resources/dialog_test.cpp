@@ -16,7 +16,7 @@
 namespace {
 
 // The player's dialogs, then the debug tools'.
-constexpr int32_t kIds[] = {102, 104, 110, 170, 171, 172, 173, 198, 199, 206, 164,
+constexpr int32_t kIds[] = {102, 104, 170, 171, 172, 173, 198, 199, 206, 164,
                             165, 174, 176, 188, 195, 197, 200, 201, 204, 205};
 
 class Template : public ::testing::TestWithParam<int32_t> {};

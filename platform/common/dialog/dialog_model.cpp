@@ -605,11 +605,6 @@ int32_t PlatDialogTemplateId(PlatDialog dialog) {
   return s ? s->templateId : 0;
 }
 
-uint32_t PlatDialogStyle(PlatDialog dialog) {
-  DlgSlot* s = DlgModelSlot(dialog);
-  return s ? s->style : 0;
-}
-
 void PlatDialogShow(PlatDialog dialog, bool show) {
   DlgSlot* s = DlgModelSlot(dialog);
   if (!s || s->visible == show) return;
@@ -663,17 +658,6 @@ void PlatDialogSetCaption(PlatDialog dialog, const char* sjis) {
 int32_t PlatDialogGetCaption(PlatDialog dialog, char* out, int32_t size) {
   DlgSlot* s = DlgModelSlot(dialog);
   return CopyOut(s ? s->caption : std::string(), out, size);
-}
-
-void PlatDialogToFront(PlatDialog dialog) {
-  if (DlgModelSlot(dialog)) Present(&DlgPresenter::changed, dialog);
-}
-
-void PlatDialogMapUnits(PlatDialog dialog, PlatRect* rect) {
-  DlgSlot* s = DlgModelSlot(dialog);
-  if (!s) return;
-  *rect = PlatRect{MapUnit(rect->left, s->baseX, 4), MapUnit(rect->top, s->baseY, 8),
-                   MapUnit(rect->right, s->baseX, 4), MapUnit(rect->bottom, s->baseY, 8)};
 }
 
 void PlatDialogInvalidate(PlatDialog dialog) {
@@ -826,11 +810,6 @@ bool Switch(PlatDialog dialog, int32_t id, bool DlgControl::*field) {
 }  // namespace
 
 bool PlatCtlExists(PlatDialog dialog, int32_t id) { return Find(dialog, id) != nullptr; }
-
-PlatCtl PlatCtlKind(PlatDialog dialog, int32_t id) {
-  DlgControl* c = Find(dialog, id);
-  return c ? c->kind : PlatCtl::Static;
-}
 
 void PlatCtlSetText(PlatDialog dialog, int32_t id, const char* sjis) {
   if (DlgControl* c = Find(dialog, id)) {
@@ -1035,18 +1014,6 @@ int32_t PlatListGetText(PlatDialog dialog, int32_t id, int32_t index, char* out,
     return -1;
   }
   return CopyOut(c->items[static_cast<size_t>(index)], out, size);
-}
-
-void PlatListSetData(PlatDialog dialog, int32_t id, int32_t index, int32_t data) {
-  DlgControl* c = FindKind(dialog, id, kLists);
-  if (c && index >= 0 && index < static_cast<int32_t>(c->items.size()))
-    c->itemData[static_cast<size_t>(index)] = data;
-}
-
-int32_t PlatListGetData(PlatDialog dialog, int32_t id, int32_t index) {
-  DlgControl* c = FindKind(dialog, id, kLists);
-  if (!c || index < 0 || index >= static_cast<int32_t>(c->items.size())) return 0;
-  return c->itemData[static_cast<size_t>(index)];
 }
 
 // ---- list views ----
@@ -1495,12 +1462,6 @@ std::vector<DlgSlot*> OpenInOrder() {
 }  // namespace
 
 int32_t PlatHostDialogCount() { return static_cast<int32_t>(OpenInOrder().size()); }
-
-PlatDialog PlatHostDialogAt(int32_t index) {
-  std::vector<DlgSlot*> open = OpenInOrder();
-  if (index < 0 || index >= static_cast<int32_t>(open.size())) return 0;
-  return DlgModelHandle(open[static_cast<size_t>(index)]);
-}
 
 PlatDialog PlatHostTopDialog() {
   std::vector<DlgSlot*> open = OpenInOrder();

@@ -297,17 +297,6 @@ bool PlatRegKeyExists(const char* key) {
   return gKeys.count(Fold(key)) > 0;
 }
 
-bool PlatRegCreateKey(const char* key) {
-  if (!key || !*key || !NameFits(key)) return false;
-  std::lock_guard lock(gRegLock);
-  DesktopLoadLocked();
-  RegKey& k = gKeys[Fold(key)];
-  if (!k.path.empty()) return true;
-  k.path = key;
-  DesktopSaveLocked();
-  return true;
-}
-
 bool PlatRegSetValue(const char* key, const char* name, PlatRegType type, const void* data,
                      int32_t size) {
   if (!key || !*key || !NameFits(key) || !NameFits(name) || size < 0 || size > kPlatRegValueMax ||

@@ -281,13 +281,6 @@ bool PlatSoundGetCursor(PlatSound sound, int32_t* play, int32_t* write) {
   return true;
 }
 
-bool PlatSoundSetCursor(PlatSound sound, int32_t offset) {
-  if (!sound || offset < 0 || offset >= static_cast<int32_t>(sound->data.size())) return false;
-  std::lock_guard hold(gMixLock);
-  sound->pos = static_cast<uint64_t>(offset / sound->frameBytes) << 32;
-  return true;
-}
-
 void PlatSoundSetVolume(PlatSound sound, int32_t volume) {
   if (!sound) return;
   std::lock_guard hold(gMixLock);
@@ -306,12 +299,6 @@ void PlatSoundSetFrequency(PlatSound sound, int32_t hz) {
   if (!sound) return;
   std::lock_guard hold(gMixLock);
   sound->frequency = hz == 0 ? 0 : Clamp(hz, 100, 200000);
-}
-
-int32_t PlatSoundGetVolume(PlatSound sound) {
-  if (!sound) return 0;
-  std::lock_guard hold(gMixLock);
-  return sound->volume;
 }
 
 MixStream* MixStreamCreate(const MixStreamSource& source) {

@@ -236,11 +236,6 @@ void PlatMovieClose(PlatMovie movie) {
   if (movie) Free(movie);
 }
 
-void PlatMovieGetSize(PlatMovie movie, int32_t* width, int32_t* height) {
-  *width = movie ? movie->width : 0;
-  *height = movie ? movie->height : 0;
-}
-
 bool PlatMoviePlay(PlatMovie movie) {
   if (!movie) return false;
   Advance(movie, Now(movie));

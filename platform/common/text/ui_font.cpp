@@ -145,7 +145,6 @@ void UiFontReleaseAll() {
 }
 
 int32_t UiFontHeight(const UiFont* font) { return font ? font->height : 0; }
-int32_t UiFontAscent(const UiFont* font) { return font ? font->ascent : 0; }
 
 int32_t UiFontTextWidth(UiFont* font, const std::string& utf8) {
   if (!font) return 0;

@@ -25,9 +25,8 @@ UiFont* UiFontGet(const char* sjisFace, int32_t pixels, bool cell = false);
 // Frees every face UiFontGet made (at the end of the process); the caller holds the font
 // library's lock (font_library.h).
 void UiFontReleaseAll();
-// Ascent plus descent, and the ascent, in pixels.
+// Ascent plus descent in pixels.
 int32_t UiFontHeight(const UiFont* font);
-int32_t UiFontAscent(const UiFont* font);
 int32_t UiFontTextWidth(UiFont* font, const std::string& utf8);
 // Draws UTF-8 text into a BGRA picture with its top at y, blended by coverage, clipped to clip.
 void UiFontDraw(UiFont* font, uint8_t* bgra, int32_t width, int32_t height, int32_t x, int32_t y,

@@ -77,13 +77,6 @@ void PlatEntryDestroy(PlatEntry entry) {
   *e = WinEntrySlot{};
 }
 
-bool PlatEntryExists(PlatEntry entry) { return WinEntry(entry) != nullptr; }
-
-int32_t PlatEntryId(PlatEntry entry) {
-  const WinEntrySlot* e = WinEntry(entry);
-  return e ? e->desc.id : 0;
-}
-
 void PlatEntrySetText(PlatEntry entry, const char* sjis) {
   WinEntrySlot* e = WinEntry(entry);
   if (!e) return;

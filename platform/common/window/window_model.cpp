@@ -792,14 +792,6 @@ bool PlatCursorGetPos(int32_t* screenX, int32_t* screenY) {
   return true;
 }
 
-void PlatCursorSetShape(PlatCursorShape shape) {
-  if (shape == PlatCursorShape::Image && !WinModelCursor(gCursorImage))
-    shape = PlatCursorShape::Arrow;
-  if (gCursorShape == shape) return;
-  gCursorShape = shape;
-  Present(&WinPresenter::cursorChanged);
-}
-
 PlatCursor PlatCursorCreate(const uint8_t* bgra, int32_t width, int32_t height, int32_t hotX,
                             int32_t hotY) {
   if (!bgra || width < 1 || height < 1 || width > kWinCursorSide || height > kWinCursorSide ||

@@ -8,8 +8,6 @@
 
 #include "core/services/lzss.h"
 #include "core/services/mem.h"
-#include "platform/plat_sys.h"
-#include "platform/plat_window.h"
 #include "tests/support/core_archives.h"
 #include "tests/support/lzss_oracle.h"
 
@@ -504,30 +502,6 @@ TEST(LzDecode, AgreesWithAPlainDecoderOnRandomStreams) {
     for (size_t i = unpacked; i < got.size(); ++i)
       ASSERT_EQ(got[i], 0xEE) << "wrote past the capacity";
   }
-}
-
-}  // namespace
-
-namespace {
-
-TEST(WinPumpMessages, DispatchesAndKeepsTheQuit) {
-  ASSERT_TRUE(PlatWindowStartup(PlatBackend::Headless));
-  PlatMsg msg;
-  while (PlatPeekMessage(&msg, true)) {
-  }
-  PlatPostMessage(0, PlatMsgKind::User, 5);
-  PlatPostQuit(3);
-  PlatPostMessage(0, PlatMsgKind::User, 6);
-  uint32_t before = PlatTickMs();
-  WinPumpMessages();
-  EXPECT_EQ(PlatTickMs() - before, 1u);
-  // Both messages were dispatched; the quit, which comes after them, stopped the pumping and is
-  // still there for the main loop.
-  ASSERT_TRUE(PlatPeekMessage(&msg, true));
-  EXPECT_EQ(msg.kind, PlatMsgKind::Quit);
-  EXPECT_EQ(msg.value, 3);
-  EXPECT_FALSE(PlatPeekMessage(&msg, true));
-  PlatWindowShutdown();
 }
 
 // A pixel stream of literals and copies from 1, 2, 3, 8 and 20 pixels back of every length.
