@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/services/file.h"
 #include "core/services/fmt.h"
@@ -32,6 +33,7 @@ constexpr char kTagExpand[] = "SERIALPDT_EXPAND";
 constexpr char kTagExpandTmp[] = "SERIALPDT_EXPAND_TMP";
 constexpr char kTagExpandOne[] = "SERIALPDT_EXPAND_ONE";
 constexpr char kTagSwap[] = "QUV_BANK_serialpdt_swap";
+constexpr char kTagScrollRow[] = "SERIALPDT_SCROLL_ROW";
 // ■ＥＲＲ：シリアルＰＤＴのアニメ枚数が%$d枚を超えました。
 constexpr char kTooManyFrames[] =
     "\x81\xa1\x82\x64\x82\x71\x82\x71\x81\x46\x83\x56\x83\x8a\x83\x41\x83\x8b\x82\x6f\x82\x63\x82"
@@ -604,23 +606,27 @@ void SpdtDrawScroll(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t sour
   const int32_t bh = b && b->pixels.data ? b->height : gGrpScreenHeight;
   if (!MathRectClip(0, 0, bw - 1, bh - 1, &bx1, &by1, &bx2, &by2)) return;
   const int32_t sx = std::clamp(sourceX, 0, width - 1), sy = std::clamp(sourceY, 0, height - 1);
-  // The pieces are laid from (x1, y1); those within the bank start at the picture point the
-  // wrap-around reaches there.
-  int64_t row = (sy + (int64_t{by1} - y1)) % height;
-  for (int64_t y = by1; y <= by2;) {
-    const int64_t rows = std::min<int64_t>(height - row, by2 - y + 1);
-    int64_t col = (sx + (int64_t{bx1} - x1)) % width;
-    for (int64_t x = bx1; x <= bx2;) {
-      const int64_t cols = std::min<int64_t>(width - col, bx2 - x + 1);
-      BankCopyFromPixels(MathSat32(col), MathSat32(row), MathSat32(col + cols - 1),
-                         MathSat32(row + rows - 1), pixels, alpha, width, height, MathSat32(x),
-                         MathSat32(y), bank, mark);
-      x += cols;
-      col = 0;
+  // The picture is laid from (x1, y1) with wrap-around: the rows within the bank start at the
+  // picture point the wrap reaches there. Each picture row is laid out once across the width and
+  // copied to every bank row that shows it, so a tiny picture costs what its area on the bank
+  // does, not one copy per repetition.
+  const int32_t w = bx2 - bx1 + 1, h = by2 - by1 + 1;
+  const int64_t col = (sx + (int64_t{bx1} - x1)) % width, row = (sy + (int64_t{by1} - y1)) % height;
+  MemBlock line{};
+  if (!MemAlloc(&line.handle, &line.data, w * 4, kTagScrollRow)) return;
+  auto* out = static_cast<uint8_t*>(line.data);
+  for (int32_t j = 0; j < std::min(h, height); ++j) {
+    const uint8_t* in = pixels + (row + j) % height * width * 4;
+    for (int64_t done = 0, from = col; done < w; from = 0) {
+      const int64_t n = std::min<int64_t>(width - from, w - done);
+      std::memcpy(out + done * 4, in + from * 4, static_cast<size_t>(n) * 4);
+      done += n;
     }
-    y += rows;
-    row = 0;
+    for (int64_t y = by1 + j; y <= by2; y += height)
+      BankCopyFromPixels(0, 0, w - 1, 0, out, alpha, w, 1, bx1, static_cast<int32_t>(y), bank,
+                         mark);
   }
+  MemFree(&line.handle, &line.data);
 }
 
 void SpdtPushStack(int32_t player) {

@@ -1,7 +1,9 @@
 // Serial-PDT players through module 34 on the virtual game clock: frame players in loop and once
-// (with the script's wait), finishing on a frame, a scroll across a picture with wrap-around,
+// (with the script's wait), finishing on a frame, a scroll across a picture with wrap-around and
+// its drawing pixel for pixel,
 // the graphics-stack records and their replay, a kept whole-screen frame swapped into bank 0,
 // transitions, a saved game's players loaded back, and the faults the set-up refuses.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "core/services/math.h"
 #include "core/window/display.h"
 #include "core/window/pacing.h"
+#include "graphics/draw.h"
 #include "graphics/frame.h"
 #include "graphics/grpstack.h"
 #include "graphics/object/spdt.h"
@@ -139,6 +142,39 @@ TEST_F(SpdtTest, ScrollWalksThePointAndWraps) {
   BankFree(0);
   GrpStkReplay();
   EXPECT_EQ(AllBanks(), before);
+}
+
+// A scroll drawing shows, pixel for pixel, the picture laid from the rectangle's corner at the
+// scroll point with wrap-around, each pixel copied (or blended by its alpha) as a one-pixel copy
+// of the picture would; rectangles partly off the bank show their part on it.
+TEST_F(SpdtTest, AScrollDrawingIsThePictureLaidWithWrapAround) {
+  struct Case {
+    int32_t width, height, alpha, x1, y1, x2, y2, sx, sy;
+  } const cases[] = {
+      {2, 1, 0, -3, 5, 97, 60, 1, 0},       // a tiny picture, partly left of the bank
+      {7, 5, 1, 700, 520, 600, 470, 3, 4},  // with alpha, corners reversed, off at the far sides
+      {200, 50, 0, 10, 10, 109, 129, 150, 20},  // wider than the rectangle
+      {3, 64, 1, 0, 0, 20, 30, 2, 63},
+  };
+  const PicImage under = SupportPicture(640, 480, 90);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    const PicImage picture = SupportPicture(c.width, c.height, 91);
+    for (int32_t bank : {3, 4}) {
+      BankEnsureSize(bank, 640, 480, kGrpBankCount);
+      std::memcpy(gBankTable[bank].pixels.data, under.bgra.data(), under.bgra.size());
+    }
+    SpdtDrawScroll(c.x1, c.y1, c.x2, c.y2, c.sx, c.sy, picture.bgra.data(), c.width, c.height,
+                   c.alpha, 3, 0);
+    const int32_t x1 = std::min(c.x1, c.x2), y1 = std::min(c.y1, c.y2);
+    for (int32_t y = std::max(y1, 0); y <= std::min(std::max(c.y1, c.y2), 479); ++y)
+      for (int32_t x = std::max(x1, 0); x <= std::min(std::max(c.x1, c.x2), 639); ++x) {
+        const int32_t col = (c.sx + x - x1) % c.width, row = (c.sy + y - y1) % c.height;
+        BankCopyFromPixels(col, row, col, row, picture.bgra.data(), c.alpha, c.width, c.height, x,
+                           y, 4, 0);
+      }
+    EXPECT_EQ(Pixels(3), Pixels(4));
+  }
 }
 
 TEST_F(SpdtTest, AKeptWholeScreenFrameBecomesTheScreensBlock) {
