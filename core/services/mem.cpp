@@ -493,6 +493,32 @@ int32_t MemDataLinkAdd(MemHandle* handle, void** data, int32_t slots, const void
   return 0;
 }
 
+int32_t MemDataLinkMake(MemHandle* handle, void** data, int32_t slots, const int32_t* sizes,
+                        int32_t filled) {
+  if (slots < 0 || filled < 0 || filled > slots || (filled > 0 && !sizes)) return 0;
+  // The table, the blobs one after the other, and the byte MemDataLinkAdd keeps past them.
+  int64_t end = 4 + int64_t{slots} * 8;
+  for (int32_t i = 0; i < filled; ++i) {
+    if (sizes[i] < 0) return 0;
+    end += sizes[i];
+  }
+  if (end + 1 > kMemMaxBlock) return 0;
+  if (!MemAlloc(handle, data, static_cast<int32_t>(end + 1), "DATALINK")) return 0;
+  uint8_t* b = static_cast<uint8_t*>(*data);
+  WriteI32(b, slots);
+  int32_t at = 4 + slots * 8;
+  for (int32_t i = 0; i < filled; ++i) {
+    WriteI32(b + 4 + 8 * i, at);
+    WriteI32(b + 8 + 8 * i, sizes[i]);
+    at += sizes[i];
+  }
+  return 1;
+}
+
+uint8_t* MemDataLinkBlob(void* block, int32_t index) {
+  return const_cast<uint8_t*>(MemDataLinkGet(block, index));
+}
+
 const uint8_t* MemDataLinkGet(const void* block, int32_t index, int32_t blockSize) {
   int32_t offset = 0, size = 0;
   if (!DataLinkSlot(block, index, blockSize, &offset, &size)) return nullptr;

@@ -79,8 +79,15 @@ int32_t MemAllocCopy(MemHandle* handle, void** data, const void* source, int32_t
 // DataLink: int32 slot count, (int32 offset, int32 size) per slot, then the blobs.
 int32_t MemDataLinkAdd(MemHandle* handle, void** data, int32_t slots, const void* blob,
                        int32_t blobSize);
+// A DataLink made at once at its final size: `slots` slots, the first `filled` holding zeroed
+// blobs of the given sizes laid out as MemDataLinkAdd lays them, the others empty. Returns 1 with
+// the block, 0 (nothing made) when it would pass kMemMaxBlock or is refused.
+int32_t MemDataLinkMake(MemHandle* handle, void** data, int32_t slots, const int32_t* sizes,
+                        int32_t filled);
 // For a block read from a file pass its size, so offsets outside the block give null.
 const uint8_t* MemDataLinkGet(const void* block, int32_t index, int32_t blockSize = INT32_MAX);
+// The blob of a slot of one's own block, to be written in place; null for an empty slot.
+uint8_t* MemDataLinkBlob(void* block, int32_t index);
 int32_t MemDataLinkSize(const void* block, int32_t index, int32_t blockSize = INT32_MAX);
 
 // Typed data fields: the same calls for pairs whose data field is T* rather than void*.

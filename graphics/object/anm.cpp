@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "blit/compose.h"
 #include "core/services/file.h"
 #include "core/services/math.h"
 #include "core/services/pak.h"
@@ -164,19 +163,40 @@ bool ReadTables(AnmFile* f, int32_t size) {
   return true;
 }
 
-// Cuts one rectangle of the picture into a one-part ChrSprite appended to the container; the new
-// cut's number, or -1 when the rectangle is too large for a part or the memory is refused.
-int32_t MakeCut(AnmFile* f, const GrpImage& picture, int32_t* frame, int32_t cuts) {
-  int32_t x1 = frame[kAnmFrameX1], y1 = frame[kAnmFrameY1];
-  int32_t x2 = frame[kAnmFrameX2], y2 = frame[kAnmFrameY2];
-  if (x1 > x2) std::swap(x1, x2);
-  if (y1 > y2) std::swap(y1, y2);
-  const int64_t w = int64_t{x2} - x1 + 1, h = int64_t{y2} - y1 + 1;
-  if (w > kCutSideMax || h > kCutSideMax || w * h * 4 + kCutHeaderSize > kMemMaxBlock) return -1;
-  const auto size = static_cast<int32_t>(w * h * 4 + kCutHeaderSize);
-  MemBlock tmp{};
-  if (!MemAlloc(&tmp.handle, &tmp.data, size, "OLDANM_TMP")) return -1;
-  auto* p = static_cast<uint8_t*>(tmp.data);
+// A frame's rectangle as it is cut: the part of it on the picture, that part's corner within
+// the rectangle and the rectangle's whole size.
+struct CutPlan {
+  int32_t x1, y1, width, height;
+  int32_t partX, partY;
+  int32_t frameWidth, frameHeight;
+};
+
+// Plans the cut of a frame's rectangle (corners in either order), clipped to the picture; false
+// when nothing of it lies on the picture or the part cannot be placed by a part's 16-bit fields.
+bool PlanCut(const int32_t* frame, const GrpImage& picture, CutPlan* c) {
+  const int64_t x1 = std::min(frame[kAnmFrameX1], frame[kAnmFrameX2]);
+  const int64_t x2 = std::max(frame[kAnmFrameX1], frame[kAnmFrameX2]);
+  const int64_t y1 = std::min(frame[kAnmFrameY1], frame[kAnmFrameY2]);
+  const int64_t y2 = std::max(frame[kAnmFrameY1], frame[kAnmFrameY2]);
+  const int64_t cx1 = std::max<int64_t>(x1, 0), cy1 = std::max<int64_t>(y1, 0);
+  const int64_t cx2 = std::min<int64_t>(x2, picture.width - 1);
+  const int64_t cy2 = std::min<int64_t>(y2, picture.height - 1);
+  if (cx1 > cx2 || cy1 > cy2) return false;
+  const int64_t w = cx2 - cx1 + 1, h = cy2 - cy1 + 1;
+  if (w > kCutSideMax || h > kCutSideMax || cx1 - x1 > kCutSideMax || cy1 - y1 > kCutSideMax)
+    return false;
+  *c = CutPlan{static_cast<int32_t>(cx1),      static_cast<int32_t>(cy1),
+               static_cast<int32_t>(w),        static_cast<int32_t>(h),
+               static_cast<int32_t>(cx1 - x1), static_cast<int32_t>(cy1 - y1),
+               MathSat32(x2 - x1 + 1),         MathSat32(y2 - y1 + 1)};
+  return true;
+}
+
+int64_t CutSize(const CutPlan& c) { return int64_t{c.width} * c.height * 4 + kCutHeaderSize; }
+
+// Writes a planned cut as a one-part ChrSprite into its zeroed blob: the part, where it lies
+// within the frame's rectangle, holds the picture's pixels as they are.
+void WriteCut(uint8_t* p, const CutPlan& c, const GrpImage& picture) {
   const auto put32 = [&](int32_t at, int32_t v) { std::memcpy(p + at, &v, 4); };
   const auto put16 = [&](int32_t at, int32_t v) {
     p[at] = static_cast<uint8_t>(v);
@@ -184,47 +204,65 @@ int32_t MakeCut(AnmFile* f, const GrpImage& picture, int32_t* frame, int32_t cut
   };
   p[0] = 1;
   put16(2, 1);
-  put32(12, static_cast<int32_t>(w));
-  put32(16, static_cast<int32_t>(h));
-  put32(28, static_cast<int32_t>(w));
-  put32(32, static_cast<int32_t>(h));
+  put32(4, c.partX);
+  put32(8, c.partY);
+  put32(12, c.width);
+  put32(16, c.height);
+  put32(28, c.frameWidth);
+  put32(32, c.frameHeight);
+  put16(kChrHeaderSize, c.partX);
+  put16(kChrHeaderSize + 2, c.partY);
   p[kChrHeaderSize + 4] = static_cast<uint8_t>(picture.kind);
-  put16(kChrHeaderSize + 6, static_cast<int32_t>(w));
-  put16(kChrHeaderSize + 8, static_cast<int32_t>(h));
-  BltCompose(BltParams{.dst = p + kCutHeaderSize,
-                       .dstWidth = static_cast<int32_t>(w),
-                       .dstHeight = static_cast<int32_t>(h),
-                       .src = picture.data.data,
-                       .srcWidth = picture.width,
-                       .srcHeight = picture.height,
-                       .srcX = x1,
-                       .srcY = y1,
-                       .opacity = 255});
-  const int32_t added =
-      MemDataLinkAdd(&f->cuts.data.handle, &f->cuts.data.data, f->frameCount, tmp.data, size);
-  MemFree(&tmp.handle, &tmp.data);
-  return added > 0 ? cuts : -1;
+  put16(kChrHeaderSize + 6, c.width);
+  put16(kChrHeaderSize + 8, c.height);
+  const auto* src = static_cast<const uint8_t*>(picture.data.data);
+  const size_t row = size_t(c.width) * 4;
+  for (int32_t r = 0; r < c.height; ++r)
+    std::memcpy(p + kCutHeaderSize + r * row,
+                src + (size_t(c.y1 + r) * size_t(picture.width) + size_t(c.x1)) * 4, row);
 }
 
-// Cuts every frame in order; equal rectangles share the first one's cut. The number of cuts.
+// Cuts every frame in order into the container, made once at its final size; equal rectangles
+// share the first one's cut, and a rectangle with nothing on the picture, or past what one block
+// holds, has none. The number of cuts.
 int32_t CutFrames(AnmFile* f, const GrpImage& picture) {
+  MemBlock planBlock{}, sizeBlock{};
+  const int32_t n = f->frameCount;
+  if (!MemAlloc(&planBlock.handle, &planBlock.data, n * int32_t{sizeof(CutPlan)}, "OLDANM_TMP") ||
+      !MemAlloc(&sizeBlock.handle, &sizeBlock.data, n * 4, "OLDANM_TMP")) {
+    MemFree(&planBlock.handle, &planBlock.data);
+    return 0;
+  }
+  auto* plans = static_cast<CutPlan*>(planBlock.data);
+  auto* sizes = static_cast<int32_t*>(sizeBlock.data);
+  int64_t end = 4 + int64_t{n} * 8 + 1;  // the container so far
   int32_t cuts = 0;
-  for (int32_t k = 0; k < f->frameCount; ++k) {
+  for (int32_t k = 0; k < n; ++k) {
     int32_t* frame = FrameRecord(*f, k);
     frame[kAnmFrameCut] = -1;
     if (frame[0] == 0 && frame[1] == 0 && frame[2] == 0 && frame[3] == 0) continue;
     int32_t shared = -1;
-    for (int32_t j = 0; j < k && shared < 0; ++j) {
-      const int32_t* other = FrameRecord(*f, j);
-      if (std::memcmp(other, frame, 16) == 0) shared = j;
-    }
+    for (int32_t j = 0; j < k && shared < 0; ++j)
+      if (std::memcmp(FrameRecord(*f, j), frame, 16) == 0) shared = j;
     if (shared >= 0 && FrameRecord(*f, shared)[kAnmFrameCut] != -1) {
       frame[kAnmFrameCut] = FrameRecord(*f, shared)[kAnmFrameCut];
       continue;
     }
-    frame[kAnmFrameCut] = MakeCut(f, picture, frame, cuts);
-    if (frame[kAnmFrameCut] >= 0) ++cuts;
+    CutPlan c;
+    if (!PlanCut(frame, picture, &c) || end + CutSize(c) > kMemMaxBlock) continue;
+    end += CutSize(c);
+    plans[cuts] = c;
+    sizes[cuts] = static_cast<int32_t>(CutSize(c));
+    frame[kAnmFrameCut] = cuts++;
   }
+  if (cuts > 0 && MemDataLinkMake(&f->cuts.data.handle, &f->cuts.data.data, n, sizes, cuts)) {
+    for (int32_t i = 0; i < cuts; ++i)
+      WriteCut(MemDataLinkBlob(f->cuts.data.data, i), plans[i], picture);
+  } else {
+    cuts = 0;
+  }
+  MemFree(&planBlock.handle, &planBlock.data);
+  MemFree(&sizeBlock.handle, &sizeBlock.data);
   return cuts;
 }
 

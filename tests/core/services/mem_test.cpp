@@ -251,4 +251,30 @@ TEST(MemDataLink, AddsBlobsInSlotOrder) {
   MemFree(&h, &p);
 }
 
+// Made at once at its final size, a link is the block the same blobs added one by one make.
+TEST(MemDataLink, AMadeLinkIsTheOneTheAddsMake) {
+  const uint8_t ten[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, five[5] = {5, 4, 3, 2, 1};
+  MemHandle added = nullptr, made = nullptr;
+  uint8_t* a = nullptr;
+  void* m = nullptr;
+  MemDataLinkAdd(&added, &a, 4, ten, 10);
+  MemDataLinkAdd(&added, &a, 4, nullptr, 0);
+  MemDataLinkAdd(&added, &a, 4, five, 5);
+  const int32_t sizes[] = {10, 0, 5};
+  ASSERT_EQ(MemDataLinkMake(&made, &m, 4, sizes, 3), 1);
+  EXPECT_EQ(MemDataLinkBlob(m, 1), nullptr);
+  std::memcpy(MemDataLinkBlob(m, 0), ten, 10);
+  std::memcpy(MemDataLinkBlob(m, 2), five, 5);
+  ASSERT_EQ(MemOsSize(made), MemOsSize(added));
+  EXPECT_EQ(std::memcmp(m, a, size_t(MemOsSize(added))), 0);
+  MemFree(&added, &a);
+  MemFree(&made, &m);
+  // Refused: more filled slots than slots, a size below 0, a block past the largest one.
+  const int32_t negative[] = {-1}, huge[] = {kMemMaxBlock};
+  EXPECT_EQ(MemDataLinkMake(&made, &m, 1, sizes, 2), 0);
+  EXPECT_EQ(MemDataLinkMake(&made, &m, 1, negative, 1), 0);
+  EXPECT_EQ(MemDataLinkMake(&made, &m, 1, huge, 1), 0);
+  EXPECT_EQ(made, nullptr);
+}
+
 }  // namespace

@@ -39,6 +39,38 @@ TEST_F(AnmTest, FramesAreCutOnceEachAndEqualRectanglesShareACut) {
   EXPECT_EQ(gAnmFiles[slot].cuts.kind, kImgParts);
 }
 
+// A cut holds only what of its rectangle lies on the picture: memory follows the picture, not the
+// file's numbers; the part is drawn where the whole rectangle puts it, and a rectangle off the
+// picture cuts nothing.
+TEST_F(AnmTest, CutsAreClippedToThePicture) {
+  PicAnm a;
+  a.picture = "A3PIC";                      // 64 x 16
+  a.frames = {{0, 0, 3999, 3999, 0, 0, 0},  // 64 MB as the file asks
+              {-16, 4, 15, 9, 0, 0, 0},     // its left half off the picture
+              {64, 0, 79, 15, 0, 0, 0}};    // wholly off it
+  a.sets = {{1}};
+  a.animations = {{0, {0}}};
+  PutAnm("CLIP", a);
+  uint32_t current = 0, peak = 0;
+  MemGetUsage(&current, &peak);
+  const uint32_t peakBefore = peak;
+  ObjCreate(0, 0, "CLIP");
+  ASSERT_EQ(In(0).kind, kObjKindAnm);
+  MemGetUsage(&current, &peak);
+  EXPECT_LT(peak - peakBefore, 1u << 20);
+  const int32_t slot = In(0).slot;
+  const void* cuts = gAnmFiles[slot].cuts.data.data;
+  EXPECT_EQ(MemDataLinkSize(cuts, 0), 64 * 16 * 4 + 208);
+  EXPECT_EQ(MemDataLinkSize(cuts, 1), 16 * 6 * 4 + 208);
+  EXPECT_EQ(Cut(slot, 2), -1);
+  ObjAnmStart(0, 0, 0, kAnmStopped);
+  std::vector<uint8_t> expected(640 * 480 * 4, 0);
+  for (int32_t row = 0; row < 6; ++row)
+    std::memcpy(&expected[(size_t(row) * 640 + 16) * 4], &picture_.bgra[size_t(4 + row) * 64 * 4],
+                16 * 4);
+  EXPECT_EQ(Frame(), expected);
+}
+
 TEST_F(AnmTest, OneNameSharesASlotAndTheCallersTextStays) {
   char name[] = "a3";
   const int32_t slot = AnmLoad(-1, name, 1);
@@ -73,10 +105,11 @@ TEST_F(AnmTest, BadFilesAreRefusedAndLeaveTheSlotCleared) {
     return b;
   };
   const auto put32 = [](PicBytes* b, size_t at, int32_t v) { std::memcpy(b->data() + at, &v, 4); };
-  PicAnm noPicture = A3(), starred = A3(), empty = A3();
+  PicAnm noPicture = A3(), starred = A3(), empty = A3(), off = A3();
   noPicture.picture = "NONE";
   starred.picture = "*A3PIC";
   for (PicAnmFrame& f : empty.frames) f = PicAnmFrame{};
+  for (PicAnmFrame& f : off.frames) f.x1 += 64, f.x2 += 64;
   struct Case {
     const char* what;
     PicBytes file;
@@ -92,6 +125,7 @@ TEST_F(AnmTest, BadFilesAreRefusedAndLeaveTheSlotCleared) {
       {"missing picture", PicWriteAnm32(noPicture), 1},
       {"no picture", PicWriteAnm32(starred), 0},
       {"only empty frames", PicWriteAnm32(empty), 0},
+      {"only frames off the picture", PicWriteAnm32(off), 0},
   };
   for (const Case& c : cases) {
     PutFile("ANM/BAD.ANM", c.file);
