@@ -82,16 +82,53 @@ Read ReadPicture(const char* name, ImgPictureFile* f, Picture* p) {
   return Read::Unreadable;
 }
 
-void ReportRead(Read r, const char* name, const ImgPictureFile& f) {
-  if (r == Read::Unreadable) {
-    ImgFileBox(kTxtFileUnreadable, f.name);
+// What a failed load reports: the text of its box and the name that fills it; no text, nothing.
+struct Failure {
+  const char* format = nullptr;
+  char name[kFilePathSize] = "";
+};
+
+Failure Unreadable(const ImgPictureFile& f) {
+  Failure failure{kTxtFileUnreadable};
+  StrCopyLimit(failure.name, f.name, kFilePathSize);
+  return failure;
+}
+
+Failure ReadFailure(Read r, const char* name, const ImgPictureFile& f) {
+  if (r == Read::Unreadable) return Unreadable(f);
+  Failure failure{kTxtFileMissing};
+  StrCopyLimit(failure.name, name ? name : "", kFilePathSize);
+  FileSetExt(failure.name, "pdt");
+  return failure;
+}
+
+void Report(const Failure& failure) {
+  if (failure.format) ImgFileBox(failure.format, failure.name);
+}
+
+// A frame picture loaded when drawn fails again at every drawing: its box is shown once per name
+// for each set-up of the player (the frames whose box was shown, a bit each), and later failures
+// go to the debug log.
+uint64_t gMissShown[kSpdtPlayerCount];
+
+void ReportMiss(int32_t player, int32_t frame, const Failure& failure) {
+  if (!failure.format) return;
+  const SpdtFrame* frames = gSpdtPlayers[player].frames;
+  bool shown = false;
+  for (int32_t j = 0; j < kSpdtFrameMax && !shown; ++j)
+    shown = (gMissShown[player] >> j & 1) &&
+            std::strncmp(frames[j].name, frames[frame].name, kCacheNameSize) == 0;
+  if (!shown) {
+    gMissShown[player] |= uint64_t{1} << frame;
+    Report(failure);
     return;
   }
-  char shown[kFilePathSize];
-  StrCopyLimit(shown, name ? name : "", kFilePathSize);
-  FileSetExt(shown, "pdt");
-  ImgFileBox(kTxtFileMissing, shown);
+  char text[kFilePathSize + 64];
+  FmtString(text, sizeof text, failure.format, failure.name);
+  DbgMessage(text, nullptr, 0);
 }
+
+int32_t LoadSlot(int32_t slot, const char* name, int32_t expand, int32_t share, Failure* failure);
 
 // Decodes a read picture into a new block of its pixels (and gives the PDT mask result).
 bool Expand(const Picture& p, MemBlock* out, const char* tag, int32_t* maskResult) {
@@ -118,16 +155,19 @@ struct FramePicture {
   bool temporary = false;
 };
 
-FramePicture TakeFrame(SpdtFrame& f) {
+FramePicture TakeFrame(int32_t player, int32_t frame) {
+  SpdtFrame& f = gSpdtPlayers[player].frames[frame];
   FramePicture fp{f.slot, false};
   if (fp.slot != -1) return fp;
   char name[kCacheNameSize];
   FrameName(f, name);
   if (name[0] == '\0') return fp;
-  fp.slot = SpdtLoad(-1, name, kSpdtEither, 1);
+  Failure failure;
+  fp.slot = LoadSlot(-1, name, kSpdtEither, 1, &failure);
   fp.temporary = fp.slot >= 0;
   // The frame keeps its name as the lookup left it: as the slot holds it.
   if (fp.temporary) StrCopyLimit(f.name, gSpdtNames[fp.slot].name, kCacheNameSize);
+  ReportMiss(player, frame, failure);
   return fp;
 }
 
@@ -156,8 +196,9 @@ void DrawPixels(const SpdtPlayer& p, const uint8_t* pixels, int32_t w, int32_t h
   }
 }
 
-void DrawFrame(SpdtPlayer& p, SpdtFrame& f, int32_t mark) {
-  const FramePicture fp = TakeFrame(f);
+void DrawFrame(int32_t player, int32_t frame, int32_t mark) {
+  const SpdtPlayer& p = gSpdtPlayers[player];
+  const FramePicture fp = TakeFrame(player, frame);
   const uint8_t* pixels = nullptr;
   int32_t w = 0, h = 0, alpha = 0;
   const int32_t kind = SpdtGetImage(fp.slot, &pixels, &w, &h, &alpha);
@@ -244,7 +285,10 @@ int32_t SpdtFindFree() {
   return -1;
 }
 
-int32_t SpdtLoad(int32_t slot, const char* name, int32_t expand, int32_t share) {
+namespace {
+
+// SpdtLoad, giving what it would report instead of its box.
+int32_t LoadSlot(int32_t slot, const char* name, int32_t expand, int32_t share, Failure* failure) {
   bool compared = false;
   if (share) {
     int32_t found = -1;
@@ -264,7 +308,7 @@ int32_t SpdtLoad(int32_t slot, const char* name, int32_t expand, int32_t share) 
   Picture p;
   const Read r = ReadPicture(name, &f, &p);
   if (r != Read::Ok) {
-    ReportRead(r, name, f);
+    *failure = ReadFailure(r, name, f);
     SpdtRelease(slot, 1);
     return -1;
   }
@@ -287,7 +331,7 @@ int32_t SpdtLoad(int32_t slot, const char* name, int32_t expand, int32_t share) 
     const bool ok = Expand(p, &img.block, kTagExpand, &mask);
     MemFree(&p.file.handle, &p.file.data);
     if (!ok) {
-      ImgFileBox(kTxtFileUnreadable, f.name);
+      *failure = Unreadable(f);
       SpdtRelease(slot, 1);
       return -1;
     }
@@ -296,6 +340,15 @@ int32_t SpdtLoad(int32_t slot, const char* name, int32_t expand, int32_t share) 
     img.size = p.size;
   }
   return slot;
+}
+
+}  // namespace
+
+int32_t SpdtLoad(int32_t slot, const char* name, int32_t expand, int32_t share) {
+  Failure failure;
+  const int32_t loaded = LoadSlot(slot, name, expand, share, &failure);
+  Report(failure);
+  return loaded;
 }
 
 void SpdtReloadCache() {
@@ -357,6 +410,7 @@ void SpdtClearPlayer(int32_t player) {
   p.mode = 0;
   for (SpdtFrame& f : p.frames) f.slot = -1;
   gSpdtRedraw[player] = 0;
+  gMissShown[player] = 0;
 }
 
 void SpdtFreePlayers() {
@@ -407,6 +461,7 @@ void SpdtSetup(int32_t player, int32_t bank, int32_t mode, int32_t paused, int32
   p.lastAdvance = -1;
   p.lastDrawn = p.lastX = p.lastY = -1;
   gSpdtRedraw[player] = redraw;
+  gMissShown[player] = 0;
   // Without frames there is nothing to play: the player stays free.
   if (p.count == 0) p.mode = 0;
   DbgSerialPdtTouch(player);
@@ -415,6 +470,7 @@ void SpdtSetup(int32_t player, int32_t bank, int32_t mode, int32_t paused, int32
 void SpdtSetFrame(int32_t player, int32_t frame, int32_t slot, const char* name, int32_t wait) {
   if (!ValidPlayer(player) || frame < 0 || frame >= kSpdtFrameMax) return;
   SpdtFrame& f = gSpdtPlayers[player].frames[frame];
+  gMissShown[player] &= ~(uint64_t{1} << frame);
   f.slot = slot;
   f.wait = wait;
   MemFill(f.name, kCacheNameSize, 0);
@@ -578,7 +634,7 @@ void SpdtDraw(int32_t player, int32_t mark, int32_t useLast) {
   const int32_t frame = useLast ? p.lastDrawn : p.current;
   if (frame < 0 || frame >= Count(p)) return;
   if (FrameMode(p.mode)) {
-    DrawFrame(p, p.frames[frame], mark);
+    DrawFrame(player, frame, mark);
   } else if (ScrollMode(p.mode)) {
     const uint8_t* pixels = nullptr;
     int32_t w = 0, h = 0, alpha = 0;
@@ -638,7 +694,7 @@ void SpdtPushStack(int32_t player) {
   if (ScrollMode(p.mode))
     fp.slot = f.slot;
   else if (FrameMode(p.mode))
-    fp = TakeFrame(f);
+    fp = TakeFrame(player, p.lastDrawn);
   else
     return;
   const uint8_t* pixels = nullptr;
@@ -708,7 +764,7 @@ void SpdtReplayEntry(const char* name, int32_t x1, int32_t y1, int32_t x2, int32
   Picture p;
   const Read r = ReadPicture(name, &f, &p);
   if (r != Read::Ok) {
-    ReportRead(r, name, f);
+    Report(ReadFailure(r, name, f));
     return;
   }
   MemBlock px{};
@@ -716,7 +772,7 @@ void SpdtReplayEntry(const char* name, int32_t x1, int32_t y1, int32_t x2, int32
   const bool ok = Expand(p, &px, kTagExpand, &mask);
   MemFree(&p.file.handle, &p.file.data);
   if (!ok) {
-    ImgFileBox(kTxtFileUnreadable, f.name);
+    Report(Unreadable(f));
     return;
   }
   const int32_t alpha = p.source == 0 ? p.alpha : mask;

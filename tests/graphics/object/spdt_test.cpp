@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/services/math.h"
+#include "core/services/trace.h"
 #include "core/window/display.h"
 #include "core/window/pacing.h"
 #include "graphics/draw.h"
@@ -261,6 +262,28 @@ TEST_F(SpdtTest, WhatTheSetUpRefuses) {
   SpdtLoad(-1, "F1", kSpdtKept, 1);
   EXPECT_GE(SpdtFind(name, kSpdtKept), 0);
   EXPECT_STREQ(name, "f1");
+}
+
+// A looping player whose frames load when drawn shows the box of a missing picture once per name
+// for each set-up; its later failures go to the debug log.
+TEST_F(SpdtTest, AFrameMissingWhenDrawnIsReportedOncePerName) {
+  const std::string setup =
+      Spdt(2108, "(6, 0, 0, (\"F0\", 20), (\"NOSUCH\", 20), (\"NOSUCH\", 20))", 3);
+  RunScript(setup);
+  ASSERT_EQ(gSpdtPlayers[6].mode, 2);
+  PlatBoxLogClear();
+  for (int32_t t = 0; t < 1000; t += 16) FrameAt(t);
+  ASSERT_EQ(BoxCount(), 1);
+  EXPECT_EQ(Box(0), "ファイルエラー|NOSUCH.pdt が見つかりません。");
+  int32_t logged = 0;
+  for (int32_t i = 0; i < gDbgMessages.count; ++i)
+    logged += std::strstr(gDbgMessages.entries[(gDbgMessages.oldest + i) % kDbgMessageCount].text,
+                          "NOSUCH.pdt") != nullptr;
+  EXPECT_GT(logged, 5);
+  // A new set-up reports it again, once.
+  RunScript(setup);
+  for (int32_t t = 1000; t < 1500; t += 16) FrameAt(t);
+  EXPECT_EQ(BoxCount(), 2);
 }
 
 TEST_F(SpdtTest, TheCacheKeepsNamesAsTheLookupLeavesThem) {
