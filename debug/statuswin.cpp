@@ -250,6 +250,7 @@ void InitStatusRows(int32_t slot, PlatDialog window, int32_t labelWidth, int32_t
                     const char* const* labels, int32_t count, DbgRefreshCache* cache) {
   const DbgColumn columns[] = {{"Column", labelWidth}, {"Status", statusWidth}};
   DbgWindowInit(slot, window, columns, 2);
+  DbgWindowFitColumns(slot);
   DbgWindowAddRows(window, labels, count);
   DbgCacheForce(cache);
   DbgWindowRestoreRows(slot, window);
@@ -437,21 +438,22 @@ void DbgSoundInit(int32_t slot, PlatDialog window) {
   static const DbgColumn kColumns[] = {
       {"Column", 80}, {"NowPlay", 100}, {"LastPlay", 80}, {"Volume", 40}};
   DbgWindowInit(slot, window, kColumns, 4);
+  DbgWindowFitColumns(slot);
   int32_t row = 0;
   char label[32];
-  PlatListViewInsertItem(window, kDbgListId, row++, kTxtBgmRow, 0);
-  PlatListViewInsertItem(window, kDbgListId, row++, kTxtKoeRow, 0);
+  DbgWindowInsertRow(window, row++, kTxtBgmRow);
+  DbgWindowInsertRow(window, row++, kTxtKoeRow);
   for (int32_t i = 0; i < kPcmLineCount; ++i) {
     FmtString(label, sizeof label, "PCM %03d", i);
-    PlatListViewInsertItem(window, kDbgListId, row++, label, 0);
+    DbgWindowInsertRow(window, row++, label);
   }
   for (int32_t i = 0; i < kSndGeneralCount; ++i) {
     FmtString(label, sizeof label, kTxtGeneralPcm, i);
-    PlatListViewInsertItem(window, kDbgListId, row++, label, 0);
+    DbgWindowInsertRow(window, row++, label);
   }
   for (int32_t i = 0; i < kSndSeChannelCount; ++i) {
     FmtString(label, sizeof label, "SE %03d", i);
-    PlatListViewInsertItem(window, kDbgListId, row++, label, 0);
+    DbgWindowInsertRow(window, row++, label);
   }
   DbgCacheForce(&gSound.cache);
   DbgWindowRestoreRows(slot, window);
@@ -540,6 +542,7 @@ void DbgSerialPdtWinInit(int32_t slot, PlatDialog window) {
   static const DbgColumn kColumns[] = {
       {"Buf", 30}, {"Mod", 120}, {"F/B", 40}, {"Status", 50}, {"Cnt", 30}};
   DbgWindowInit(slot, window, kColumns, 5);
+  DbgWindowFitColumns(slot);
   DbgWindowAddNumberedRows(window, kDbgSpdtPlayers);
   DbgSerialPdtWinRefresh(1);
   DbgWindowRestoreRows(slot, window);
@@ -577,6 +580,7 @@ void DbgSerialPdtWinRefresh(int32_t force) {
 void DbgSysComWinInit(int32_t slot, PlatDialog window) {
   static const DbgColumn kColumns[] = {{"Column", 180}, {"Status", 80}, {"Flag", 50}};
   DbgWindowInit(slot, window, kColumns, 3);
+  DbgWindowFitColumns(slot);
   for (int32_t r = 0; r < 28; ++r) {
     const int32_t k = kSysComOrder[r];
     char label[kSysComTextSize + 16];
@@ -588,7 +592,7 @@ void DbgSysComWinInit(int32_t slot, PlatDialog window) {
       FmtString(label, sizeof label, "%s", kTxtLightRule);
     else
       FmtString(label, sizeof label, "%03d : %s", k, gSysComConfigs[k].text);
-    PlatListViewInsertItem(window, kDbgListId, r, label, 0);
+    DbgWindowInsertRow(window, r, label);
   }
   DbgCacheForce(&gSysCom.cache);
   DbgWindowRestoreRows(slot, window);

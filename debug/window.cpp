@@ -34,12 +34,25 @@ const DbgWindowSlot gDbgWindowSlots[kDbgSlotsUsed] = {
 namespace {
 
 DlgAnchor gListAnchors[kDbgSlotCount];
+bool gFitColumns[kDbgSlotCount];
 
 int32_t SlotOf(PlatDialog window) {
   if (!window) return -1;
   for (int32_t k = 0; k < kDbgSlotCount; ++k)
     if (gDbgWindows[k] == window) return k;
   return -1;
+}
+
+// The room a cell takes beside its text (the list's margins on both sides).
+constexpr int32_t kDbgCellMargin = 12;
+
+// Widens a column of a window that fits its columns to the text.
+void FitColumn(PlatDialog window, int32_t column, const char* text) {
+  const int32_t slot = SlotOf(window);
+  if (slot < 0 || !gFitColumns[slot] || !text || !*text) return;
+  const int32_t width = PlatListViewStringWidth(window, kDbgListId, text) + kDbgCellMargin;
+  if (width > PlatListViewColumnWidth(window, kDbgListId, column))
+    PlatListViewSetColumnWidth(window, kDbgListId, column, width);
 }
 
 int32_t DbgWindowProc(const PlatDlgMsg& msg) {
@@ -349,6 +362,7 @@ void DbgSnapSizing(PlatRect* rect, int32_t edge) {
 }
 
 void DbgWindowInit(int32_t slot, PlatDialog window, const DbgColumn* columns, int32_t count) {
+  gFitColumns[slot] = false;
   WinCenterWindow(window, 0, 0);
   DlgAnchorInit(window, kDbgListId, &gListAnchors[slot], 1, kDlgAnchorStretch);
   PlatDialogAddStatusBar(window, kDbgStatusBarId);
@@ -364,9 +378,13 @@ void DbgWindowInit(int32_t slot, PlatDialog window, const DbgColumn* columns, in
   PlatListViewSetStyle(window, kDbgListId, true, false);
 }
 
+void DbgWindowInsertRow(PlatDialog window, int32_t row, const char* label) {
+  PlatListViewInsertItem(window, kDbgListId, row, label ? label : "", 0);
+  FitColumn(window, 0, label);
+}
+
 void DbgWindowAddRows(PlatDialog window, const char* const* labels, int32_t count) {
-  for (int32_t i = 0; i < count; ++i)
-    PlatListViewInsertItem(window, kDbgListId, i, labels[i] ? labels[i] : "", 0);
+  for (int32_t i = 0; i < count; ++i) DbgWindowInsertRow(window, i, labels[i]);
 }
 
 void DbgWindowAddNumberedRows(PlatDialog window, int32_t count) {
@@ -383,5 +401,11 @@ void DbgWindowRestoreRows(int32_t slot, PlatDialog window) {
 }
 
 void DbgWindowSetText(PlatDialog window, int32_t row, int32_t column, const char* text) {
-  if (window) PlatListViewSetText(window, kDbgListId, row, column, text ? text : "");
+  if (!window) return;
+  PlatListViewSetText(window, kDbgListId, row, column, text ? text : "");
+  FitColumn(window, column, text);
+}
+
+void DbgWindowFitColumns(int32_t slot) {
+  if (slot >= 0 && slot < kDbgSlotCount) gFitColumns[slot] = gDbgLayouts[slot].useDefaults != 0;
 }

@@ -106,11 +106,19 @@ void DbgSnapSizing(PlatRect* rect, int32_t edge);
 // edges, the status bar, the columns (stored widths when the layout is in use), full-row
 // selection. Then the window adds its rows and calls DbgWindowRestoreRows.
 void DbgWindowInit(int32_t slot, PlatDialog window, const DbgColumn* columns, int32_t count);
+// A row labelled in column 0 inserted before row (a null label stays empty).
+void DbgWindowInsertRow(PlatDialog window, int32_t row, const char* label);
 // Rows labelled in column 0 (null labels stay empty).
 void DbgWindowAddRows(PlatDialog window, const char* const* labels, int32_t count);
 // Numbered rows "000", "001", ... in column 0.
 void DbgWindowAddNumberedRows(PlatDialog window, int32_t count);
 // With a stored layout: the stored top row at the top and the stored row selected.
 void DbgWindowRestoreRows(int32_t slot, PlatDialog window);
-// Writes a cell of an open window's list.
+// Writes a cell of an open window's list (widening its column to the text where the window
+// fits its columns).
 void DbgWindowSetText(PlatDialog window, int32_t row, int32_t column, const char* text);
+// A window opened with its default layout fits its columns from then on (called by its
+// initialisation before its rows): each column widens to the widest text it is given, so no
+// label or status is cut; the widths the author gave a window (a stored layout) stay as they
+// are.
+void DbgWindowFitColumns(int32_t slot);

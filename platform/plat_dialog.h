@@ -281,6 +281,8 @@ int32_t PlatListViewInsertColumn(PlatDialog dialog, int32_t id, int32_t index, c
 // A column's width; 0 for a column that does not exist.
 int32_t PlatListViewColumnWidth(PlatDialog dialog, int32_t id, int32_t column);
 void PlatListViewSetColumnWidth(PlatDialog dialog, int32_t id, int32_t column, int32_t width);
+// The width in pixels of a text (Shift-JIS) in the list's font, without the cell's margins.
+int32_t PlatListViewStringWidth(PlatDialog dialog, int32_t id, const char* sjis);
 int32_t PlatListViewColumnCount(PlatDialog dialog, int32_t id);
 // Inserts a row before index (the end when beyond it) with the text of column 0 and item data;
 // returns its index, -1 on failure.

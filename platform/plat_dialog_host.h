@@ -51,6 +51,10 @@ bool PlatDlgInputEnter(PlatDialog dialog);
 // in Sizing); the caption dragged to a new outer top-left corner (Moving, then Move).
 bool PlatDlgInputResize(PlatDialog dialog, int32_t edge, const PlatRect& outer);
 bool PlatDlgInputMove(PlatDialog dialog, int32_t x, int32_t y);
+// A list view as the display shows it: the height of a row and that of the part of its rectangle
+// that shows no rows. The list's rows, pages and scrolling follow it from then on.
+bool PlatDlgInputListGeometry(PlatDialog dialog, int32_t id, int32_t rowHeight,
+                              int32_t otherHeight);
 
 // ---- The input file's dialog events. They wait in order and are taken one at a time, each
 // when no dialog message is waiting and a dialog it names is open; one that names a control

@@ -37,6 +37,11 @@ MARROWLINE_DESKTOP_TEST=1 xrun "$build/test_graphics" --gtest_filter='ScreenTest
 # new run, comes back where and as large as the person left it.
 MARROWLINE_DESKTOP_TEST=1 xrun "$build/test_debug" --gtest_filter='DbgLayoutKept.*' >"$work/log7" 2>&1 ||
   { tail -n 30 "$work/log7"; fail "the tool window's place under the display was not kept"; }
+# The debug message window shows its newest row whole, and no row cut, in the toolkit's own rows;
+# the debug menu's restart paints the new game's first frame.
+MARROWLINE_DESKTOP_TEST=1 xrun "$build/test_debug" \
+  --gtest_filter='DbgMsgWindow.TheNewestMessageIsShownWholeAndNoRowIsCut:DbgMenu.TheRestartPaintsTheNewGamesFirstFrame' \
+  >"$work/log8" 2>&1 || { tail -n 30 "$work/log8"; fail "a debug list or the restart under the display"; }
 
 # The screen-saver settings dialog opened from its template on the display: every control shows
 # the template's text, and clicks made at the display reach the dialog.

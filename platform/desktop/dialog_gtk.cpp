@@ -323,6 +323,28 @@ void OnListScrolled(GtkAdjustment*, gpointer data) {
   if (top >= 0 && top != c->topRow) PlatDlgInputScrollRows(h->dialog, c->id, top);
 }
 
+// What the list shows once it has its size: the height of its rows and of what is no row
+// (header, frame, a scroll bar), which the model's rows, pages and scrolling then follow.
+void OnListAllocated(GtkWidget* widget, GdkRectangle*, gpointer data) {
+  DlgSlot* s = DlgModelSlot(static_cast<Ref*>(data)->dialog);
+  DlgHost* h = HostOf(static_cast<Ref*>(data)->dialog);
+  const int32_t index = static_cast<Ref*>(data)->index;
+  if (!s || !h || index < 0 || index >= static_cast<int32_t>(h->controls.size())) return;
+  GtkTreeView* view = GTK_TREE_VIEW(widget);
+  GtkTreePath* first = gtk_tree_path_new_first();
+  GdkRectangle row{}, shown{};
+  GtkTreeIter it;
+  const bool rows = gtk_tree_model_get_iter_first(gtk_tree_view_get_model(view), &it);
+  if (rows) gtk_tree_view_get_background_area(view, first, nullptr, &row);
+  gtk_tree_path_free(first);
+  gtk_tree_view_get_visible_rect(view, &shown);
+  const int other =
+      gtk_widget_get_allocated_height(h->controls[static_cast<size_t>(index)].outer) - shown.height;
+  if (rows && row.height > 0 && other >= 0)
+    PlatDlgInputListGeometry(h->dialog, s->controls[static_cast<size_t>(index)].id, row.height,
+                             other);
+}
+
 void OnCombo(GtkComboBox* combo, gpointer data) {
   DlgHost* h;
   if (DlgControl* c = UserControl(static_cast<Ref*>(data), &h))
@@ -572,6 +594,7 @@ void Build(DlgHost& h, int32_t index) {
       ch.outer = Scrolled(ch.inner);
       g_signal_connect(gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(ch.outer)),
                        "value-changed", G_CALLBACK(OnListScrolled), ref);
+      g_signal_connect_after(ch.inner, "size-allocate", G_CALLBACK(OnListAllocated), ref);
       break;
     case PlatCtl::StatusBar:
       ch.label = gtk_label_new(nullptr);
@@ -695,8 +718,14 @@ void Sync(DlgHost& h, int32_t index) {
   CtlHost& ch = h.controls[static_cast<size_t>(index)];
   Updating guard(&h);
   gtk_fixed_move(GTK_FIXED(h.fixed), ch.outer, c.rect.left, c.rect.top);
+  // A list view shows whole rows only: it is as tall as the rows that fit in its rectangle, the
+  // rest of the rectangle left empty below it, so no row is cut at any scroll position.
+  int32_t height = c.rect.bottom - c.rect.top;
+  if (c.kind == PlatCtl::ListView && c.shownRowHeight > 0 && height > c.shownOtherHeight)
+    height =
+        c.shownOtherHeight + (height - c.shownOtherHeight) / c.shownRowHeight * c.shownRowHeight;
   gtk_widget_set_size_request(ch.outer, std::max(c.rect.right - c.rect.left, 1),
-                              std::max(c.rect.bottom - c.rect.top, 1));
+                              std::max(height, 1));
   gtk_widget_set_visible(ch.outer, c.visible);
   gtk_widget_set_sensitive(ch.outer, c.enabled);
   switch (c.kind) {
@@ -1131,4 +1160,40 @@ bool DtDialogShownRect(PlatDialog dialog, PlatRect* rect) {
   gdk_window_get_origin(gw, &x, &y);
   *rect = PlatRect{x, y, x + gdk_window_get_width(gw), y + gdk_window_get_height(gw)};
   return true;
+}
+
+bool DtDialogListShown(PlatDialog dialog, int32_t id, int32_t* firstWhole, int32_t* lastWhole,
+                       int32_t* partial) {
+  DlgSlot* s = DlgModelSlot(dialog);
+  DlgHost* h = HostOf(dialog);
+  if (!s || !h) return false;
+  CopyChanged(h);
+  for (size_t i = 0; i < s->controls.size() && i < h->controls.size(); ++i) {
+    if (s->controls[i].id != id || s->controls[i].kind != PlatCtl::ListView) continue;
+    GtkTreeView* view = GTK_TREE_VIEW(h->controls[i].inner);
+    if (!gtk_widget_get_mapped(GTK_WIDGET(view))) return false;
+    GdkRectangle shown{};
+    gtk_tree_view_get_visible_rect(view, &shown);
+    *firstWhole = *lastWhole = -1;
+    *partial = 0;
+    const int32_t rows = gtk_tree_model_iter_n_children(gtk_tree_view_get_model(view), nullptr);
+    for (int32_t r = 0; r < rows; ++r) {
+      GtkTreePath* path = gtk_tree_path_new_from_indices(r, -1);
+      GdkRectangle area{};
+      gtk_tree_view_get_background_area(view, path, nullptr, &area);
+      gtk_tree_path_free(path);
+      int tx = 0, top = 0;
+      gtk_tree_view_convert_bin_window_to_tree_coords(view, 0, area.y, &tx, &top);
+      const int bottom = top + area.height;
+      if (bottom <= shown.y || top >= shown.y + shown.height) continue;
+      if (top >= shown.y && bottom <= shown.y + shown.height) {
+        if (*firstWhole < 0) *firstWhole = r;
+        *lastWhole = r;
+      } else {
+        ++*partial;
+      }
+    }
+    return true;
+  }
+  return false;
 }

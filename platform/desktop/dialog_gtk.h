@@ -20,3 +20,7 @@ bool DtDialogGrab(PlatDialog dialog, std::vector<uint8_t>* bgra, int32_t* width,
 bool DtDialogPlaceAsUser(PlatDialog dialog, int32_t x, int32_t y, int32_t width, int32_t height);
 // Where the display server has the dialog's window now: its client area in screen pixels.
 bool DtDialogShownRect(PlatDialog dialog, PlatRect* rect);
+// The rows a list view's widget shows: the first and the last shown whole (-1 none), and how
+// many it shows only in part.
+bool DtDialogListShown(PlatDialog dialog, int32_t id, int32_t* firstWhole, int32_t* lastWhole,
+                       int32_t* partial);

@@ -1,17 +1,21 @@
 // The debug menu and the hot keys: each key's effect, the check marks and run-time texts, and
 // the status text of the P key.
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/config/settings.h"
 #include "core/window/sizemode.h"
 #include "debug/menu.h"
 #include "debug/window.h"
 #include "graphics/bank.h"
+#include "graphics/image.h"
 #include "life/commands.h"
 #include "message/text.h"
 #include "platform/plat_input.h"
 #include "tests/debug/debug_fixture.h"
+#include "tests/support/picture_writer.h"
 
 namespace {
 
@@ -133,6 +137,41 @@ TEST_F(DbgMenu, F1AsksBeforeRestartingAndNoKeepsTheGame) {
   ClearKeys();
   ASSERT_EQ(PlatBoxLogCount(), 1);
   EXPECT_STREQ(PlatBoxLogGet(0)->caption, "\x8am\x94\x46");  // 確認
+}
+
+// The debug menu's restart shows the new game's first frame at once: the window is painted with
+// it, not left showing the old game's picture until something else redraws it.
+TEST_F(DbgMenu, TheRestartPaintsTheNewGamesFirstFrame) {
+  const bool desktop = std::getenv("MARROWLINE_DESKTOP_TEST") != nullptr;
+  if (desktop) {
+    PlatWindowShutdown();
+    ASSERT_TRUE(PlatWindowStartup(PlatBackend::Desktop)) << "no display";
+  }
+  const PicImage picture = SupportPicture(640, 480, 77);
+  const PicBytes file = PicWriteG00Type0(picture);
+  folder_->Write("G00/BG01.G00", std::string(file.begin(), file.end()));
+  Open();
+  WinFramePass();
+  Pump();
+  BankLoadImage(0, "BG01");
+  // What the window shows at a pixel once a few frames have run (a display shows a frame a
+  // little later than it was painted).
+  const auto shown = [&](int32_t x, int32_t y) {
+    std::vector<uint8_t> shot;
+    int32_t w = 0, h = 0;
+    for (int32_t i = 0; i < (desktop ? 30 : 3); ++i) {
+      WinFramePass();
+      Pump();
+      if (desktop) PlatSleepMs(10);
+    }
+    if (!PlatWindowGrab(gMainWnd, &shot, &w, &h) || w != 640 || h != 480) return ~0u;
+    return SupportPixelAt(shot.data(), 640, x, y) & 0xFFFFFFu;
+  };
+  ASSERT_EQ(shown(100, 100), SupportPixel(picture, 100, 100) & 0xFFFFFFu) << "the old game shows";
+  ASSERT_NE(SupportPixel(picture, 100, 100) & 0xFFFFFFu, 0u);
+  DbgMenuCommand(kDbgCmdRestart);
+  EXPECT_EQ(shown(100, 100), 0u) << "the new game's first frame is black";
+  EXPECT_EQ(shown(639, 479), 0u);
 }
 
 TEST_F(DbgMenu, KeysActOnlyOnTheirReleaseEdge) {

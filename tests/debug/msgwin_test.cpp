@@ -1,9 +1,13 @@
 // The debug message window: its 256 rows against the message ring, and the P and O keys.
+#include <chrono>
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/services/trace.h"
 #include "debug/msgwin.h"
+#include "platform/desktop/dialog_gtk.h"
 #include "platform/plat_input.h"
 #include "script/saveblock.h"
 #include "tests/debug/debug_fixture.h"
@@ -51,6 +55,46 @@ TEST_F(DbgMsgWindow, AfterThreeHundredMessagesTheNewestIsTheLastRow) {
   EXPECT_EQ(Rows(kDbgSlotMessages), 256);
   EXPECT_EQ(Cell(kDbgSlotMessages, 255, 1), "m1");
   EXPECT_EQ(Cell(kDbgSlotMessages, 254, 1), "m300");
+}
+
+// The newest message is the last row the list shows, whole, and no row is cut, as the window is
+// opened and as messages come; on the desktop too (MARROWLINE_DESKTOP_TEST, under the desktop
+// test's virtual display), where the toolkit's rows are not the dialog layer's own height.
+TEST_F(DbgMsgWindow, TheNewestMessageIsShownWholeAndNoRowIsCut) {
+  const bool desktop = std::getenv("MARROWLINE_DESKTOP_TEST") != nullptr;
+  if (desktop) {
+    PlatWindowShutdown();
+    ASSERT_TRUE(PlatWindowStartup(PlatBackend::Desktop)) << "no display";
+  }
+  Open();
+  DbgMessageFree();
+  DbgMessageInit();
+  Post(300);
+  DbgToggleWindow(kDbgSlotMessages);
+  const PlatDialog w = gDbgWindows[kDbgSlotMessages];
+  // An odd height, so that the rows do not fill the list exactly.
+  PlatDialogSetPos(w, 40, 40, 420, 333, PlatZOrder::NotTopmost, true);
+  for (int32_t round = 0; round < 2; ++round) {
+    int32_t first = -1, last = -1, partial = -1;
+    for (int32_t i = 0; i < (desktop ? 400 : 1); ++i) {
+      Pump();
+      DbgMsgWindowAdd(-1, 0, nullptr, nullptr);  // what a frame's new message does to the list
+      Pump();
+      if (!desktop) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      if (DtDialogListShown(w, kDbgListId, &first, &last, &partial) && last == 255 && partial == 0)
+        break;
+    }
+    const int32_t top = PlatListViewTopIndex(w, kDbgListId);
+    EXPECT_LE(top, 255) << round;
+    EXPECT_GT(top + PlatListViewRowsPerPage(w, kDbgListId), 255) << round;
+    if (desktop) {
+      ASSERT_TRUE(DtDialogListShown(w, kDbgListId, &first, &last, &partial));
+      EXPECT_EQ(last, 255) << "the newest row is shown whole, round " << round;
+      EXPECT_EQ(partial, 0) << "no row is cut, round " << round;
+    }
+    PlatDialogSetPos(w, 40, 40, 420, 260, PlatZOrder::NotTopmost, true);
+  }
 }
 
 TEST_F(DbgMsgWindow, FewMessagesFillTheBottomRowsAndKeysOnEmptyRowsDoNothing) {

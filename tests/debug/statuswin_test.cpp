@@ -103,6 +103,28 @@ TEST_F(DbgStatus, SoundShowsTheBgmWithItsSourceAndTheVolumeWords) {
   gBgmNowName[0] = '\0';
 }
 
+// A status window opened with its default layout widens each column to the widest text it holds,
+// so no label or status is cut; the widths of a stored layout are the author's and stay.
+TEST_F(DbgStatus, DefaultColumnsFitTheirTextsAndStoredOnesStay) {
+  Open();
+  std::strcpy(gCaption, "A caption far longer than the status column of the game information");
+  DbgToggleWindow(kDbgSlotGameInfo);
+  DbgRefreshWindows(0);
+  PlatDialog w = gDbgWindows[kDbgSlotGameInfo];
+  EXPECT_GT(PlatListViewColumnWidth(w, kDbgListId, 1), 300);
+  for (int32_t row = 0; row < Rows(kDbgSlotGameInfo); ++row)
+    for (int32_t column = 0; column < 2; ++column)
+      EXPECT_GE(PlatListViewColumnWidth(w, kDbgListId, column),
+                PlatListViewStringWidth(w, kDbgListId, Cell(kDbgSlotGameInfo, row, column).c_str()))
+          << row << "," << column;
+  PlatListViewSetColumnWidth(w, kDbgListId, 1, 120);  // the author narrows it
+  DbgCloseWindow(kDbgSlotGameInfo, 0);
+  DbgToggleWindow(kDbgSlotGameInfo);
+  DbgRefreshWindows(1);
+  EXPECT_EQ(PlatListViewColumnWidth(gDbgWindows[kDbgSlotGameInfo], kDbgListId, 1), 120);
+  gCaption[0] = '\0';
+}
+
 TEST_F(DbgStatus, AForcedRefreshRewritesCellsTheRefreshLeftAlone) {
   Open();
   DbgToggleWindow(kDbgSlotGameInfo);

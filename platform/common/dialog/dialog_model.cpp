@@ -278,15 +278,24 @@ bool SetStateChecked(PlatDialog handle, int32_t id, int32_t item, uint32_t state
   return true;
 }
 
-int32_t RowHeight(const DlgSlot& s) { return s.fontPixels + 4; }
+// A list view's rows are as high as the display shows them, else the model's own height.
+int32_t RowHeight(const DlgSlot& s, const DlgControl& c) {
+  return c.shownRowHeight > 0 ? c.shownRowHeight : s.fontPixels + 4;
+}
 
+// Where a list's first row starts below the control's top.
 int32_t HeaderHeight(const DlgControl& c) {
+  if (c.shownRowHeight > 0) return c.shownOtherHeight;
   return (c.style & PlatCsNoHeader) ? 0 : kDlgHeaderHeight;
 }
 
+// The rows the list shows whole.
+int32_t RowsPerPage(const DlgSlot& s, const DlgControl& c) {
+  return std::max(0, (c.rect.bottom - c.rect.top - HeaderHeight(c)) / RowHeight(s, c));
+}
+
 int32_t MaxTop(const DlgSlot& s, const DlgControl& c) {
-  int32_t per = std::max(0, (c.rect.bottom - c.rect.top - HeaderHeight(c)) / RowHeight(s));
-  return std::max(0, static_cast<int32_t>(c.rows.size()) - per);
+  return std::max(0, static_cast<int32_t>(c.rows.size()) - RowsPerPage(s, c));
 }
 
 // ---- focus ----
@@ -1072,6 +1081,16 @@ void PlatListViewSetColumnWidth(PlatDialog dialog, int32_t id, int32_t column, i
   Changed(dialog, c);
 }
 
+int32_t PlatListViewStringWidth(PlatDialog dialog, int32_t id, const char* sjis) {
+  DlgSlot* s;
+  DlgControl* c = View(dialog, id, &s);
+  if (!c || !sjis || !*sjis) return 0;
+  const bool own = !c->fontFace.empty();
+  UiFont* font = UiFontGet(own ? c->fontFace.c_str() : s->fontFace.c_str(),
+                           own ? c->fontPixels : s->fontPixels);
+  return font ? UiFontTextWidth(font, TextSjisToUtf8Lossy(sjis)) : 0;
+}
+
 int32_t PlatListViewColumnCount(PlatDialog dialog, int32_t id) {
   DlgControl* c = View(dialog, id);
   return c ? static_cast<int32_t>(c->columns.size()) : 0;
@@ -1169,15 +1188,14 @@ int32_t PlatListViewTopIndex(PlatDialog dialog, int32_t id) {
 int32_t PlatListViewRowsPerPage(PlatDialog dialog, int32_t id) {
   DlgSlot* s;
   DlgControl* c = View(dialog, id, &s);
-  if (!c) return 0;
-  return std::max(0, (c->rect.bottom - c->rect.top - HeaderHeight(*c)) / RowHeight(*s));
+  return c ? RowsPerPage(*s, *c) : 0;
 }
 
 bool PlatListViewScroll(PlatDialog dialog, int32_t id, int32_t dy) {
   DlgSlot* s;
   DlgControl* c = View(dialog, id, &s);
   if (!c) return false;
-  int32_t h = RowHeight(*s);
+  int32_t h = RowHeight(*s, *c);
   int64_t rows = (std::abs(int64_t{dy}) + h / 2) / h;
   int64_t top = int64_t{c->topRow} + (dy < 0 ? -rows : rows);
   c->topRow = static_cast<int32_t>(std::clamp<int64_t>(top, 0, MaxTop(*s, *c)));
@@ -1190,7 +1208,7 @@ bool PlatListViewItemPos(PlatDialog dialog, int32_t id, int32_t item, int32_t* x
   DlgControl* c = View(dialog, id, &s);
   if (!ValidRow(c, item)) return false;
   *x = 0;
-  *y = HeaderHeight(*c) + (item - c->topRow) * RowHeight(*s);
+  *y = HeaderHeight(*c) + (item - c->topRow) * RowHeight(*s, *c);
   return true;
 }
 
@@ -1201,7 +1219,7 @@ bool PlatListViewItemRect(PlatDialog dialog, int32_t id, int32_t item, PlatRect*
   DlgSlot* s = DlgModelSlot(dialog);
   int32_t box = c->checkBoxes ? 16 : 0;
   int32_t width = c->columns.empty() ? 0 : c->columns[0].width;
-  *rect = PlatRect{x + box, y, x + std::max(width, box), y + RowHeight(*s)};
+  *rect = PlatRect{x + box, y, x + std::max(width, box), y + RowHeight(*s, *c)};
   return true;
 }
 
@@ -1426,6 +1444,19 @@ bool PlatDlgInputResize(PlatDialog dialog, int32_t edge, const PlatRect& outer) 
   PlatRect r = outer;
   Send(*s, PlatDlgMsg{0, PlatDlgMsgKind::Sizing, 0, edge, 0, 0, 0, &r});
   if ((s = DlgModelSlot(dialog)) != nullptr && !s->ended) ApplyOuter(*s, r);
+  return true;
+}
+
+bool PlatDlgInputListGeometry(PlatDialog dialog, int32_t id, int32_t rowHeight,
+                              int32_t otherHeight) {
+  DlgSlot* s;
+  DlgControl* c = View(dialog, id, &s);
+  if (!c || rowHeight <= 0 || otherHeight < 0) return false;
+  if (c->shownRowHeight == rowHeight && c->shownOtherHeight == otherHeight) return true;
+  c->shownRowHeight = rowHeight;
+  c->shownOtherHeight = otherHeight;
+  c->topRow = std::clamp(c->topRow, 0, MaxTop(*s, *c));
+  Changed(dialog, c);
   return true;
 }
 

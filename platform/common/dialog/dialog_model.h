@@ -54,6 +54,9 @@ struct DlgControl {
   std::vector<DlgRow> rows;
   bool fullRow, checkBoxes;
   int32_t topRow;
+  // List views as the display shows them (0 until it said): the height of a row, and the height
+  // of the control's rectangle that shows no rows (header, frame, scroll bar).
+  int32_t shownRowHeight, shownOtherHeight;
   int32_t radioGroup;  // radio buttons: the index of the group's first control
   // Picture controls: their pixels (BGRA, width x height of the rectangle).
   std::vector<uint8_t> image;
