@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The scene assembler's command line: what it refuses says so in one line on the error stream
-# and exits 1 without writing: a folder as the source, an output it cannot write, and two sources
-# of one scene in a pack. A good pack is written.
+# and exits 1 without writing: a folder as the source, an output it cannot write, two sources of
+# one scene in a pack, and a fault in a source (FILE:N:). A good pack is written; --help prints
+# the usage.
 set -u
 src=$1 build=$2
 asm=$build/sceneasm
@@ -29,6 +30,17 @@ refused "$work/b.txt" "cannot read $work/none.sasm" -o "$work/b.txt" "$work/none
 refused "$work/no/such/c.txt" "cannot write $work/no/such/c.txt" -o "$work/no/such/c.txt" "$work/five.sasm"
 refused "$work/pack.txt" "scene 5 is given by $work/five.sasm already" \
   --pack "$work/pack.txt" "$work/five.sasm" "$work/six.sasm" "$work/five_again.sasm"
+
+# A fault in a source is named as FILE:N: with what was expected.
+printf '.scene 7\nset A[0] = 1\ncmd 1 300 0 0\n' >"$work/wide.sasm"
+refused "$work/d.txt" "^$work/wide.sasm:3: cmd's MODULE takes a number from 0 to 255, not 300$" \
+  -o "$work/d.txt" "$work/wide.sasm"
+printf '\xef\xbb\xbf.scene 8\nset A[0] = 1\n' >"$work/marked.sasm"
+"$asm" -o "$work/marked.txt" "$work/marked.sasm" || fail "a source with a byte-order mark was refused"
+
+# --help: the usage on the output stream, exit 0, nothing written.
+"$asm" --help >"$work/help" 2>"$work/err" || fail "--help: exit $?"
+grep -q "^usage: sceneasm" "$work/help" && [ ! -s "$work/err" ] || fail "--help: no usage on stdout"
 
 "$asm" --pack "$work/pack.txt" "$work/five.sasm" "$work/six.sasm" || fail "a good pack was refused"
 [ "$(stat -c %s "$work/pack.txt")" -gt 80000 ] || fail "the pack holds no scene"

@@ -46,20 +46,34 @@ bool Assemble(const char* path, SceneAsmOutput* out) {
   std::string text;
   if (!ReadFile(path, &text)) return false;
   if (!SceneAssemble(text, out)) {
-    std::fprintf(stderr, "%s: %s\n", path, out->error.c_str());
+    // FILE:N: as editors and terminals read it.
+    if (out->errorLine > 0)
+      std::fprintf(stderr, "%s:%d: %s\n", path, out->errorLine, out->error.c_str());
+    else
+      std::fprintf(stderr, "%s: %s\n", path, out->error.c_str());
     return false;
   }
   return true;
 }
 
+constexpr char kUsage[] =
+    "usage: sceneasm -o OUT SOURCE            a scene file from one source\n"
+    "       sceneasm --pack OUT SOURCE...     a scene pack; each source names its scene with\n"
+    "                                         \".scene N\" (docs/scene-assembler.md)\n";
+
+// A command line it cannot take: the usage on the error stream, exit 2.
 int Usage() {
-  std::fprintf(stderr, "usage: sceneasm -o OUT SOURCE | sceneasm --pack OUT SOURCE...\n");
+  std::fputs(kUsage, stderr);
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   if (argc < 4) return Usage();
   const std::string mode = argv[1];
   if (mode == "-o" && argc == 4) {

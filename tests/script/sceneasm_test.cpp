@@ -111,34 +111,71 @@ TEST(SceneAsmTest, APackIndexesItsScenes) {
   EXPECT_EQ(Le32(pack, 0 + 4), 0);
 }
 
-TEST(SceneAsmTest, FaultsAreRefusedWithTheirLine) {
+TEST(SceneAsmTest, FaultsAreRefusedWithTheirLineAndWhatWasExpected) {
   struct Case {
     const char* source;
+    int32_t line;
     const char* error;
   };
   const Case cases[] = {
-      {"goto @nowhere", "line 1: unknown label nowhere"},
-      {"\ntext \"a,b\"", "line 2: a statement byte in text: use 'quoted'"},
-      {"dance", "line 1: unknown statement dance"},
-      {"set A[1 + ", "line 1: ']' missing"},
-      {"set Q[1]", "line 1: unknown name Q"},
-      {"a:\na:", "line 2: label defined twice: a"},
-      {"text \"open", "line 1: closing quote missing"},
-      {".entry 100 @a", "line 1: bad entry number"},
-      {"cmd 1 2", "line 1: cmd needs type, module, opcode and overload"},
-      {"jump", "line 1: a scene and an optional entry expected"},
-      {"goto_on (A[0]) @a x", "line 1: '@label' expected"},
-      {"goto_case (A[0]) (1) x", "line 1: '@label' expected after a case"},
-      {"goto_if ((A[0] < 3) @a", "line 1: ')' missing"},
-      {"quoted \"a\\nb\"", "line 1: a line feed or NUL in quoted text"},
+      {"goto @nowhere", 1, "unknown label nowhere (no line defines \"nowhere:\")"},
+      {"\ntext \"a,b\"", 2, "a statement byte in text: use 'quoted'"},
+      {"dance", 1, "unknown statement dance (the statements: docs/scene-assembler.md)"},
+      {"set A[1 + ", 1, "']' missing"},
+      {"set Q[1]", 1,
+       "unknown name Q: expected a variable (A to G, Z or S, with b, 2b, 4b or 8b) or store"},
+      {"a:\na:", 2, "label defined twice: a"},
+      {"text \"open", 1, "closing quote missing"},
+      {".entry 100 @a", 1, ".entry takes a number from -2 to 99, not 100"},
+      {".entry 5 @a", 1, "unknown entry label a (no line defines \"a:\")"},
+      {"cmd 1 2", 1, "cmd's OPCODE takes a number from 0 to 65535, and none is given"},
+      {"jump", 1, "a scene and an optional entry expected"},
+      {"goto_on (A[0]) @a x", 1, "'@label' expected"},
+      {"goto_case (A[0]) (1) x", 1, "'@label' expected after a case"},
+      {"goto_if ((A[0] < 3) @a", 1, "')' missing"},
+      {"quoted \"a\\nb\"", 1, "a line feed or NUL in quoted text"},
       // A quote byte inside would end quote mode early.
-      {"quoted \"a\\\"b\"", "line 1: a quote byte in quoted text"},
+      {"quoted \"a\\\"b\"", 1, "a quote byte in quoted text"},
+      // Numbers that do not fit their field are refused, not wrapped into its bytes.
+      {"cmd 1 256 0 0", 1, "cmd's MODULE takes a number from 0 to 255, not 256"},
+      {"cmd 0 1 65536 0", 1, "cmd's OPCODE takes a number from 0 to 65535, not 65536"},
+      {"cmd 300 1 2 0", 1, "cmd's TYPE takes a number from 0 to 255, not 300"},
+      {"cmd 0 1 2 -1", 1, "cmd's OVERLOAD takes a number from 0 to 255, not -1"},
+      {"cmd 0 1 2 0 count=70000", 1, "count= takes a number from 0 to 65535, not 70000"},
+      {"line 4294967296", 1, "line takes a number from -2147483648 to 2147483647, not 4294967296"},
+      {"\n\nset 4294967296", 3,
+       "a number token takes a number from 0 to 4294967295, not 4294967296"},
+      {"set byte:256", 1, "byte: takes a number from 0 to 255, not 256"},
+      {"set op:0x100", 1, "op: takes a number from 0 to 255, not 0x100"},
+      {".scene 10000", 1, ".scene takes a number from 0 to 9999, not 10000"},
+      {"bytes 1ff", 1, "bytes takes bytes of two hex digits each, not 1ff"},
+      // Brackets in a statement's tokens must balance.
+      {"cmd 1 2 3 0 (1, 2", 1, "a '(' is not closed: ')' expected before the end of the line"},
+      {"cmd 1 2 3 0 (1, 2))", 1, "a ')' without its '('"},
+      {"set A[0] = 1)", 1, "a ')' without its '('"},
+      {"set A[(0] = 1", 1,
+       "unexpected ']': expected a number, a variable, an operator, a bracket, "
+       "a comma or a text"},
+      {"line 5 6", 1, "unexpected text at the end of the statement: 6"},
   };
   for (const Case& c : cases) {
     SceneAsmOutput out;
     EXPECT_FALSE(SceneAssemble(c.source, &out)) << c.source;
+    EXPECT_EQ(out.errorLine, c.line) << c.source;
     EXPECT_EQ(out.error, c.error) << c.source;
   }
+}
+
+// A byte-order mark before the first line is no statement.
+TEST(SceneAsmTest, AByteOrderMarkAtTheStartIsSkipped) {
+  SceneAsmOutput marked, plain;
+  ASSERT_TRUE(SceneAssemble("\xEF\xBB\xBF.scene 4\nset A[0] = 1\n", &marked)) << marked.error;
+  ASSERT_TRUE(SceneAssemble(".scene 4\nset A[0] = 1\n", &plain)) << plain.error;
+  EXPECT_EQ(marked.image, plain.image);
+  EXPECT_EQ(marked.scene, 4);
+  SceneAsmOutput inside;
+  EXPECT_FALSE(SceneAssemble("set A[0] = 1\n\xEF\xBB\xBFset A[1] = 2\n", &inside));
+  EXPECT_EQ(inside.errorLine, 2);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 #include <sstream>
+#include <string_view>
 
 #include "core/services/pak.h"
 #include "platform/plat_text.h"
@@ -20,12 +21,18 @@ struct Fixup {
   int32_t line;  // source line, for the error
 };
 
+struct Entry {
+  int32_t number;  // -2..99
+  std::string label;
+  int32_t line;  // source line, for the error
+};
+
 struct Assembler {
   std::vector<uint8_t> code;
   std::vector<int32_t> lineTable;
   std::map<std::string, int32_t> labels;
   std::vector<Fixup> fixups;
-  std::vector<std::pair<int32_t, std::string>> entries;  // entry number (-2..99), label
+  std::vector<Entry> entries;
   int32_t headerSize = kHeaderSize;
   int32_t version = kVersion;
   int32_t savePoints[3] = {0, 0, 0};
@@ -34,9 +41,13 @@ struct Assembler {
   int32_t sourceLine = 0;
   bool terminate = true;
   std::string error;
+  int32_t errorLine = 0;
 
   bool Fail(const std::string& what) {
-    if (error.empty()) error = "line " + std::to_string(sourceLine) + ": " + what;
+    if (error.empty()) {
+      error = what;
+      errorLine = sourceLine;
+    }
     return false;
   }
   void Byte(uint32_t b) { code.push_back(static_cast<uint8_t>(b)); }
@@ -100,6 +111,15 @@ bool ParseInt(const std::string& w, int64_t* v) {
   return true;
 }
 
+// A number for a field of lo..hi; anything else is refused with what the field takes, so no
+// value wraps into the field's bytes.
+bool Number(Assembler& a, const std::string& w, int64_t lo, int64_t hi, const char* field,
+            int64_t* v) {
+  if (ParseInt(w, v) && *v >= lo && *v <= hi) return true;
+  return a.Fail(std::string(field) + " takes a number from " + std::to_string(lo) + " to " +
+                std::to_string(hi) + (w.empty() ? ", and none is given" : ", not " + w));
+}
+
 bool IsIdent(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
          c == '#';
@@ -139,12 +159,13 @@ bool ReadQuoted(Assembler& a, Cursor& c, std::string* sjis) {
       run += e;
     else if (e == 'x' && c.i + 2 <= c.s.size()) {
       int64_t v;
-      if (!ParseInt("0x" + c.s.substr(c.i, 2), &v)) return a.Fail("bad \\x escape");
+      if (!ParseInt("0x" + c.s.substr(c.i, 2), &v)) return a.Fail("\\x takes two hex digits");
       c.i += 2;
       if (!flush()) return false;
       out += static_cast<char>(v);
     } else {
-      return a.Fail("unknown escape");
+      return a.Fail(std::string("unknown escape \\") + e +
+                    ": the escapes are \\\" \\\\ \\n \\t and \\xNN");
     }
   }
   if (!flush()) return false;
@@ -214,6 +235,7 @@ bool Token(Assembler& a, Cursor& c, bool* done, char closer, int32_t* depth) {
   *done = false;
   if (c.AtEnd()) {
     if (closer != 0) return a.Fail(std::string("'") + closer + "' missing");
+    if (*depth > 0) return a.Fail("a '(' is not closed: ')' expected before the end of the line");
     *done = true;
     return true;
   }
@@ -224,9 +246,10 @@ bool Token(Assembler& a, Cursor& c, bool* done, char closer, int32_t* depth) {
     *done = true;
     return true;
   }
+  if (ch == ')' && *depth == 0) return a.Fail("a ')' without its '('");
   if (ch == '(' || ch == ')' || ch == ',') {
     if (ch == '(') ++*depth;
-    if (ch == ')' && *depth > 0) --*depth;
+    if (ch == ')') --*depth;
     a.Byte(static_cast<uint8_t>(ch));
     ++c.i;
     return true;
@@ -245,8 +268,7 @@ bool Token(Assembler& a, Cursor& c, bool* done, char closer, int32_t* depth) {
     const size_t start = c.i;
     while (c.i < s.size() && (IsIdent(s[c.i]))) ++c.i;
     int64_t v;
-    if (!ParseInt(s.substr(start, c.i - start), &v) || v < INT32_MIN || v > UINT32_MAX)
-      return a.Fail("bad number " + s.substr(start, c.i - start));
+    if (!Number(a, s.substr(start, c.i - start), 0, UINT32_MAX, "a number token", &v)) return false;
     a.Byte(0x24);
     a.Byte(0xFF);
     a.Int32(static_cast<int32_t>(static_cast<uint32_t>(v)));
@@ -274,7 +296,9 @@ bool Token(Assembler& a, Cursor& c, bool* done, char closer, int32_t* depth) {
         return true;
       }
       int64_t v;
-      if (!ParseInt(value, &v)) return a.Fail("bad value " + value);
+      const bool i32 = word == "i32";
+      if (!Number(a, value, i32 ? INT32_MIN : 0, i32 ? UINT32_MAX : 255, (word + ":").c_str(), &v))
+        return false;
       if (word == "op") {
         a.Byte(0x5C);
         a.Byte(static_cast<uint32_t>(v));
@@ -286,7 +310,8 @@ bool Token(Assembler& a, Cursor& c, bool* done, char closer, int32_t* depth) {
         a.Byte(0x24);
         a.Byte(static_cast<uint32_t>(v));
       } else {
-        return a.Fail("unknown raw form " + word);
+        return a.Fail("unknown raw form " + word +
+                      ": the raw forms are op:, byte:, i32:, kind: and bare:");
       }
       return true;
     }
@@ -296,7 +321,9 @@ bool Token(Assembler& a, Cursor& c, bool* done, char closer, int32_t* depth) {
       return true;
     }
     int32_t kind;
-    if (!VarKind(word, &kind)) return a.Fail("unknown name " + word);
+    if (!VarKind(word, &kind))
+      return a.Fail("unknown name " + word +
+                    ": expected a variable (A to G, Z or S, with b, 2b, 4b or 8b) or store");
     a.Byte(0x24);
     a.Byte(static_cast<uint32_t>(kind));
     c.SkipBlanks();
@@ -315,7 +342,8 @@ bool Token(Assembler& a, Cursor& c, bool* done, char closer, int32_t* depth) {
       return true;
     }
   }
-  return a.Fail(std::string("unexpected '") + ch + "'");
+  return a.Fail(std::string("unexpected '") + ch +
+                "': expected a number, a variable, an operator, a bracket, a comma or a text");
 }
 
 // Tokens up to the end of the line, or up to the closer (consumed, not emitted) outside any
@@ -454,12 +482,17 @@ bool CaseStatement(Assembler& a, Cursor& c, int32_t opcode) {
 
 // "cmd TYPE MODULE OPCODE OVERLOAD [count=N] tokens..."
 bool CommandStatement(Assembler& a, Cursor& c) {
+  static const struct {
+    const char* field;
+    int64_t hi;  // the header field's width
+  } kFields[4] = {
+      {"cmd's TYPE", 255}, {"cmd's MODULE", 255}, {"cmd's OPCODE", 65535}, {"cmd's OVERLOAD", 255}};
   int64_t v[4];
-  for (int64_t& x : v)
-    if (!ParseInt(c.Word(), &x)) return a.Fail("cmd needs type, module, opcode and overload");
+  for (int32_t i = 0; i < 4; ++i)
+    if (!Number(a, c.Word(), 0, kFields[i].hi, kFields[i].field, &v[i])) return false;
   int64_t count = 0;
   c.SkipBlanks();
-  if (c.Take("count=") && !ParseInt(c.Word(), &count)) return a.Fail("bad count");
+  if (c.Take("count=") && !Number(a, c.Word(), 0, 65535, "count=", &count)) return false;
   Header(a, static_cast<int32_t>(v[1]), static_cast<int32_t>(v[2]), static_cast<int32_t>(count),
          static_cast<int32_t>(v[3]), static_cast<int32_t>(v[0]));
   return Tokens(a, c, 0);
@@ -487,30 +520,33 @@ bool TextStatement(Assembler& a, Cursor& c) {
 bool Directive(Assembler& a, Cursor& c, const std::string& word) {
   int64_t v;
   if (word == ".scene") {
-    if (!ParseInt(c.Word(), &v)) return a.Fail("bad scene number");
+    if (!Number(a, c.Word(), 0, 9999, ".scene", &v)) return false;
     a.scene = static_cast<int32_t>(v);
   } else if (word == ".version") {
-    if (!ParseInt(c.Word(), &v)) return a.Fail("bad version");
+    if (!Number(a, c.Word(), INT32_MIN, INT32_MAX, ".version", &v)) return false;
     a.version = static_cast<int32_t>(v);
   } else if (word == ".headersize") {
-    if (!ParseInt(c.Word(), &v) || v < kHeaderSize || v > 1 << 20) return a.Fail("bad header size");
+    if (!Number(a, c.Word(), kHeaderSize, 1 << 20, ".headersize", &v)) return false;
     a.headerSize = static_cast<int32_t>(v);
   } else if (word == ".savepoints") {
     for (int32_t& s : a.savePoints) {
-      if (!ParseInt(c.Word(), &v)) return a.Fail("three save-point modes expected");
+      if (!Number(a, c.Word(), INT32_MIN, INT32_MAX, "each of .savepoints' three modes", &v))
+        return false;
       s = static_cast<int32_t>(v);
     }
   } else if (word == ".entry") {
-    if (!ParseInt(c.Word(), &v) || v < -2 || v >= kEntryCount) return a.Fail("bad entry number");
+    if (!Number(a, c.Word(), -2, kEntryCount - 1, ".entry", &v)) return false;
     std::string label = c.Word();
     if (label.empty() || label[0] != '@') return a.Fail("'@label' expected");
-    a.entries.emplace_back(static_cast<int32_t>(v), label.substr(1));
+    a.entries.push_back(Entry{static_cast<int32_t>(v), label.substr(1), a.sourceLine});
   } else if (word == ".noend") {
     a.terminate = false;
   } else {
-    return a.Fail("unknown directive " + word);
+    return a.Fail(
+        "unknown directive " + word +
+        ": the directives are .scene, .version, .headersize, .savepoints, .entry and .noend");
   }
-  return c.AtEnd() || a.Fail("unexpected text after " + word);
+  return c.AtEnd() || a.Fail("unexpected text after " + word + ": " + c.s.substr(c.i));
 }
 
 bool Statement(Assembler& a, Cursor& c) {
@@ -525,7 +561,7 @@ bool Statement(Assembler& a, Cursor& c) {
       a.labels[name] = static_cast<int32_t>(a.code.size());
       int64_t z;
       if (name.size() == 4 && name[0] == '#' && name[1] == 'Z' && ParseInt(name.substr(2), &z))
-        a.entries.emplace_back(static_cast<int32_t>(z), name);
+        a.entries.push_back(Entry{static_cast<int32_t>(z), name, a.sourceLine});
       return Statement(a, c);
     }
     c.i = save;
@@ -540,14 +576,14 @@ bool Statement(Assembler& a, Cursor& c) {
   } else if (op == "quote") {
     a.Byte('"');
   } else if (op == "line") {
-    if (!ParseInt(c.Word(), &v)) return a.Fail("bad line number");
+    if (!Number(a, c.Word(), INT32_MIN, INT32_MAX, "line", &v)) return false;
     a.currentLine = static_cast<int32_t>(v);
     a.Byte(0x0A);
     a.Int32(a.currentLine);
   } else if (op == "flag") {
     int32_t entry = a.currentLine;
     if (!c.AtEnd()) {
-      if (!ParseInt(c.Word(), &v)) return a.Fail("bad line-table value");
+      if (!Number(a, c.Word(), INT32_MIN, INT32_MAX, "flag's line-table value", &v)) return false;
       entry = static_cast<int32_t>(v);
     }
     a.Byte(0x40);
@@ -559,8 +595,9 @@ bool Statement(Assembler& a, Cursor& c) {
     a.Byte(0x00);
   } else if (op == "bytes") {
     while (!c.AtEnd()) {
-      if (!ParseInt("0x" + c.Word(), &v) || v < 0 || v > 255)
-        return a.Fail("bytes are two hex digits");
+      const std::string w = c.Word();
+      if (!ParseInt("0x" + w, &v) || v < 0 || v > 255)
+        return a.Fail("bytes takes bytes of two hex digits each, not " + w);
       a.Byte(static_cast<uint32_t>(v));
     }
   } else if (op == "set") {
@@ -572,9 +609,11 @@ bool Statement(Assembler& a, Cursor& c) {
   } else if (op == "gosub_case") {
     if (!CaseStatement(a, c, 9)) return false;
   } else if (!FlowStatement(a, c, op)) {
-    return a.error.empty() ? a.Fail("unknown statement " + op) : false;
+    return a.error.empty()
+               ? a.Fail("unknown statement " + op + " (the statements: docs/scene-assembler.md)")
+               : false;
   }
-  return c.AtEnd() || a.Fail("unexpected text at the end");
+  return c.AtEnd() || a.Fail("unexpected text at the end of the statement: " + c.s.substr(c.i));
 }
 
 void Put32(std::vector<uint8_t>& out, size_t at, int32_t v) {
@@ -586,23 +625,29 @@ void Put32(std::vector<uint8_t>& out, size_t at, int32_t v) {
 
 bool SceneAssemble(const std::string& source, SceneAsmOutput* out) {
   Assembler a;
-  std::istringstream lines(source);
+  // A byte-order mark that an editor put before the first line is no text of the scene.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  std::istringstream lines(source.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0
+                               ? source.substr(kByteOrderMark.size())
+                               : source);
   std::string line;
+  out->error.clear();
+  out->errorLine = 0;
+  const auto refuse = [out](const std::string& what, int32_t line) {
+    out->error = what;
+    out->errorLine = line;
+    return false;
+  };
   while (std::getline(lines, line)) {
     ++a.sourceLine;
     Cursor c{line};
-    if (!Statement(a, c)) {
-      out->error = a.error;
-      return false;
-    }
+    if (!Statement(a, c)) return refuse(a.error, a.errorLine);
   }
   if (a.terminate) a.Byte(0x00);
   for (const Fixup& f : a.fixups) {
     const auto it = a.labels.find(f.label);
-    if (it == a.labels.end()) {
-      out->error = "line " + std::to_string(f.line) + ": unknown label " + f.label;
-      return false;
-    }
+    if (it == a.labels.end())
+      return refuse("unknown label " + f.label + " (no line defines \"" + f.label + ":\")", f.line);
     Put32(a.code, static_cast<size_t>(f.at), it->second);
   }
   const size_t h = static_cast<size_t>(a.headerSize);
@@ -614,14 +659,13 @@ bool SceneAssemble(const std::string& source, SceneAsmOutput* out) {
   Put32(img, 4, a.version);
   Put32(img, 8, static_cast<int32_t>(a.lineTable.size()));
   Put32(img, 12, static_cast<int32_t>(a.code.size()));
-  for (const auto& [entry, label] : a.entries) {
-    const auto it = a.labels.find(label);
-    if (it == a.labels.end()) {
-      out->error = "unknown entry label " + label;
-      return false;
-    }
-    const size_t at =
-        entry < 0 ? 16 + 4 * static_cast<size_t>(-1 - entry) : 24 + 4 * static_cast<size_t>(entry);
+  for (const Entry& e : a.entries) {
+    const auto it = a.labels.find(e.label);
+    if (it == a.labels.end())
+      return refuse("unknown entry label " + e.label + " (no line defines \"" + e.label + ":\")",
+                    e.line);
+    const size_t at = e.number < 0 ? 16 + 4 * static_cast<size_t>(-1 - e.number)
+                                   : 24 + 4 * static_cast<size_t>(e.number);
     Put32(img, at, it->second);
   }
   for (int32_t i = 0; i < 3; ++i) Put32(img, 424 + 4 * i, a.savePoints[i]);

@@ -9,7 +9,8 @@
 struct SceneAsmOutput {
   std::vector<uint8_t> image;  // the scene file: header, line table, scrambled code
   int32_t scene = -1;          // from ".scene N", -1 when not given
-  std::string error;           // "line N: what" when the source was refused
+  std::string error;           // what is wrong (and what was expected) when the source was refused
+  int32_t errorLine = 0;       // the source line it is on, from 1; 0 when it is on none
 };
 
 // Assembles one scene; false (with the error) when the source has a fault.
