@@ -13,6 +13,7 @@
 
 #include "tools/lib/demoart.h"
 #include "tools/lib/picwrite.h"
+#include "tools/lib/usage.h"
 
 namespace {
 
@@ -51,13 +52,15 @@ std::vector<uint8_t> Wav(const std::vector<int16_t>& samples, uint32_t rate) {
   return out;
 }
 
+constexpr char kUsage[] =
+    "usage: demogen GAMEDIR    the demo game's pictures, animation and tune into GAMEDIR\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fputs("usage: demogen GAMEDIR\n", stderr);
-    return 2;
-  }
+  if (ToolHelpAsked(argc, argv, kUsage)) return 0;
+  // An option is no game folder: "-x" would be made as a folder of that name.
+  if (argc != 2 || argv[1][0] == '-') return ToolUsageError(kUsage);
   const std::filesystem::path dir = argv[1], g00 = dir / "G00";
   const PicImage character = DemoCharacter();
   const struct {

@@ -15,6 +15,7 @@
 #include "platform/common/png.h"
 #include "platform/plat_text.h"
 #include "tools/lib/gamedata.h"
+#include "tools/lib/usage.h"
 
 namespace {
 
@@ -61,10 +62,7 @@ int CgTable(int argc, char** argv) {
 }
 
 int Ard(int argc, char** argv) {
-  if (argc < 4) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
+  if (argc < 4) return ToolUsageError(kUsage);
   std::vector<uint8_t> bgra;
   int32_t w = 0, h = 0;
   if (!PlatPngRead(argv[2], &bgra, &w, &h) || w <= 0 || h <= 0)
@@ -93,13 +91,10 @@ int Ard(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
+  if (ToolHelpAsked(argc, argv, kUsage)) return 0;
+  if (argc < 3) return ToolUsageError(kUsage);
   const std::string kind = argv[1];
   if (kind == "cgtable") return CgTable(argc, argv);
   if (kind == "ard") return Ard(argc, argv);
-  std::fputs(kUsage, stderr);
-  return 2;
+  return ToolUsageError(kUsage);
 }

@@ -7,7 +7,8 @@
 //   picconv g00-1 IN.png OUT.g00              at most 256 colours, alpha kept
 //   picconv g00-2 IN.png OUT.g00 [X1,Y1,X2,Y2 ...]
 //                                             regions (inclusive corners; none: the whole
-//                                             picture), each packed into opaque and blended parts
+//                                             picture), each packed into opaque and blended parts;
+//                                             each on the picture, none over another
 //   picconv pdt10 IN.png OUT.pdt [--mask]     full colour, with the alpha as a mask
 //   picconv pdt11 IN.png OUT.pdt              at most 256 colours (alpha is not kept)
 //   picconv m00 IN.png OUT.m00 [--alpha]      a mask: the grey of each pixel, or its alpha
@@ -16,12 +17,14 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/services/mem.h"
 #include "platform/common/png.h"
 #include "tools/lib/anmwrite.h"
 #include "tools/lib/picwrite.h"
+#include "tools/lib/usage.h"
 
 namespace {
 
@@ -61,21 +64,47 @@ int Anm(const char* in, const char* out) {
 
 bool ParseRegion(const char* text, PicRegion* r) {
   char end = 0;
-  return std::sscanf(text, "%d,%d,%d,%d%c", &r->x1, &r->y1, &r->x2, &r->y2, &end) == 4;
+  if (std::sscanf(text, "%d,%d,%d,%d%c", &r->x1, &r->y1, &r->x2, &r->y2, &end) != 4) return false;
+  if (r->x1 > r->x2) std::swap(r->x1, r->x2);
+  if (r->y1 > r->y2) std::swap(r->y1, r->y2);
+  return true;
+}
+
+// The regions a type 2 picture can hold as given: each wholly on the picture (the packer would
+// cut one that leaves it, and write one beyond it as nothing) and none over another (the reader
+// draws every region in turn onto one picture). False after one line naming the region.
+bool RegionsFit(const std::vector<PicRegion>& regions, const PicImage& image) {
+  for (size_t i = 0; i < regions.size(); ++i) {
+    const PicRegion& r = regions[i];
+    if (r.x1 < 0 || r.y1 < 0 || r.x2 >= image.width || r.y2 >= image.height) {
+      std::fprintf(stderr, "picconv: region %zu (%d,%d,%d,%d) leaves the %d x %d picture\n", i + 1,
+                   r.x1, r.y1, r.x2, r.y2, image.width, image.height);
+      return false;
+    }
+    for (size_t k = 0; k < i; ++k) {
+      const PicRegion& o = regions[k];
+      if (r.x1 <= o.x2 && o.x1 <= r.x2 && r.y1 <= o.y2 && o.y1 <= r.y2) {
+        std::fprintf(stderr,
+                     "picconv: region %zu (%d,%d,%d,%d) overlaps region %zu (%d,%d,%d,%d): the "
+                     "regions of a picture lie side by side\n",
+                     i + 1, r.x1, r.y1, r.x2, r.y2, k + 1, o.x1, o.y1, o.x2, o.y2);
+        return false;
+      }
+    }
+  }
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 4) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
+  if (ToolHelpAsked(argc, argv, kUsage)) return 0;
+  if (argc < 4) return ToolUsageError(kUsage);
   const std::string kind = argv[1];
   const char* in = argv[2];
   const char* out = argv[3];
   MemInit();
-  if (kind == "anm32") return argc == 4 ? Anm(in, out) : (std::fputs(kUsage, stderr), 2);
+  if (kind == "anm32") return argc == 4 ? Anm(in, out) : ToolUsageError(kUsage);
   PicImage image;
   if (!PlatPngRead(in, &image.bgra, &image.width, &image.height)) {
     std::fprintf(stderr, "picconv: %s is not a PNG picture that can be read\n", in);
@@ -101,6 +130,7 @@ int main(int argc, char** argv) {
       regions.push_back(r);
     }
     if (regions.empty()) regions.push_back({0, 0, image.width - 1, image.height - 1});
+    if (!RegionsFit(regions, image)) return 2;
     bytes = PicWriteG00Type2(image, regions);
   } else if (kind == "pdt10" && (argc == 4 || (argc == 5 && std::strcmp(argv[4], "--mask") == 0))) {
     bytes = PicWritePdt10(image, argc == 5);
@@ -109,8 +139,7 @@ int main(int argc, char** argv) {
   } else if (kind == "m00" && (argc == 4 || (argc == 5 && std::strcmp(argv[4], "--alpha") == 0))) {
     bytes = PicWriteM00(image.width, image.height, PicMaskLevels(image, argc == 5));
   } else {
-    std::fputs(kUsage, stderr);
-    return 2;
+    return ToolUsageError(kUsage);
   }
   if (bytes.empty()) {
     std::fprintf(stderr, "picconv: %s has more than 256 colours for %s\n", in, kind.c_str());

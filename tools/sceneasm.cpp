@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tools/lib/sceneasm.h"
+#include "tools/lib/usage.h"
 
 namespace {
 
@@ -61,19 +62,12 @@ constexpr char kUsage[] =
     "       sceneasm --pack OUT SOURCE...     a scene pack; each source names its scene with\n"
     "                                         \".scene N\" (docs/scene-assembler.md)\n";
 
-// A command line it cannot take: the usage on the error stream, exit 2.
-int Usage() {
-  std::fputs(kUsage, stderr);
-  return 2;
-}
+int Usage() { return ToolUsageError(kUsage); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
+  if (ToolHelpAsked(argc, argv, kUsage)) return 0;
   if (argc < 4) return Usage();
   const std::string mode = argv[1];
   if (mode == "-o" && argc == 4) {

@@ -82,6 +82,57 @@ TEST_F(PicconvTest, RegionsAndMasksFromTheCommandLine) {
   EXPECT_NE(f[28] | f[29], 0) << "a mask stream";
 }
 
+// Regions a type 2 picture cannot hold as given are refused before anything is written: one that
+// leaves the picture, one over another.
+TEST_F(PicconvTest, Type2RegionsMustLieOnThePictureSideBySide) {
+  PicImage p = SupportPicture(32, 16, 4);
+  ASSERT_TRUE(PlatPngWrite(Path("in.png").c_str(), p.bgra.data(), 32, 16, 128));
+  struct Case {
+    std::string regions;
+    int rc;
+    std::string said;
+  } cases[] = {
+      {"0,0,31,15", 0, ""},
+      {"7,7,0,0 8,0,31,15", 0, ""},  // corners in either order; touching is not overlapping
+      {"0,0,32,15", 2, "picconv: region 1 (0,0,32,15) leaves the 32 x 16 picture"},
+      {"0,0,7,7 -1,8,7,15", 2, "picconv: region 2 (-1,8,7,15) leaves the 32 x 16 picture"},
+      {"40,0,50,5", 2, "picconv: region 1 (40,0,50,5) leaves the 32 x 16 picture"},
+      {"0,0,15,15 8,8,20,12", 2,
+       "picconv: region 2 (8,8,20,12) overlaps region 1 (0,0,15,15): the regions of a picture "
+       "lie side by side"},
+      {"0,0,3,3 10,10,12,12 3,3,5,5", 2,
+       "picconv: region 3 (3,3,5,5) overlaps region 1 (0,0,3,3): the regions of a picture lie "
+       "side by side"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(dir_ / "out");
+    EXPECT_EQ(Run("g00-2 " + Path("in.png") + " " + Path("out") + " " + c.regions), c.rc)
+        << c.regions;
+    std::ifstream err(dir_ / "err");
+    std::string line;
+    std::getline(err, line);
+    EXPECT_EQ(line, c.said) << c.regions;
+    EXPECT_EQ(std::filesystem::exists(dir_ / "out"), c.rc == 0) << c.regions;
+  }
+}
+
+// Each tool's --help prints its usage on the output stream and ends with 0, writing nothing.
+TEST_F(PicconvTest, EveryToolsHelpGoesToTheOutputStream) {
+  for (const char* tool : {"picconv", "sceneasm", "gamedata", "demogen"}) {
+    const std::string cmd = std::string("cd ") + dir_.string() + " && " +
+                            std::filesystem::current_path().string() + "/" + tool +
+                            " --help >out.txt 2>err.txt";
+    const int rc = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << tool;
+    std::ifstream out(dir_ / "out.txt");
+    std::string first;
+    std::getline(out, first);
+    EXPECT_EQ(first.rfind(std::string("usage: ") + tool, 0), 0u) << tool << ": " << first;
+    EXPECT_EQ(std::filesystem::file_size(dir_ / "err.txt"), 0u) << tool;
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "--help")) << tool;
+  }
+}
+
 TEST_F(PicconvTest, MasksTakeTheGreyOrTheAlpha) {
   PicImage p = SupportPicture(20, 10, 9, SupportAlpha::Varied);
   p.bgra[0] = p.bgra[1] = p.bgra[2] = 255;  // white: the grey weights give 254
