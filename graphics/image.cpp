@@ -96,19 +96,37 @@ int32_t DecodeInto(GrpBank* b, const ImgPictureFile& f, const FileImage& image, 
   return ok;
 }
 
+// The place on the host a picture would have under a name and an extension.
+void PicturePath(const char* name, const char* ext, int32_t folder, char* path) {
+  char file[kFilePathSize];
+  StrCopyLimit(file, name, sizeof file);
+  FileSetExt(file, ext);
+  if (!FileMakePath(file, kFileBaseData, folder, path)) StrCopyLimit(path, file, kFilePathSize);
+}
+
+// A picture found under neither name: the system's box names the PDT, the line on the error
+// stream both names looked for, and where.
+void ReportMissing(const ImgPictureFile& f) {
+  ImgFileBox(kTxtFileMissing, f.name);
+  char g00[kFilePathSize], pdt[kFilePathSize];
+  PicturePath(f.name, "g00", kFileKindG00, g00);
+  PicturePath(f.name, "pdt", kFileKindPdt, pdt);
+  PlatErrorLineFile("a picture is missing: neither %s nor %s is there", g00, pdt);
+}
+
 // A picture drawn as far as its file goes: named on the error stream.
-void ReportCutShort(const char* name) {
-  char line[kFilePathSize + 64];
-  FmtString(line, sizeof line, "%s is cut short: drawn as far as it goes", name);
-  PlatErrorLine(line);
+void ReportCutShort(const ImgPictureFile& f) {
+  char path[kFilePathSize];
+  PicturePath(f.name, f.folder == kFileKindG00 ? "g00" : "pdt", f.folder, path);
+  PlatErrorLineFile("%s is cut short: drawn as far as it goes", path);
 }
 
 // A picture found but not readable: the box, and one line on the error stream.
-void ReportUnreadable(const char* name) {
-  ImgFileBox(kTxtFileUnreadable, name);
-  char line[kFilePathSize + 64];
-  FmtString(line, sizeof line, "%s is damaged: it cannot be read as a picture", name);
-  PlatErrorLine(line);
+void ReportUnreadable(const ImgPictureFile& f) {
+  ImgFileBox(kTxtFileUnreadable, f.name);
+  char path[kFilePathSize];
+  PicturePath(f.name, f.folder == kFileKindG00 ? "g00" : "pdt", f.folder, path);
+  PlatErrorLineFile("%s is damaged: it cannot be read as a picture", path);
 }
 
 // Loads into a bank record; `screen` keeps it at the screen size. False (the record untouched)
@@ -117,20 +135,19 @@ bool LoadInto(GrpBank* b, const char* name, bool screen) {
   MarkSeen(name);
   ImgPictureFile f;
   if (!ImgFindPicture(name, &f)) {
-    ImgFileBox(kTxtFileMissing, f.name);
+    ReportMissing(f);
     return false;
   }
   FileImage image;
   int32_t width = 0, height = 0;
   if (!ReadWhole(f, &image) || !PictureSize(f, image, &width, &height)) {
     FreeImage(&image);
-    ReportUnreadable(f.name);
+    ReportUnreadable(f);
     return false;
   }
   int32_t bw = screen ? gGrpScreenWidth : std::max(gGrpScreenWidth, width);
   int32_t bh = screen ? gGrpScreenHeight : std::max(gGrpScreenHeight, height);
-  if (BankPictureAlloc(b, bw, bh) && DecodeInto(b, f, image, width, height) == 2)
-    ReportCutShort(f.name);
+  if (BankPictureAlloc(b, bw, bh) && DecodeInto(b, f, image, width, height) == 2) ReportCutShort(f);
   FreeImage(&image);
   return true;
 }
@@ -147,7 +164,7 @@ int32_t ImgReadFileInfo(const char* name, int32_t* kind, int32_t* width, int32_t
   *kind = *width = *height = 0;
   ImgPictureFile f;
   if (!ImgFindPicture(name, &f)) {
-    ImgFileBox(kTxtFileMissing, f.name);
+    ReportMissing(f);
     return 0;
   }
   FileImage image{};
@@ -175,13 +192,13 @@ void ImgLoad(GrpImage* image, const char* name) {
   MarkSeen(name);
   ImgPictureFile f;
   if (!ImgFindPicture(name, &f)) {
-    ImgFileBox(kTxtFileMissing, f.name);
+    ReportMissing(f);
     return;
   }
   // Pictures read this way (frames, the title) get the same reports as the banks' pictures.
   FileImage file;
   if (!ReadWhole(f, &file)) {
-    ReportUnreadable(f.name);
+    ReportUnreadable(f);
     return;
   }
   int32_t decoded = 0;
@@ -194,8 +211,8 @@ void ImgLoad(GrpImage* image, const char* name) {
     if (decoded) image->kind = mask ? kImgAlpha : kImgOpaque;
   }
   FreeImage(&file);
-  if (!decoded) ReportUnreadable(f.name);
-  if (decoded == 2) ReportCutShort(f.name);
+  if (!decoded) ReportUnreadable(f);
+  if (decoded == 2) ReportCutShort(f);
 }
 
 void ImgFree(GrpImage* image) {

@@ -71,9 +71,12 @@ bool StartScene(int32_t scene, int32_t entry) {
 // The first scene does not load: nothing of the game can ever run. Said in one line; a headless
 // run, which nobody watches, then ends with status 1.
 void ReportNoStart(int32_t scene) {
-  char line[96];
-  FmtString(line, sizeof line, "no scene can start: the start scene %d does not load", scene);
-  PlatErrorLine(line);
+  // Without any scene file the start-up's one line has said what is missing.
+  if (SeenAnyFound()) {
+    char line[96];
+    FmtString(line, sizeof line, "no scene can start: the start scene %d does not load", scene);
+    PlatErrorLine(line);
+  }
   if (PlatWindowBackendInUse() == PlatBackend::Headless)
     PlatPostMessage(gMainWnd, PlatMsgKind::Destroy, 1);
 }

@@ -141,10 +141,10 @@ int32_t SysSaveSystemFile() {
   }
   DbgSaveLayouts();
   if (FileWriteReplace(name, &gSysSave, kSysSaveSize, kFileBaseSave, kFileKindSaveData)) return 1;
-  char line[kFilePathSize + 64];
-  FmtString(line, sizeof line, "cannot write the settings file %s\\SAVEDATA\\%s",
-            gBaseDirs[kFileBaseSave], name);
-  PlatErrorLine(line);
+  char path[kFilePathSize];
+  if (!FileMakePath(name, kFileBaseSave, kFileKindSaveData, path))
+    StrCopyLimit(path, name, sizeof path);
+  PlatErrorLineFile("cannot write the settings file %s", path);
   return 0;
 }
 

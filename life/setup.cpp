@@ -262,12 +262,6 @@ void DecideBgmChoice() {
 }
 
 // One line on the error stream; the format takes one text.
-void ReportMissing(const char* format, const char* what) {
-  char line[kFilePathSize + 128];
-  FmtString(line, sizeof line, format, what);
-  PlatErrorLine(line);
-}
-
 void MakeSaveFolder() {
   if (!gIniSaveUse || gSetupInfo.saveFolderPresent) return;
   char path[kFilePathSize];
@@ -276,9 +270,7 @@ void MakeSaveFolder() {
   if (IsFolder(nullptr, kFileBaseSave, kFileKindSaveData)) {
     gSetupInfo.saveFolderPresent = 2;
   } else {
-    char line[kFilePathSize + 64];
-    FmtString(line, sizeof line, "cannot make the save folder %s", path);
-    PlatErrorLine(line);
+    PlatErrorLineFile("cannot make the save folder %s", path);
   }
 }
 
@@ -373,12 +365,9 @@ int32_t SysProbeWaveFrame(const char* name, int32_t base, int32_t kind, int32_t 
   DsStopChannelLocked(0);
   if (frame == 0) {
     // The positions then stay in sample frames, which plays the track from the wrong places.
-    char line[kFilePathSize + 96];
-    FmtString(
-        line, sizeof line,
+    PlatErrorLineFile(
         "cannot read the sound format of the BGM file %s: its positions stay in sample frames",
         path);
-    PlatErrorLine(line);
   }
   return frame;
 }
@@ -406,8 +395,8 @@ void SysStartupConfig() {
   IniLoad(gMainWnd, "gameexe.ini");
   // A newcomer's first question is whether the folder was read at all: say what is missing.
   if (FileExists("gameexe.ini", kFileBaseProgram, -1) != 1)
-    ReportMissing("no Gameexe.ini in the game folder %s: the built-in settings are used",
-                  gBaseDirs[kFileBaseProgram]);
+    PlatErrorLineFile("no Gameexe.ini in the game folder %s: the built-in settings are used",
+                      gBaseDirs[kFileBaseProgram]);
   DbgFlagIniLoad();
   gMemTracking = gDebugMode ? 1 : 0;
 
@@ -459,10 +448,7 @@ void SysStartupConfig() {
 
   SysFindSeenPack();
   SeenScanFiles();
-  if (!SeenAnyFound())
-    ReportMissing(
-        "no scene file (the pack %s or a SeenNNNN.txt) in the game folder: nothing to play",
-        gFoldNames[kFoldTxt].pack);
+  if (!SeenAnyFound()) SeenReportNoneFound();
   MakeSaveFolder();
   InitPlayerSettings();
 

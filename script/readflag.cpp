@@ -46,9 +46,10 @@ bool SceneRange(int32_t scene, char* path, int32_t* offset, int64_t* size) {
 }
 
 void ReportWriteFailure(const char* name) {
-  char line[kFilePathSize + 64];
-  FmtString(line, sizeof line, "cannot write %s\\SAVEDATA\\%s", gBaseDirs[kFileBaseSave], name);
-  PlatErrorLine(line);
+  char path[kFilePathSize];
+  if (!FileMakePath(name, kFileBaseSave, kFileKindSaveData, path))
+    StrCopyLimit(path, name, sizeof path);
+  PlatErrorLineFile("cannot write %s", path);
 }
 
 }  // namespace

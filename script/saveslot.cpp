@@ -290,10 +290,10 @@ int32_t SaveWriteSlot(int32_t slot, int32_t playSe, int32_t confirm) {
     MemOsFree(packed);
   }
   if (!ok) {
-    char line[kFilePathSize + 64];
-    FmtString(line, sizeof line, "cannot write the save slot %s\\SAVEDATA\\%s",
-              gBaseDirs[kFileBaseSave], name);
-    PlatErrorLine(line);
+    char path[kFilePathSize];
+    if (!FileMakePath(name, kFileBaseSave, kFileKindSaveData, path))
+      StrCopyLimit(path, name, sizeof path);
+    PlatErrorLineFile("cannot write the save slot %s", path);
     return 0;
   }
   SysSaveSystemFile();

@@ -31,22 +31,31 @@ void ReportScene(const char* format, int32_t scene) {
   DbgMessage(text, nullptr, 1);
 }
 
-// Where the scenes are looked for, as the error stream names it: the pack or the scene folder.
-void ScenePlace(char* out, int32_t size) {
-  if (FoldMode() != 0)
-    FmtString(out, size, "%s/%s", gSeenPackPlace == 1 ? "." : SceneFolder(), PackName());
+void PackPath(char* path) {
+  if (gSeenPackPlace == 1)
+    FmtString(path, kFilePathSize, "%s\\%s", gBaseDirs[kFileBaseProgram], PackName());
   else
-    FmtString(out, size, "the scene folder %s", SceneFolder());
+    FmtString(path, kFilePathSize, "%s\\%s\\%s", gBaseDirs[kFileBaseData], SceneFolder(),
+              PackName());
 }
 
-// One line on the error stream beside the loader's own report; the format takes the place
-// first, then up to two numbers.
+void FolderPath(char* path) {
+  FmtString(path, kFilePathSize, "%s\\%s", gBaseDirs[kFileBaseData], SceneFolder());
+}
+
+// One line on the error stream beside the loader's own report, naming where the scenes are
+// looked for on the host: the pack, or the scene folder. The format takes up to two numbers
+// after the place.
 void SceneLine(const char* format, int32_t a, int32_t b = 0) {
   char place[kFilePathSize];
-  ScenePlace(place, sizeof place);
+  const bool pack = FoldMode() != 0;
+  pack ? PackPath(place) : FolderPath(place);
   char line[kFilePathSize + 160];
-  std::snprintf(line, sizeof line, format, place, a, b);
-  PlatErrorLine(line);
+  // The place's "%s" is kept through the numbers' formatting.
+  std::snprintf(line, sizeof line, "%s%%%%s%s", pack ? "" : "the scene folder ", format);
+  char text[kFilePathSize + 160];
+  std::snprintf(text, sizeof text, line, a, b);
+  PlatErrorLineFile(text, place);
 }
 
 int64_t HostFileSize(const char* path) {
@@ -55,14 +64,6 @@ int64_t HostFileSize(const char* path) {
   const int64_t size = PlatFileSize(f);
   PlatFileClose(f);
   return size;
-}
-
-void PackPath(char* path) {
-  if (gSeenPackPlace == 1)
-    FmtString(path, kFilePathSize, "%s\\%s", gBaseDirs[kFileBaseProgram], PackName());
-  else
-    FmtString(path, kFilePathSize, "%s\\%s\\%s", gBaseDirs[kFileBaseData], SceneFolder(),
-              PackName());
 }
 
 void ScanFolder(const char* folder, int32_t mark) {
@@ -124,6 +125,30 @@ void SeenScanFiles() {
   if (gSeenInProgramFolder) ScanFolder(gBaseDirs[kFileBaseProgram], 2);
 }
 
+void SeenReportNoneFound() {
+  char pack[kFilePathSize], folder[kFilePathSize];
+  PackPath(pack);
+  FolderPath(folder);
+  const char* program = gBaseDirs[kFileBaseProgram];
+  // The places the scan looked: the pack, the scene folder's single files, and the single files
+  // of the game folder when they count.
+  const int32_t mode = FoldMode();
+  const bool inProgram = gSeenInProgramFolder != 0;
+  if (mode == 1 && inProgram)
+    PlatErrorLineFile("nothing to play: no scene pack %s and no SeenNNNN.txt in %s", pack, program);
+  else if (mode == 1)
+    PlatErrorLineFile("nothing to play: no scene pack %s", pack);
+  else if (mode == 0 && inProgram)
+    PlatErrorLineFile("nothing to play: no SeenNNNN.txt in %s or %s", folder, program);
+  else if (mode == 0)
+    PlatErrorLineFile("nothing to play: no SeenNNNN.txt in %s", folder);
+  else if (inProgram)
+    PlatErrorLineFile("nothing to play: no scene pack %s and no SeenNNNN.txt beside it or in %s",
+                      pack, program);
+  else
+    PlatErrorLineFile("nothing to play: no scene pack %s and no SeenNNNN.txt beside it", pack);
+}
+
 int32_t SeenAnyFound() {
   for (const uint8_t where : gSeenWhere)
     if (where != 0) return 1;
@@ -142,7 +167,7 @@ int32_t SeenLoadPackIndex() {
   const int32_t n = FileReadPart(path, &gSeenPackIndex.handle, &gSeenPackIndex.data,
                                  "SEEN_PACK_HEADER", 0, kSeenPackIndexSize, -1, -1);
   if (n >= 0 && n < kSeenPackIndexSize) {
-    SceneLine("%s is damaged: its index is cut short (%d of %d bytes)", n, kSeenPackIndexSize);
+    SceneLine(" is damaged: its index is cut short (%d of %d bytes)", n, kSeenPackIndexSize);
   } else if (n >= kSeenPackIndexSize) {
     // Entries past the end of the file: random bytes or a pack cut short.
     const int64_t fileSize = HostFileSize(path);
@@ -152,8 +177,7 @@ int32_t SeenLoadPackIndex() {
       if (entries[i].size != 0 && (entries[i].offset < 0 || entries[i].size < 0 ||
                                    int64_t{entries[i].offset} + entries[i].size > fileSize))
         ++outside;
-    if (outside > 0)
-      SceneLine("%s is damaged: its index places %d scenes outside the file", outside);
+    if (outside > 0) SceneLine(" is damaged: its index places %d scenes outside the file", outside);
   }
   // A file shorter than its index is not a pack.
   if (n < kSeenPackIndexSize) {
@@ -196,7 +220,9 @@ int32_t SeenLoad(ScriptContext* context, ScriptState* state, int32_t scene, int3
   const int32_t where = SeenGetPath(scene, path);
   if (where <= 0) {
     ReportScene(where < 0 ? kTxtSeenBadNumber : kTxtSeenNotFound, scene);
-    SceneLine(where < 0 ? "%s: %d is no scene number" : "%s does not hold scene %d", scene);
+    // Without any scene file the start-up has said so in its one line.
+    if (SeenAnyFound())
+      SceneLine(where < 0 ? ": %d is no scene number" : " does not hold scene %d", scene);
     return 0;
   }
   MemBlock image{nullptr, nullptr};
@@ -215,7 +241,7 @@ int32_t SeenLoad(ScriptContext* context, ScriptState* state, int32_t scene, int3
   if (size <= 0 || image.data == nullptr) {
     MemFree(&image.handle, &image.data);
     ReportScene(kTxtSeenUnreadable, scene);
-    SceneLine("%s is damaged: scene %d cannot be read from it", scene);
+    SceneLine(" is damaged: scene %d cannot be read from it", scene);
     return 0;
   }
   FileGetLocalTimes(path, -1, -1, nullptr, nullptr, &gSeenFileTime);
@@ -249,7 +275,7 @@ int32_t SeenLoadImage(ScriptContext* context, ScriptState* state, int32_t scene,
       header.codeLength < 0 || codeEnd > size) {
     MemFree(&image.handle, &image.data);
     ReportScene(kTxtSeenUnreadable, scene);
-    SceneLine("%s is damaged: scene %d is cut short or its tables lie outside it", scene);
+    SceneLine(" is damaged: scene %d is cut short or its tables lie outside it", scene);
     return 0;
   }
   state->scene = image;

@@ -39,6 +39,8 @@ void SeenScanFiles();
 void SeenMarkFile(const char* name, int32_t isFolder, int32_t mark);
 // 1 when the scan found a single scene file or the scene pack file exists, else 0.
 int32_t SeenAnyFound();
+// No scene file at all: one line on the error stream names where the scenes were looked for.
+void SeenReportNoneFound();
 void SeenClearPackIndex();
 int32_t SeenLoadPackIndex();
 void SeenFreePackIndex();

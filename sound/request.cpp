@@ -54,13 +54,10 @@ void Box(const char* format, const char* fileName) {
   PlatBoxShow(text, kTxtSndFileError, PlatBoxButtons::Ok, PlatBoxIcon::None);
 }
 
-// Beside the box, one English line: the file could not be read as sound (the box itself calls
-// every unreadable WAV compressed, also one merely cut short).
-void DamagedLine(const char* fileName) {
-  char line[kFilePathSize + 96];
-  FmtString(line, sizeof line,
-            "%s is damaged (cut short, broken chunks or no PCM sound): not played", fileName);
-  PlatErrorLine(line);
+// Beside the box, one English line naming the file on the host: it could not be read as sound
+// (the box itself calls every unreadable WAV compressed, also one merely cut short).
+void DamagedLine(const char* path) {
+  PlatErrorLineFile("%s is damaged (cut short, broken chunks or no PCM sound): not played", path);
 }
 
 // The file name (at most 250 bytes) with the extension put on.
@@ -201,13 +198,13 @@ int32_t SndPlayWave(SndRequestSet* set, int32_t channel, const char* name, const
       opened = DsOpenWave(channel, path, 0, -1, 0, 1);
       if (opened == -2) {
         Box(kTxtSndBadData, nwa);
-        DamagedLine(nwa);
+        DamagedLine(path);
       }
     } else if (PakFileExists(archive, wav, base, kind) && FileMakePath(wav, base, kind, path)) {
       opened = DsOpenWave(channel, path, 0, -1, 0, 0);
       if (opened == -2) {
         Box(kTxtSndCompressed, wav);
-        DamagedLine(wav);
+        DamagedLine(path);
       }
     } else {
       Box(kTxtSndNotFound, wav);

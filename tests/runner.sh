@@ -80,13 +80,17 @@ expect_refused "cannot write $work/missing/out.wav" --headless --frames 1 --audi
   "$work/game"
 expect_refused "nul.txt:2: a NUL byte" --headless --frames 1 --input "$work/nul.txt" "$work/game"
 
-# A folder without Gameexe.ini and scenes says what it lacks, and since no scene can start, the
-# headless run ends at once with 1.
+# A folder without Gameexe.ini and scenes says what it lacks, naming the folder by its real path,
+# and since no scene can start, the headless run ends at once with 1.
 timeout 60 "$prog" --headless "$work/empty" </dev/null >"$work/empty_log" 2>&1
 [ $? -eq 1 ] || fail "an empty folder did not end with 1"
-grep -q "no Gameexe.ini in the game folder" "$work/empty_log" || fail "no word of the missing Gameexe.ini"
-grep -q "no scene file" "$work/empty_log" || fail "no word of the missing scenes"
-grep -q "no scene can start" "$work/empty_log" || fail "no word of the scene that cannot start"
+real=$(cd "$work/empty" && pwd -P)
+grep -qF "no Gameexe.ini in the game folder $real: the built-in settings are used" "$work/empty_log" ||
+  fail "no word of the missing Gameexe.ini: $(cat "$work/empty_log")"
+# One line says what is missing, and where; nothing more of the scenes.
+grep -qxF "marrowline: nothing to play: no scene pack $real/TXT/SEEN.TXT and no SeenNNNN.txt in $real" \
+  "$work/empty_log" || fail "no word of the missing scenes: $(cat "$work/empty_log")"
+[ "$(grep -c "scene" "$work/empty_log")" -eq 1 ] || fail "more than one line of the scenes: $(cat "$work/empty_log")"
 # Without a display the run says it is headless.
 env -u DISPLAY -u WAYLAND_DISPLAY timeout 60 "$prog" --frames 1 "$work/game" </dev/null \
   >/dev/null 2>"$work/nodisplay" || fail "run without a display"

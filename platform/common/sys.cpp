@@ -180,14 +180,15 @@ void PlatErrorLine(const char* sjis) {
   std::fputs(line.c_str(), stderr);
 }
 
-void PlatErrorLineFile(const char* sjis, const char* path) {
-  const std::string_view text = sjis ? sjis : "";
-  const size_t at = text.find("%s");
-  std::string line = "marrowline: " + TextSjisToUtf8Lossy(std::string(text.substr(0, at)));
-  if (at != std::string_view::npos) {
-    line += HostPlace(path);
-    line += TextSjisToUtf8Lossy(std::string(text.substr(at + 2)));
+void PlatErrorLineFile(const char* sjis, const char* path, const char* path2) {
+  std::string_view text = sjis ? sjis : "";
+  std::string line = "marrowline: ";
+  for (const char* p : {path, path2}) {
+    const size_t at = text.find("%s");
+    if (at == std::string_view::npos) break;
+    line += TextSjisToUtf8Lossy(text.substr(0, at)) + HostPlace(p);
+    text.remove_prefix(at + 2);
   }
-  line += "\n";
+  line += TextSjisToUtf8Lossy(text) + "\n";
   std::fputs(line.c_str(), stderr);
 }

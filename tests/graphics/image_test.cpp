@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "graphics/image.h"
 #include "tests/support/graphics_fixture.h"
@@ -109,17 +110,27 @@ TEST_F(ImageTest, MissingAndUnreadablePicturesLeaveTheBankAndSayWhy) {
   negative[15] = 0xFF;
   PutFile("PDT/NEG.PDT", negative);
   PutFile("PDT/NOTPDT.PDT", Bytes({'P', 'N', 'G', 0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  // The box is the system's; the line names the files on the host, in the folder's real path.
+  const std::string real = std::filesystem::canonical(root_).string();
+  const std::string damaged = " is damaged: it cannot be read as a picture\n";
   struct Case {
     const char* name;
-    std::string box;
+    std::string box, line;
   } cases[] = {
-      {"gone", Text(kMissing, "gone.pdt")},        {"empty", Text(kUnreadable, "empty.g00")},
-      {"huge", Text(kUnreadable, "huge.pdt")},     {"neg", Text(kUnreadable, "neg.pdt")},
-      {"notpdt", Text(kUnreadable, "notpdt.pdt")},
+      {"gone", Text(kMissing, "gone.pdt"),
+       "a picture is missing: neither " + real + "/G00/gone.g00 nor " + real +
+           "/PDT/gone.pdt is there\n"},
+      {"empty", Text(kUnreadable, "empty.g00"), real + "/G00/EMPTY.G00" + damaged},
+      {"huge", Text(kUnreadable, "huge.pdt"), real + "/PDT/HUGE.PDT" + damaged},
+      {"neg", Text(kUnreadable, "neg.pdt"), real + "/PDT/NEG.PDT" + damaged},
+      {"notpdt", Text(kUnreadable, "notpdt.pdt"), real + "/PDT/NOTPDT.PDT" + damaged},
   };
   int32_t boxes = 0;
   for (const Case& c : cases) {
+    testing::internal::CaptureStderr();
     BankLoadImage(0, c.name);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("marrowline: " + c.line), std::string::npos) << err;
     ASSERT_EQ(BoxCount(), ++boxes) << c.name;
     EXPECT_EQ(Box(boxes - 1), c.box);
     ExpectBankHolds(0, keep, true);

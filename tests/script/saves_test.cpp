@@ -379,7 +379,12 @@ TEST_F(SavesTest, AWriteThatFailsHalfWayKeepsThePreviousSlot) {
   gSaveBlock.vars[0][0] = 99;
   SaveSetPoint(&gScriptContext, &gScriptState, -1, kSavePointCommand);
   PlatFileSetWriteLimit(500);
+  testing::internal::CaptureStderr();
   EXPECT_EQ(SaveWriteSlot(1, 0, 0), 0);
+  // The failure names the file on the host, not as the game names it (C:\GAME\SAVEDATA\...).
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "marrowline: cannot write the save slot " +
+                std::filesystem::canonical(Game("SAVEDATA")).string() + "/save001.sav\n");
   PlatFileSetWriteLimit(-1);
   EXPECT_EQ(Slot(1), before);
   EXPECT_EQ(SaveLoadSlot(1, 0, 0), 1);

@@ -141,7 +141,7 @@ TEST(SceneAsmTest, FaultsAreRefusedWithTheirLineAndWhatWasExpected) {
       {"cmd 0 1 65536 0", 1, "cmd's OPCODE takes a number from 0 to 65535, not 65536"},
       {"cmd 300 1 2 0", 1, "cmd's TYPE takes a number from 0 to 255, not 300"},
       {"cmd 0 1 2 -1", 1, "cmd's OVERLOAD takes a number from 0 to 255, not -1"},
-      {"cmd 0 1 2 0 count=70000", 1, "count= takes a number from 0 to 65535, not 70000"},
+      {"cmd 0 1 2 0 count=70000", 1, "count= takes a number from -32768 to 65535, not 70000"},
       {"line 4294967296", 1, "line takes a number from -2147483648 to 2147483647, not 4294967296"},
       {"\n\nset 4294967296", 3,
        "a number token takes a number from 0 to 4294967295, not 4294967296"},
@@ -149,10 +149,11 @@ TEST(SceneAsmTest, FaultsAreRefusedWithTheirLineAndWhatWasExpected) {
       {"set op:0x100", 1, "op: takes a number from 0 to 255, not 0x100"},
       {".scene 10000", 1, ".scene takes a number from 0 to 9999, not 10000"},
       {"bytes 1ff", 1, "bytes takes bytes of two hex digits each, not 1ff"},
-      // Brackets in a statement's tokens must balance.
+      // Brackets in a command's arguments must balance.
       {"cmd 1 2 3 0 (1, 2", 1, "a '(' is not closed: ')' expected before the end of the line"},
       {"cmd 1 2 3 0 (1, 2))", 1, "a ')' without its '('"},
-      {"set A[0] = 1)", 1, "a ')' without its '('"},
+      {"cmd 1 2 3 0 (A[(0]))", 1,
+       "unexpected ']': expected a number, a variable, an operator, a bracket, a comma or a text"},
       {"set A[(0] = 1", 1,
        "unexpected ']': expected a number, a variable, an operator, a bracket, "
        "a comma or a text"},

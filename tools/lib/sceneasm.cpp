@@ -40,6 +40,7 @@ struct Assembler {
   int32_t currentLine = 0;
   int32_t sourceLine = 0;
   bool terminate = true;
+  bool balance = false;  // the tokens read now are a command's arguments: brackets must balance
   std::string error;
   int32_t errorLine = 0;
 
@@ -235,7 +236,8 @@ bool Token(Assembler& a, Cursor& c, bool* done, char closer, int32_t* depth) {
   *done = false;
   if (c.AtEnd()) {
     if (closer != 0) return a.Fail(std::string("'") + closer + "' missing");
-    if (*depth > 0) return a.Fail("a '(' is not closed: ')' expected before the end of the line");
+    if (a.balance && *depth > 0)
+      return a.Fail("a '(' is not closed: ')' expected before the end of the line");
     *done = true;
     return true;
   }
@@ -246,10 +248,10 @@ bool Token(Assembler& a, Cursor& c, bool* done, char closer, int32_t* depth) {
     *done = true;
     return true;
   }
-  if (ch == ')' && *depth == 0) return a.Fail("a ')' without its '('");
+  if (a.balance && ch == ')' && *depth == 0) return a.Fail("a ')' without its '('");
   if (ch == '(' || ch == ')' || ch == ',') {
     if (ch == '(') ++*depth;
-    if (ch == ')') --*depth;
+    if (ch == ')' && *depth > 0) --*depth;
     a.Byte(static_cast<uint8_t>(ch));
     ++c.i;
     return true;
@@ -492,10 +494,14 @@ bool CommandStatement(Assembler& a, Cursor& c) {
     if (!Number(a, c.Word(), 0, kFields[i].hi, kFields[i].field, &v[i])) return false;
   int64_t count = 0;
   c.SkipBlanks();
-  if (c.Take("count=") && !Number(a, c.Word(), 0, 65535, "count=", &count)) return false;
+  // The count's 16 bits are read signed by the player: either reading may be written.
+  if (c.Take("count=") && !Number(a, c.Word(), -32768, 65535, "count=", &count)) return false;
   Header(a, static_cast<int32_t>(v[1]), static_cast<int32_t>(v[2]), static_cast<int32_t>(count),
          static_cast<int32_t>(v[3]), static_cast<int32_t>(v[0]));
-  return Tokens(a, c, 0);
+  a.balance = true;
+  const bool ok = Tokens(a, c, 0);
+  a.balance = false;
+  return ok;
 }
 
 // Text outside quotes: every single-byte character must be one the run loop reads as text.
