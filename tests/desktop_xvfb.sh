@@ -68,6 +68,13 @@ xrun "$prog" --frames 20 --shot 19:"$work/game.png" "$work/game" >"$work/log2" 2
 rc=$?
 [ $rc -eq 0 ] || { cat "$work/log2"; fail "game run exit code $rc (124: it waited, e.g. on a message box)"; }
 [ -s "$work/game.png" ] || fail "no game screenshot"
+# The sound library's own lines never reach the error stream; without a sound card one line of
+# ours says the game plays without sound.
+grep -q '^ALSA lib' "$work/log2" && fail "the sound library's lines: $(grep -m 3 '^ALSA lib' "$work/log2")"
+if [ ! -e /dev/snd ]; then
+  [ "$(grep -c 'no sound device: playing without sound' "$work/log2")" -eq 1 ] ||
+    fail "no single line about playing without sound: $(cat "$work/log2")"
+fi
 # A second copy of the same program finds the first through the runtime folder and ends at once
 # (it runs no frame limit, so only finding the first lets it end); another name runs beside it;
 # once the first is gone (killed, so without cleaning up) a new copy runs again.
