@@ -281,7 +281,10 @@ int main(int argc, char** argv) {
     int32_t bad = 0;
     if (!PlatRegLoadFile(opt.registry.c_str(), &bad)) {
       if (bad > 0)
-        std::fprintf(stderr, "marrowline: %s:%d: not a registry line\n", opt.registry.c_str(), bad);
+        std::fprintf(stderr,
+                     "marrowline: %s:%d: not a registry line: expected [KEY], NAME=\"TEXT\" or "
+                     "NAME=dword:N (docs/headless.md)\n",
+                     opt.registry.c_str(), bad);
       else
         std::fprintf(stderr, "marrowline: cannot read the registry file %s\n",
                      opt.registry.c_str());
@@ -316,7 +319,11 @@ int main(int argc, char** argv) {
       const char* file = opt.input.c_str();
       switch (fault) {
         case PlatInputFault::BadLine:
-          std::fprintf(stderr, "marrowline: %s:%d: not an input event (see docs/headless.md)\n",
+          std::fprintf(stderr,
+                       "marrowline: %s:%d: not an input event: expected a frame number and an "
+                       "event (key down K, key up K, click X Y, press X Y, release X Y, move X Y, "
+                       "wheel D, char C, menu ID, close, focus on, focus off, answer N, popup ID "
+                       "or dialog VERB ...; docs/headless.md)\n",
                        file, bad);
           break;
         case PlatInputFault::NoCharacter:
@@ -347,8 +354,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   int32_t rc = WinMain(PlatGetCommandLine());
+  PlatRunnerSayShotsNotReached();
   int32_t failures = PlatRunnerShotFailures();
-  if (failures > 0) std::fprintf(stderr, "marrowline: %d screenshot(s) not written\n", failures);
   if (!PlatSoundCaptureFinish()) {
     std::fprintf(stderr, "marrowline: cannot write %s\n", opt.audioOut.c_str());
     failures += 1;

@@ -69,3 +69,6 @@ int64_t PlatRunnerFramesDone();
 void PlatRunnerSetFramesDone(int64_t frames);
 // Shots that could not be written, and those whose frame has not ended (yet).
 int32_t PlatRunnerShotFailures();
+// At the end of a run: one line on the error stream for each shot whose frame never came (each
+// shot that could not be written was said when it failed).
+void PlatRunnerSayShotsNotReached();

@@ -43,14 +43,23 @@ cmp -s "$work/out.png" "$work/again.png" || fail "two runs of the same input dif
 for answer in no yes; do
   printf '3 answer %s\n3 close\n' $answer >"$work/close_$answer.txt"
   timeout 120 "$prog" --headless --frames 100 --input "$work/close_$answer.txt" \
-    --shot 50:"$work/late_$answer.png" "$work/game" </dev/null >/dev/null 2>&1
+    --shot 50:"$work/late_$answer.png" "$work/game" </dev/null >/dev/null 2>"$work/close_$answer.err"
   rc=$?
   if [ $answer = no ]; then
     [ $rc -eq 0 ] && [ -s "$work/late_no.png" ] || fail "answering no: exit $rc"
   else
     [ $rc -eq 1 ] && [ ! -e "$work/late_yes.png" ] || fail "answering yes: exit $rc"
+    # The shot not written is named, with why.
+    grep -q "the shot $work/late_yes.png of frame 50 was not written: the run ended after [0-9]* frames, before that frame" \
+      "$work/close_yes.err" || fail "the late shot was not named: $(cat "$work/close_yes.err")"
   fi
 done
+# A shot whose file cannot be written is named with the reason; the run ends with 1.
+timeout 60 "$prog" --headless --frames 3 --shot 1:"$work/missing/shot.png" "$work/game" \
+  </dev/null >/dev/null 2>"$work/unwritable.err"
+[ $? -eq 1 ] || fail "an unwritable shot did not end with 1"
+grep -qF "the shot $work/missing/shot.png of frame 1 was not written: cannot write it (No such file or directory)" \
+  "$work/unwritable.err" || fail "the unwritable shot was not named: $(cat "$work/unwritable.err")"
 
 # Refused, each with one line that names what is wrong: a missing folder, an unknown option, a bad
 # value, a bad input line, an input file holding a NUL byte.

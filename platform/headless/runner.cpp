@@ -1,6 +1,7 @@
 // The headless runner: frame boundary, scripted input and screenshots.
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -388,12 +389,14 @@ void WriteDialogShot(const Shot& shot) {
             PlatPngWrite(shot.path.c_str(), image.data(), w, h, w * 4);
   if (!ok) {
     ++gShotFailures;
-    std::fprintf(stderr, "marrowline: cannot write %s (%s)\n", shot.path.c_str(),
-                 PlatHostTopDialog() ? "not writable" : "no dialog is open");
+    std::fprintf(stderr, "marrowline: the dialog shot %s of frame %d was not written: %s\n",
+                 shot.path.c_str(), shot.frame,
+                 PlatHostTopDialog() ? "cannot write it" : "no dialog was open");
   }
 }
 
 void WriteShot(const Shot& shot) {
+  errno = 0;
   int32_t w = 0, h = 0;
   PlatWindow main = MainWindow();
   const uint8_t* image = main ? PlatWindowImage(main, &w, &h) : nullptr;
@@ -410,7 +413,10 @@ void WriteShot(const Shot& shot) {
   }
   if (!ok) {
     ++gShotFailures;
-    std::fprintf(stderr, "marrowline: cannot write %s\n", shot.path.c_str());
+    std::fprintf(stderr,
+                 "marrowline: the shot %s of frame %d was not written: cannot write it (%s)\n",
+                 shot.path.c_str(), shot.frame,
+                 errno != 0 ? std::strerror(errno) : "the picture could not be encoded");
   }
 }
 
@@ -555,6 +561,17 @@ bool PlatRunnerInputOver() {
 int64_t PlatRunnerFramesDone() { return gFramesDone; }
 
 void PlatRunnerSetFramesDone(int64_t frames) { gFramesDone = std::max<int64_t>(frames, 0); }
+
+void PlatRunnerSayShotsNotReached() {
+  for (const std::vector<Shot>* shots : {&gShots, &gDialogShots})
+    for (const Shot& s : *shots)
+      if (s.frame >= gFramesDone)
+        std::fprintf(stderr,
+                     "marrowline: the %sshot %s of frame %d was not written: the run ended after "
+                     "%lld frames, before that frame\n",
+                     shots == &gShots ? "" : "dialog ", s.path.c_str(), s.frame,
+                     static_cast<long long>(gFramesDone));
+}
 
 int32_t PlatRunnerShotFailures() {
   int32_t missed = 0;
