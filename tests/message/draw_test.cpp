@@ -1,6 +1,6 @@
-// Window drawing: frames of every type composed onto the screen against a picture composed here
-// from the frame picture's parts, the frame layout, the name window, picture characters, the
-// character offset, the key-wait cursor's frames and the back's colour.
+// Window drawing: frames of every type composed onto the screen, each pixel checked against the
+// pixel of the frame picture its part places there, the frame layout, the name window, picture
+// characters, the character offset, the key-wait cursor's frames and the back's colour.
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -17,107 +17,57 @@ constexpr uint32_t kRgb = 0x00FFFFFF;
 constexpr uint32_t kBackground = 0xFF404040;
 constexpr uint32_t kMagenta = 0xFFFF00FF;
 
-// The parts of the five layout types (x, y, width, height), as the frame pictures are cut.
-struct PartRect {
-  int32_t x, y, w, h;
-};
-constexpr PartRect kParts[5][12] = {
-    {{0, 0, 48, 8},
-     {48, 0, 16, 8},
-     {64, 0, 48, 8},
-     {0, 8, 8, 16},
-     {0, 24, 8, 16},
-     {0, 40, 8, 16},
-     {104, 8, 8, 16},
-     {104, 24, 8, 16},
-     {104, 40, 8, 16},
-     {0, 56, 48, 8},
-     {48, 56, 16, 8},
-     {64, 56, 48, 8}},
-    {{0, 0, 48, 16},
-     {48, 0, 16, 16},
-     {64, 0, 48, 16},
-     {0, 16, 16, 16},
-     {0, 32, 16, 16},
-     {0, 48, 16, 16},
-     {96, 16, 16, 16},
-     {96, 32, 16, 16},
-     {96, 48, 16, 16},
-     {0, 64, 48, 16},
-     {48, 64, 16, 16},
-     {64, 64, 48, 16}},
-    {{0, 0, 72, 24},
-     {72, 0, 24, 24},
-     {96, 0, 72, 24},
-     {0, 24, 16, 16},
-     {0, 48, 16, 16},
-     {0, 72, 16, 16},
-     {152, 24, 16, 16},
-     {152, 48, 16, 16},
-     {152, 72, 16, 16},
-     {0, 96, 72, 24},
-     {72, 96, 24, 24},
-     {96, 96, 72, 24}},
-    {{0, 0, 48, 8},
-     {48, 0, 16, 8},
-     {64, 0, 48, 8},
-     {0, 8, 8, 16},
-     {0, 24, 8, 2},
-     {0, 26, 8, 16},
-     {104, 8, 8, 16},
-     {104, 24, 8, 2},
-     {104, 26, 8, 16},
-     {0, 42, 48, 8},
-     {48, 42, 16, 8},
-     {64, 42, 48, 8}},
-    {{0, 0, 48, 8},
-     {48, 0, 16, 8},
-     {64, 0, 48, 8},
-     {0, 8, 8, 8},
-     {0, 16, 8, 2},
-     {0, 18, 8, 8},
-     {104, 8, 8, 8},
-     {104, 16, 8, 2},
-     {104, 18, 8, 8},
-     {0, 26, 48, 8},
-     {48, 26, 16, 8},
-     {64, 26, 48, 8}},
-};
-
-uint32_t PartColour(int32_t k) {
-  return 0xFF000000u | static_cast<uint32_t>(k * 20 + 10) << 16 |
-         static_cast<uint32_t>(k * 7 + 5) << 8 | static_cast<uint32_t>(200 - k * 10);
+// A frame picture whose every pixel has a colour of its own, made from its place, so the screen
+// shows which pixel of the picture each of its pixels came from; the top-left pixel's colour is
+// the colour key (transparent), and no other pixel has it.
+uint32_t FramePixel(int32_t x, int32_t y) {
+  return 0xFF000000u | static_cast<uint32_t>(x) << 16 | static_cast<uint32_t>(y) << 8;
 }
 
-// The frame picture of a type: each part in its own colour, the top-left pixel magenta (the
-// colour key, transparent).
+// The frame pictures of the five layout types, as worked out by hand from the parts they are cut
+// into. Each picture is a top and a bottom row `border` high, each a corner, the edge piece that
+// repeats along the window and a corner, with the sides between them `side` wide, each a top
+// piece, the edge piece that repeats down the window and a bottom piece.
+struct FrameType {
+  int32_t width, height;
+  int32_t border, side;
+  int32_t cornerW, edgeW;         // the rows' corners and edge piece
+  int32_t endH;                   // the sides' top and bottom pieces
+  int32_t edgeY, edgeH, bottomY;  // the sides' edge piece and bottom piece in the picture
+};
+constexpr FrameType kFrameTypes[5] = {
+    {112, 64, 8, 8, 48, 16, 16, 24, 16, 40},    {112, 80, 16, 16, 48, 16, 16, 32, 16, 48},
+    {168, 120, 24, 16, 72, 24, 16, 48, 16, 72},  // the side pieces stand 8 pixels apart
+    {112, 50, 8, 8, 48, 16, 16, 24, 2, 26},     {112, 34, 8, 8, 48, 16, 8, 16, 2, 18},
+};
+
+// The picture pixel a frame of the type shows at its pixel (x, y) when laid out w x h: the rows'
+// edge piece repeats from the left corner on, the sides' from the top piece down; -1, -1 inside.
+void FrameSource(const FrameType& t, int32_t w, int32_t h, int32_t x, int32_t y, int32_t* px,
+                 int32_t* py) {
+  const bool row = y < t.border || y >= h - t.border;
+  const bool side = x < t.side || x >= w - t.side;
+  *px = *py = -1;
+  if (!row && !side) return;
+  *px = x < t.cornerW        ? x
+        : x >= w - t.cornerW ? t.width - (w - x)
+                             : t.cornerW + (x - t.cornerW) % t.edgeW;
+  if (!row) *px = x < t.side ? x : t.width - (w - x);
+  const int32_t down = y - t.border;  // into the side
+  *py = y < t.border                 ? y
+        : y >= h - t.border          ? t.height - (h - y)
+        : down < t.endH              ? t.border + down
+        : y >= h - t.border - t.endH ? t.bottomY + y - (h - t.border - t.endH)
+                                     : t.edgeY + (down - t.endH) % t.edgeH;
+}
+
 PicImage FramePicture(int32_t type) {
-  int32_t w = 0, h = 0;
-  for (const PartRect& p : kParts[type]) w = std::max(w, p.x + p.w), h = std::max(h, p.y + p.h);
-  PicImage pic = Solid(w, h, 0xFF000000);
-  for (int32_t k = 0; k < 12; ++k) {
-    const PartRect& p = kParts[type][k];
-    Fill(&pic, p.x, p.y, p.w, p.h, PartColour(k));
-  }
-  Fill(&pic, 0, 0, 1, 1, kMagenta);
+  const FrameType& t = kFrameTypes[type];
+  PicImage pic = Solid(t.width, t.height, 0);
+  for (int32_t y = 0; y < t.height; ++y)
+    for (int32_t x = 0; x < t.width; ++x) Fill(&pic, x, y, 1, 1, FramePixel(x, y));
   return pic;
 }
-
-// The picture the screen should show, composed here.
-struct Expected {
-  std::vector<uint32_t> px = std::vector<uint32_t>(640 * 480, kBackground);
-  void Rect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t c) {
-    for (int32_t yy = std::max(y, 0); yy < std::min(y + h, 480); ++yy)
-      for (int32_t xx = std::max(x, 0); xx < std::min(x + w, 640); ++xx) px[yy * 640 + xx] = c;
-  }
-  // Part k of a type at (x, y): its colour, but where it holds the colour key.
-  void Part(int32_t type, int32_t k, int32_t x, int32_t y) {
-    const PartRect& p = kParts[type][k];
-    Rect(x, y, p.w, p.h, PartColour(k));
-    if (k == 0) px[y * 640 + x] = keyBelow;
-  }
-  uint32_t keyBelow = 0;
-};
 
 // Window 7 framed by set 0 of the type, its own background painted (10, 20, 30), one character
 // printed, shown at (50, 60).
@@ -141,7 +91,7 @@ TEST_F(DrawTest, FramesOfEveryTypeAreDrawnFromTheirParts) {
   for (int32_t type = 0; type <= 5; ++type) {
     StartOver();
     PicImage frame = FramePicture(type == 5 ? 0 : type);
-    if (type == 5) Fill(&frame, 8, 8, 96, 48, kMagenta);  // a clear middle shows the back
+    if (type == 5) Fill(&frame, 8, 8, 96, 48, FramePixel(0, 0));  // a clear middle shows the back
     PutPicture("WAKU", frame);
     if (type == 5) {
       // Cut like the frame: its top-left colour becomes transparent.
@@ -156,7 +106,16 @@ TEST_F(DrawTest, FramesOfEveryTypeAreDrawnFromTheirParts) {
     const MwRuntime& r = gMwRuntime[7];
     ASSERT_EQ(r.frameX, 50) << type;
     ASSERT_EQ(r.frameY, 60) << type;
-    Expected e;
+    // The screen at the frame's pixel (x, y), and whether it shows the picture's pixel (px, py).
+    const auto at = [&](int32_t x, int32_t y) { return Screen(r.frameX + x, r.frameY + y) & kRgb; };
+    const auto shows = [&](int32_t x, int32_t y, int32_t px, int32_t py) {
+      return at(x, y) == (FramePixel(px, py) & kRgb);
+    };
+    // The character: a 4 x 4 box one pixel right of the pen, its top 5 above the baseline.
+    const auto inCharacter = [&](int32_t sx, int32_t sy) {
+      return sx >= r.originX + 1 && sx < r.originX + 5 && sy >= r.originY + 2 && sy < r.originY + 6;
+    };
+    EXPECT_EQ(Screen(r.originX + 2, r.originY + 3) & kRgb, kRgb) << type;
     if (type == 5) {
       // One picture of its own size over the back picture; the back is toned by the window's
       // colour (the compositor's tone of one of its pixels), and where both hold the colour key
@@ -172,50 +131,42 @@ TEST_F(DrawTest, FramesOfEveryTypeAreDrawnFromTheirParts) {
                            .toneR = 10,
                            .toneG = 20,
                            .toneB = 30});
-      e.keyBelow = kBackground;
-      e.Rect(r.frameX, r.frameY, 112, 64, 0xFF000000);
-      e.Rect(r.frameX + 8, r.frameY + 8, 96, 48, toned);
-      for (int32_t k = 0; k < 12; ++k)
-        e.Part(0, k, r.frameX + kParts[0][k].x, r.frameY + kParts[0][k].y);
+      int32_t wrong = 0;
+      for (int32_t y = 0; y < 64; ++y)
+        for (int32_t x = 0; x < 112; ++x) {
+          if (inCharacter(r.frameX + x, r.frameY + y)) continue;
+          const bool middle = x >= 8 && x < 104 && y >= 8 && y < 56;
+          const uint32_t want = middle ? toned : x == 0 && y == 0 ? kBackground : FramePixel(x, y);
+          wrong += at(x, y) != (want & kRgb) ? 1 : 0;
+        }
+      EXPECT_EQ(wrong, 0);
     } else {
-      e.Rect(r.backX, r.backY, r.backW, r.backH, 0xFF0A141E);
-      e.keyBelow = e.px[r.frameY * 640 + r.frameX];
-      const PartRect* p = kParts[type];
-      int32_t x = r.frameX, y = r.frameY;
-      e.Part(type, 0, x, y);
-      x += p[0].w;
-      for (int32_t i = 0; i < r.edgeCountX; ++i, x += p[1].w) e.Part(type, 1, x, y);
-      e.Part(type, 2, x, y);
-      y = r.frameY + p[0].h;
-      e.Part(type, 3, r.frameX, y);
-      y += p[3].h;
-      for (int32_t i = 0; i < r.edgeCountY; ++i, y += p[4].h) e.Part(type, 4, r.frameX, y);
-      e.Part(type, 5, r.frameX, y);
-      const int32_t rx = r.frameX + r.frameW - p[6].w;
-      y = r.frameY + p[0].h;
-      e.Part(type, 6, rx, y);
-      y += p[6].h;
-      for (int32_t i = 0; i < r.edgeCountY; ++i, y += p[7].h) e.Part(type, 7, rx, y);
-      e.Part(type, 8, rx, y);
-      y += p[8].h;
-      x = r.frameX;
-      e.Part(type, 9, x, y);
-      x += p[9].w;
-      for (int32_t i = 0; i < r.edgeCountX; ++i, x += p[10].w) e.Part(type, 10, x, y);
-      e.Part(type, 11, x, y);
-      EXPECT_EQ(x + p[11].w, r.frameX + r.frameW) << type;  // the rows close the frame
+      const FrameType& t = kFrameTypes[type];
+      const int32_t w = r.frameW, h = r.frameH;
+      // The rows and the sides close the frame.
+      EXPECT_EQ(w, 2 * t.cornerW + r.edgeCountX * t.edgeW) << type;
+      EXPECT_EQ(h, 2 * (t.border + t.endH) + r.edgeCountY * t.edgeH) << type;
+      // Every pixel of the frame around the back is the picture's pixel its part gives, but the
+      // colour key's, where the screen shows through.
+      int32_t wrong = 0, first = -1;
+      for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+          int32_t px, py;
+          FrameSource(t, w, h, x, y, &px, &py);
+          if (px < 0 || (x == 0 && y == 0)) continue;
+          if (!shows(x, y, px, py) && wrong++ == 0) first = y * w + x;
+        }
+      EXPECT_EQ(wrong, 0) << "type " << type << ", first at " << first % w << "," << first / w;
+      EXPECT_EQ(at(0, 0), kBackground & kRgb) << type;
+      EXPECT_EQ(Screen(r.backX + r.backW / 2, r.backY + r.backH / 2) & kRgb, 0x0A141Eu) << type;
     }
-    // The character: a 4 x 4 box one pixel right of the pen, its top 5 above the baseline.
-    e.Rect(r.originX + 1, r.originY + 2, 4, 4, 0xFFFFFFFF);
-    int32_t wrong = 0, first = -1;
-    for (int32_t i = 0; i < 640 * 480; ++i)
-      if ((Screen(i % 640, i / 640) & kRgb) != (e.px[i] & kRgb)) {
-        if (first < 0) first = i;
-        ++wrong;
-      }
-    EXPECT_EQ(wrong, 0) << "type " << type << ", first at " << first % 640 << "," << first / 640
-                        << ": " << std::hex << Screen(first % 640, first / 640) << " not "
-                        << e.px[first];
+    // Nothing is drawn outside the frame.
+    int32_t outside = 0;
+    for (int32_t y = 0; y < 480; ++y)
+      for (int32_t x = 0; x < 640; ++x)
+        if (x < r.frameX || x >= r.frameX + r.frameW || y < r.frameY || y >= r.frameY + r.frameH)
+          outside += (Screen(x, y) & kRgb) != (kBackground & kRgb) ? 1 : 0;
+    EXPECT_EQ(outside, 0) << type;
   }
 }
 
