@@ -4,9 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "blit/tables.h"
 #include "core/services/file.h"
-#include "core/window/pacing.h"
 #include "graphics/area.h"
 #include "graphics/bank.h"
 #include "graphics/draw.h"
@@ -19,39 +17,13 @@
 #include "tests/core/config/game_fixture.h"
 #include "tests/support/graphics_files.h"
 #include "tests/support/picture_writer.h"
-#include "tools/lib/sceneasm.h"
 
 namespace {
 
-class GrpSaveLoadTest : public GameTest {
+class GrpSaveLoadTest : public StartedGameTest {
  public:
-  void SetUp() override {
-    GameTest::SetUp();
-    gDebugMode = 0;
-    BltClearTables();
-    BltBuildTables();
-  }
-  void TearDown() override {
-    GameTest::TearDown();
-    BltFreeTables();
-  }
   void Picture(const std::string& name, const PicImage& p) const {
-    const PicBytes bytes = PicWriteG00Type0(p, PicOptions{.literalOnly = true});
-    Put("G00/" + name + ".G00", std::string(bytes.begin(), bytes.end()));
-  }
-  void Start(const std::string& lines) {
-    SceneAsmOutput out;
-    ASSERT_TRUE(SceneAssemble("#Z00:\n" + lines + "\nend\n", &out)) << out.error;
-    Put("TXT/SEEN0001.TXT", std::string(out.image.begin(), out.image.end()));
-    WriteIni(GameexeWriter().FoldName("TXT", "TXT", 0, "SEEN.TXT").Int("#SEEN_START", 1));
-    SysStartupConfig();
-    SysFirstFrame();
-    for (int32_t i = 0; i < 400 && !gScriptState.halted; ++i) {
-      ProcRunFrame();
-      gGamePrevClock = gGameClock;
-      gGameClock += 16;
-    }
-    ASSERT_TRUE(gScriptState.halted);
+    PutBytes("G00/" + name + ".G00", PicWriteG00Type0(p, PicOptions{.literalOnly = true}));
   }
   static std::vector<std::vector<uint8_t>> Banks() {
     std::vector<std::vector<uint8_t>> all;

@@ -11,13 +11,16 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "blit/tables.h"
 #include "core/config/ini.h"
 #include "core/config/settings.h"
 #include "core/services/file.h"
 #include "core/services/mem.h"
 #include "core/services/trace.h"
 #include "core/window/display.h"
+#include "core/window/pacing.h"
 #include "debug/flagini.h"
 #include "graphics/dispmap.h"
 #include "life/lifecycle.h"
@@ -28,8 +31,11 @@
 #include "platform/headless/box_host.h"
 #include "platform/plat_file.h"
 #include "platform/plat_sys.h"
+#include "script/proc.h"
+#include "script/run.h"
 #include "sound/cd.h"
 #include "tests/support/gameexe_writer.h"
+#include "tools/lib/sceneasm.h"
 
 class GameTest : public ::testing::Test {
  public:
@@ -106,4 +112,39 @@ class GameTest : public ::testing::Test {
   }
 
   std::filesystem::path root_;
+};
+
+// A game started from assembler lines, for the tests of saving and loading: the start scene
+// SEEN0001 holds the lines (and an end after them), Gameexe.ini starts it, the program's start-up
+// runs, then frames on a game clock of 16 ms a frame until the script halts. Debug mode is off and
+// the compositor's tables are built, as the main window's creation builds them.
+class StartedGameTest : public GameTest {
+ public:
+  void SetUp() override {
+    GameTest::SetUp();
+    gDebugMode = 0;
+    BltClearTables();
+    BltBuildTables();
+  }
+  void TearDown() override {
+    GameTest::TearDown();
+    BltFreeTables();
+  }
+  void PutBytes(const std::string& rel, const std::vector<uint8_t>& bytes) const {
+    Put(rel, std::string(bytes.begin(), bytes.end()));
+  }
+  void Start(const std::string& lines) {
+    SceneAsmOutput out;
+    ASSERT_TRUE(SceneAssemble("#Z00:\n" + lines + "\nend\n", &out)) << out.error;
+    PutBytes("TXT/SEEN0001.TXT", out.image);
+    WriteIni(GameexeWriter().FoldName("TXT", "TXT", 0, "SEEN.TXT").Int("#SEEN_START", 1));
+    SysStartupConfig();
+    SysFirstFrame();
+    for (int32_t i = 0; i < 400 && !gScriptState.halted; ++i) {
+      ProcRunFrame();
+      gGamePrevClock = gGameClock;
+      gGameClock += 16;
+    }
+    ASSERT_TRUE(gScriptState.halted);
+  }
 };

@@ -3,7 +3,6 @@
 // draw the same frame as when the game was saved; the particles, not saved, are gone.
 #include <string>
 
-#include "blit/tables.h"
 #include "core/window/display.h"
 #include "core/window/pacing.h"
 #include "graphics/dispobj.h"
@@ -19,42 +18,20 @@
 #include "tests/core/config/game_fixture.h"
 #include "tests/support/picture_writer.h"
 #include "tools/lib/anmwrite.h"
-#include "tools/lib/sceneasm.h"
 
 namespace {
 
-class ObjSaveLoadTest : public GameTest {
+class ObjSaveLoadTest : public StartedGameTest {
  public:
   void SetUp() override {
-    GameTest::SetUp();
-    gDebugMode = 0;
-    BltClearTables();
-    BltBuildTables();
+    StartedGameTest::SetUp();
     // Objects over bank 0 make the frames compose into the window's picture.
     MemAlloc(&gScreenImage.handle, &gScreenImage.data, 640 * 480 * 4, "MEMWIN");
     gComposeSurface = nullptr;
   }
   void TearDown() override {
-    GameTest::TearDown();
+    StartedGameTest::TearDown();
     MemFree(&gScreenImage.handle, &gScreenImage.data);
-    BltFreeTables();
-  }
-  void PutBytes(const std::string& rel, const PicBytes& b) const {
-    Put(rel, std::string(b.begin(), b.end()));
-  }
-  void Start(const std::string& lines) {
-    SceneAsmOutput out;
-    ASSERT_TRUE(SceneAssemble("#Z00:\n" + lines + "\nend\n", &out)) << out.error;
-    Put("TXT/SEEN0001.TXT", std::string(out.image.begin(), out.image.end()));
-    WriteIni(GameexeWriter().FoldName("TXT", "TXT", 0, "SEEN.TXT").Int("#SEEN_START", 1));
-    SysStartupConfig();
-    SysFirstFrame();
-    for (int32_t i = 0; i < 40 && !gScriptState.halted; ++i) {
-      ProcRunFrame();
-      gGamePrevClock = gGameClock;
-      gGameClock += 16;
-    }
-    ASSERT_TRUE(gScriptState.halted);
   }
   // The objects of instance 0 as the composition draws them, over black.
   static std::vector<uint8_t> Objects() {
