@@ -10,6 +10,7 @@
 #include "core/window/display.h"
 #include "core/window/keys.h"
 #include "core/window/window.h"
+#include "graphics/frame.h"
 #include "message/message.h"
 #include "platform/plat_sys.h"
 #include "script/proc.h"
@@ -55,5 +56,10 @@ void SupportScriptReset(int32_t debugMode) {
   gStopScript = 0;
   gScriptHaltBoxShown = 1;
   gWaitTimes = WaitTimes{};
+  // A clean screen: no buffer remembered from a fade, so the window paints the screen image.
+  ProcSetScreenBuffer(nullptr);
+  ProcForgetScreenBuffer(gBackBuffer);
+  ProcSetScreenBuffer(nullptr);
+  gPrevScreenBuffer = nullptr;
   gScriptTick = PlatTickMs;
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/plat_sound.h"
+#include "tests/support/clock_state.h"
 
 struct Captured {
   bool ok = false;
@@ -87,8 +88,11 @@ inline int32_t CapturedFrequency(const Captured& c, double from, double to) {
 
 class SoundCapture : public ::testing::Test {
  protected:
-  // Opens the device capturing into a new file and sets the primary format.
+  // Opens the device capturing into a new file and sets the primary format. The clocks start as a
+  // test starts them: the frames a millisecond of the virtual clock mixes (22 or 23 at 22050 Hz)
+  // depend on the tick it begins at.
   void Begin(const PlatSoundFormat& format) {
+    SupportClocksReset();
     char name[] = "/tmp/marrowline-capture-XXXXXX";
     int fd = mkstemp(name);
     ASSERT_GE(fd, 0);

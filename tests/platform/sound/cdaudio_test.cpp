@@ -61,6 +61,7 @@ class CdAudioTest : public SoundCapture {
     ASSERT_TRUE(PlatSoundPlay(beside_, true));
   }
   void TearDown() override {
+    PlatCdStop();  // a play a test leaves running would go on into the next test's sound
     PlatSoundRelease(beside_);
     SoundCapture::TearDown();
     PlatCdSetReadDelay('Q', 0);
