@@ -15,7 +15,6 @@
 #include "script/run.h"
 #include "script/saveslot.h"
 #include "tests/core/config/game_fixture.h"
-#include "tools/lib/sceneasm.h"
 
 namespace {
 
@@ -77,26 +76,20 @@ class MwSaveTest : public GameTest {
 };
 
 TEST_F(MwSaveTest, AGameSavedWithTextOnScreenComesBackShowingTheSameWindow) {
-  SceneAsmOutput scene;
   // The size and colour the script gives window 0 live in its saved state.
-  ASSERT_TRUE(
-      SceneAssemble("#Z00:\ncmd 0 3 101 0 (16)\ncmd 0 3 100 1 (2)\n"
-                    "text \"\xe3\x81\x82\xe3\x81\x84\xe3\x81\x86\"\ncmd 0 3 210 0\n"
-                    "text \"\xe3\x81\x88\"\nend\n",
-                    &scene))
-      << scene.error;
-  Put("TXT/SEEN0001.TXT", std::string(scene.image.begin(), scene.image.end()));
-  WriteIni(GameexeWriter()
-               .FoldName("TXT", "TXT", 0, "SEEN.TXT")
-               .Int("#SEEN_START", 1)
-               .Line("#COLOR_TABLE.002=250,200,40")
-               .Line("#WINDOW.000.POS=0:100,300")
-               .Line("#WINDOW.000.MOJI_SIZE=8")
-               .Line("#WINDOW.000.MOJI_CNT=10,2")
-               .Line("#WINDOW.000.WAKU_SETNO=-1")
-               .Line("#WINDOW.000.ATTR_MOD=1")
-               .Line("#WINDOW.000.ATTR=20,40,160,255,1")
-               .Line("#WINDOW.000.NOVELBACK=90,290,300,350"));
+  PutStartScene(
+      "cmd 0 3 101 0 (16)\ncmd 0 3 100 1 (2)\n"
+      "text \"\xe3\x81\x82\xe3\x81\x84\xe3\x81\x86\"\ncmd 0 3 210 0\n"
+      "text \"\xe3\x81\x88\"",
+      GameexeWriter()
+          .Line("#COLOR_TABLE.002=250,200,40")
+          .Line("#WINDOW.000.POS=0:100,300")
+          .Line("#WINDOW.000.MOJI_SIZE=8")
+          .Line("#WINDOW.000.MOJI_CNT=10,2")
+          .Line("#WINDOW.000.WAKU_SETNO=-1")
+          .Line("#WINDOW.000.ATTR_MOD=1")
+          .Line("#WINDOW.000.ATTR=20,40,160,255,1")
+          .Line("#WINDOW.000.NOVELBACK=90,290,300,350"));
   SysStartupConfig();
   SysFirstFrame();
   ASSERT_TRUE(RunToKeyWait());

@@ -17,7 +17,6 @@
 #include "sound/ds.h"
 #include "tests/core/config/game_fixture.h"
 #include "tests/support/main_window.h"
-#include "tools/lib/sceneasm.h"
 
 namespace {
 
@@ -47,11 +46,7 @@ class SysComTest : public GameTest {
     return w;
   }
   void Start(GameexeWriter w) {
-    SceneAsmOutput out;
-    ASSERT_TRUE(SceneAssemble("#Z00:\ntext \"a\"\nend\n", &out)) << out.error;
-    Put("TXT/SEEN0001.TXT", std::string(out.image.begin(), out.image.end()));
-    w.FoldName("TXT", "TXT", 0, "SEEN.TXT").Int("#SEEN_START", 1).Int("#SAVEPOINT_SEENTOP", 1);
-    WriteIni(w);
+    PutStartScene("text \"a\"", w.Int("#SAVEPOINT_SEENTOP", 1));
     SysStartupConfig();
     SysFirstFrame();
     gSaveConfirm = 0;

@@ -14,7 +14,6 @@
 #include "sound/sound.h"
 #include "tests/core/config/game_fixture.h"
 #include "tests/support/sound_writers.h"
-#include "tools/lib/sceneasm.h"
 
 namespace {
 
@@ -30,9 +29,6 @@ class SoundResumeTest : public GameTest {
     DsTerm();
     GameTest::TearDown();
   }
-  void PutBytes(const std::string& rel, const SoundBytes& bytes) const {
-    Put(rel, std::string(bytes.begin(), bytes.end()));
-  }
 };
 
 TEST_F(SoundResumeTest, LoopingSoundComesBackWithALoadedGame) {
@@ -43,17 +39,10 @@ TEST_F(SoundResumeTest, LoopingSoundComesBackWithALoadedGame) {
   wav.data.assign(44100, 0);
   PutBytes("WAV/RAIN.WAV", WavWrite(wav));
   PutBytes("WAV/BELL.WAV", WavWrite(wav));
-  SceneAsmOutput scene;
-  ASSERT_TRUE(
-      SceneAssemble("#Z00:\ncmd 1 20 0 0 (\"title\")\ncmd 1 21 2 0 (\"RAIN\", 5)\n"
-                    "cmd 1 21 0 1 (\"BELL\", 6)\ncmd 1 20 3 0\nend\n",
-                    &scene))
-      << scene.error;
-  Put("TXT/SEEN0001.TXT", std::string(scene.image.begin(), scene.image.end()));
-  WriteIni(GameexeWriter()
-               .FoldName("TXT", "TXT", 0, "SEEN.TXT")
-               .Int("#SEEN_START", 1)
-               .Line("#DSTRACK=0-0-0=\"THEME\"=\"TITLE\""));
+  PutStartScene(
+      "cmd 1 20 0 0 (\"title\")\ncmd 1 21 2 0 (\"RAIN\", 5)\ncmd 1 21 0 1 (\"BELL\", 6)\n"
+      "cmd 1 20 3 0",
+      GameexeWriter().Line("#DSTRACK=0-0-0=\"THEME\"=\"TITLE\""));
   SysStartupConfig();
   SysFirstFrame();
   for (int32_t frame = 0; frame < 5 && gProc.code != ProcBgmWait; ++frame) ProcRunFrame();

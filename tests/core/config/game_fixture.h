@@ -33,6 +33,7 @@
 #include "platform/plat_sys.h"
 #include "script/proc.h"
 #include "script/run.h"
+#include "script/saveslot.h"
 #include "sound/cd.h"
 #include "tests/support/gameexe_writer.h"
 #include "tools/lib/sceneasm.h"
@@ -58,6 +59,7 @@ class GameTest : public ::testing::Test {
     PlatBoxLogClear();
     gSysSave = SysSaveBlock{};
     gSysInitDone = 0;
+    for (SaveSlotInfo& slot : gSaveSlots) slot = SaveSlotInfo{};  // as the program starts
   }
   void TearDown() override {
     if (gSysInitDone) SysRelease();
@@ -95,6 +97,20 @@ class GameTest : public ::testing::Test {
   void WriteIni(const GameexeWriter& w) const {
     Put("GAMEEXE.INI", "#CAPTION=\"TEST\"\r\n" + w.Bytes());
   }
+  void PutBytes(const std::string& rel, const std::vector<uint8_t>& bytes) const {
+    Put(rel, std::string(bytes.begin(), bytes.end()));
+  }
+  // A game that starts with assembler lines: they (and an end after them) are the start scene
+  // SEEN0001 of the folder TXT, and Gameexe.ini starts it, with the test's keys after.
+  void PutStartScene(const std::string& lines, const GameexeWriter& keys = GameexeWriter()) const {
+    SceneAsmOutput out;
+    ASSERT_TRUE(SceneAssemble("#Z00:\n" + lines + "\nend\n", &out)) << out.error;
+    PutBytes("TXT/SEEN0001.TXT", out.image);
+    WriteIni(GameexeWriter()
+                 .FoldName("TXT", "TXT", 0, "SEEN.TXT")
+                 .Int("#SEEN_START", 1)
+                 .Raw(keys.Bytes()));
+  }
 
   // An optical drive: a host folder on drive letter with files (name, bytes) and audio tracks.
   void Disc(char letter, std::initializer_list<const char*> files, int32_t tracks) {
@@ -114,9 +130,9 @@ class GameTest : public ::testing::Test {
   std::filesystem::path root_;
 };
 
-// A game started from assembler lines, for the tests of saving and loading: the start scene
-// SEEN0001 holds the lines (and an end after them), Gameexe.ini starts it, the program's start-up
-// runs, then frames on a game clock of 16 ms a frame until the script halts. Debug mode is off and
+// A game started from assembler lines, for the tests of saving and loading: the start scene holds
+// the lines (PutStartScene), the program's start-up runs, then frames on a game clock of 16 ms a
+// frame until the script halts. Debug mode is off and
 // the compositor's tables are built, as the main window's creation builds them.
 class StartedGameTest : public GameTest {
  public:
@@ -130,14 +146,8 @@ class StartedGameTest : public GameTest {
     GameTest::TearDown();
     BltFreeTables();
   }
-  void PutBytes(const std::string& rel, const std::vector<uint8_t>& bytes) const {
-    Put(rel, std::string(bytes.begin(), bytes.end()));
-  }
   void Start(const std::string& lines) {
-    SceneAsmOutput out;
-    ASSERT_TRUE(SceneAssemble("#Z00:\n" + lines + "\nend\n", &out)) << out.error;
-    PutBytes("TXT/SEEN0001.TXT", out.image);
-    WriteIni(GameexeWriter().FoldName("TXT", "TXT", 0, "SEEN.TXT").Int("#SEEN_START", 1));
+    PutStartScene(lines);
     SysStartupConfig();
     SysFirstFrame();
     for (int32_t i = 0; i < 400 && !gScriptState.halted; ++i) {
