@@ -18,6 +18,7 @@ MemHandle gMonoRBlock, gMonoGBlock, gMonoBBlock;
 int32_t* gBlendEntries;
 int32_t* gLevelEntries;
 int32_t* gDivEntries;
+bool gKeep = false;
 
 constexpr int32_t kRowCount = 256;
 constexpr int32_t kBlendRowLength = 511;
@@ -95,6 +96,7 @@ void BltBuildTables() {
 }
 
 void BltFreeTables() {
+  if (gKeep) return;
   MemFree(&gDivData, &gDivEntries);
   MemFree(&gDivRows, &gDivTable);
   MemFree(&gBlendData, &gBlendEntries);
@@ -105,3 +107,5 @@ void BltFreeTables() {
   MemFree(&gLevelData, &gLevelEntries);
   MemFree(&gLevelRows, &gLevelTable);
 }
+
+void BltKeepTables(bool keep) { gKeep = keep; }

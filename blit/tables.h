@@ -21,5 +21,8 @@ extern int32_t* gMonoTableB;
 void BltClearTables();
 // Allocates and fills the tables; a group whose first block already exists is kept as it is.
 void BltBuildTables();
-// Frees every table block and clears the pairs.
+// Frees every table block and clears the pairs; nothing while the tables are kept.
 void BltFreeTables();
+// With keep on, BltFreeTables leaves the tables as they are, so a program that releases its state
+// and starts it again for every input (a fuzz target) builds them once.
+void BltKeepTables(bool keep);

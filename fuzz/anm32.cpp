@@ -1,14 +1,43 @@
 // ANM32 files from outside data: loaded into the cache (the lists held to their tables, the
 // frames cut out of the picture), shown by an object in every play mode for a few frames, and
-// released; seeded with files from the ANM32 writer.
+// released; seeded with files from the ANM32 writer. Files whose cuts are too large to make
+// quickly are left out.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 #include "fuzz/anm_common.h"
 #include "fuzz/writer_seeds.h"
 #include "graphics/imgcache.h"
 #include "graphics/object/anm.h"
 #include "platform/headless/box_host.h"
+
+namespace {
+
+int64_t Le32(const uint8_t* p) {
+  return static_cast<int32_t>(p[0] | p[1] << 8 | p[2] << 16 | uint32_t{p[3]} << 24);
+}
+
+// Files the loader accepts but too slow to cut are left out, as the picture targets leave out
+// large pictures: every frame's rectangle is cut, so the frames the file holds may cover at most
+// 4 M pixels together.
+bool CutsSmall(const uint8_t* data, size_t size) {
+  if (size < static_cast<size_t>(kAnmHeaderSize)) return true;
+  const int64_t frames = Le32(data + kAnmCountsOffset);
+  int64_t pixels = 0;
+  for (int64_t k = 0; k < frames; ++k) {
+    const size_t at = kAnmHeaderSize + static_cast<size_t>(k) * kAnmFrameSize;
+    if (at + kAnmFrameSize > size) break;
+    const uint8_t* f = data + at;
+    const int64_t w = std::abs(Le32(f + 4 * kAnmFrameX2) - Le32(f + 4 * kAnmFrameX1)) + 1;
+    const int64_t h = std::abs(Le32(f + 4 * kAnmFrameY2) - Le32(f + 4 * kAnmFrameY1)) + 1;
+    pixels += w * h;
+    if (pixels > (1 << 22)) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   PicAnm still = SupportAnmCells("CELLS");
@@ -23,7 +52,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > (1 << 16)) return 0;
+  if (size > (1 << 16) || !CutsSmall(data, size)) return 0;
   FuzzObjectsSetUp();
   gMemTracking = 0;
   FuzzFolderPut("ANM", "FUZZ.ANM", data, size);

@@ -3,12 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "fuzz/game_folder.h"
+#include "core/services/file.h"
 #include "fuzz/wave_play.h"
 #include "sound/koe.h"
+#include "tests/support/fuzz_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool ready = FuzzMountGameFolder("koe");
+  static bool ready = (FuzzFolderSetUp(), gMemTracking = 0, true);
   (void)ready;
   if (size > (1 << 18)) return 0;
   FileWrite("FUZZ.KOE", data, static_cast<int32_t>(size), kFileBaseData, -1);

@@ -5,11 +5,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "fuzz/game_folder.h"
+#include "core/services/file.h"
 #include "fuzz/wave_play.h"
+#include "tests/support/fuzz_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool ready = FuzzMountGameFolder("nwa");
+  static bool ready = (FuzzFolderSetUp(), gMemTracking = 0, true);
   (void)ready;
   if (size > (1 << 18)) return 0;
   FileWrite("FUZZ.DAT", data, static_cast<int32_t>(size), kFileBaseData, -1);

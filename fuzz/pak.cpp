@@ -1,37 +1,18 @@
-// PAK archives from outside data: the directory is read from a file in a temporary game folder
+// PAK archives from outside data: the directory is read from a file in the target's own game folder
 // and a few lookups and part reads are made against it.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <string>
 
 #include "core/services/file.h"
 #include "core/services/mem.h"
 #include "core/services/pak.h"
-#include "life/startup.h"
-#include "platform/plat_file.h"
+#include "tests/support/fuzz_folder.h"
 
 namespace {
 
-// A folder of this run's own, so runs side by side never share the archive; gone at the end.
-std::string gFolder;
-
-void RemoveFolder() {
-  std::error_code ec;
-  std::filesystem::remove_all(gFolder, ec);
-}
-
 bool Setup() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "marrowline-fuzz-pak-XXXXXX");
-  if (!mkdtemp(pattern.data())) std::abort();
-  gFolder = pattern;
-  std::atexit(RemoveFolder);
-  PlatMount("C:\\GAME", gFolder.c_str(), PlatDriveType::Fixed);
-  std::strcpy(gBaseDirs[5], "C:\\GAME");
-  std::strcpy(gBaseName, "GAME");
+  FuzzFolderSetUp();
   gMemTracking = 0;
   PakInit();
   return true;

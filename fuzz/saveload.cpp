@@ -1,31 +1,51 @@
 // A whole save-slot load from outside data: a small game (a scene pack of two scenes) is started
-// once; each input patches the block the running game would save (records of a 32-bit offset,
-// a 16-bit length and the bytes), which is written as save000.sav and loaded as the player
+// once as the player starts it (the start-up, the main window's creation with everything it makes,
+// the first frame); each input patches the block the running game would save (records of a 32-bit
+// offset, a 16-bit length and the bytes), which is packed as save000.sav and loaded as the player
 // loads a slot: checked, the running game released, the block applied, then a few frames run.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
-#include "blit/tables.h"
-#include "core/config/system.h"
-#include "core/services/mem.h"
-#include "life/lifecycle.h"
-#include "life/setup.h"
-#include "script/proc.h"
+#include "core/window/window.h"
+#include "fuzz/slot_file.h"
+#include "life/startup.h"
+#include "life/window.h"
+#include "platform/plat_sys.h"
+#include "platform/plat_window.h"
 #include "script/saveblock.h"
 #include "script/saveslot.h"
 #include "tests/support/fuzz_folder.h"
 #include "tests/support/gameexe_writer.h"
-#include "tests/support/save_records.h"
 #include "tools/lib/sceneasm.h"
 
 namespace {
 
 std::string gLive;  // the block of the started game
+
+// Dispatches the queued messages but those that would end the program: a game that asks to end
+// stays, so the next input loads into the one running game.
+void Pump() {
+  PlatMsg m{};
+  while (PlatPeekMessage(&m, true))
+    if (m.kind != PlatMsgKind::Quit && m.kind != PlatMsgKind::Close &&
+        m.kind != PlatMsgKind::Destroy)
+      PlatDispatchMessage(m);
+}
+
+// The player's end when the run ends: the window destroyed (its threads stopped, everything
+// released and the settings written), then the window layer shut down. The destruction runs on a
+// thread of its own, since the exit handlers run after the main thread's own text converters are
+// gone.
+void EndGame() {
+  std::thread([] { PlatSendMessage(gMainWnd, PlatMsgKind::Destroy, 0); }).join();
+  PlatWindowShutdown();
+}
 
 void StartGame() {
   FuzzFolderSetUp();
@@ -42,11 +62,18 @@ void StartGame() {
   }
   const std::vector<uint8_t> pack = ScenePackBuild(scenes);
   FuzzFolderPut("TXT", "SEEN.TXT", pack.data(), pack.size());
-  // The lookup tables come before the start-up, as the window's creation builds them.
-  BltBuildTables();
-  SysStartupConfig();
-  SysFirstFrame();
+  // The player's start: the process start-up, then the main window, whose creation builds the
+  // lookup tables, the screen image and the sound and movie layers and reads the configuration.
+  PlatWindowStartup(PlatBackend::Headless);
+  PlatSetModulePath("C:\\GAME\\GAME.EXE");
+  PlatSetCommandLine("");
+  SysStartup("");
+  if (!WinCreateMainWindow()) __builtin_trap();
+  Pump();
+  WinFramePass();
+  Pump();
   gLive.assign(reinterpret_cast<const char*>(&gSaveBlock), sizeof gSaveBlock);
+  std::atexit(EndGame);
 }
 
 }  // namespace
@@ -56,20 +83,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool ready = (StartGame(), true);
   (void)ready;
   std::string block = gLive;
-  for (size_t at = 0; at + 6 <= size;) {
-    uint32_t offset;
-    uint16_t length;
-    std::memcpy(&offset, data + at, 4);
-    std::memcpy(&length, data + at + 4, 2);
-    at += 6;
-    const size_t n = std::min<size_t>({length, size - at});
-    offset %= block.size();
-    std::memcpy(block.data() + offset, data + at, std::min(n, block.size() - offset));
-    at += n;
-  }
-  const std::string slot = save_slot::Make({.caption = "FUZZ"}, block);
+  FuzzPatch(&block, data, size);
+  const std::string slot = FuzzSlotFile(FuzzSlotHeader(), block);
   FuzzFolderPutSave("save000.sav", reinterpret_cast<const uint8_t*>(slot.data()), slot.size());
-  if (SaveLoadSlot(0, 0, 0) == 1)
-    for (int32_t frame = 0; frame < 3; ++frame) ProcRunFrame();
+  if (SaveLoadSlot(0, 0, 0) == 1) {
+    for (int32_t frame = 0; frame < 3; ++frame) {
+      WinFramePass();
+      Pump();
+    }
+  }
   return 0;
 }

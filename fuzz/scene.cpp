@@ -1,12 +1,14 @@
 // Fuzz target: a scene image from the fuzzer is loaded as the current scene and run for a bounded
 // number of statements (the watchdog ends each call; a few calls are made from entry 0 and from
-// an offset the input chooses).
+// an offset the input chooses). The game folder holds a few small files of each kind, so the
+// commands that open files by name find some.
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
 
 #include "blit/tables.h"
 #include "core/services/mem.h"
+#include "fuzz/game_files.h"
 #include "graphics/bank.h"
 #include "script/command.h"
 #include "script/flow.h"
@@ -23,10 +25,18 @@ uint32_t gReads;
 uint32_t FuzzTick() { return gReads++ == 0 ? 0u : 1000u; }
 
 // The graphics commands draw into the banks: a small screen keeps the largest banks a script
-// may ask for small.
+// may ask for small. The pixel tables, the same for every input, are built once; the game folder
+// with its files is made once.
 void Reset() {
-  static bool tables = (BltBuildTables(), gGrpScreenWidth = 64, gGrpScreenHeight = 48, true);
-  (void)tables;
+  static bool ready = [] {
+    FuzzFolderSetUp();
+    FuzzPutGameFiles();
+    BltKeepTables(true);
+    gGrpScreenWidth = 64;
+    gGrpScreenHeight = 48;
+    return true;
+  }();
+  (void)ready;
   SupportScriptReset(0);
   BankInitTable();
   gScriptTick = FuzzTick;

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "core/services/lzss.h"
 #include "core/services/mem.h"
 #include "graphics/sprite.h"
 #include "message/saved.h"
@@ -48,21 +47,6 @@ Bytes Scene(const std::string& source) {
   return out.image;
 }
 
-// A save slot around a block, packed by the system's own compressor (as the player writes it).
-Bytes Slot(const std::string& block) {
-  MemHandle packed = nullptr;
-  const int32_t size =
-      LzCompress(block.data(), static_cast<int32_t>(block.size()), &packed, nullptr, nullptr);
-  std::string file = save_slot::Make({.caption = "FUZZ"}, block).substr(0, save_slot::kHeaderSize);
-  ByteImage header(file);
-  header.Put32(save_slot::kPackedSize, size);
-  file = header.Bytes();
-  file.append(static_cast<const char*>(MemOsLock(packed)), static_cast<size_t>(size));
-  MemOsUnlock(packed);
-  MemOsFree(packed);
-  return Of(file);
-}
-
 // A record of the save-load target: offset, length, bytes.
 Bytes Patch(uint32_t offset, std::string_view bytes) {
   Bytes out(6);
@@ -73,6 +57,11 @@ Bytes Patch(uint32_t offset, std::string_view bytes) {
   return out;
 }
 std::string Le32(int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
+Bytes Cat(const std::vector<Bytes>& parts) {
+  Bytes out;
+  for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
 
 Bytes HostFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -101,12 +90,28 @@ int main(int argc, char** argv) {
   Target("readfile", 1 << 16,
          {Of(read_file::Make("FUZZ", {{1, 3, "\x05"}, {2, 20, "\xff\x0f\x01"}})),
           Bytes(global_file::kSize, 0)});
-  const std::string zero(sizeof(SaveBlock), '\0');
-  ByteImage block(zero);
-  block.Put32(save_block::kContext + save_block::kScene, 1);
-  Target("saveslot", 1 << 16, {Slot(block.Bytes()), Slot(zero)});
+  // Patches of a slot file (header, then the unpacked block): the block as it is, calls, process
+  // stacks and counts that the checks take or refuse, a header of another game.
+  const size_t b = save_slot::kHeaderSize;
+  const int32_t waitClick = ProcWaitClick;  // its arguments name variables
+  Target(
+      "saveslot", 1 << 12,
+      {Bytes(),
+       Cat({Patch(b + save_block::kCallCount, Le32(2)),
+            Patch(b + save_block::kCallFrames, Le32(1) + Le32(0)),
+            Patch(b + save_block::kCallFrames + save_block::kCallFrameSize, Le32(9999))}),
+       Cat({Patch(b + save_block::kProc, Le32(waitClick) + Le32(0) + Le32(5) + Le32(1) + Le32(7)),
+            Patch(b + save_block::kProcStack, Le32(1) + Le32(waitClick))}),
+       Cat({Patch(b + save_block::kGrpStackCount, Le32(128)),
+            Patch(b + save_block::kContext + save_block::kOffset, Le32(-1))}),
+       Patch(save_slot::kCaption, "OTHER")});
   Target("mwstate", sizeof(MwState) * kMwWindowCount,
          {Bytes(sizeof(MwState) * kMwWindowCount, 0), Bytes(sizeof(MwState), 8)});
+  // The graphics records to the stack's last entry (the target seeds its corpus itself).
+  Target("grpstack",
+         sizeof gSaveBlock.grpStackCount + sizeof gSaveBlock.area +
+             sizeof gSaveBlock.imgCacheNames + sizeof gSaveBlock.grpStack,
+         {});
   Target("saveload", 1 << 12,
          {Patch(save_block::kContext + save_block::kOffset, Le32(4)),
           Patch(save_block::kCallCount, Le32(1)), Patch(save_block::kGrpStackCount, Le32(2)),
@@ -154,7 +159,8 @@ int main(int argc, char** argv) {
           NwaWrite({.channels = 1, .level = 0, .samples = Tone(600, 1)}).bytes});
   Target("koe", 1 << 16, {KoeWrite({{7, {std::vector<uint8_t>(1024, 3)}}}, 22050)});
   Target("lipsync", 1 << 14, {LipSyncWrite({{1, Bytes(8, 0x5a)}, {2, Bytes(3, 0xff)}})});
-  Target("cdtrack", 1 << 18, {WavWrite({.rate = 44100, .data = SoundPcm16(Tone(3000, 2))})});
+  // Half a second of the disc: 37 frames to play, more than the reader's first reads.
+  Target("cdtrack", 1 << 18, {WavWrite({.rate = 44100, .data = SoundPcm16(Tone(22050, 2))})});
   const fs::path scratch = gOut / "scratch";
   fs::create_directories(scratch);
   const std::vector<int16_t> music = Tone(2000, 2);

@@ -14,6 +14,8 @@ std::mutex gBoxLock;  // boxes may be shown from worker threads
 PlatBoxRecord gLog[kPlatBoxLogMax];
 int32_t gLogCount = 0;
 std::deque<int32_t> gAnswers;
+bool gQuiet = false;
+int64_t gQuietCount = 0;
 
 bool IsBoxResult(int32_t v) {
   return v == kPlatBoxOk || v == kPlatBoxCancel || v == kPlatBoxYes || v == kPlatBoxNo;
@@ -37,6 +39,10 @@ int32_t HlBoxAsk(const BoxRequest& req) {
     r.icon = req.icon;
     r.defaultButton = req.defaultButton;
     r.result = result;
+  }
+  if (gQuiet) {
+    ++gQuietCount;
+    return result;
   }
   // Shown where a person or an outside check running the program can see it.
   std::fprintf(stderr, "marrowline: message box \"%s\": %s -> %d\n",
@@ -71,4 +77,14 @@ void PlatBoxLogClear() {
   std::lock_guard lock(gBoxLock);
   gLogCount = 0;
   gAnswers.clear();
+}
+
+void PlatBoxSetQuiet(bool quiet) {
+  std::lock_guard lock(gBoxLock);
+  gQuiet = quiet;
+}
+
+int64_t PlatBoxQuietCount() {
+  std::lock_guard lock(gBoxLock);
+  return gQuietCount;
 }

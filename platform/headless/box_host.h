@@ -30,3 +30,8 @@ int32_t PlatBoxLogCount();
 const PlatBoxRecord* PlatBoxLogGet(int32_t index);
 // Forgets the log and the queued answers.
 void PlatBoxLogClear();
+// With quiet on, a box is answered and logged as ever but not printed on the error stream, only
+// counted: for programs that show boxes by the thousand (the fuzz targets).
+void PlatBoxSetQuiet(bool quiet);
+// The boxes shown while quiet since the program started (the log's clear keeps the count).
+int64_t PlatBoxQuietCount();

@@ -1,0 +1,83 @@
+// Save slot files around a block for the fuzz targets, and the patches the targets' inputs make
+// in a block. The container is packed with runs only (a
+// byte repeated is one copy of the byte before it, 2 to 17 bytes at a time; every other byte a
+// literal): a stream the loader reads as any other, made in one pass, where the player's own
+// compressor would take most of a target's time. A saved block is mostly runs of zeros.
+#pragma once
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "tests/support/save_records.h"
+
+// Left out of the coverage: the packer is the target's own code, and traced it costs more than
+// the load it feeds.
+__attribute__((no_sanitize("coverage", "address"))) inline std::string FuzzPackRuns(
+    const std::string& raw) {
+  // At most a flag byte for every eight literals on top of the bytes.
+  std::string out(8 + raw.size() + raw.size() / 8 + 1, '\0');
+  auto* stream = reinterpret_cast<uint8_t*>(out.data());
+  const auto* in = reinterpret_cast<const uint8_t*>(raw.data());
+  const size_t n = raw.size();
+  size_t at = 8, flagAt = 0;
+  int32_t bit = 8;
+  for (size_t i = 0; i < n;) {
+    if (bit == 8) {
+      flagAt = at++;
+      bit = 0;
+    }
+    size_t run = 0;
+    if (i > 0)
+      while (run < 17 && i + run < n && in[i + run] == in[i - 1]) ++run;
+    if (run >= 2) {
+      const uint32_t word = 1u << 4 | static_cast<uint32_t>(run - 2);  // one byte back
+      stream[at++] = static_cast<uint8_t>(word);
+      stream[at++] = static_cast<uint8_t>(word >> 8);
+      i += run;
+    } else {
+      stream[flagAt] = static_cast<uint8_t>(stream[flagAt] | 1 << bit);
+      stream[at++] = in[i++];
+    }
+    ++bit;
+  }
+  out.resize(at);
+  ByteImage head(8);
+  head.Put32(0, static_cast<int32_t>(at));
+  head.Put32(4, static_cast<int32_t>(n));
+  return out.replace(0, 8, head.Bytes());
+}
+
+// The header of the slot writer for the caption "FUZZ".
+inline std::string FuzzSlotHeader() {
+  return save_slot::Make({.caption = "FUZZ"}, {}).substr(0, save_slot::kHeaderSize);
+}
+
+// The slot file of a 288-byte header, its packed size set to the container's, and the block.
+inline std::string FuzzSlotFile(const std::string& header, const std::string& block) {
+  const std::string container = FuzzPackRuns(block);
+  ByteImage head(header);
+  head.Put32(save_slot::kPackedSize, static_cast<int32_t>(container.size()));
+  return head.Bytes() + container;
+}
+
+// Applies the input's records to the bytes: a 32-bit offset (taken modulo the size), a 16-bit
+// length and that many bytes (fewer where the input or the bytes end). Returns the lowest offset
+// a record wrote at (the size when none wrote).
+inline size_t FuzzPatch(std::string* bytes, const uint8_t* data, size_t size) {
+  size_t lowest = bytes->size();
+  for (size_t at = 0; at + 6 <= size;) {
+    uint32_t offset;
+    uint16_t length;
+    std::memcpy(&offset, data + at, 4);
+    std::memcpy(&length, data + at + 4, 2);
+    at += 6;
+    const size_t n = std::min<size_t>({length, size - at});
+    offset %= bytes->size();
+    std::memcpy(bytes->data() + offset, data + at, std::min(n, bytes->size() - offset));
+    if (n > 0) lowest = std::min<size_t>(lowest, offset);
+    at += n;
+  }
+  return lowest;
+}
