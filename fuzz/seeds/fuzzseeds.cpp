@@ -176,6 +176,17 @@ int main(int argc, char** argv) {
                      {8, 6, 25, 2, frames, movieSound.data(), 1000, 2, 22050}))
     movie = HostFile(scratch / "a.avi");
   Target("movie", 1 << 16, {movie});
+  // The MP3 channels' requests (channel, passes, fade, volumes, section, later passes, fade
+  // factor and its fade, stop fade) before the file: channel 0 playing a section twice, and the
+  // first free channel of 32 to 63 looping a fade-in.
+  Target("media", 1 << 16,
+         {Cat({{6, 2, 0, 255, 255, 0, 8, 16, 1, 4, 128, 0}, mp3}),
+          Cat({{5, 0, 20, 0, 255, 4, 0, 0, 2, 3, 0, 10}, mp3})});
+  // The movie layer's requests (extension and loop, the rectangle) before the file: once over a
+  // corner of the screen, and looping over more than the screen.
+  Target("movieplay", 1 << 16,
+         {Cat({{0, 0, 0, 0, 0, 63, 0, 47, 0}, movie}),
+          Cat({{2, 246, 255, 0, 0, 0x80, 2, 0xE0, 1}, movie})});
   fs::remove_all(scratch);
 
   // Scenes, the scene pack and the input file.
