@@ -15,6 +15,7 @@
 #include "script/proc.h"
 #include "script/run.h"
 #include "script/seen.h"
+#include "tests/support/message_state.h"
 #include "tests/support/script_state.h"
 
 namespace {
@@ -25,8 +26,9 @@ uint32_t gReads;
 uint32_t FuzzTick() { return gReads++ == 0 ? 0u : 1000u; }
 
 // The graphics commands draw into the banks: a small screen keeps the largest banks a script
-// may ask for small. The pixel tables, the same for every input, are built once; the game folder
-// with its files is made once.
+// may ask for small, and the windows are a game's 44 columns wide. The pixel tables, the same for
+// every input, are built once; the game folder with its files is made once; memory is not
+// tracked (what a block's record would tell, the address checks tell).
 void Reset() {
   static bool ready = [] {
     FuzzFolderSetUp();
@@ -34,6 +36,8 @@ void Reset() {
     BltKeepTables(true);
     gGrpScreenWidth = 64;
     gGrpScreenHeight = 48;
+    gMemTracking = 0;
+    gSupportMwColumns = 44;
     return true;
   }();
   (void)ready;

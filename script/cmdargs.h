@@ -3,6 +3,7 @@
 // values and texts, the variables the records name, and the variadic lists whose items are read
 // one by one into the same records.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include "script/command.h"
 #include "script/run.h"
@@ -45,13 +46,18 @@ template <class Each>
 void ScriptReadList(ScriptState* state, int32_t open, const char* signature, int32_t bare,
                     int32_t first, Each each) {
   const uint8_t* p = state->codePtr + (open ? 1 : 0);
+  // An item fills at most one record a letter of its signature (up to "@"): only those can hold
+  // its strings, however many items a list claims.
+  int32_t filled = 0;
+  while (signature[filled] != '\0' && signature[filled] != '@') ++filled;
+  filled = std::min(filled, kCmdArgCount - first);
   for (int32_t item = 0; item < gCmdCount; ++item) {
     if (bare)
       ExprReadMoreArgs(p, &p, signature, &gCmdArgs[first]);
     else
       ExprReadArgs(p, &p, signature, &gCmdArgs[first]);
     each(item);
-    ExprFreeArgs(&gCmdArgs[first], kCmdArgCount - first);
+    ExprFreeArgs(&gCmdArgs[first], filled);
     ExprSkipSeparators(p, &p);
   }
   state->codePtr = p + 1;

@@ -62,6 +62,23 @@ TEST(BltTables, SecondBuildKeepsTheTables) {
   EXPECT_EQ(gBlendTable[200][-100], -78);
 }
 
+// While kept, the tables outlive a free (a fuzz target's reset), and a build keeps them as they
+// are; once no longer kept, a free releases them.
+TEST(BltTables, KeptTablesOutliveAFree) {
+  int32_t** blend = gBlendTable;
+  BltKeepTables(true);
+  BltFreeTables();
+  BltBuildTables();
+  BltKeepTables(false);
+  EXPECT_EQ(gBlendTable, blend);
+  EXPECT_EQ(gBlendTable[200][-100], -78);
+  BltFreeTables();
+  EXPECT_EQ(gBlendTable, nullptr);
+  EXPECT_EQ(gMonoTableB, nullptr);
+  BltBuildTables();  // as the test program's environment left them
+  EXPECT_EQ(gBlendTable[200][-100], -78);
+}
+
 // The debug memory registry shows each table block under its tag and size.
 TEST(BltTables, BlocksCarryTheirTagsAndSizes) {
   if (!gMemTracking) GTEST_SKIP() << "memory tracking is off";

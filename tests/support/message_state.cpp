@@ -32,6 +32,8 @@ std::vector<std::string> gFaces(std::begin(kFaces), std::end(kFaces));
 
 }  // namespace
 
+int32_t gSupportMwColumns = kSupportMwColumns;
+
 void SupportMessageRelease() {
   for (int32_t n = 0; n < kMwWindowCount; ++n) MwRelease(n);
   FontRelease();
@@ -56,7 +58,7 @@ void SupportMessageReset() {
   for (MwConfig& c : gMwConfig) {
     c.mojiSize = 8;
     c.mojiRepX = c.mojiRepY = 0;
-    c.mojiCntX = kSupportMwColumns;
+    c.mojiCntX = gSupportMwColumns;
     c.mojiCntY = kSupportMwRows;
   }
   for (int32_t n = 0; n < kMwWindowCount; ++n) {

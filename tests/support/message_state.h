@@ -10,6 +10,9 @@
 // Text size of every window after a reset: columns and rows of 8-pixel characters.
 constexpr int32_t kSupportMwColumns = 160;
 constexpr int32_t kSupportMwRows = 4;
+// The columns the reset gives: kSupportMwColumns unless a program sets a number of its own first
+// (the scene fuzz target takes a game's width, so its lines wrap and its text buffers stay small).
+extern int32_t gSupportMwColumns;
 
 void SupportMessageReset();
 // Frees the windows' buffers, the fonts and the pixel tables the reset made.

@@ -85,6 +85,24 @@ TEST_F(PlatBox, EveryBoxIsReportedOnTheErrorStreamInUtf8) {
       << said;
 }
 
+// A quiet box is answered and logged but only counted on the error stream's behalf.
+TEST_F(PlatBox, QuietBoxesAreCountedInsteadOfPrinted) {
+  const int64_t before = PlatBoxQuietCount();
+  PlatBoxSetQuiet(true);
+  ::testing::internal::CaptureStderr();
+  const int32_t answer = PlatBoxShow("t", "c", PlatBoxButtons::YesNo, PlatBoxIcon::None, 1);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  PlatBoxSetQuiet(false);
+  EXPECT_EQ(answer, kPlatBoxNo);
+  EXPECT_EQ(said, "");
+  EXPECT_EQ(PlatBoxLogCount(), 1);
+  EXPECT_EQ(PlatBoxQuietCount(), before + 1);
+  ::testing::internal::CaptureStderr();
+  PlatBoxShow("t", "c", PlatBoxButtons::Ok, PlatBoxIcon::None);
+  EXPECT_NE(::testing::internal::GetCapturedStderr(), "") << "printed again once quiet is off";
+  EXPECT_EQ(PlatBoxQuietCount(), before + 1);
+}
+
 TEST_F(PlatBox, LongTextIsLoggedCutAtAWholeCharacter) {
   std::string text = "a";
   while (text.size() < 2000) text += "\x82\xA0";  // あ
