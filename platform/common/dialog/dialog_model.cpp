@@ -65,13 +65,14 @@ void FrameOf(const DlgSlot& s, int32_t* side, int32_t* top, int32_t* bottom) {
 }
 
 void ClearImage(std::vector<uint8_t>& image, int32_t w, int32_t h, uint32_t rgb) {
-  image.assign(static_cast<size_t>(std::max(w, 0)) * static_cast<size_t>(std::max(h, 0)) * 4, 0);
-  for (size_t i = 0; i < image.size(); i += 4) {
-    image[i] = static_cast<uint8_t>(rgb);
-    image[i + 1] = static_cast<uint8_t>(rgb >> 8);
-    image[i + 2] = static_cast<uint8_t>(rgb >> 16);
-    image[i + 3] = 255;
-  }
+  image.resize(static_cast<size_t>(std::max(w, 0)) * static_cast<size_t>(std::max(h, 0)) * 4);
+  if (image.empty()) return;
+  const uint8_t pixel[4] = {static_cast<uint8_t>(rgb), static_cast<uint8_t>(rgb >> 8),
+                            static_cast<uint8_t>(rgb >> 16), 255};
+  std::memcpy(image.data(), pixel, 4);
+  // The filled part doubled: a few block copies instead of a store for every byte.
+  for (size_t done = 4; done < image.size(); done *= 2)
+    std::memcpy(image.data() + done, image.data(), std::min(done, image.size() - done));
 }
 
 void ResetPicture(DlgControl& c) {
