@@ -284,27 +284,46 @@ void MwSetLiveName(int32_t n, int32_t x, int32_t y, const char* name, int32_t si
                                  static_cast<uint8_t>(colour), static_cast<uint8_t>(shadow)};
 }
 
-void MwAllocNameWin(int32_t n, const char* name) {
-  if (!MwValid(n)) return;
-  MwRuntime& r = R(n);
+namespace {
+
+// The name window's size for a name, clamped to a picture's sides; false (0 x 0) for an empty
+// name or a size beyond a block.
+bool NameWinSize(int32_t n, const char* name, int32_t* width, int32_t* height) {
+  *width = *height = 0;
+  const int32_t length = MsgDisplayLength(name);
+  if (length < 1) return false;
+  const NameMetrics m = Name(n);
+  const int64_t chars = std::max((int64_t{length} + 1) / 2, int64_t{m.minChars});
+  const int64_t w = chars * (m.size + m.rep) + 2 * m.posX - m.rep;
+  const int64_t h = m.size + 2 * m.posY;
+  *width = static_cast<int32_t>(std::clamp<int64_t>(w, 1, kMaxNameSide));
+  *height = static_cast<int32_t>(std::clamp<int64_t>(h, 1, kMaxNameSide));
+  if (int64_t{*width} * *height * 4 <= kMemMaxBlock) return true;
+  *width = *height = 0;
+  return false;
+}
+
+// Frees the window's name picture; a picture given up is a change of its display object.
+void FreeNameWin(MwRuntime& r) {
   if (r.nameWin.data != nullptr) ++r.nameObj.changeCounter;
   MemFree(&r.nameWin.handle, &r.nameWin.data);
   r.nameWinWidth = r.nameWinHeight = 0;
-  const int32_t length = MsgDisplayLength(name);
-  if (length < 1) return;
-  const NameMetrics m = Name(n);
-  const int64_t chars = std::max((int64_t{length} + 1) / 2, int64_t{m.minChars});
-  const int64_t width = chars * (m.size + m.rep) + 2 * m.posX - m.rep;
-  const int64_t height = m.size + 2 * m.posY;
-  r.nameWinWidth = static_cast<int32_t>(std::clamp<int64_t>(width, 1, kMaxNameSide));
-  r.nameWinHeight = static_cast<int32_t>(std::clamp<int64_t>(height, 1, kMaxNameSide));
-  const int64_t bytes = int64_t{r.nameWinWidth} * r.nameWinHeight * 4;
-  if (bytes > kMemMaxBlock ||
-      !MemAlloc(&r.nameWin.handle, &r.nameWin.data, static_cast<int32_t>(bytes), "QUV_NAMEWIN")) {
+}
+
+}  // namespace
+
+void MwAllocNameWin(int32_t n, const char* name) {
+  if (!MwValid(n)) return;
+  MwRuntime& r = R(n);
+  FreeNameWin(r);
+  int32_t w, h;
+  if (!NameWinSize(n, name, &w, &h)) return;
+  if (!MemAlloc(&r.nameWin.handle, &r.nameWin.data, w * h * 4, "QUV_NAMEWIN")) {
     r.nameWin = MemBlock{};
-    r.nameWinWidth = r.nameWinHeight = 0;
     return;
   }
+  r.nameWinWidth = w;
+  r.nameWinHeight = h;
   ++r.nameObj.changeCounter;
 }
 
@@ -359,13 +378,15 @@ void MwDrawName(int32_t n, const char* name, int32_t full) {
 void MwInitNameWin(int32_t n) {
   if (!MwValid(n)) return;
   MwRuntime& r = R(n);
-  MwAllocNameWin(n, "\x82\xa0");  // あ: the shortest name
+  FreeNameWin(r);
+  // The frame around the shortest name (あ), measured without making its picture; the display
+  // object counts the change a picture made and given up would have been.
+  int32_t w, h;
+  if (NameWinSize(n, "\x82\xa0", &w, &h)) ++r.nameObj.changeCounter;
   const int32_t set = gMwConfig[n].nameWakuSetNo;
-  const WakuGeometry g = FrameAround(n, set, 0, 0, r.nameWinWidth, r.nameWinHeight);
+  const WakuGeometry g = FrameAround(n, set, 0, 0, w, h);
   r.nameMinW = g.frameW;
   r.nameMinH = g.frameH;
-  MemFree(&r.nameWin.handle, &r.nameWin.data);
-  r.nameWinWidth = r.nameWinHeight = 0;
 }
 
 void MwCalcNameWin(int32_t n) {
