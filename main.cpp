@@ -244,6 +244,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "marrowline: %s (marrowline --help lists the options)\n", error.c_str());
     return rc == 1 ? 0 : 2;
   }
+  // From here a kill, Ctrl+C or a closed terminal ends the game the orderly way.
+  PlatEndSignalsCatch();
   PlatBackend backend = PlatInit(opt.headless);
   const bool displayFailed = !PlatWindowStartup(backend);
   // A display was named but cannot be opened: no display found after all.

@@ -95,3 +95,16 @@ void PlatErrorLine(const char* sjis);
 // shown as its place on the host, under the real path of the folder mounted there (links
 // resolved); a path that names no mounted folder is shown as given.
 void PlatErrorLineFile(const char* sjis, const char* path, const char* path2 = nullptr);
+
+// ---------------------------------------------------------------------------------------------
+// The end signals: SIGTERM (kill, a desktop session ending), SIGINT (Ctrl+C) and SIGHUP (the
+// terminal closed). From PlatEndSignalsCatch on, the first one asks for the game's orderly end:
+// the window layer tells the main window to go away at its next look at the queue (Destroy, the
+// player's quit without a question, with the exit code 128 + the signal's number), so the game
+// writes its settings and saves as at any end. A second one while that end runs ends the process
+// at once.
+void PlatEndSignalsCatch();
+// The default handling back, and a signal that came forgotten (tests).
+void PlatEndSignalsRelease();
+// The signal that asked for the end, 0 none.
+int32_t PlatEndSignal();

@@ -91,6 +91,48 @@ echo "second=$second other=$other after=$after"
 INNER
 out=$(xrun bash "$work/twice.sh" "$prog" "$work/game" 2>&1 | tail -n 1)
 [ "$out" = "second=0 other=0 after=0" ] || fail "running copies: $out"
+# The orderly end on the desktop: a game that would run for ever ends through its own shut-down
+# (the settings, the global variables and the read flags written) when it is sent SIGTERM (exit
+# 143), when its window's connection to the display is killed (xkill; exit 1) and when its window
+# is destroyed by another program (exit 0).
+mkdir -p "$work/loop/TXT"
+printf '#CAPTION="LOOP"\r\n#SEEN_START=1\r\n#FOLDNAME.TXT="TXT"=0:"SEEN.TXT"\r\n' >"$work/loop/Gameexe.ini"
+printf '#Z00:\nset G[0] = 5\nflag\nloop:\ncmd 1 4 100 0 (1000)\ngoto @loop\n' >"$work/loop.sasm"
+"$build/sceneasm" -o "$work/loop/TXT/SEEN0001.TXT" "$work/loop.sasm" || fail "sceneasm"
+if command -v xdotool >/dev/null; then
+  cat >"$work/ends.sh" <<'INNER'
+prog=$1 game=$2
+for how in term kill destroy; do
+  rm -rf "$game/SAVEDATA"
+  "$prog" "$game" 2>"$game/../end_$how.err" & pid=$!
+  wid=
+  for _ in $(seq 150); do
+    wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+    [ -n "$wid" ] && break
+    sleep 0.2
+  done
+  sleep 1  # a few frames of the game
+  case $how in
+    term) kill -TERM "$pid" ;;
+    kill) xdotool windowkill "$wid" ;;
+    destroy) xdotool windowclose "$wid" ;;
+  esac
+  ( sleep 60; kill -9 "$pid" 2>/dev/null ) & watchdog=$!
+  wait "$pid"; rc=$?
+  kill "$watchdog" 2>/dev/null
+  files=$(cd "$game/SAVEDATA" 2>/dev/null && ls MARROWLINE.sav save999.sav read.sav 2>/dev/null | wc -l)
+  echo "$how rc=$rc files=$files"
+done
+INNER
+  out=$(timeout 300 xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/ends.sh" "$prog" "$work/loop" 2>&1 | grep -E '^(term|kill|destroy) ')
+  [ "$out" = "$(printf 'term rc=143 files=3\nkill rc=1 files=3\ndestroy rc=0 files=3')" ] ||
+    { echo "$out"; cat "$work"/end_*.err | grep -v '^ALSA' | tail -n 20; fail "the orderly end on the desktop"; }
+  grep -q "SIGTERM (signal 15): the game ends" "$work/end_term.err" || fail "SIGTERM not said"
+  grep -q "the connection to the display was lost: the game ends" "$work/end_kill.err" ||
+    fail "the display lost not said"
+  grep -q "the window was destroyed from outside: the game ends" "$work/end_destroy.err" ||
+    fail "the window destroyed not said"
+fi
 # Debug mode: the menu bar carries the debug menus, and "show all windows" opens the twenty tool
 # windows as GTK windows beside the game; the one opened last is read back as a picture.
 mkdir "$work/debug"

@@ -2,7 +2,8 @@
 # A game folder made with the scene assembler runs from start to end headless: Gameexe.ini is
 # read, the start scene runs (it sets a global variable and passes a read-flag marker), and the
 # end of the run leaves the global file, the read-flag file and the settings file in SAVEDATA.
-# The registry and optical-drive options are taken, and a bad registry file is refused.
+# The registry and optical-drive options are taken, and a bad registry file is refused. A kill,
+# Ctrl+C or a closed terminal mid-game ends through the same shut-down as the frame count does.
 set -u
 src=$1 build=$2
 prog=$build/marrowline
@@ -41,4 +42,30 @@ timeout 60 "$prog" --headless --frames 1 --registry "$work/bad.txt" "$work/game"
 timeout 60 "$prog" --headless --frames 1 --cdrom "C:$work/disc" "$work/game" </dev/null \
   >/dev/null 2>&1
 [ $? -eq 2 ] || fail "drive C was taken for a disc"
+# A game that would run for ever (a timed wait in a loop), ended by its frame count and by each
+# end signal once its fifth frame is on the screen: the same three files, the global variables
+# alike, and 128 + the signal's number as the exit code, with one line that says so.
+mkdir -p "$work/loop/TXT"
+cp "$work/game/Gameexe.ini" "$work/loop/"
+printf '#Z00:\nset G[0] = 5\nflag\nloop:\ncmd 1 4 100 0 (1000)\ngoto @loop\n' >"$work/loop.sasm"
+"$build/sceneasm" -o "$work/loop/TXT/SEEN0001.TXT" "$work/loop.sasm" || fail "sceneasm"
+timeout 60 "$prog" --headless --frames 20 "$work/loop" </dev/null >/dev/null 2>&1 || fail "the loop by its frames"
+mkdir "$work/byframes" && mv "$work/loop/SAVEDATA/"* "$work/byframes/"
+for sig in TERM INT HUP; do
+  rm -f "$work/loop/SAVEDATA/"* "$work/frame5.png"
+  "$prog" --headless --shot 5:"$work/frame5.png" "$work/loop" </dev/null >/dev/null 2>"$work/sig.err" &
+  pid=$!
+  for _ in $(seq 300); do [ -e "$work/frame5.png" ] && break; sleep 0.1; done
+  kill -"$sig" $pid
+  ( sleep 60; kill -9 $pid 2>/dev/null ) & watchdog=$!
+  wait $pid; rc=$?
+  kill $watchdog 2>/dev/null
+  [ $rc -eq $((128 + $(kill -l $sig))) ] || { cat "$work/sig.err"; fail "SIG$sig: exit $rc"; }
+  grep -q "SIG$sig (signal $(kill -l $sig)): the game ends" "$work/sig.err" || fail "SIG$sig: not said"
+  for f in MARROWLINE.sav save999.sav read.sav; do
+    [ "$(stat -c %s "$work/loop/SAVEDATA/$f" 2>/dev/null)" = "$(stat -c %s "$work/byframes/$f")" ] ||
+      fail "SIG$sig: $f is not written as a run by its frames writes it"
+  done
+  cmp -s "$work/loop/SAVEDATA/save999.sav" "$work/byframes/save999.sav" || fail "SIG$sig: other globals"
+done
 echo "lifecycle: ok"

@@ -8,6 +8,7 @@
 #include "platform/common/text/text.h"
 #include "platform/common/window/box_backend.h"
 #include "platform/desktop/gtk_app.h"
+#include "platform/plat_sys.h"
 
 namespace {
 
@@ -41,6 +42,19 @@ const char* ButtonLabel(int32_t result) {
   return "_OK";
 }
 
+struct BoxWatch {
+  GtkWidget* dialog;
+  guint source;  // 0 once it fired
+};
+
+gboolean WatchForEnd(gpointer data) {
+  BoxWatch* watch = static_cast<BoxWatch*>(data);
+  if (!PlatEndSignal() && !DtDisplayLost()) return G_SOURCE_CONTINUE;
+  watch->source = 0;
+  gtk_dialog_response(GTK_DIALOG(watch->dialog), GTK_RESPONSE_DELETE_EVENT);
+  return G_SOURCE_REMOVE;
+}
+
 }  // namespace
 
 int32_t DtBoxAsk(const BoxRequest& req) {
@@ -58,7 +72,11 @@ int32_t DtBoxAsk(const BoxRequest& req) {
   }
   gtk_dialog_set_default_response(GTK_DIALOG(dialog),
                                   BoxButtonResult(req.buttons, req.defaultButton));
+  // An end signal or the display lost while the box waits dismisses it, so the game can end.
+  BoxWatch watch{dialog, 0};
+  watch.source = g_timeout_add(100, WatchForEnd, &watch);
   gint response = gtk_dialog_run(GTK_DIALOG(dialog));
+  if (watch.source) g_source_remove(watch.source);
   gtk_widget_destroy(dialog);
   while (gtk_events_pending()) gtk_main_iteration();
   return BoxOffers(req.buttons, response) ? response : BoxDismissResult(req.buttons);

@@ -9,6 +9,7 @@
 // it have native windows of their own too, stacked above it.
 #include <gdk/gdk.h>
 #include <gdk/gdkkeysyms.h>
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -18,12 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/end_signals.h"
 #include "platform/common/window/scale.h"
 #include "platform/common/window/window_clock.h"
 #include "platform/common/window/window_model.h"
 #include "platform/desktop/gtk_app.h"
 #include "platform/desktop/window_gtk.h"
 #include "platform/desktop/window_instance.h"
+#include "platform/plat_sys.h"
 #include "platform/plat_text.h"
 #include "platform/plat_window.h"
 #include "platform/plat_window_host.h"
@@ -645,13 +648,36 @@ int32_t TrackPopup(PlatWindow owner, PlatMenu menu, int32_t screenX, int32_t scr
   gtk_menu_popup_at_rect(GTK_MENU(popup), gw, &at, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST,
                          trigger);
   gdk_event_free(trigger);
-  // A popup that could not take the pointer never shows: nothing was chosen.
-  while (!run.done && gtk_widget_get_visible(popup)) gtk_main_iteration();
+  // A popup that could not take the pointer never shows: nothing was chosen. An end signal or
+  // the display lost ends the wait too.
+  while (!run.done && gtk_widget_get_visible(popup) && !PlatEndSignal() && !DtDisplayLost())
+    gtk_main_iteration();
   gtk_widget_destroy(popup);
   return run.chosen;
 }
 
 // ---- presenter hooks ----
+
+void ForgetEntriesOf(PlatWindow window);
+
+// The top-level window destroyed from outside (another program destroyed it at the display):
+// the host lets go of its widgets, gone with it, and of the menu bar's; the main window's loss
+// ends the game the orderly way, as a signal does, and another window of the game's is closed
+// as by its close button.
+void OnTopDestroyed(GtkWidget* top, gpointer data) {
+  Host* h = static_cast<Host*>(data);
+  if (h->top != top) return;
+  const PlatWindow window = h->window;
+  ForgetEntriesOf(window);
+  if (h->menuShown >= 1 && h->menuShown <= kWinMenuSlots) gMenuHosts[h->menuShown - 1] = MenuHost{};
+  DropSurfaces(h);
+  if (WinSlot* w = WinModelSlot(window)) w->host = nullptr;
+  *h = Host{};
+  if (window == MainHandle())
+    WinModelAskEnd(0, "the window was destroyed from outside");
+  else
+    PlatPostMessage(window, PlatMsgKind::Close, 0);
+}
 
 void WindowCreated(PlatWindow window) {
   WinSlot* w = WinModelSlot(window);
@@ -686,6 +712,7 @@ void WindowCreated(PlatWindow window) {
   g_signal_connect(h->top, "focus-in-event", G_CALLBACK(OnFocus), h);
   g_signal_connect(h->top, "focus-out-event", G_CALLBACK(OnFocus), h);
   g_signal_connect(h->top, "configure-event", G_CALLBACK(OnConfigure), h);
+  g_signal_connect(h->top, "destroy", G_CALLBACK(OnTopDestroyed), h);
   gtk_widget_show(h->area);
   gtk_widget_show(h->overlay);
   gtk_widget_show(h->box);
@@ -694,7 +721,9 @@ void WindowCreated(PlatWindow window) {
 void WindowReleased(PlatWindow window) {
   Host* h = HostOf(window);
   if (!h) return;
-  if (h->top) gtk_widget_destroy(h->top);
+  GtkWidget* top = h->top;
+  h->top = nullptr;  // its destruction is the model's own, not one from outside
+  if (top) gtk_widget_destroy(top);
   DropSurfaces(h);
   *h = Host{};
   WinModelSlot(window)->host = nullptr;
@@ -777,10 +806,37 @@ void MenuReleased(PlatMenu menu) {
   if (menu >= 1 && menu <= kWinMenuSlots) gMenuHosts[menu - 1] = MenuHost{};
 }
 
-void Pump(bool wait) {
-  while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
-  if (wait) gtk_main_iteration_do(TRUE);
+// A top-level window whose display window another program destroyed: the toolkit only warns of
+// it and leaves the widget without a window. The event is seen on its way to the toolkit, and the
+// widget is then destroyed as the toolkit would destroy it (OnTopDestroyed).
+void OnDisplayEvent(GdkEvent* event, gpointer) {
+  Host* gone = nullptr;
+  if (event->type == GDK_DESTROY)
+    for (Host& h : gHosts)
+      if (h.top && gtk_widget_get_window(h.top) == event->any.window) gone = &h;
+  gtk_main_do_event(event);
+  if (gone && gone->top) gtk_widget_destroy(gone->top);
 }
+
+void Pump(bool wait) {
+  if (!DtDisplayLost()) {
+    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+    if (wait) gtk_main_iteration_do(TRUE);
+  }
+  if (DtDisplayLost()) {
+    // Nothing more goes to the display: the model goes on alone, as headless, and the game ends.
+    DtDialogStop();
+    WinModelSetPresenter(nullptr);
+    WinModelAskEnd(1, "the connection to the display was lost");
+  }
+}
+
+// An end signal's byte: the loop woke; the signal itself is seen at the next look at the queue.
+gboolean OnEndSignalWake(gint, GIOCondition, gpointer) {
+  EndSignalDrain();
+  return G_SOURCE_CONTINUE;
+}
+guint gEndSignalWatch = 0;  // the watch on the end signals' pipe
 
 bool WarpPointer(int32_t screenX, int32_t screenY) {
   PlatWindow main = MainHandle();
@@ -997,6 +1053,8 @@ bool SimulateClose(PlatWindow window) {
 void Shutdown() {
   DtDialogStop();
   Pump(false);
+  if (gEndSignalWatch) g_source_remove(gEndSignalWatch);
+  gEndSignalWatch = 0;
   gFullScreen = false;
 }
 
@@ -1126,6 +1184,17 @@ void EntryReleased(PlatEntry entry) {
   *eh = EntryHost{};
 }
 
+// The entries over a window destroyed from outside: their widgets went with it.
+void ForgetEntriesOf(PlatWindow window) {
+  for (int32_t i = 1; i <= kWinEntrySlots; ++i) {
+    const WinEntrySlot* e = WinEntry(i);
+    EntryHost* eh = &gEntryHosts[i - 1];
+    if (!e || e->parent != window) continue;
+    if (eh->css) g_object_unref(eh->css);
+    *eh = EntryHost{};
+  }
+}
+
 const WinPresenter kPresenter = {.windowCreated = WindowCreated,
                                  .windowReleased = WindowReleased,
                                  .windowChanged = WindowChanged,
@@ -1192,6 +1261,9 @@ bool WinDesktopStart() {
   WinModelSetMetrics(gDesktop);
   if (GdkScreen* screen = gdk_screen_get_default())
     g_signal_connect(screen, "size-changed", G_CALLBACK(OnScreenSize), nullptr);
+  gdk_event_handler_set(OnDisplayEvent, nullptr, nullptr);
+  if (const int fd = EndSignalWakeFd(); fd >= 0 && !gEndSignalWatch)
+    gEndSignalWatch = g_unix_fd_add(fd, G_IO_IN, OnEndSignalWake, nullptr);
   WinModelSetPresenter(&kPresenter);
   return true;
 }

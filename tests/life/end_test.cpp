@@ -1,9 +1,16 @@
 // How a headless run ends: by its frame count, or, without one, once its scripted input is used up
 // and the game waits for what only input can end, through the game's own shut-down (the settings
 // file, the global-variable file and the read-flag file written) with a line that says where and
-// what for and an exit code of its own; a wait that ends by time goes on.
+// what for and an exit code of its own; a wait that ends by time goes on. An end signal ends it
+// the same orderly way.
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
+#include <thread>
 
 #include "platform/plat_runner.h"
 #include "tests/core/window/win_fixture.h"
@@ -35,16 +42,36 @@ constexpr char kChoice[] =
     "#Z00:\nflag\ncmd 0 2 0 0\nbytes 7b\nline 10\ntext \"A\"\nline 20\n"
     "text \"B\"\nline 21\nbytes 7d\nline 30\nend\n";
 
-class EndTest : public WinFixture, public ::testing::WithParamInterface<EndCase> {};
+class EndFixture : public WinFixture {
+ protected:
+  void TearDown() override {
+    PlatEndSignalsRelease();
+    WinFixture::TearDown();
+  }
+  // The game folder with scene 1 from assembler text.
+  void WriteGame(const char* source) {
+    SceneAsmOutput scene;
+    ASSERT_TRUE(SceneAssemble(source, &scene)) << scene.error;
+    folder_->Write("TXT/SEEN0001.TXT", std::string(scene.image.begin(), scene.image.end()));
+    GameexeWriter ini;  // window 63, where choices show by default, may show them
+    ini.FoldName("TXT", "TXT", 0, "SEEN.TXT")
+        .Int("#SEEN_START", 1)
+        .Int("#WINDOW.063.SELCOM_USE", 1);
+    folder_->WriteGameexe(ini);
+  }
+  // The game's own shut-down wrote its files.
+  void ExpectSaved() {
+    const std::string saves = folder_->HostPath() + "/SAVEDATA/";
+    for (const char* file : {"MARROWLINE.sav", "save999.sav", "read.sav"})
+      EXPECT_TRUE(std::filesystem::exists(saves + file)) << file;
+  }
+};
+
+class EndTest : public EndFixture, public ::testing::WithParamInterface<EndCase> {};
 
 TEST_P(EndTest, ARunWithoutInputLeftEndsWhereOnlyInputCouldGoOn) {
   const EndCase& c = GetParam();
-  SceneAsmOutput scene;
-  ASSERT_TRUE(SceneAssemble(c.scene, &scene)) << scene.error;
-  folder_->Write("TXT/SEEN0001.TXT", std::string(scene.image.begin(), scene.image.end()));
-  GameexeWriter ini;  // window 63, where choices show by default, may show them
-  ini.FoldName("TXT", "TXT", 0, "SEEN.TXT").Int("#SEEN_START", 1).Int("#WINDOW.063.SELCOM_USE", 1);
-  folder_->WriteGameexe(ini);
+  WriteGame(c.scene);
   PlatRunnerSetFrames(c.frames);
   int32_t bad = 0;
   ASSERT_TRUE(PlatRunnerLoadInput(c.input, &bad)) << bad;
@@ -57,10 +84,53 @@ TEST_P(EndTest, ARunWithoutInputLeftEndsWhereOnlyInputCouldGoOn) {
   else
     EXPECT_EQ(said.find("input is used up"), std::string::npos) << said;
   EXPECT_GE(PlatRunnerFramesDone(), c.minFrames);
-  // The game's own shut-down wrote its files.
-  const std::string saves = folder_->HostPath() + "/SAVEDATA/";
-  for (const char* file : {"MARROWLINE.sav", "save999.sav", "read.sav"})
-    EXPECT_TRUE(std::filesystem::exists(saves + file)) << file;
+  ExpectSaved();
+}
+
+// A signal that comes mid-game (here once frame 5 is on the screen) ends the run at the window
+// layer's next look at the queue, through the same shut-down as a run ended by its frame count:
+// the same three files, the global variables alike, and 128 and the signal's number as the exit
+// code. Without it the run would go on for ever.
+TEST_F(EndFixture, AnEndSignalMidGameEndsTheRunAsItsFrameCountWould) {
+  constexpr char kLoop[] = "#Z00:\nset G[0] = 7\nflag\nloop:\ncmd 1 4 100 0 (1000)\ngoto @loop\n";
+  std::map<std::string, std::string> files[2];
+  for (int32_t run = 0; run < 2; ++run) {
+    if (run > 0) {
+      TearDown();
+      SetUp();
+    }
+    WriteGame(kLoop);
+    const std::string shot = folder_->HostPath() + "/frame5.png";
+    ASSERT_TRUE(PlatRunnerAddShot(5, shot.c_str()));
+    std::thread signaller;
+    if (run == 0) {
+      PlatRunnerSetFrames(20);
+    } else {
+      PlatEndSignalsCatch();
+      signaller = std::thread([shot] {
+        for (int32_t i = 0; i < 3000 && !std::filesystem::exists(shot); ++i)
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::raise(SIGTERM);
+      });
+    }
+    ::testing::internal::CaptureStderr();
+    const int32_t rc = WinMain("");
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    if (signaller.joinable()) signaller.join();
+    EXPECT_EQ(rc, run == 0 ? 0 : 128 + SIGTERM) << said;
+    if (run == 1) {
+      EXPECT_NE(said.find("SIGTERM (signal 15): the game ends (exit code 143)"), std::string::npos)
+          << said;
+    }
+    ExpectSaved();
+    for (const char* file : {"MARROWLINE.sav", "save999.sav", "read.sav"}) {
+      std::ifstream in(folder_->HostPath() + "/SAVEDATA/" + file, std::ios::binary);
+      files[run][file].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+  }
+  // The settings and the read flags carry the moment they were written; the rest is alike.
+  for (const auto& [file, bytes] : files[0]) EXPECT_EQ(bytes.size(), files[1][file].size()) << file;
+  EXPECT_EQ(files[0]["save999.sav"], files[1]["save999.sav"]);
 }
 
 INSTANTIATE_TEST_SUITE_P(

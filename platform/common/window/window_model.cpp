@@ -1,6 +1,7 @@
 // The window model: windows, the message queue, invalid areas and window images, menus, key
 // state and pointer. Headless runs on it alone; the desktop backend adds a presenter.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -8,11 +9,13 @@
 #include <string>
 
 #include "platform/common/dialog/dialog_model.h"
+#include "platform/common/end_signals.h"
 #include "platform/common/slots.h"
 #include "platform/common/text/text.h"
 #include "platform/common/window/window_clock.h"
 #include "platform/common/window/window_model.h"
 #include "platform/plat_runner.h"
+#include "platform/plat_sys.h"
 #include "platform/plat_window.h"
 #include "platform/plat_window_host.h"
 
@@ -35,6 +38,7 @@ std::mutex gQueueLock;  // the queue may be posted to from any thread
 std::deque<PlatMsg> gQueue;
 bool gQuitPending = false;
 int32_t gQuitCode = 0;
+bool gEndAsked = false;  // the main window was told to go away for a signal or the display
 
 PlatMetrics gMetrics = {1920, 1080, 19, 3, 3, 19};
 bool gDisplay640 = false;
@@ -239,6 +243,7 @@ void ResetModel() {
   }
   gQuitPending = false;
   gQuitCode = 0;
+  gEndAsked = false;
   gMetrics = PlatMetrics{1920, 1080, 19, 3, 3, 19};
   gDisplay640 = false;
   gDisplayFailures = 0;
@@ -524,9 +529,25 @@ void PlatPostQuit(int32_t exitCode) {
   if (gPresenter && gPresenter->wake) gPresenter->wake();
 }
 
+void WinModelAskEnd(int32_t exitCode, const char* why) {
+  PlatWindow main = 0;
+  for (int32_t i = kWinSlots; i >= 1; --i)
+    if (WinModelSlot(i)) main = i;
+  if (gEndAsked || !main) return;
+  gEndAsked = true;
+  std::fprintf(stderr, "marrowline: %s: the game ends (exit code %d)\n", why, exitCode);
+  Post(main, PlatMsgKind::Destroy, exitCode, 0, 0);
+}
+
 bool PlatPeekMessage(PlatMsg* out, bool remove) {
   if (gPresenter && gPresenter->pump) gPresenter->pump(false);
   DlgModelPoll();
+  // An end signal that came: the game ends the orderly way.
+  if (const int32_t sig = PlatEndSignal(); sig != 0 && !gEndAsked) {
+    char why[48];
+    std::snprintf(why, sizeof why, "%s (signal %d)", EndSignalName(sig), sig);
+    WinModelAskEnd(128 + sig, why);
+  }
   {
     std::lock_guard<std::mutex> lock(gQueueLock);
     if (!gQueue.empty()) {

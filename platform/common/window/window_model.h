@@ -115,6 +115,11 @@ WinCursorSlot* WinModelCursor(PlatCursor cursor);
 PlatCursor WinModelCursorImage();
 // The desktop presenter reports the real screen and window-part sizes.
 void WinModelSetMetrics(const PlatMetrics& metrics);
+// Ends the game the orderly way, once: the main window (the first) is told to go away, Destroy
+// with the exit code, as the player's quit without a question (an end signal, the display lost,
+// the main window destroyed from outside); one line on the error stream says why. Nothing before
+// a window exists: the next call tries again.
+void WinModelAskEnd(int32_t exitCode, const char* why);
 // Drops every queued message of a handle (a window or a dialog going away).
 void WinModelForget(int32_t handle);
 // The desktop found the client area's top-left corner at a screen position (the window manager
