@@ -96,8 +96,7 @@ TEST_F(EndFixture, AnEndSignalMidGameEndsTheRunAsItsFrameCountWould) {
   std::map<std::string, std::string> files[2];
   for (int32_t run = 0; run < 2; ++run) {
     if (run > 0) {
-      TearDown();
-      SetUp();
+      StartOver();
     }
     WriteGame(kLoop);
     const std::string shot = folder_->HostPath() + "/frame5.png";

@@ -24,6 +24,7 @@
 #include "script/seen.h"
 #include "script/var.h"
 #include "script/wait.h"
+#include "tests/support/debug_reports.h"
 #include "tests/support/main_window.h"
 #include "tests/support/message_state.h"
 #include "tests/support/script_state.h"
@@ -109,13 +110,7 @@ class ScriptTest : public ::testing::Test {
   }
   // 1 when a report with this text (and detail, when given) was made.
   static bool Reported(const char* text, const char* detail = nullptr) {
-    for (int32_t i = 0; i < gDbgMessages.count; ++i) {
-      const DbgMessageEntry& e = gDbgMessages.entries[(gDbgMessages.oldest + i) % kDbgMessageCount];
-      if (e.text == nullptr || std::strcmp(e.text, text) != 0) continue;
-      if (detail == nullptr || (e.detail != nullptr && std::strcmp(e.detail, detail) == 0))
-        return true;
-    }
-    return false;
+    return SupportReported(text, detail);
   }
 };
 

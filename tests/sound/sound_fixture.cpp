@@ -11,6 +11,7 @@
 #include "message/message.h"
 #include "script/proc.h"
 #include "sound/sound.h"
+#include "tests/support/debug_reports.h"
 
 void SoundFileTest::Put(const std::string& rel, const SoundBytes& bytes) const {
   PutHost(rel, std::string(bytes.begin(), bytes.end()));
@@ -70,20 +71,7 @@ void SoundLogicTest::TearDown() {
 }
 
 bool SoundLogicTest::Reported(const char* text, const char* detail) {
-  for (int32_t i = 0; i < gDbgMessages.count; ++i) {
-    const DbgMessageEntry& e = gDbgMessages.entries[(gDbgMessages.oldest + i) % kDbgMessageCount];
-    if (e.text == nullptr || std::strcmp(e.text, text) != 0) continue;
-    if (detail == nullptr || (e.detail != nullptr && std::strcmp(e.detail, detail) == 0))
-      return true;
-  }
-  return false;
+  return SupportReported(text, detail);
 }
 
-std::string SoundLogicTest::ReportDetail(const char* text) {
-  std::string detail;
-  for (int32_t i = 0; i < gDbgMessages.count; ++i) {
-    const DbgMessageEntry& e = gDbgMessages.entries[(gDbgMessages.oldest + i) % kDbgMessageCount];
-    if (e.text && std::strcmp(e.text, text) == 0) detail = e.detail ? e.detail : "";
-  }
-  return detail;
-}
+std::string SoundLogicTest::ReportDetail(const char* text) { return SupportReportDetail(text); }

@@ -14,6 +14,7 @@
 #include "script/run.h"
 #include "script/seen.h"
 #include "script/texts.h"
+#include "tests/support/debug_reports.h"
 #include "tests/support/script_state.h"
 #include "tools/lib/sceneasm.h"
 
@@ -93,13 +94,7 @@ void GrpCmdTest::ClearLog() {
   DbgMessageInit();
 }
 
-bool GrpCmdTest::StoppedUnhandled() {
-  for (int32_t i = 0; i < gDbgMessages.count; ++i) {
-    const DbgMessageEntry& e = gDbgMessages.entries[(gDbgMessages.oldest + i) % kDbgMessageCount];
-    if (e.text && std::strcmp(e.text, kTxtUnhandled) == 0) return true;
-  }
-  return false;
-}
+bool GrpCmdTest::StoppedUnhandled() { return SupportReported(kTxtUnhandled); }
 
 void GrpCmdTest::PutOpaque(const std::string& name, const PicImage& picture) const {
   PutFile("G00/" + name + ".G00", PicWriteG00Type0(picture, kFast));
