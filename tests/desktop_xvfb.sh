@@ -75,22 +75,35 @@ if [ ! -e /dev/snd ]; then
   [ "$(grep -c 'no sound device: playing without sound' "$work/log2")" -eq 1 ] ||
     fail "no single line about playing without sound: $(cat "$work/log2")"
 fi
-# A second copy of the same program finds the first through the runtime folder and ends at once
-# (it runs no frame limit, so only finding the first lets it end); another name runs beside it;
-# once the first is gone (killed, so without cleaning up) a new copy runs again.
+# One window per game folder: a second start of the same folder (by its own path or through a
+# link to it) finds the first through the runtime folder, says so in one line and ends at once
+# (it runs no frame limit, so only finding the first lets it end); the same folder under another
+# name, and another folder of the same name, run beside it; once the first is gone (killed, so
+# without cleaning up) a new copy runs again.
+mkdir "$work/other"
+cp "$work/game/Gameexe.ini" "$work/other/"
+ln -s "$work/game" "$work/link"
 cat >"$work/twice.sh" <<'INNER'
-prog=$1 game=$2
+prog=$1 game=$2 other=$3 link=$4
 "$prog" "$game" & first=$!
 for i in $(seq 100); do ls "$XDG_RUNTIME_DIR"/marrowline/*.lock >/dev/null 2>&1 && break; sleep 0.1; done
-timeout 20 "$prog" "$game"; second=$?
-timeout 20 "$prog" --name OTHER.EXE --frames 10 "$game"; other=$?
+timeout 20 "$prog" "$game" 2>"$game/../second.err"; second=$?
+timeout 20 "$prog" "$link" 2>"$game/../linked.err"; linked=$?
+timeout 20 "$prog" --name OTHER.EXE --frames 10 "$game"; named=$?
+timeout 20 "$prog" --frames 10 --shot 9:"$game/../beside.png" "$other"; beside=$?
 kill "$first"; wait "$first" 2>/dev/null
 # The killed copy left its files behind; they count for nothing (the shot shows the game ran).
 timeout 20 "$prog" --frames 10 --shot 9:"$game/../after.png" "$game"; after=$?
-echo "second=$second other=$other after=$after"
+echo "second=$second linked=$linked named=$named beside=$beside after=$after"
 INNER
-out=$(xrun bash "$work/twice.sh" "$prog" "$work/game" 2>&1 | tail -n 1)
-[ "$out" = "second=0 other=0 after=0" ] || fail "running copies: $out"
+out=$(xrun bash "$work/twice.sh" "$prog" "$work/game" "$work/other" "$work/link" 2>&1 | tail -n 1)
+[ "$out" = "second=0 linked=0 named=0 beside=0 after=0" ] || fail "running copies: $out"
+[ -s "$work/beside.png" ] && [ -s "$work/after.png" ] || fail "a copy beside or after the first did not run"
+real=$(cd "$work/game" && pwd -P)
+for f in second linked; do
+  grep -v '^ALSA' "$work/$f.err" | grep -qxF "marrowline: the game in $real is running already: its window is brought to the front" ||
+    fail "the $f start said: $(grep -v '^ALSA' "$work/$f.err")"
+done
 # The orderly end on the desktop: a game that would run for ever ends through its own shut-down
 # (the settings, the global variables and the read flags written) when it is sent SIGTERM (exit
 # 143), when its window's connection to the display is killed (xkill; exit 1) and when its window

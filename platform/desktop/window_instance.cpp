@@ -1,7 +1,9 @@
-// Running copies through $XDG_RUNTIME_DIR/marrowline (else /tmp/marrowline-UID): NAME.lock is
-// held with flock while the copy runs, NAME.pipe is a FIFO it reads requests from. NAME is the
-// class name with every byte outside [A-Za-z0-9_-] written as %XX, so any Shift-JIS name fits
-// and a name's prefix stays the prefix of its file name once decoded.
+// Running copies through $XDG_RUNTIME_DIR/marrowline (else /tmp/marrowline-UID): FOLDER.NAME.lock
+// is held with flock while the copy runs and holds the game folder's real path, FOLDER.NAME.pipe
+// is a FIFO it reads requests from. A copy is a game folder (its real path, every link resolved)
+// with a class name: FOLDER is a hash of that path, whose file content tells two folders of one
+// hash apart, and NAME the class name with every byte outside [A-Za-z0-9_-] written as %XX, so
+// any Shift-JIS name fits and a name's prefix stays the prefix of its file name once decoded.
 #include "platform/desktop/window_instance.h"
 
 #include <dirent.h>
@@ -13,11 +15,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "platform/common/files/path_map.h"
 #include "platform/common/slots.h"
+#include "platform/plat_file.h"
+#include "platform/plat_sys.h"
 
 namespace {
 
@@ -26,6 +32,7 @@ constexpr int kClaimMax = 16;
 struct Claim {
   bool used;
   std::string className;
+  std::string base;  // the files' path without ".lock" and ".pipe"
   int lockFd;
   int pipeFd;
   guint watch;
@@ -38,6 +45,42 @@ std::string Folder() {
   std::string dir = runtime && *runtime ? std::string(runtime) + "/marrowline"
                                         : "/tmp/marrowline-" + std::to_string(getuid());
   return dir;
+}
+
+// The game folder the program runs from: the folder of its module path on the host, with every
+// link resolved ("" when it lies on no mounted folder).
+std::string GameFolder() {
+  char module[kPlatPathSize];
+  PlatGetModulePath(module, sizeof module);
+  std::string folder = module;
+  const size_t slash = folder.find_last_of('\\');
+  if (slash != std::string::npos) folder.resize(slash);
+  PathHost host;
+  if (!PathToHost(folder.c_str(), &host)) return "";
+  char* real = realpath(host.host.c_str(), nullptr);
+  if (!real) return host.host;
+  folder = real;
+  std::free(real);
+  return folder;
+}
+
+// FOLDER of the file names: 64 bits of FNV-1a over the path, in hex.
+std::string FolderKey(const std::string& folder) {
+  uint64_t h = 0xcbf29ce484222325u;
+  for (unsigned char c : folder) h = (h ^ c) * 0x100000001b3u;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+  return hex;
+}
+
+// What a lock file says of its copy's game folder.
+std::string LockFolder(int fd) {
+  std::string folder;
+  char buf[512];
+  ssize_t n;
+  while ((n = pread(fd, buf, sizeof buf, static_cast<off_t>(folder.size()))) > 0)
+    folder.append(buf, static_cast<size_t>(n));
+  return folder;
 }
 
 std::string Encode(const std::string& name) {
@@ -62,13 +105,15 @@ int HexDigit(char c) {
   return -1;
 }
 
-// The class name of a file name NAME.lock; false for anything else.
-bool Decode(const std::string& file, std::string* name) {
+// The class name of a file name FOLDER.NAME.lock of the folder key given; false for anything
+// else.
+bool Decode(const std::string& file, const std::string& key, std::string* name) {
   const std::string ext = ".lock";
-  if (file.size() <= ext.size() || file.compare(file.size() - ext.size(), ext.size(), ext) != 0)
+  if (file.size() <= key.size() + 1 + ext.size() || file.compare(0, key.size(), key) != 0 ||
+      file[key.size()] != '.' || file.compare(file.size() - ext.size(), ext.size(), ext) != 0)
     return false;
   name->clear();
-  for (size_t i = 0; i + ext.size() < file.size(); ++i) {
+  for (size_t i = key.size() + 1; i + ext.size() < file.size(); ++i) {
     if (file[i] != '%') {
       *name += file[i];
       continue;
@@ -106,11 +151,18 @@ bool DtInstanceClaim(const char* className, void (*onRaise)(const char*)) {
   if (!className || !EnsureFolder(dir)) return false;
   Claim* c = PlatFreeSlot(gClaims);
   if (!c) return false;
-  std::string base = dir + "/" + Encode(className);
+  const std::string game = GameFolder();
+  std::string base = dir + "/" + FolderKey(game) + "." + Encode(className);
   int lockFd = open((base + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (lockFd < 0) return false;
   if (flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
     // Another copy holds it already (it was asked to come to the front before we got here).
+    close(lockFd);
+    return false;
+  }
+  // The folder it stands for, for a copy whose folder has the same hash.
+  if (ftruncate(lockFd, 0) != 0 ||
+      pwrite(lockFd, game.data(), game.size(), 0) != static_cast<ssize_t>(game.size())) {
     close(lockFd);
     return false;
   }
@@ -120,7 +172,7 @@ bool DtInstanceClaim(const char* className, void (*onRaise)(const char*)) {
   if (mkfifo(pipe.c_str(), 0600) == 0)
     // Opened for writing too, so the pipe never reads as closed between requests.
     pipeFd = open(pipe.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-  *c = Claim{true, className, lockFd, pipeFd, 0, onRaise};
+  *c = Claim{true, className, base, lockFd, pipeFd, 0, onRaise};
   if (pipeFd >= 0) c->watch = g_unix_fd_add(pipeFd, G_IO_IN, OnPipe, c);
   return true;
 }
@@ -128,7 +180,7 @@ bool DtInstanceClaim(const char* className, void (*onRaise)(const char*)) {
 void DtInstanceRelease(const char* className) {
   for (Claim& c : gClaims) {
     if (!c.used || c.className != className) continue;
-    std::string base = Folder() + "/" + Encode(c.className);
+    const std::string& base = c.base;
     if (c.watch) g_source_remove(c.watch);
     if (c.pipeFd >= 0) close(c.pipeFd);
     unlink((base + ".pipe").c_str());
@@ -143,11 +195,13 @@ bool DtInstanceRaise(const char* classPrefix) {
   std::string dir = Folder();
   DIR* d = classPrefix ? opendir(dir.c_str()) : nullptr;
   if (!d) return false;
+  const std::string game = GameFolder();
+  const std::string key = FolderKey(game);
   size_t n = std::strlen(classPrefix);
   bool found = false;
   while (struct dirent* e = readdir(d)) {
     std::string name;
-    if (!Decode(e->d_name, &name) || name.compare(0, n, classPrefix) != 0) continue;
+    if (!Decode(e->d_name, key, &name) || name.compare(0, n, classPrefix) != 0) continue;
     bool ours = false;
     for (const Claim& c : gClaims) ours = ours || (c.used && c.className == name);
     if (ours) continue;
@@ -162,13 +216,19 @@ bool DtInstanceRaise(const char* classPrefix) {
       close(fd);
       continue;
     }
+    const bool same = LockFolder(fd) == game;
     close(fd);
+    if (!same) continue;  // another folder of the same hash
     int pipe = open((base + ".pipe").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (pipe >= 0) {
       ssize_t ignored = write(pipe, "r", 1);
       (void)ignored;
       close(pipe);
     }
+    std::fprintf(stderr,
+                 "marrowline: the game in %s is running already: its window is brought to the "
+                 "front\n",
+                 game.c_str());
     found = true;
     break;
   }
