@@ -64,6 +64,12 @@ struct Page {
   bool sepPending = false;
 };
 
+// The menus are built anew each time they open, so an item checked now is the one that carries
+// a check box, and the others show none, as on Windows.
+uint32_t WithCheckBox(uint32_t flags) {
+  return flags & PlatMenuChecked ? flags | PlatMenuCheckable : flags;
+}
+
 struct Builder {
   Page pages[kPages];
   bool pageOne = false;    // #SYSCOM_MOD 1: the page exists
@@ -75,7 +81,8 @@ struct Builder {
     return pool.back().data();
   }
   void Add(int32_t page, PlatMenuEntry entry, int32_t id, const char* text, uint32_t flags) {
-    pages[page].entries.push_back(PlatMenuTemplate{entry, id, text ? Keep(text) : nullptr, flags});
+    pages[page].entries.push_back(
+        PlatMenuTemplate{entry, id, text ? Keep(text) : nullptr, WithCheckBox(flags)});
   }
 };
 
@@ -142,7 +149,7 @@ uint32_t SlotEntry(char (&label)[kSysComLabelSize], int32_t slot, int32_t newest
     StrCopyLimit(label, gIniSaveNoData, sizeof label);
     if (forLoad) flags |= PlatMenuGrayed;
   }
-  return flags;
+  return WithCheckBox(flags);
 }
 
 // The save or load submenu: one entry per slot, then the cancel entry; the newest slot checked.

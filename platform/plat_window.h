@@ -349,12 +349,15 @@ void PlatKeyGetState(uint8_t state[256]);
 enum class PlatMenuEntry : uint8_t { Item = 0, Separator = 1, Popup = 2, End = 3 };
 constexpr uint32_t PlatMenuChecked = 1u;
 constexpr uint32_t PlatMenuGrayed = 2u;
+// The item stands for a state the program checks and clears: the desktop shows it with a check
+// box, checked or not; an item without it shows none.
+constexpr uint32_t PlatMenuCheckable = 4u;
 
 struct PlatMenuTemplate {
   PlatMenuEntry entry;
   int32_t id;
   const char* text;  // Shift-JIS; "&" marks the access key; a tab separates the accelerator text
-  uint32_t flags;    // PlatMenuChecked, PlatMenuGrayed
+  uint32_t flags;    // PlatMenuChecked, PlatMenuGrayed, PlatMenuCheckable
 };
 
 // Builds a menu; 0 when the template is malformed (unbalanced Popup/End, more items than fit).

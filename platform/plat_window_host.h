@@ -61,6 +61,9 @@ bool PlatHostCursorVisible();
 bool PlatHostQueuePopupAnswer(int32_t id);
 // Popup menus shown since start-up.
 int32_t PlatHostPopupCount();
+// Whether an item of a menu shown as a window's menu bar shows a check box: the desktop's
+// widget, headless the item's checkable mark. False for an item the menu lacks.
+bool PlatHostMenuItemShowsCheck(PlatMenu menu, int32_t id);
 
 // What the display shows of the window's client area now: desktop reads it back from the
 // display, headless copies the window image. BGRA, stride width x 4; false when not shown.

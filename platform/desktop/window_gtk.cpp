@@ -535,11 +535,11 @@ std::string MenuLabel(const char* sjis) {
   return out;
 }
 
-// Builds the entries of a model menu into root (a bar or a menu). Items inside popups (and, with
-// checks, the top-level ones too) can show a check mark; each calls onActivate with data and
-// carries its id as "id". items gets one widget per node (null for separators and popups).
-void FillShell(const WinMenuSlot& m, GtkWidget* root, bool topChecks, GCallback onActivate,
-               gpointer data, std::vector<GtkWidget*>* items) {
+// Builds the entries of a model menu into root (a bar or a menu). Only the items the menu marks
+// checkable show a check box; each calls onActivate with data and carries its id as "id". items
+// gets one widget per node (null for separators and popups).
+void FillShell(const WinMenuSlot& m, GtkWidget* root, GCallback onActivate, gpointer data,
+               std::vector<GtkWidget*>* items) {
   items->assign(m.nodes.size(), nullptr);
   std::vector<GtkWidget*> shells(m.nodes.size(), nullptr);
   for (size_t i = 0; i < m.nodes.size(); ++i) {
@@ -554,8 +554,8 @@ void FillShell(const WinMenuSlot& m, GtkWidget* root, bool topChecks, GCallback 
       shells[i] = gtk_menu_new();
       gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), shells[i]);
     } else {
-      item = n.parent < 0 && !topChecks ? gtk_menu_item_new_with_mnemonic(label.c_str())
-                                        : gtk_check_menu_item_new_with_mnemonic(label.c_str());
+      item = n.flags & PlatMenuCheckable ? gtk_check_menu_item_new_with_mnemonic(label.c_str())
+                                         : gtk_menu_item_new_with_mnemonic(label.c_str());
       g_object_set_data(G_OBJECT(item), "id", GINT_TO_POINTER(n.id));
       g_signal_connect(item, "activate", onActivate, data);
       (*items)[i] = item;
@@ -598,7 +598,7 @@ void OnMenuItem(GtkMenuItem* item, gpointer data) {
 
 GtkWidget* BuildMenuBar(PlatMenu menu) {
   GtkWidget* bar = gtk_menu_bar_new();
-  FillShell(*WinModelMenu(menu), bar, false, G_CALLBACK(OnMenuItem), GINT_TO_POINTER(menu),
+  FillShell(*WinModelMenu(menu), bar, G_CALLBACK(OnMenuItem), GINT_TO_POINTER(menu),
             &gMenuHosts[menu - 1].items);
   return bar;
 }
@@ -622,7 +622,7 @@ int32_t TrackPopup(PlatWindow owner, PlatMenu menu, int32_t screenX, int32_t scr
   PopupRun run = {0, false};
   GtkWidget* popup = gtk_menu_new();
   std::vector<GtkWidget*> items;
-  FillShell(*m, popup, true, G_CALLBACK(OnPopupItem), &run, &items);
+  FillShell(*m, popup, G_CALLBACK(OnPopupItem), &run, &items);
   SyncItems(*m, items);
   g_signal_connect(popup, "deactivate", G_CALLBACK(OnPopupGone), &run);
   gtk_menu_attach_to_widget(GTK_MENU(popup), h->area, nullptr);
@@ -801,6 +801,19 @@ void ImageChanged(PlatWindow window, const PlatRect& r) {
 }
 
 void MenuChanged(PlatMenu menu) { SyncMenu(menu); }
+
+// Whether the widget of a menu bar's item is one with a check box.
+bool ItemShowsCheck(PlatMenu menu, int32_t id, bool* shows) {
+  const WinMenuSlot* m = WinModelMenu(menu);
+  if (!m) return false;
+  const std::vector<GtkWidget*>& items = gMenuHosts[menu - 1].items;
+  for (size_t i = 0; i < m->nodes.size() && i < items.size(); ++i) {
+    if (m->nodes[i].id != id || !items[i]) continue;
+    *shows = GTK_IS_CHECK_MENU_ITEM(items[i]);
+    return true;
+  }
+  return false;
+}
 
 void MenuReleased(PlatMenu menu) {
   if (menu >= 1 && menu <= kWinMenuSlots) gMenuHosts[menu - 1] = MenuHost{};
@@ -1200,6 +1213,7 @@ const WinPresenter kPresenter = {.windowCreated = WindowCreated,
                                  .windowChanged = WindowChanged,
                                  .imageChanged = ImageChanged,
                                  .menuChanged = MenuChanged,
+                                 .itemShowsCheck = ItemShowsCheck,
                                  .menuReleased = MenuReleased,
                                  .pump = Pump,
                                  .warpPointer = WarpPointer,

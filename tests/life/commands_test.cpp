@@ -1,8 +1,13 @@
 // The main menu's commands: each id's effect and the check marks it leaves.
+#include <algorithm>
+#include <iterator>
 #include <ostream>
 #include <vector>
 
+#include "debug/menu.h"
+#include "debug/window.h"
 #include "life/commands.h"
+#include "platform/common/window/window_model.h"
 #include "platform/plat_dialog_host.h"
 #include "sound/ds.h"
 #include "tests/core/window/win_fixture.h"
@@ -169,12 +174,38 @@ TEST_F(MenuFixture, CheckMarksLeaveAGreyedItemGreyed) {
     PlatMenuEnable(menu, 40025, false);
     WinCheckMenuItem(menu, 40025, checked);
     EXPECT_EQ(PlatMenuGetFlags(menu, 40025),
-              Flags(PlatMenuGrayed | (checked ? PlatMenuChecked : 0u)))
+              Flags(PlatMenuCheckable | PlatMenuGrayed | (checked ? PlatMenuChecked : 0u)))
         << checked;
     PlatMenuEnable(menu, 40025, true);
     WinCheckMenuItem(menu, 40025, checked);
-    EXPECT_EQ(PlatMenuGetFlags(menu, 40025), Flags(checked ? PlatMenuChecked : 0u)) << checked;
+    EXPECT_EQ(PlatMenuGetFlags(menu, 40025),
+              Flags(PlatMenuCheckable | (checked ? PlatMenuChecked : 0u)))
+        << checked;
   }
+}
+
+// Only the items the program checks and clears show a check box (the desktop draws one for a
+// checkable item, checked or not): the size, priority, load and sound-format groups, the debug
+// switches and object filters, and the tool windows that are open or not.
+TEST_F(MenuFixture, OnlyTheItemsTheProgramChecksCarryACheckBox) {
+  std::vector<int32_t> checked(std::begin(kSizeIds), std::end(kSizeIds));
+  checked.insert(checked.end(), std::begin(kPriorityIds), std::end(kPriorityIds));
+  checked.insert(checked.end(), std::begin(kLoadIds), std::end(kLoadIds));
+  for (int32_t id = kCmdDsFirst; id <= kCmdDsLast; ++id) checked.push_back(id);
+  for (int32_t id : {kDbgCmdDebugFlag, kDbgCmdStepMode, kDbgCmdRedrawMask, kDbgCmdObjectsAll,
+                     kDbgCmdObjectsBase, kDbgCmdObjectsUpper, kDbgCmdObjectsNone})
+    checked.push_back(id);
+  for (const DbgWindowSlot& slot : gDbgWindowSlots) checked.push_back(slot.menuCommand);
+  const WinMenuSlot* m = WinModelMenu(menu);
+  ASSERT_NE(m, nullptr);
+  int32_t items = 0;
+  for (const WinMenuNode& n : m->nodes) {
+    if (n.entry != PlatMenuEntry::Item) continue;
+    ++items;
+    const bool program = std::find(checked.begin(), checked.end(), n.id) != checked.end();
+    EXPECT_EQ((n.flags & PlatMenuCheckable) != 0, program) << n.id;
+  }
+  EXPECT_GT(items, static_cast<int32_t>(checked.size()));  // plain commands are there too
 }
 
 TEST_F(MenuFixture, NoMenuResourceMeansNoMarks) {

@@ -125,6 +125,27 @@ TEST_F(SysComTest, TheMenuStandsInItsFixedOrderOnOnePageOrTwo) {
   EXPECT_EQ(two.find("I16"), std::string::npos) << two;
 }
 
+// The menu is built anew each time it opens: the items checked now carry a check box, as the
+// desktop shows them, and every other item shows none (a box on each was the desktop's look).
+TEST_F(SysComTest, OnlyTheCheckedItemsCarryACheckBox) {
+  Start(Menu().Int("#SAVE_CNT", 3));
+  gSnapshotValid = 1;
+  gMsgSpeed = 3;
+  const PlatMenu m = SysComBuildMenu();
+  const WinMenuSlot* slot = WinModelMenu(m);
+  ASSERT_NE(slot, nullptr);
+  int32_t checked = 0, plain = 0;
+  for (const WinMenuNode& n : slot->nodes) {
+    if (n.entry != PlatMenuEntry::Item) continue;
+    const bool on = (n.flags & PlatMenuChecked) != 0;
+    EXPECT_EQ((n.flags & PlatMenuCheckable) != 0, on) << n.id;
+    (on ? checked : plain) += 1;
+  }
+  EXPECT_GT(checked, 2);  // the speed, the screen mode, the sound format...
+  EXPECT_GT(plain, checked);
+  PlatMenuDestroy(m);
+}
+
 TEST_F(SysComTest, SaveAndLoadGoThroughLabelledSlots) {
   Start(Menu().Int("#SAVE_CNT", 3));
   // Before the first save point the save item is greyed and cannot be chosen.

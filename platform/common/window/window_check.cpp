@@ -1,6 +1,6 @@
 // The window layer's self-check: a known pattern painted through the public calls, read back
 // from what the display shows; input made at the display; a popup menu; a text entry and a
-// pointer picture; full screen.
+// pointer picture; the check boxes of a menu bar; full screen.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -168,6 +168,30 @@ bool CheckPopup(PlatWindow win) {
   return keys && chosen == 41001;
 }
 
+// A menu bar shows a check box on the items its template marks checkable, checked or not, and
+// none on the others.
+bool CheckMenuMarks(PlatWindow win) {
+  static const PlatMenuTemplate kBar[] = {
+      {PlatMenuEntry::Popup, 0, "&Menu", 0},
+      {PlatMenuEntry::Item, 41011, "Plain", 0},
+      {PlatMenuEntry::Item, 41012, "Marked", PlatMenuCheckable | PlatMenuChecked},
+      {PlatMenuEntry::Item, 41013, "Unmarked", PlatMenuCheckable},
+      {PlatMenuEntry::Item, 41014, "Plain checked", PlatMenuChecked},
+      {PlatMenuEntry::End, 0, nullptr, 0}};
+  const PlatMenu bar = PlatMenuCreate(kBar, static_cast<int32_t>(std::size(kBar)));
+  PlatWindowSetMenu(win, bar);
+  const bool shows[] = {
+      PlatHostMenuItemShowsCheck(bar, 41011), PlatHostMenuItemShowsCheck(bar, 41012),
+      PlatHostMenuItemShowsCheck(bar, 41013), PlatHostMenuItemShowsCheck(bar, 41014)};
+  PlatWindowSetMenu(win, 0);
+  PlatMenuDestroy(bar);
+  const bool right = !shows[0] && shows[1] && shows[2] && !shows[3];
+  if (!right)
+    std::fprintf(stderr, "marrowline: the menu's check boxes show as %d %d %d %d, not 0 1 1 0\n",
+                 shows[0], shows[1], shows[2], shows[3]);
+  return right;
+}
+
 // A text entry over the picture takes the keys typed at the display into its text, Tab stays
 // inside the entries, and a pointer picture of the game's own is shown over the window.
 bool CheckEntryAndPointer(PlatWindow win) {
@@ -249,7 +273,8 @@ bool PlatWindowSelfTest(const char* outPng) {
     std::fprintf(stderr, "marrowline: the window shows %dx%d, not the pattern\n", w, h);
     return false;
   }
-  if (!CheckInput(win) || !CheckPopup(win) || !CheckEntryAndPointer(win)) return false;
+  if (!CheckInput(win) || !CheckPopup(win) || !CheckEntryAndPointer(win) || !CheckMenuMarks(win))
+    return false;
   // Full screen: the same picture fills the screen.
   PlatDisplaySwitch640(true);
   PlatWindowInvalidate(win, nullptr);

@@ -879,7 +879,7 @@ PlatMenu PlatMenuCreate(const PlatMenuTemplate* items, int32_t count) {
     n.entry = t.entry;
     n.id = t.entry == PlatMenuEntry::Item ? t.id : 0;
     n.parent = open.empty() ? -1 : open.back();
-    n.flags = t.flags & (PlatMenuChecked | PlatMenuGrayed);
+    n.flags = t.flags & (PlatMenuChecked | PlatMenuGrayed | PlatMenuCheckable);
     CopyText(n.text, sizeof n.text, t.entry == PlatMenuEntry::Separator ? "" : t.text);
     nodes.push_back(n);
     if (t.entry == PlatMenuEntry::Popup) open.push_back(static_cast<int32_t>(nodes.size()) - 1);
@@ -1135,6 +1135,14 @@ bool PlatHostQueuePopupAnswer(int32_t id) {
 }
 
 int32_t PlatHostPopupCount() { return gPopupCount; }
+
+bool PlatHostMenuItemShowsCheck(PlatMenu menu, int32_t id) {
+  bool shows = false;
+  if (gPresenter && gPresenter->itemShowsCheck)
+    return gPresenter->itemShowsCheck(menu, id, &shows) && shows;
+  const int32_t flags = PlatMenuGetFlags(menu, id);
+  return flags >= 0 && (flags & PlatMenuCheckable) != 0;
+}
 
 void WinModelSetMetrics(const PlatMetrics& metrics) { gMetrics = metrics; }
 

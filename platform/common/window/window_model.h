@@ -61,6 +61,8 @@ struct WinPresenter {
   void (*windowChanged)(PlatWindow window);  // place, size, visibility, caption, stacking, menu
   void (*imageChanged)(PlatWindow window, const PlatRect& rect);
   void (*menuChanged)(PlatMenu menu);  // checks, enabled states and texts
+  // Whether the item of a menu shown as a bar shows a check box; false when it is not shown.
+  bool (*itemShowsCheck)(PlatMenu menu, int32_t id, bool* shows);
   void (*menuReleased)(PlatMenu menu);
   void (*pump)(bool wait);  // take the toolkit's pending events in; with wait, sleep for one
   bool (*warpPointer)(int32_t screenX, int32_t screenY);
