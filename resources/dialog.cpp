@@ -252,8 +252,9 @@ constexpr PlatCtlTemplate kWindowBack[] = {
     {K::Trackbar, 1109, nullptr, 30, 68, 159, 24, PlatCsTicksTop},
     {K::Trackbar, 1110, nullptr, 30, 95, 159, 24, PlatCsTicksTop},
     {K::Picture, 1182, nullptr, 11, 124, 176, 66, PlatCsWhiteFrame},
+    // Wide enough for its text beside the mark, up to the button on its right.
     {K::Check, 1400, "\x83\x74\x83\x42\x83\x8b\x83\x5e\x81\x5b\x83\x82\x81\x5b\x83\x68", 11, 201,
-     56, 10, 0},  // フィルターモード
+     74, 10, 0},  // フィルターモード
     {K::Button, 1301, "\x8f\x89\x8a\xfa\x92\x6c\x82\xc9\x96\xdf\x82\xb7", 89, 197, 62, 14,
      0},  // 初期値に戻す
     {K::Button, 1252, "OK", 159, 197, 37, 14, 0},
