@@ -16,14 +16,15 @@
 
 bool ImgFindPicture(const char* name, ImgPictureFile* f) {
   StrCopyLimit(f->name, name, kFilePathSize);
-  FileSetExt(f->name, "g00");
-  if (PakFileExists(nullptr, f->name, kFileBaseData, kFileKindG00)) {
-    f->folder = kFileKindG00;
-    return true;
+  for (const ImgLookup& l : kImgPictureLookup) {
+    FileSetExt(f->name, l.ext);
+    if (PakFileExists(nullptr, f->name, kFileBaseData, l.folder)) {
+      f->folder = l.folder;
+      return true;
+    }
   }
-  FileSetExt(f->name, "pdt");
-  f->folder = PakFileExists(nullptr, f->name, kFileBaseData, kFileKindPdt) ? kFileKindPdt : 0;
-  return f->folder != 0;
+  f->folder = 0;
+  return false;
 }
 
 namespace {
@@ -108,10 +109,7 @@ void PicturePath(const char* name, const char* ext, int32_t folder, char* path) 
 // stream both names looked for, and where.
 void ReportMissing(const ImgPictureFile& f) {
   ImgFileBox(kTxtFileMissing, f.name);
-  char g00[kFilePathSize], pdt[kFilePathSize];
-  PicturePath(f.name, "g00", kFileKindG00, g00);
-  PicturePath(f.name, "pdt", kFileKindPdt, pdt);
-  PlatErrorLineFile("a picture is missing: neither %s nor %s is there", g00, pdt);
+  ImgMissingLine(f.name, kImgPictureLookup, 2);
 }
 
 // A picture drawn as far as its file goes: named on the error stream.
@@ -153,6 +151,17 @@ bool LoadInto(GrpBank* b, const char* name, bool screen) {
 }
 
 }  // namespace
+
+void ImgMissingLine(const char* name, const ImgLookup* tried, int32_t count) {
+  char paths[3][kFilePathSize] = {};
+  for (int32_t i = 0; i < count && i < 3; ++i)
+    PicturePath(name, tried[i].ext, tried[i].folder, paths[i]);
+  if (count == 3)
+    PlatErrorLineFile("a picture is missing: none of %s, %s or %s is there", paths[0], paths[1],
+                      paths[2]);
+  else
+    PlatErrorLineFile("a picture is missing: neither %s nor %s is there", paths[0], paths[1]);
+}
 
 void ImgFileBox(const char* format, const char* name) {
   char text[kFilePathSize + 64];

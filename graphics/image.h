@@ -13,8 +13,18 @@ struct ImgPictureFile {
   char name[kFilePathSize];
   int32_t folder;  // kFileKindG00 or kFileKindPdt; 0 when neither exists
 };
-// Tries "g00", then "pdt"; the name keeps the extension last tried.
+// A place a picture name is looked for: the extension it takes and the kind of folder.
+struct ImgLookup {
+  const char* ext;
+  int32_t folder;
+};
+// A picture's places in lookup order: "g00" in the G00 folder, then "pdt" in the PDT folder.
+inline constexpr ImgLookup kImgPictureLookup[] = {{"g00", kFileKindG00}, {"pdt", kFileKindPdt}};
+// Tries the places of kImgPictureLookup in order; the name keeps the extension last tried.
 bool ImgFindPicture(const char* name, ImgPictureFile* f);
+// The line on the error stream beside the box of a picture found nowhere: each file looked for
+// (`count` places in lookup order, two or three) by its place on the host.
+void ImgMissingLine(const char* name, const ImgLookup* tried, int32_t count);
 
 // The box about a data file that is missing (kTxtFileMissing) or cannot be read
 // (kTxtFileUnreadable), the name filled in; captioned "ファイルエラー".

@@ -48,12 +48,12 @@ struct MaskFile {
   int32_t folder;  // 0 when none exists
 };
 
+// The search order: an M00 file, then the picture of the name.
+constexpr ImgLookup kMaskLookup[] = {
+    {"m00", kFileKindM00}, kImgPictureLookup[0], kImgPictureLookup[1]};
+
 bool FindMask(const char* name, MaskFile* f) {
-  static const struct {
-    const char* ext;
-    int32_t folder;
-  } kOrder[] = {{"m00", kFileKindM00}, {"g00", kFileKindG00}, {"pdt", kFileKindPdt}};
-  for (const auto& o : kOrder) {
+  for (const ImgLookup& o : kMaskLookup) {
     StrCopyLimit(f->name, name, kFilePathSize);
     FileSetExt(f->name, o.ext);
     if (PakFileExists(nullptr, f->name, kFileBaseData, o.folder)) {
@@ -109,13 +109,14 @@ bool LoadPdt(MaskBank* m, const MemBlock& file, int32_t size) {
 }
 
 // Loads by the search order; a missing or unreadable file shows its box and leaves the record
-// empty.
+// empty. A missing one's line on the error stream names every file looked for.
 void Load(MaskBank* m, const char* name, const LoadTags& tags) {
   MaskFile f;
   if (!name || !FindMask(name, &f)) {
     StrCopyLimit(f.name, name ? name : "", kFilePathSize);
     FileSetExt(f.name, "pdt");
     ImgFileBox(kTxtFileMissing, f.name);
+    ImgMissingLine(f.name, kMaskLookup, 3);
     return;
   }
   MemBlock file{};

@@ -90,11 +90,12 @@ void PlatTimeToLocal(int64_t unixMs, PlatLocalTime* out);
 // One line on the error stream, "marrowline: " and the text (Shift-JIS, shown as UTF-8): what
 // failed and where, for failures the player would otherwise not see.
 void PlatErrorLine(const char* sjis);
-// The same for a line about files of the game: each "%s" in the text stands for the next path,
-// named by the game ("C:\GAME\SAVEDATA\save001.sav", or relative to the current folder) and
-// shown as its place on the host, under the real path of the folder mounted there (links
-// resolved); a path that names no mounted folder is shown as given.
-void PlatErrorLineFile(const char* sjis, const char* path, const char* path2 = nullptr);
+// The same for a line about files of the game: each "%s" in the text stands for the next path (up
+// to three), named by the game ("C:\GAME\SAVEDATA\save001.sav", or relative to the current
+// folder) and shown as its place on the host, under the real path of the folder mounted there
+// (links resolved); a path that names no mounted folder is shown as given.
+void PlatErrorLineFile(const char* sjis, const char* path, const char* path2 = nullptr,
+                       const char* path3 = nullptr);
 
 // ---------------------------------------------------------------------------------------------
 // The end signals: SIGTERM (kill, a desktop session ending), SIGINT (Ctrl+C) and SIGHUP (the

@@ -180,10 +180,10 @@ void PlatErrorLine(const char* sjis) {
   std::fputs(line.c_str(), stderr);
 }
 
-void PlatErrorLineFile(const char* sjis, const char* path, const char* path2) {
+void PlatErrorLineFile(const char* sjis, const char* path, const char* path2, const char* path3) {
   std::string_view text = sjis ? sjis : "";
   std::string line = "marrowline: ";
-  for (const char* p : {path, path2}) {
+  for (const char* p : {path, path2, path3}) {
     const size_t at = text.find("%s");
     if (at == std::string_view::npos) break;
     line += TextSjisToUtf8Lossy(text.substr(0, at)) + HostPlace(p);

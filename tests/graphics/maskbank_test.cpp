@@ -2,6 +2,7 @@
 // refused and missing files with their boxes, the size limit, masks from a bank's alpha, the
 // start-up check, and masked copies and fills drawn through a loaded mask pixel for pixel.
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -151,10 +152,19 @@ TEST_F(MaskBankTest, RefusedM00FilesLeaveTheBankEmpty) {
   }
 }
 
+// A missing mask's box names the PDT; a line on the error stream names the three files looked
+// for, in the game folder's real path.
 TEST_F(MaskBankTest, MissingNamesAndBanksOutsideTheFour) {
   PutFile("M00/M.M00", PicWriteM00(2, 1, Bytes({1, 2})));
   MaskBankLoad(1, "M");
+  testing::internal::CaptureStderr();
   MaskBankLoad(1, "NONE");
+  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string real = std::filesystem::canonical(root_).string();
+  EXPECT_NE(err.find("marrowline: a picture is missing: none of " + real + "/M00/NONE.m00, " +
+                     real + "/G00/NONE.g00 or " + real + "/PDT/NONE.pdt is there\n"),
+            std::string::npos)
+      << err;
   EXPECT_EQ(gMaskBanks[1].data, nullptr) << "freed before the load";
   ASSERT_EQ(BoxCount(), 1);
   EXPECT_EQ(Box(0), "ファイルエラー|NONE.pdt が見つかりません。");

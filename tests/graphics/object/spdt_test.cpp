@@ -5,6 +5,8 @@
 // transitions, a saved game's players loaded back, and the faults the set-up refuses.
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -284,6 +286,39 @@ TEST_F(SpdtTest, AFrameMissingWhenDrawnIsReportedOncePerName) {
   RunScript(setup);
   for (int32_t t = 1000; t < 1500; t += 16) FrameAt(t);
   EXPECT_EQ(BoxCount(), 2);
+}
+
+// Wherever a serial picture is found under neither name, the box names the PDT and a line on the
+// error stream both files looked for, in the game folder's real path; a frame loaded when drawn
+// says it once per name, as its box.
+TEST_F(SpdtTest, AMissingPictureNamesBothFilesLookedForAndWhere) {
+  const std::string real = std::filesystem::canonical(root_).string();
+  const std::string line = "marrowline: a picture is missing: neither " + real +
+                           "/G00/NOSUCH.g00 nor " + real + "/PDT/NOSUCH.pdt is there\n";
+  struct Case {
+    const char* how;
+    std::function<void()> run;
+  } cases[] = {
+      {"a load", [] { SpdtLoad(-1, "NOSUCH", kSpdtExpanded, 1); }},
+      {"a replayed drawing",
+       [] { SpdtReplayEntry("NOSUCH", 0, 0, 9, 9, 0, 0, 0, 9, 9, kGrpStkSerialPdtAnm); }},
+      {"a frame loaded when drawn",
+       [] {
+         RunScript(Spdt(2108, "(6, 0, 0, (\"F0\", 20), (\"NOSUCH\", 20), (\"NOSUCH\", 20))", 3));
+         for (int32_t t = 0; t < 1000; t += 16) FrameAt(t);
+       }},
+  };
+  for (const Case& c : cases) {
+    PlatBoxLogClear();
+    testing::internal::CaptureStderr();
+    c.run();
+    const std::string err = testing::internal::GetCapturedStderr();
+    const size_t at = err.find(line);
+    EXPECT_NE(at, std::string::npos) << c.how << ": " << err;
+    EXPECT_EQ(err.find(line, at + 1), std::string::npos) << c.how << ": said once";
+    ASSERT_EQ(BoxCount(), 1) << c.how;
+    EXPECT_EQ(Box(0), "ファイルエラー|NOSUCH.pdt が見つかりません。") << c.how;
+  }
 }
 
 TEST_F(SpdtTest, TheCacheKeepsNamesAsTheLookupLeavesThem) {
