@@ -27,7 +27,7 @@
 #include "graphics/frame.h"
 #include "graphics/g00.h"
 #include "graphics/pdt.h"
-#include "script/saveblock.h"
+#include "state/saveblock.h"
 #include "tests/support/picture_writer.h"
 #include "tools/lib/demoart.h"
 

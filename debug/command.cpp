@@ -14,7 +14,7 @@
 #include "platform/plat_box.h"
 #include "platform/plat_file.h"
 #include "platform/plat_sys.h"
-#include "script/cmdargs.h"
+#include "state/cmdargs.h"
 
 char gDebugText[kDebugTextSize];
 int32_t gDbgBankSaveCount;

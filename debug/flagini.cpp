@@ -10,8 +10,8 @@
 #include "core/services/trace.h"
 #include "debug/vareditor.h"
 #include "debug/window.h"
-#include "script/names.h"
-#include "script/var.h"
+#include "state/names.h"
+#include "state/var.h"
 
 MemBlock gFlagIniEntries;
 int32_t gFlagIniCount;

@@ -26,8 +26,8 @@
 #include "message/text.h"
 #include "platform/plat_box.h"
 #include "script/proc.h"
-#include "script/saveblock.h"
 #include "script/seen.h"
+#include "state/saveblock.h"
 
 int32_t gDbgStepKey;
 

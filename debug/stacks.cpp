@@ -10,7 +10,7 @@
 #include "debug/window.h"
 #include "graphics/texts.h"
 #include "platform/plat_box.h"
-#include "script/saveblock.h"
+#include "state/saveblock.h"
 
 namespace {
 

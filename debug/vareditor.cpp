@@ -9,8 +9,8 @@
 #include "debug/flagini.h"
 #include "debug/tooldlg.h"
 #include "resources/tool_dialog.h"
-#include "script/names.h"
-#include "script/var.h"
+#include "state/names.h"
+#include "state/var.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "debug/window.h"
 #include "fuzz/writer_seeds.h"
 #include "platform/headless/box_host.h"
-#include "script/names.h"
-#include "script/var.h"
+#include "state/names.h"
+#include "state/var.h"
 #include "tests/support/fuzz_folder.h"
 #include "tests/support/main_window.h"
 

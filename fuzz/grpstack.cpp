@@ -19,7 +19,7 @@
 #include "graphics/imgcache.h"
 #include "graphics/maskbank.h"
 #include "platform/headless/box_host.h"
-#include "script/saveblock.h"
+#include "state/saveblock.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "fuzz/sound_input.h"
 #include "graphics/bank.h"
 #include "platform/plat_sys.h"
-#include "script/saveblock.h"
 #include "sound/movie.h"
+#include "state/saveblock.h"
 #include "tests/support/main_window.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "message/message.h"
-#include "script/saveblock.h"
+#include "state/saveblock.h"
 #include "tests/support/message_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -12,7 +12,7 @@
 #include "graphics/imgcache.h"
 #include "graphics/object/anm.h"
 #include "platform/headless/box_host.h"
-#include "script/saveblock.h"
+#include "state/saveblock.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "graphics/grpstack.h"
 #include "graphics/object/spdt.h"
 #include "platform/headless/box_host.h"
-#include "script/saveblock.h"
+#include "state/saveblock.h"
 #include "tests/support/fuzz_folder.h"
 #include "tests/support/picture_writer.h"
 

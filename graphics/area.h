@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "core/services/mem.h"
-#include "script/saveblock.h"
+#include "state/saveblock.h"
 
 constexpr int32_t kArdWidthOffset = 8;
 constexpr int32_t kArdHeightOffset = 12;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/services/mem.h"
-#include "script/saveblock.h"
+#include "state/saveblock.h"
 
 struct GrpBank {
   int32_t width;  // 0 when empty

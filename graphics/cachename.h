@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "graphics/saved.h"
+#include "state/saved/graphics.h"
 
 // The first slot in use whose name equals the given one, with its count raised by 1; -1 when
 // none. Every stored name compared is upper-cased; the caller's text is never changed.

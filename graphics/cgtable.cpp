@@ -10,7 +10,7 @@
 #include "core/services/sjis.h"
 #include "core/services/trace.h"
 #include "graphics/texts.h"
-#include "script/var.h"
+#include "state/var.h"
 
 CgTable gCgTable;
 

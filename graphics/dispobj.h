@@ -4,14 +4,14 @@
 //   DispObjMarkChanged (current, previous)             -> the dirty-cell map marks what changed
 //   DispObjDraw, once per update rectangle             -> into gDrawTarget within gDrawClip
 //   DispObjCommit (previous, current)                  -> the current record becomes the previous
-// The record itself lies in graphics/saved.h: it is stored inside saved records.
+// The record itself lies in state/saved/graphics.h: it is stored inside saved records.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
 #include "core/window/display.h"
 #include "graphics/g00.h"
-#include "graphics/saved.h"
+#include "state/saved/graphics.h"
 
 constexpr int32_t kDispPartRectMax = 32;
 // The covered rectangles of a multi-part drawing.

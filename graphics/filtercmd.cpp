@@ -4,7 +4,7 @@
 #include "graphics/grpcmd.h"
 #include "graphics/grpstack.h"
 #include "graphics/picturecmd.h"
-#include "script/cmdargs.h"
+#include "state/cmdargs.h"
 
 namespace {
 

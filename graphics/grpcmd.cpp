@@ -19,8 +19,8 @@
 #include "graphics/timedfx.h"
 #include "graphics/wipe/wipe.h"
 #include "message/message.h"
-#include "script/cmdargs.h"
 #include "script/proc.h"
+#include "state/cmdargs.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #pragma once
 #include <cstdint>
 
-#include "script/saveblock.h"
+#include "state/saveblock.h"
 
 struct ScriptContext;
 struct ScriptState;

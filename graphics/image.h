@@ -6,7 +6,7 @@
 
 #include "core/services/file.h"
 #include "graphics/g00.h"
-#include "script/saveblock.h"
+#include "state/saveblock.h"
 
 // A found picture file: its name with the extension that exists and its kind of folder.
 struct ImgPictureFile {

@@ -7,7 +7,7 @@
 
 #include "graphics/dispobj.h"
 #include "graphics/g00.h"
-#include "script/saveblock.h"
+#include "state/saveblock.h"
 
 constexpr int32_t kImgCacheSlots = 256;
 

@@ -15,8 +15,8 @@
 #include "graphics/image.h"
 #include "graphics/object/spdt.h"
 #include "graphics/wipe/wipe.h"
-#include "script/cmdargs.h"
-#include "script/code.h"
+#include "state/cmdargs.h"
+#include "state/code.h"
 
 namespace {
 

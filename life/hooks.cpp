@@ -10,7 +10,7 @@
 #include "graphics/frame.h"
 #include "life/commands.h"
 #include "message/message.h"
-#include "script/saveblock.h"
+#include "state/saveblock.h"
 
 namespace {
 

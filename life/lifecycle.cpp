@@ -32,17 +32,17 @@
 #include "message/message.h"
 #include "platform/plat_sys.h"
 #include "platform/plat_window.h"
-#include "script/names.h"
 #include "script/proc.h"
 #include "script/readflag.h"
 #include "script/run.h"
-#include "script/saveblock.h"
 #include "script/savepoint.h"
 #include "script/seen.h"
 #include "script/switches.h"
 #include "script/timers.h"
-#include "script/var.h"
 #include "sound/sound.h"
+#include "state/names.h"
+#include "state/saveblock.h"
+#include "state/var.h"
 
 int32_t gSysInitDone;
 

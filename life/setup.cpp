@@ -20,13 +20,13 @@
 #include "message/message.h"
 #include "platform/plat_box.h"
 #include "platform/plat_file.h"
-#include "script/names.h"
 #include "script/run.h"
-#include "script/saveblock.h"
 #include "script/seen.h"
 #include "sound/cd.h"
 #include "sound/ds.h"
 #include "sound/sound.h"
+#include "state/names.h"
+#include "state/saveblock.h"
 
 namespace {
 

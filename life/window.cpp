@@ -26,12 +26,12 @@
 #include "platform/plat_sys.h"
 #include "resources/menu.h"
 #include "script/proc.h"
-#include "script/saveblock.h"
 #include "sound/cd.h"
 #include "sound/ds.h"
 #include "sound/media.h"
 #include "sound/movie.h"
 #include "sound/waveout.h"
+#include "state/saveblock.h"
 
 namespace {
 

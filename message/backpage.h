@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/services/mem.h"
-#include "message/saved.h"
+#include "state/saved/message.h"
 
 // One logged character.
 struct MojiEntry {

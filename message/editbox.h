@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/plat_window.h"
-#include "script/saveblock.h"
+#include "state/saveblock.h"
 
 constexpr int32_t kEditFirstId = 51000;  // box i is the control 51000 + i
 constexpr int32_t kEditMaxBytes = kEditTextSize - 1;

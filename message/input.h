@@ -7,7 +7,7 @@
 #pragma once
 #include <cstdint>
 
-#include "script/saveblock.h"
+#include "state/saveblock.h"
 
 // Recomputed every frame.
 extern int32_t gMsgReadSkip;    // text already read is being skipped

@@ -11,7 +11,7 @@
 #include "graphics/dispobj.h"
 #include "graphics/image.h"
 #include "graphics/wipe/mask_draw.h"
-#include "script/saveblock.h"
+#include "state/saveblock.h"
 
 MouseCursor gMouseCursors[kMouseCursorCount];
 int32_t gMouseCursorNo = -1;

@@ -7,12 +7,12 @@
 #include "core/window/window.h"
 #include "message/syscom.h"
 #include "resources/dialog.h"
-#include "script/saveblock.h"
 #include "sound/bgm.h"
 #include "sound/cd.h"
 #include "sound/ds.h"
 #include "sound/pcm.h"
 #include "sound/request.h"
+#include "state/saveblock.h"
 
 namespace {
 

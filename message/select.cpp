@@ -19,15 +19,15 @@
 #include "message/text.h"
 #include "message/window.h"
 #include "platform/plat_sys.h"
-#include "script/code.h"
 #include "script/command.h"
-#include "script/expr.h"
-#include "script/names.h"
 #include "script/proc.h"
 #include "script/run.h"
 #include "script/savepoint.h"
 #include "script/texts.h"
 #include "sound/se.h"
+#include "state/code.h"
+#include "state/expr.h"
+#include "state/names.h"
 
 SelSession gSelSession;
 

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "script/saveblock.h"
+#include "state/saveblock.h"
 
 struct ScriptState;
 

@@ -17,14 +17,14 @@
 #include "message/message.h"
 #include "message/state.h"
 #include "message/window.h"
-#include "script/code.h"
 #include "script/command.h"
-#include "script/names.h"
 #include "script/proc.h"
 #include "script/readflag.h"
 #include "script/run.h"
 #include "script/texts.h"
 #include "script/wait.h"
+#include "state/code.h"
+#include "state/names.h"
 
 int32_t gMsgTextState;
 int32_t gMsgClickState;

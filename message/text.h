@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "core/services/mem.h"
-#include "script/saveblock.h"
+#include "state/saveblock.h"
 
 struct ScriptState;
 

@@ -10,8 +10,8 @@
 #include "core/services/math.h"
 #include "graphics/dispobj.h"
 #include "message/backpage.h"
-#include "message/saved.h"
-#include "script/saveblock.h"
+#include "state/saveblock.h"
+#include "state/saved/message.h"
 
 inline MwState* const gMwState = gSaveBlock.mwState;
 

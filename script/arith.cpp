@@ -8,9 +8,9 @@
 #include "core/services/sjis.h"
 #include "core/services/trace.h"
 #include "message/message.h"
-#include "script/cmdargs.h"
-#include "script/saveblock.h"
 #include "script/texts.h"
+#include "state/cmdargs.h"
+#include "state/saveblock.h"
 
 namespace {
 

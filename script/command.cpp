@@ -8,16 +8,16 @@
 #include "graphics/object/objcmd.h"
 #include "graphics/object/spdtcmd.h"
 #include "message/message.h"
-#include "script/code.h"
-#include "script/expr.h"
 #include "script/flow.h"
 #include "script/intblock.h"
 #include "script/savepoint.h"
 #include "script/strings.h"
 #include "script/system.h"
 #include "script/texts.h"
-#include "script/var.h"
 #include "sound/sound.h"
+#include "state/code.h"
+#include "state/expr.h"
+#include "state/var.h"
 
 int32_t gCmdType;
 int32_t gCmdModule;

@@ -6,12 +6,12 @@
 #include "core/services/fmt.h"
 #include "core/services/trace.h"
 #include "debug/stacks.h"
-#include "script/code.h"
 #include "script/command.h"
-#include "script/expr.h"
 #include "script/savepoint.h"
 #include "script/seen.h"
 #include "script/texts.h"
+#include "state/code.h"
+#include "state/expr.h"
 
 namespace {
 

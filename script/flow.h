@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 #include "script/run.h"
-#include "script/saveblock.h"
+#include "state/saveblock.h"
 
 constexpr int32_t kCallKindDummy = -1;
 constexpr int32_t kCallKindGosub = 0;

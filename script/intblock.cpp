@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "script/cmdargs.h"
-#include "script/saveblock.h"
-#include "script/var.h"
+#include "state/cmdargs.h"
+#include "state/saveblock.h"
+#include "state/var.h"
 
 namespace {
 

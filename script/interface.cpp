@@ -4,10 +4,10 @@
 #include "graphics/cgtable.h"
 #include "message/message.h"
 #include "script/arith.h"
-#include "script/cmdargs.h"
-#include "script/names.h"
 #include "script/proc.h"
-#include "script/saveblock.h"
+#include "state/cmdargs.h"
+#include "state/names.h"
+#include "state/saveblock.h"
 
 namespace {
 

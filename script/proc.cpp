@@ -23,15 +23,15 @@
 #include "message/message.h"
 #include "platform/plat_box.h"
 #include "platform/plat_window.h"
-#include "script/names.h"
 #include "script/run.h"
 #include "script/save_texts.h"
-#include "script/saveblock.h"
 #include "script/saveslot.h"
 #include "script/texts.h"
 #include "script/wait.h"
 #include "sound/movie.h"
 #include "sound/sound.h"
+#include "state/names.h"
+#include "state/saveblock.h"
 
 int32_t gFrameSync;
 int32_t gSysComRequest;

@@ -5,8 +5,8 @@
 #include "core/services/fmt.h"
 #include "platform/plat_file.h"
 #include "platform/plat_sys.h"
-#include "script/names.h"
-#include "script/var.h"
+#include "state/names.h"
+#include "state/var.h"
 
 ReadFlagEntry gReadFlags[kSeenCount];
 

@@ -15,14 +15,14 @@
 #include "message/window.h"
 #include "platform/plat_box.h"
 #include "platform/plat_sys.h"
-#include "script/code.h"
 #include "script/command.h"
-#include "script/expr.h"
 #include "script/proc.h"
 #include "script/readflag.h"
 #include "script/savepoint.h"
 #include "script/seen.h"
 #include "script/texts.h"
+#include "state/code.h"
+#include "state/expr.h"
 
 ScriptState gScriptState;
 int32_t gStopScript;

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 #include "core/services/mem.h"
-#include "script/saveblock.h"
+#include "state/saveblock.h"
 
 struct SeenHeader;
 

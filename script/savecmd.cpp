@@ -9,8 +9,8 @@
 #include "script/save_texts.h"
 #include "script/savepoint.h"
 #include "script/saveslot.h"
-#include "script/var.h"
 #include "sound/sound.h"
+#include "state/var.h"
 
 namespace {
 

@@ -2,6 +2,6 @@
 // and save points (3000-3503).
 #pragma once
 #include "script/run.h"
-#include "script/saveblock.h"
+#include "state/saveblock.h"
 
 void ScriptCmdSystemSave(ScriptContext* context, ScriptState* state);

@@ -9,7 +9,7 @@
 #include "script/flow.h"
 #include "script/save_texts.h"
 #include "script/seen.h"
-#include "script/var.h"
+#include "state/var.h"
 
 SaveBlock gSnapshot;
 int32_t gSnapshotValid;

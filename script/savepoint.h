@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 #include "script/run.h"
-#include "script/saveblock.h"
+#include "state/saveblock.h"
 
 extern SaveBlock gSnapshot;
 extern int32_t gSnapshotValid;

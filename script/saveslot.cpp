@@ -22,7 +22,6 @@
 #include "platform/plat_box.h"
 #include "platform/plat_file.h"
 #include "platform/plat_sys.h"
-#include "script/code.h"
 #include "script/flow.h"
 #include "script/proc.h"
 #include "script/readflag.h"
@@ -30,8 +29,9 @@
 #include "script/savepoint.h"
 #include "script/seen.h"
 #include "script/switches.h"
-#include "script/var.h"
 #include "sound/sound.h"
+#include "state/code.h"
+#include "state/var.h"
 
 SaveSlotInfo gSaveSlots[kSaveSlotCount];
 

@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include "core/services/math.h"
-#include "script/saveblock.h"
+#include "state/saveblock.h"
 
 static_assert(std::endian::native == std::endian::little, "saved records are little-endian");
 

@@ -10,9 +10,9 @@
 #include "core/services/trace.h"
 #include "platform/plat_file.h"
 #include "platform/plat_sys.h"
-#include "script/code.h"
 #include "script/flow.h"
 #include "script/texts.h"
+#include "state/code.h"
 
 uint8_t gSeenWhere[kSeenCount];
 MemBlock gSeenPackIndex;

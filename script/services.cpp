@@ -4,14 +4,14 @@
 #include "core/window/window.h"
 #include "message/message.h"
 #include "platform/plat_window.h"
-#include "script/cmdargs.h"
 #include "script/flow.h"
-#include "script/names.h"
 #include "script/proc.h"
 #include "script/readflag.h"
-#include "script/saveblock.h"
 #include "script/savepoint.h"
 #include "script/seen.h"
+#include "state/cmdargs.h"
+#include "state/names.h"
+#include "state/saveblock.h"
 
 namespace {
 

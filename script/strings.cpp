@@ -6,9 +6,9 @@
 #include "core/services/mem.h"
 #include "core/services/sjis.h"
 #include "message/message.h"
-#include "script/cmdargs.h"
-#include "script/saveblock.h"
-#include "script/var.h"
+#include "state/cmdargs.h"
+#include "state/saveblock.h"
+#include "state/var.h"
 
 namespace {
 

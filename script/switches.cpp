@@ -5,9 +5,9 @@
 #include "core/window/window.h"
 #include "graphics/bank.h"
 #include "message/message.h"
-#include "script/cmdargs.h"
 #include "script/proc.h"
-#include "script/saveblock.h"
+#include "state/cmdargs.h"
+#include "state/saveblock.h"
 
 namespace {
 

@@ -5,17 +5,17 @@
 #include "core/window/sizemode.h"
 #include "core/window/window.h"
 #include "script/arith.h"
-#include "script/cmdargs.h"
 #include "script/interface.h"
-#include "script/names.h"
 #include "script/proc.h"
-#include "script/saveblock.h"
 #include "script/savecmd.h"
 #include "script/services.h"
 #include "script/switches.h"
 #include "script/timers.h"
 #include "script/wait.h"
 #include "script/winprops.h"
+#include "state/cmdargs.h"
+#include "state/names.h"
+#include "state/saveblock.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include "core/services/math.h"
 #include "core/window/pacing.h"
-#include "script/cmdargs.h"
-#include "script/names.h"
 #include "script/proc.h"
-#include "script/saveblock.h"
 #include "script/wait.h"
+#include "state/cmdargs.h"
+#include "state/names.h"
+#include "state/saveblock.h"
 
 namespace {
 

@@ -17,11 +17,11 @@
 #include "graphics/frame.h"
 #include "message/message.h"
 #include "script/proc.h"
-#include "script/saveblock.h"
 #include "script/texts.h"
-#include "script/var.h"
 #include "sound/movie.h"
 #include "sound/sound.h"
+#include "state/saveblock.h"
+#include "state/var.h"
 
 WaitTimes gWaitTimes;
 int32_t gWaitEnded;

@@ -1,8 +1,8 @@
 #include "script/winprops.h"
 
 #include "message/message.h"
-#include "script/cmdargs.h"
-#include "script/saveblock.h"
+#include "state/cmdargs.h"
+#include "state/saveblock.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include "core/services/sjis.h"
 #include "message/input.h"
 #include "script/command.h"
-#include "script/names.h"
 #include "script/proc.h"
-#include "script/saveblock.h"
 #include "sound/bgm.h"
 #include "sound/koe.h"
 #include "sound/movie.h"
 #include "sound/pcm.h"
 #include "sound/se.h"
+#include "state/names.h"
+#include "state/saveblock.h"
 
 MovRequest gMovRequest;
 

@@ -8,8 +8,8 @@
 #include "core/window/pacing.h"
 #include "core/window/window.h"
 #include "graphics/bank.h"
-#include "script/saveblock.h"
 #include "sound/request.h"
+#include "state/saveblock.h"
 
 MovState gMov;
 int32_t gMovDevice = -1;

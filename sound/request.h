@@ -10,9 +10,9 @@
 // 47 PCM lines 0 to 15, 48 to 55 general PCM. A stop stops both kinds of channel of a number.
 #pragma once
 #include <cstdint>
-#include "script/saveblock.h"
-#include "sound/saved.h"
 #include "sound/wave.h"
+#include "state/saveblock.h"
+#include "state/saved/sound.h"
 
 constexpr int32_t kSndChannelBgm0 = 0;
 constexpr int32_t kSndChannelBgm1 = 1;

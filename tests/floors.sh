@@ -14,17 +14,20 @@ declare -A reach=(
   [core]="platform resources"
   [blit]="platform core"
   [effect]="platform core blit"
+  # The game's shared state: the saved block and its records, the variables, the names, the
+  # bounded code reader and the expressions (on its way out of the interpreter's room).
+  [state]="platform resources core blit effect script"
   # The subsystems call one another where the engine's contracts have them do so: the interpreter
   # dispatches to every command module, which read their arguments and the saved block from it;
   # the debug tools look into every subsystem.
-  [script]="platform resources core blit effect graphics message sound debug"
-  [graphics]="platform resources core blit effect script message sound debug"
-  [message]="platform resources core blit effect script graphics sound debug"
+  [script]="platform resources core blit effect state graphics message sound debug"
+  [graphics]="platform resources core blit effect state script message sound debug"
+  [message]="platform resources core blit effect state script graphics sound debug"
   # A voice reads whether the text is skipped and marks the page voice-only; a movie plays into
   # a bank.
-  [sound]="platform resources core script graphics message"
-  [debug]="platform resources core blit effect script graphics message sound"
-  [life]="platform resources core blit effect script graphics message sound debug"
+  [sound]="platform resources core state script graphics message"
+  [debug]="platform resources core blit effect state script graphics message sound"
+  [life]="platform resources core blit effect state script graphics message sound debug"
 )
 
 # Single files that reach above their floor, each with its reason.

@@ -10,9 +10,9 @@
 
 #include "core/services/mem.h"
 #include "graphics/sprite.h"
-#include "message/saved.h"
 #include "platform/plat_media_writer.h"
-#include "script/saveblock.h"
+#include "state/saveblock.h"
+#include "state/saved/message.h"
 #include "tests/support/core_archives.h"
 #include "tests/support/gameexe_writer.h"
 #include "tests/support/graphics_files.h"

@@ -16,8 +16,8 @@
 #include <cstdint>
 
 #include "graphics/dispobj.h"
-#include "graphics/object/saved.h"
-#include "script/saveblock.h"
+#include "state/saveblock.h"
+#include "state/saved/object.h"
 
 constexpr int32_t kAnmSlots = 256;
 constexpr char kAnmMagic[] = "ANM32";

@@ -4,9 +4,9 @@
 #include "graphics/object/anm.h"
 #include "graphics/object/object.h"
 #include "graphics/object/particle.h"
-#include "script/cmdargs.h"
-#include "script/code.h"
 #include "script/proc.h"
+#include "state/cmdargs.h"
+#include "state/code.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <cstdint>
 
 #include "graphics/dispobj.h"
-#include "graphics/object/saved.h"
-#include "script/saveblock.h"
+#include "state/saveblock.h"
+#include "state/saved/object.h"
 
 inline GrpObject* const gGrpObjects = gSaveBlock.grpObjects;
 

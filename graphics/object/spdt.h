@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "core/services/mem.h"
-#include "script/saveblock.h"
+#include "state/saveblock.h"
 
 inline SpdtName* const gSpdtNames = gSaveBlock.spdtNames;
 inline SpdtPlayer* const gSpdtPlayers = gSaveBlock.spdtPlayers;

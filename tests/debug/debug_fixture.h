@@ -9,7 +9,7 @@
 #include "core/window/keys.h"
 #include "debug/window.h"
 #include "platform/plat_dialog_host.h"
-#include "script/saveblock.h"
+#include "state/saveblock.h"
 #include "tests/core/window/win_fixture.h"
 
 class DbgFixture : public WinFixture {

@@ -7,8 +7,8 @@
 #include "debug/menu.h"
 #include "life/commands.h"
 #include "life/window.h"
-#include "script/names.h"
-#include "script/var.h"
+#include "state/names.h"
+#include "state/var.h"
 #include "tests/debug/debug_fixture.h"
 
 namespace {

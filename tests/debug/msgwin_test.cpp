@@ -9,7 +9,7 @@
 #include "debug/msgwin.h"
 #include "platform/desktop/dialog_gtk.h"
 #include "platform/plat_input.h"
-#include "script/saveblock.h"
+#include "state/saveblock.h"
 #include "tests/debug/debug_fixture.h"
 
 namespace {

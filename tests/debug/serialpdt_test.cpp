@@ -5,7 +5,7 @@
 #include "debug/serialpdt.h"
 #include "graphics/object/spdt.h"
 #include "resources/tool_dialog.h"
-#include "script/saveblock.h"
+#include "state/saveblock.h"
 #include "tests/debug/fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "debug/stacks.h"
-#include "script/saveblock.h"
+#include "state/saveblock.h"
 #include "tests/debug/debug_fixture.h"
 
 namespace {

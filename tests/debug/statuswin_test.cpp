@@ -7,8 +7,8 @@
 #include "core/window/window.h"
 #include "debug/statuswin.h"
 #include "graphics/frame.h"
-#include "script/saveblock.h"
 #include "sound/bgm.h"
+#include "state/saveblock.h"
 #include "tests/debug/debug_fixture.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "debug/flagini.h"
 #include "debug/vareditor.h"
 #include "resources/tool_dialog.h"
-#include "script/names.h"
-#include "script/var.h"
+#include "state/names.h"
+#include "state/var.h"
 #include "tests/debug/fixture.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "graphics/cgtable.h"
 #include "graphics/image.h"
 #include "graphics/texts.h"
-#include "script/saveblock.h"
-#include "script/var.h"
+#include "state/saveblock.h"
+#include "state/var.h"
 #include "tests/support/graphics_files.h"
 #include "tests/support/graphics_fixture.h"
 

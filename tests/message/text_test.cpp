@@ -6,9 +6,9 @@
 
 #include "core/services/pak.h"
 #include "core/window/pacing.h"
-#include "script/names.h"
 #include "script/texts.h"
-#include "script/var.h"
+#include "state/names.h"
+#include "state/var.h"
 #include "tests/message/mw_fixture.h"
 
 namespace {

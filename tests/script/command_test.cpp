@@ -1,6 +1,6 @@
 // Command headers, argument forms and lists, and the save points taken before commands.
-#include "script/expr.h"
 #include "script/texts.h"
+#include "state/expr.h"
 #include "tests/script/fixture.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Expressions, assignments and conditions evaluated from assembled code.
 #include <climits>
 
-#include "script/code.h"
-#include "script/expr.h"
+#include "state/code.h"
+#include "state/expr.h"
 #include "tests/script/fixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The script key map and the name table.
-#include "script/names.h"
+#include "state/names.h"
 #include "core/window/keys.h"
 #include "tests/script/fixture.h"
 

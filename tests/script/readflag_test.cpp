@@ -1,7 +1,7 @@
 // Read flags in memory and the read-flag and global files, on scenes in a game folder.
 #include "script/readflag.h"
-#include "script/names.h"
-#include "script/var.h"
+#include "state/names.h"
+#include "state/var.h"
 #include "tests/core/config/game_fixture.h"
 #include "tests/support/save_records.h"
 #include "tools/lib/sceneasm.h"

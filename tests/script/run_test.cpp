@@ -2,9 +2,9 @@
 // the errors that halt the script.
 #include "core/services/fmt.h"
 #include "platform/headless/box_host.h"
-#include "script/names.h"
 #include "script/readflag.h"
 #include "script/texts.h"
+#include "state/names.h"
 #include "tests/script/fixture.h"
 
 namespace {

@@ -20,10 +20,10 @@
 #include "resources/dialog.h"
 #include "script/arith.h"
 #include "script/flow.h"
-#include "script/names.h"
 #include "script/readflag.h"
 #include "script/savepoint.h"
 #include "script/texts.h"
+#include "state/names.h"
 #include "tests/script/module_fixture.h"
 #include "tests/support/main_window.h"
 

@@ -23,10 +23,10 @@
 #include "platform/plat_sys.h"
 #include "platform/plat_window.h"
 #include "script/proc.h"
-#include "script/saveblock.h"
 #include "sound/command.h"
 #include "sound/ds.h"
 #include "sound/movie.h"
+#include "state/saveblock.h"
 #include "tests/support/script_state.h"
 #include "tests/support/sound_capture.h"
 

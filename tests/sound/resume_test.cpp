@@ -7,11 +7,11 @@
 #include "life/lifecycle.h"
 #include "script/proc.h"
 #include "script/run.h"
-#include "script/saveblock.h"
 #include "script/savepoint.h"
 #include "script/saveslot.h"
 #include "sound/ds.h"
 #include "sound/sound.h"
+#include "state/saveblock.h"
 #include "tests/core/config/game_fixture.h"
 #include "tests/support/sound_writers.h"
 

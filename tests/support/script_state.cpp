@@ -15,11 +15,11 @@
 #include "platform/plat_sys.h"
 #include "script/proc.h"
 #include "script/run.h"
-#include "script/saveblock.h"
 #include "script/savepoint.h"
 #include "script/seen.h"
-#include "script/var.h"
 #include "script/wait.h"
+#include "state/saveblock.h"
+#include "state/var.h"
 #include "tests/support/clock_state.h"
 #include "tests/support/message_state.h"
 

@@ -10,7 +10,7 @@
 #include "core/services/trace.h"
 #include "platform/headless/sys_host.h"
 #include "platform/plat_sys.h"
-#include "script/saveblock.h"
+#include "state/saveblock.h"
 #include "tests/core/services/core_fixture.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "platform/plat_sys.h"
 #include "platform/plat_window.h"
 #include "platform/plat_window_host.h"
-#include "script/saveblock.h"
+#include "state/saveblock.h"
 #include "tests/support/gameexe_writer.h"
 #include "tools/lib/sceneasm.h"
 

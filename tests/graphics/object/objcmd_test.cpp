@@ -6,7 +6,7 @@
 #include "graphics/object/object.h"
 #include "graphics/object/particle.h"
 #include "script/proc.h"
-#include "script/saveblock.h"
+#include "state/saveblock.h"
 #include "tests/graphics/object/obj_fixture.h"
 
 namespace {

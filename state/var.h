@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 #include "core/services/mem.h"
-#include "script/saveblock.h"
+#include "state/saveblock.h"
 
 constexpr int32_t kVarKindStore = 200;
 constexpr int32_t kVarKindS = 18;

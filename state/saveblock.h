@@ -7,11 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 #include "core/services/math.h"
-#include "graphics/object/saved.h"
-#include "graphics/saved.h"
-#include "message/saved.h"
 #include "script/proc.h"
-#include "sound/saved.h"
+#include "state/saved/graphics.h"
+#include "state/saved/message.h"
+#include "state/saved/object.h"
+#include "state/saved/sound.h"
 
 constexpr int32_t kSaveBlockSize = 379576;
 constexpr int32_t kVarBankSize = 2000;  // integers per bank

@@ -1,4 +1,4 @@
-#include "script/code.h"
+#include "state/code.h"
 
 CodeArea gCodeArea{nullptr, nullptr};
 

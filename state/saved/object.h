@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "graphics/saved.h"
+#include "state/saved/graphics.h"
 
 constexpr int32_t kObjCount = 256;
 constexpr int32_t kObjLayerCount = 6;  // layers 0..5

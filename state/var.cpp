@@ -1,4 +1,4 @@
-#include "script/var.h"
+#include "state/var.h"
 
 #include "core/config/system.h"
 #include "core/config/vars.h"

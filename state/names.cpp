@@ -1,8 +1,8 @@
-#include "script/names.h"
+#include "state/names.h"
 
 #include "core/services/sjis.h"
 #include "core/window/keys.h"
-#include "script/var.h"
+#include "state/var.h"
 
 int32_t gScriptKeyMap[kScriptKeyCount];
 char gNameTable[kNameCount][kNameSize];

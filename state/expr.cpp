@@ -1,8 +1,8 @@
-#include "script/expr.h"
+#include "state/expr.h"
 
 #include "core/services/sjis.h"
-#include "script/code.h"
-#include "script/var.h"
+#include "state/code.h"
+#include "state/var.h"
 
 namespace {
 

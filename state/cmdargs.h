@@ -7,7 +7,7 @@
 #include <cstdint>
 #include "script/command.h"
 #include "script/run.h"
-#include "script/var.h"
+#include "state/var.h"
 
 // Reads a bracketed argument list of a signature into gCmdArgs from the first record on.
 inline void ScriptReadCmdArgs(ScriptState* state, const char* signature) {

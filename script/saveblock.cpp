@@ -1,3 +1,0 @@
-#include "script/saveblock.h"
-
-SaveBlock gSaveBlock;

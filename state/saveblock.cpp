@@ -1,0 +1,3 @@
+#include "state/saveblock.h"
+
+SaveBlock gSaveBlock;
