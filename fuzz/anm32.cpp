@@ -20,9 +20,11 @@ int64_t Le32(const uint8_t* p) {
 
 // Files the loader accepts but too slow to cut are left out, as the picture targets leave out
 // large pictures: every frame's rectangle is cut, so the frames the file holds may cover at most
-// 4 M pixels together.
+// 4 M pixels together, and a frame with a side past that is left out before its area is taken
+// (two sides of 32 bits would overflow it).
 bool CutsSmall(const uint8_t* data, size_t size) {
   if (size < static_cast<size_t>(kAnmHeaderSize)) return true;
+  constexpr int64_t kLimit = 1 << 22;
   const int64_t frames = Le32(data + kAnmCountsOffset);
   int64_t pixels = 0;
   for (int64_t k = 0; k < frames; ++k) {
@@ -31,8 +33,9 @@ bool CutsSmall(const uint8_t* data, size_t size) {
     const uint8_t* f = data + at;
     const int64_t w = std::abs(Le32(f + 4 * kAnmFrameX2) - Le32(f + 4 * kAnmFrameX1)) + 1;
     const int64_t h = std::abs(Le32(f + 4 * kAnmFrameY2) - Le32(f + 4 * kAnmFrameY1)) + 1;
+    if (w > kLimit || h > kLimit) return false;
     pixels += w * h;
-    if (pixels > (1 << 22)) return false;
+    if (pixels > kLimit) return false;
   }
   return true;
 }

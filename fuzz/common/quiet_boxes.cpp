@@ -1,5 +1,6 @@
 // Linked into every fuzz target: the message boxes a target shows (thousands in a run) are
-// counted instead of printed, and the count is one line on the error stream when the run ends.
+// counted instead of printed, and the count is one line on the output stream when the run ends
+// (./run fuzz keeps the targets' own lines on the error stream out of the logs).
 #include <cstdio>
 #include <cstdlib>
 
@@ -8,8 +9,7 @@
 namespace {
 
 void ReportBoxes() {
-  std::fprintf(stderr, "fuzz: %lld message boxes shown\n",
-               static_cast<long long>(PlatBoxQuietCount()));
+  std::printf("fuzz: %lld message boxes shown\n", static_cast<long long>(PlatBoxQuietCount()));
 }
 
 [[maybe_unused]] const bool gQuiet = [] {
