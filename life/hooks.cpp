@@ -7,9 +7,11 @@
 #include "core/window/keys.h"
 #include "core/window/sizemode.h"
 #include "debug/msgwin.h"
+#include "graphics/bank.h"
 #include "graphics/frame.h"
 #include "life/commands.h"
 #include "message/message.h"
+#include "sound/hooks.h"
 #include "state/saveblock.h"
 
 namespace {
@@ -28,6 +30,13 @@ void CaptionTitle(char* out, int32_t size) {
   out[n] = '\0';
 }
 
+int32_t TextSkipping() { return gMsgSkipping; }
+
+void ScreenSize(int32_t* width, int32_t* height) {
+  *width = gGrpScreenWidth;
+  *height = gGrpScreenHeight;
+}
+
 // Filled in as the program loads, so main, every test and every tool find them.
 [[maybe_unused]] const bool gInstalled = (LifeInstallHooks(), true);
 
@@ -39,4 +48,6 @@ void LifeInstallHooks() {
   gKeyEditHasFocus = EditHasFocus;
   gWinCaptionTitle = CaptionTitle;
   gWinMenuChecks = WinUpdateMenuChecks;
+  gSndTextSkipping = TextSkipping;
+  gMovScreenSize = ScreenSize;
 }

@@ -22,7 +22,6 @@ int32_t gMsgSkipMode;
 int32_t gSkipCancelArmed;
 int32_t gMsgSpeed = 2;
 int32_t gMwHideRequest;
-int32_t gMsgVoiceOnly;
 int32_t gMsgContinueRequest;
 int32_t gMsgCharsSinceWait;
 int32_t gMsgAutoPhase;

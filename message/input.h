@@ -23,7 +23,6 @@ inline int32_t& gMsgSkipBlocked = gSaveBlock.msgSkipLock;  // skipping forbidden
 extern int32_t gSkipCancelArmed;     // input pressed while skipping: its release ends skip mode
 extern int32_t gMsgSpeed;            // message speed 0..6
 extern int32_t gMwHideRequest;       // the system menu asks the key wait to hide the windows
-extern int32_t gMsgVoiceOnly;        // the text waits for its voice only
 extern int32_t gMsgContinueRequest;  // single-step continuation request of debug mode
 
 // The text wait's auto-mode counter: characters since the last wait, the phase and its start.

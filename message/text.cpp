@@ -23,6 +23,7 @@
 #include "script/run.h"
 #include "script/texts.h"
 #include "script/wait.h"
+#include "sound/koe.h"
 #include "state/code.h"
 #include "state/names.h"
 

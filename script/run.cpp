@@ -21,6 +21,7 @@
 #include "script/savepoint.h"
 #include "script/seen.h"
 #include "script/texts.h"
+#include "sound/koe.h"
 #include "state/code.h"
 #include "state/expr.h"
 

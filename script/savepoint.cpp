@@ -9,6 +9,7 @@
 #include "script/flow.h"
 #include "script/save_texts.h"
 #include "script/seen.h"
+#include "sound/koe.h"
 #include "state/var.h"
 
 SaveBlock gSnapshot;

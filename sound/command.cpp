@@ -1,7 +1,6 @@
 #include "sound/command.h"
 
 #include "core/services/sjis.h"
-#include "message/input.h"
 #include "script/command.h"
 #include "script/proc.h"
 #include "sound/bgm.h"

@@ -10,10 +10,10 @@
 #include "core/services/fmt.h"
 #include "core/services/pak.h"
 #include "core/services/trace.h"
-#include "message/input.h"
 #include "script/proc.h"
 #include "sound/bgm.h"
 #include "sound/ds.h"
+#include "sound/hooks.h"
 #include "sound/lipsync.h"
 #include "sound/texts.h"
 
@@ -21,6 +21,7 @@ WaveSource gKoeWave;
 int32_t gKoeNowNumber = -1;
 int32_t gKoeLastNumber = -1;
 int32_t gKoeActive;
+int32_t gMsgVoiceOnly;
 
 namespace {
 
@@ -195,7 +196,7 @@ void KoePlay(int32_t n, int32_t charPos) {
     WaveAttachPcm(&gKoeWave, voice, samples, bytes, 1, 16, rate);
   }
   if (gKoeMode == 2) gMsgVoiceOnly = 1;
-  if (gMsgSkipping) return;
+  if (gSndTextSkipping && gSndTextSkipping()) return;
   gKoeActive = 1;
   KoeSyncStart(n);
   gVoiceWaitEnd.state = 0;  // every voice restarts the frame loop's voice-end wait

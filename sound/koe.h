@@ -19,6 +19,9 @@ extern int32_t gKoeNowNumber;  // the voice playing now (-1 none), for the debug
 extern int32_t gKoeLastNumber;
 // 1 from a voice start until #KOEWAIT_TIME ms after it ended (the frame runner clears it).
 extern int32_t gKoeActive;
+// The voice's mark on the page: 1 while a voice-only voice speaks, so the text waits for the voice
+// and hides its name (the message windows read it).
+extern int32_t gMsgVoiceOnly;
 
 // The sample of table index k: sign(k - 128) x (2 (k - 128)^2 - 1), with 0 and 255 at the ends.
 int16_t KoeTableSample(uint8_t k);

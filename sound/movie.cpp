@@ -5,9 +5,10 @@
 
 #include "core/services/file.h"
 #include "core/services/sjis.h"
+#include "core/window/display.h"
 #include "core/window/pacing.h"
 #include "core/window/window.h"
-#include "graphics/bank.h"
+#include "sound/hooks.h"
 #include "sound/request.h"
 #include "state/saveblock.h"
 
@@ -55,6 +56,13 @@ void End(int32_t close) {
   if (close) MovClose();
 }
 
+// The screen bank's size now: a movie covers at most the screen.
+void ScreenSize(int32_t* width, int32_t* height) {
+  *width = kDispWidth;
+  *height = kDispHeight;
+  if (gMovScreenSize) gMovScreenSize(width, height);
+}
+
 }  // namespace
 
 void MovInit() {
@@ -65,11 +73,13 @@ void MovInit() {
   gMov.windowShown = 0;
   gMov.kind = kMovNone;
   gMovPlaying = 0;
+  int32_t width, height;
+  ScreenSize(&width, &height);
   gMov.x1 = gMov.y1 = 0;
-  gMov.x2 = gGrpScreenWidth - 1;
-  gMov.y2 = gGrpScreenHeight - 1;
-  gMov.width = gGrpScreenWidth;
-  gMov.height = gGrpScreenHeight;
+  gMov.x2 = width - 1;
+  gMov.y2 = height - 1;
+  gMov.width = width;
+  gMov.height = height;
   gMov.lastPoll = 0;
 }
 
@@ -83,10 +93,12 @@ void MovOpen(const char* path, PlatWindow parent, int32_t x1, int32_t y1, int32_
   // The rectangle comes from a script or a saved game: it is clipped to the client area, so the
   // picture is never scaled to more than the screen. One wholly outside leaves the movie its
   // sound only (no picture, width and height 0).
+  int32_t width, height;
+  ScreenSize(&width, &height);
   gMov.x1 = std::max(std::min(x1, x2), 0);
-  gMov.x2 = std::min(std::max(x1, x2), gGrpScreenWidth - 1);
+  gMov.x2 = std::min(std::max(x1, x2), width - 1);
   gMov.y1 = std::max(std::min(y1, y2), 0);
-  gMov.y2 = std::min(std::max(y1, y2), gGrpScreenHeight - 1);
+  gMov.y2 = std::min(std::max(y1, y2), height - 1);
   gMov.width = std::max(gMov.x2 - gMov.x1 + 1, 0);
   gMov.height = std::max(gMov.y2 - gMov.y1 + 1, 0);
   if (gMov.width == 0 || gMov.height == 0) gMov.width = gMov.height = 0;

@@ -23,9 +23,9 @@ declare -A reach=(
   [script]="platform resources core blit effect state graphics message sound debug"
   [graphics]="platform resources core blit effect state script message sound debug"
   [message]="platform resources core blit effect state script graphics sound debug"
-  # A voice reads whether the text is skipped and marks the page voice-only; a movie plays into
-  # a bank.
-  [sound]="platform resources core state script graphics message"
+  # Sound asks the rooms above it through its hooks (sound/hooks.h); it reaches the interpreter
+  # only for the process stack and the argument lists still kept there.
+  [sound]="platform resources core blit effect state script"
   [debug]="platform resources core blit effect state script graphics message sound"
   [life]="platform resources core blit effect state script graphics message sound debug"
 )

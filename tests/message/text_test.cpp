@@ -7,6 +7,7 @@
 #include "core/services/pak.h"
 #include "core/window/pacing.h"
 #include "script/texts.h"
+#include "sound/koe.h"
 #include "state/names.h"
 #include "state/var.h"
 #include "tests/message/mw_fixture.h"

@@ -11,6 +11,7 @@
 #include "message/message.h"
 #include "platform/plat_dialog_host.h"
 #include "platform/plat_glyph_host.h"
+#include "sound/koe.h"
 
 namespace {
 
