@@ -5,7 +5,7 @@
 #include "core/services/sjis.h"
 #include "core/window/keys.h"
 #include "core/window/window.h"
-#include "message/message.h"
+#include "graphics/hooks.h"
 
 AreaMap gAreaMap;
 int32_t gAreaCode = kAreaNoMap, gAreaCursor = kAreaNoMap;
@@ -41,6 +41,10 @@ bool TakeMap(MemBlock block, int32_t size) {
 
 void SetBoth(int32_t code) { gAreaCode = gAreaCursor = gAreaPrevCode = gAreaPrevCursor = code; }
 
+void SelectCursor(int32_t cursor) {
+  if (gGrpMsgHooks.selectCursor) gGrpMsgHooks.selectCursor(cursor);
+}
+
 }  // namespace
 
 void AreaReset() {
@@ -51,7 +55,7 @@ void AreaReset() {
 
 void AreaFree() {
   if (gAreaMap.block.handle) {
-    CurSelectMouse(gScriptMouseCursor);
+    SelectCursor(gScriptMouseCursor);
     FreeMap();
   }
   AreaReset();
@@ -116,7 +120,7 @@ void AreaHitTest() {
   }
   gAreaCode = code;
   gAreaCursor = cursor;
-  if (cursor != gAreaPrevCursor) CurSelectMouse(cursor);
+  if (cursor != gAreaPrevCursor) SelectCursor(cursor);
   gAreaPrevCode = code;
   gAreaPrevCursor = cursor;
 }

@@ -10,8 +10,8 @@
 #include "effect/stretch.h"
 #include "graphics/dispmap.h"
 #include "graphics/grpstack.h"
+#include "graphics/hooks.h"
 #include "graphics/maskbank.h"
-#include "message/font.h"
 
 namespace {
 
@@ -331,9 +331,8 @@ void BankDrawText(const char* text, int32_t bank, int32_t x, int32_t y, int32_t 
   GrpBank& b = *BankUse(bank);
   c1 = std::clamp(c1, 0, 255), c2 = std::clamp(c2, 0, 255);
   c3 = std::clamp(c3, 0, 255), c4 = std::clamp(c4, 0, 255);
-  const FontColor color{static_cast<uint8_t>(c1), static_cast<uint8_t>(c2),
-                        static_cast<uint8_t>(c3)};
-  FontSelect(nullptr, size, 0, 2);
+  const GrpMsgHooks& font = gGrpMsgHooks;
+  if (font.selectFont) font.selectFont(size);
   const auto* p = reinterpret_cast<const uint8_t*>(text);
   int64_t pen = x;
   while (*p) {
@@ -347,8 +346,9 @@ void BankDrawText(const char* text, int32_t bank, int32_t x, int32_t y, int32_t 
     }
     ++p;
     if (pen > INT32_MAX || pen < INT32_MIN) break;  // the rest lies outside every bank
-    FontDrawChar(b.pixels.data, nullptr, b.width, b.height, code, static_cast<int32_t>(pen), y,
-                 &color, nullptr, nullptr, nullptr);
+    if (font.drawGlyph)
+      font.drawGlyph(b.pixels.data, b.width, b.height, code, static_cast<int32_t>(pen), y,
+                     static_cast<uint8_t>(c1), static_cast<uint8_t>(c2), static_cast<uint8_t>(c3));
     pen += advance;
   }
   const auto end = static_cast<int32_t>(std::clamp<int64_t>(pen, INT32_MIN, INT32_MAX));

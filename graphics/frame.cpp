@@ -11,12 +11,12 @@
 #include "graphics/bank.h"
 #include "graphics/dispmap.h"
 #include "graphics/dispobj.h"
+#include "graphics/hooks.h"
 #include "graphics/object/object.h"
 #include "graphics/object/particle.h"
 #include "graphics/object/spdt.h"
 #include "graphics/wipe/wipe.h"
 #include "graphics/wipe/wipe_draw.h"
-#include "message/message.h"
 #include "script/proc.h"
 #include "sound/movie.h"
 
@@ -52,7 +52,8 @@ void ShowScreenBank() {
 
 bool NothingOverScreen() {
   return gProc.code != ProcBackBrowse && gProc.code != ProcBackDrag && !PartAnyActive() &&
-         !MwAnyShown() && !ObjAnyShown() && gProc.code != ProcMovieStart && gMovDevice == -1;
+         !(gGrpMsgHooks.anyShown && gGrpMsgHooks.anyShown()) && !ObjAnyShown() &&
+         gProc.code != ProcMovieStart && gMovDevice == -1;
 }
 
 bool LayerFiltered(int32_t layer) {
@@ -158,8 +159,7 @@ void GrpComposeRects(int32_t background, int32_t instance, int32_t range, int32_
   if (range != kRangeAboveLimitDrawOnly) ObjComputeAll(instance, lowest, top, keep);
   if (windows) {
     PartComputeAll();
-    for (int32_t w = 0; w < kMwWindowCount; ++w) MwPrepareDraw(w);
-    BackPrepPanel();
+    if (gGrpMsgHooks.prepareDraw) gGrpMsgHooks.prepareDraw();
   }
   if (source == kRectsWipeDestination) {
     int32_t x1 = gWipeParams.dx1, y1 = gWipeParams.dy1, x2 = gWipeParams.dx2, y2 = gWipeParams.dy2;
@@ -180,14 +180,12 @@ void GrpComposeRects(int32_t background, int32_t instance, int32_t range, int32_
     }
     if (target != kPassDisplay) continue;
     PartDrawAll();
-    for (int32_t w = 0; w < kMwWindowCount; ++w) MwDraw(gMwDrawOrder[w]);
-    BackDrawPanel();
+    if (gGrpMsgHooks.draw) gGrpMsgHooks.draw();
   }
   if (range != kRangeAboveLimitDrawOnly) ObjCommitAll(instance, lowest, top, keep);
   if (windows) {
     PartCommitAll();
-    for (int32_t w = 0; w < kMwWindowCount; ++w) MwCommitDraw(w);
-    BackCommitPanel();
+    if (gGrpMsgHooks.commitDraw) gGrpMsgHooks.commitDraw();
   }
 }
 
@@ -207,7 +205,7 @@ void GrpComposeFrame(int32_t force) {
   if (gPrevScreenBuffer != gBackBuffer) gFullRedraw = 1;
   if (!force && gGrpRefreshMode == 2) return;
   gUpdateRects.count = 0;
-  MwSortStack();
+  if (gGrpMsgHooks.sortStack) gGrpMsgHooks.sortStack();
   if (transition) {
     ComposeTransition();
   } else {

@@ -13,12 +13,12 @@
 #include "graphics/effectcmd.h"
 #include "graphics/filtercmd.h"
 #include "graphics/grpstack.h"
+#include "graphics/hooks.h"
 #include "graphics/maskbank.h"
 #include "graphics/picturecmd.h"
 #include "graphics/texts.h"
 #include "graphics/timedfx.h"
 #include "graphics/wipe/wipe.h"
-#include "message/message.h"
 #include "script/proc.h"
 #include "state/cmdargs.h"
 
@@ -37,21 +37,20 @@ enum GrpCmdOp : int32_t {
 
 bool ScriptBank(int32_t bank) { return bank >= 0 && bank < kGrpPushBankCount; }
 
-void CloseWindows() {
-  MwClearAll(0, 0);
-  MwHideAll(1);
+void CloseWindows(int32_t force) {
+  if (gGrpMsgHooks.closeWindows) gGrpMsgHooks.closeWindows(force);
 }
 
 // Form G: before every drawing command.
 void CloseForDrawing() {
-  if (gGrpCloseWindows) CloseWindows();
+  if (gGrpCloseWindows) CloseWindows(0);
 }
 
 // Form T: before a command that ends in a transition. Taking the screen makes what is displayed,
 // windows and objects included, the old picture of the transition.
 void CloseForTransition() {
   if (!gGrpTakeScreen) {
-    if (gGrpCloseWindows || gWipeCloseWindows) CloseWindows();
+    if (gGrpCloseWindows || gWipeCloseWindows) CloseWindows(0);
     return;
   }
   GrpBank& screen = *BankUse(kBankScreen);
@@ -59,8 +58,7 @@ void CloseForTransition() {
     MemCopy(screen.pixels.data, gBackBuffer, screen.width * screen.height * 4);
     gScreenBankChanged = 1;
   }
-  MwClearAll(1, 0);
-  MwHideAll(1);
+  CloseWindows(1);
 }
 
 // Banks 15, 16 and 17 never take bank 0.

@@ -9,6 +9,7 @@
 #include "debug/msgwin.h"
 #include "graphics/bank.h"
 #include "graphics/frame.h"
+#include "graphics/hooks.h"
 #include "life/commands.h"
 #include "message/message.h"
 #include "sound/hooks.h"
@@ -32,6 +33,8 @@ void CaptionTitle(char* out, int32_t size) {
 
 int32_t TextSkipping() { return gMsgSkipping; }
 
+int32_t CtrlSkip() { return gCtrlSkip; }
+
 void ScreenSize(int32_t* width, int32_t* height) {
   *width = gGrpScreenWidth;
   *height = gGrpScreenHeight;
@@ -50,4 +53,14 @@ void LifeInstallHooks() {
   gWinMenuChecks = WinUpdateMenuChecks;
   gSndTextSkipping = TextSkipping;
   gMovScreenSize = ScreenSize;
+  gGrpMsgHooks = GrpMsgHooks{.ctrlSkip = CtrlSkip,
+                             .closeWindows = MwClearAndHideAll,
+                             .anyShown = MwAnyShown,
+                             .sortStack = MwSortStack,
+                             .prepareDraw = MwPrepareDrawAll,
+                             .draw = MwDrawAll,
+                             .commitDraw = MwCommitDrawAll,
+                             .selectCursor = CurSelectMouse,
+                             .selectFont = FontSelectBankText,
+                             .drawGlyph = FontDrawBankGlyph};
 }

@@ -680,3 +680,18 @@ void MwCommitDraw(int32_t n) {
   for (CursorSprite* c : {&gKeyCursorSprite, &gSelCursorSprite})
     if (CursorHere(*c, n)) DispObjCommit(&c->prev, &c->obj, nullptr, nullptr);
 }
+
+void MwPrepareDrawAll() {
+  for (int32_t w = 0; w < kMwWindowCount; ++w) MwPrepareDraw(w);
+  BackPrepPanel();
+}
+
+void MwDrawAll() {
+  for (int32_t w = 0; w < kMwWindowCount; ++w) MwDraw(gMwDrawOrder[w]);
+  BackDrawPanel();
+}
+
+void MwCommitDrawAll() {
+  for (int32_t w = 0; w < kMwWindowCount; ++w) MwCommitDraw(w);
+  BackCommitPanel();
+}

@@ -36,3 +36,8 @@ void MwDrawFaces(int32_t n, int32_t layer);
 void MwPrepareDraw(int32_t n);
 void MwDraw(int32_t n);
 void MwCommitDraw(int32_t n);
+// The three passes over every window and the backlog panel, as the frame composes them: the
+// windows are drawn in their stacking order, under the panel.
+void MwPrepareDrawAll();
+void MwDrawAll();
+void MwCommitDrawAll();

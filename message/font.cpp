@@ -388,3 +388,11 @@ int32_t FontDrawChar(void* pictureA, void* pictureB, int32_t width, int32_t heig
   DrawInto(static_cast<uint8_t*>(pictureB), width, height, g, gx, gy, colorB, shadowB);
   return 1;
 }
+
+void FontSelectBankText(int32_t size) { FontSelect(nullptr, size, 0, 2); }
+
+void FontDrawBankGlyph(void* pixels, int32_t width, int32_t height, int32_t code, int32_t x,
+                       int32_t y, uint8_t red, uint8_t green, uint8_t blue) {
+  const FontColor color{red, green, blue};
+  FontDrawChar(pixels, nullptr, width, height, code, x, y, &color, nullptr, nullptr, nullptr);
+}

@@ -79,6 +79,11 @@ int32_t FontExists(const char* face);
 int32_t FontDrawChar(void* pictureA, void* pictureB, int32_t width, int32_t height, int32_t code,
                      int32_t x, int32_t y, const FontColor* colorA, const FontColor* shadowA,
                      const FontColor* colorB, const FontColor* shadowB);
+// The text a script draws into a bank: the current face at a size, without shadow, smoothed, and
+// each character in one colour.
+void FontSelectBankText(int32_t size);
+void FontDrawBankGlyph(void* pixels, int32_t width, int32_t height, int32_t code, int32_t x,
+                       int32_t y, uint8_t red, uint8_t green, uint8_t blue);
 
 // What FontDrawChar draws from: the glyph of a code in the current font and quality, reduced, as
 // one level a pixel with its origin from the cell's left edge and above the cell's bottom edge.

@@ -152,6 +152,11 @@ void MwClearAll(int32_t force, int32_t now) {
   for (int32_t n = 0; n < kMwWindowCount; ++n) MwRequestClear(n, force, 0, now);
 }
 
+void MwClearAndHideAll(int32_t force) {
+  MwClearAll(force, 0);
+  MwHideAll(1);
+}
+
 void MwClearPage(int32_t n, int32_t full) {
   if (!MwValid(n)) return;
   MwRuntime& r = R(n);

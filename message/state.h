@@ -25,6 +25,8 @@ void MwSetFullClearAll();
 void MwSetKeep(int32_t n);
 int32_t MwRequestClear(int32_t n, int32_t force, int32_t commit, int32_t now);
 void MwClearAll(int32_t force, int32_t now);
+// Every window cleared (forced or not) and hidden at once: what a drawing command does first.
+void MwClearAndHideAll(int32_t force);
 void MwClearPage(int32_t n, int32_t full);
 void MwRunPendingClears(int32_t force);
 int32_t MwAnyPendingClear();

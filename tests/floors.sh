@@ -21,7 +21,8 @@ declare -A reach=(
   # dispatches to every command module, which read their arguments and the saved block from it;
   # the debug tools look into every subsystem.
   [script]="platform resources core blit effect state graphics message sound debug"
-  [graphics]="platform resources core blit effect state script message sound debug"
+  # The graphics layer asks the message windows through its hooks (graphics/hooks.h).
+  [graphics]="platform resources core blit effect state script sound debug"
   [message]="platform resources core blit effect state script graphics sound debug"
   # Sound asks the rooms above it through its hooks (sound/hooks.h); it reaches the interpreter
   # only for the process stack and the argument lists still kept there.

@@ -12,11 +12,11 @@
 #include "graphics/bank.h"
 #include "graphics/draw.h"
 #include "graphics/grpstack.h"
+#include "graphics/hooks.h"
 #include "graphics/object/object.h"
 #include "graphics/object/spdt.h"
 #include "graphics/wipe/mask_draw.h"
 #include "graphics/wipe/wipe_families.h"
-#include "message/message.h"
 #include "script/proc.h"
 
 WipeParams gWipeParams;
@@ -199,7 +199,7 @@ void WipeStart() {
     return;
   }
   if (p.width < kWipeMinSide || p.height < kWipeMinSide || gMwNoAnim == 1 ||
-      (gCtrlSkip != 0 && gShiftDown)) {
+      (GrpCtrlSkip() != 0 && gShiftDown)) {
     p.done = 1;
     return;
   }
