@@ -37,6 +37,25 @@ MARROWLINE_DESKTOP_TEST=1 xrun "$build/test_graphics" --gtest_filter='ScreenTest
 # new run, comes back where and as large as the person left it.
 MARROWLINE_DESKTOP_TEST=1 xrun "$build/test_debug" --gtest_filter='DbgLayoutKept.*' >"$work/log7" 2>&1 ||
   { tail -n 30 "$work/log7"; fail "the tool window's place under the display was not kept"; }
+# The same, and the restart's first frame, under a window manager where one is installed (it
+# reparents the window into a frame of its own and passes it through places of its own while it
+# takes it on; the window's timing there differs from run to run, so the place is tried thrice).
+if command -v openbox >/dev/null; then
+  cat >"$work/wm.sh" <<'INNER'
+ready=$1; shift
+openbox --startup "touch $ready" >/dev/null 2>&1 & wm=$!
+for _ in $(seq 100); do [ -e "$ready" ] && break; sleep 0.1; done
+[ -e "$ready" ] || { echo "the window manager did not start"; kill "$wm"; exit 1; }
+"$@"; rc=$?
+kill "$wm"
+exit $rc
+INNER
+  MARROWLINE_DESKTOP_TEST=1 xrun bash "$work/wm.sh" "$work/wm.ready" "$build/test_debug" --gtest_repeat=3 \
+    --gtest_filter='DbgLayoutKept.*:DbgMenu.TheRestartPaintsTheNewGamesFirstFrame' >"$work/log9" 2>&1 ||
+    { tail -n 30 "$work/log9"; fail "a tool window's place or the restart under a window manager"; }
+else
+  echo "desktop: openbox is not installed; the tool windows are not tried under a window manager"
+fi
 # The debug message window shows its newest row whole, and no row cut, in the toolkit's own rows;
 # the debug menu's restart paints the new game's first frame.
 MARROWLINE_DESKTOP_TEST=1 xrun "$build/test_debug" \

@@ -61,6 +61,9 @@ struct DlgHost {
   // first: a report of an older one is the echo of a request since overtaken, not the user's.
   std::pair<int, int> placeTold{-1, -1}, sizeTold{-1, -1};
   std::vector<std::pair<int, int>> placesAsked, sizesAsked;
+  // Set once the display has shown the window: before that, a window manager that takes the
+  // window on reports the places it passes it through (its frame at 0, 0 among them).
+  bool mapped = false;
 };
 
 DlgHost gHosts[kDlgSlots];
@@ -426,7 +429,7 @@ gboolean OnConfigure(GtkWidget* top, GdkEventConfigure* e, gpointer data) {
   PlatDialog d = static_cast<Ref*>(data)->dialog;
   DlgSlot* s = DlgModelSlot(d);
   DlgHost* h = HostOf(d);
-  if (!s || !h || h->updating) return FALSE;
+  if (!s || !h || h->updating || !h->mapped) return FALSE;
   // The window manager's frame lies outside: the window is the client area, placed where
   // gtk_window_move places it (the frame's corner where there is a frame). The event carries
   // the new size; the window's own record of it is brought up to date only after this handler.
@@ -441,6 +444,12 @@ gboolean OnConfigure(GtkWidget* top, GdkEventConfigure* e, gpointer data) {
   } else if (!stalePlace && (x != s->outer.left || y != s->outer.top)) {
     PlatDlgInputMove(d, x, y);
   }
+  return FALSE;
+}
+
+// The display shows the window, or no longer does; the model's place and size wait for it.
+gboolean OnMapped(GtkWidget*, GdkEvent* e, gpointer data) {
+  if (DlgHost* h = HostOf(static_cast<Ref*>(data)->dialog)) h->mapped = e->type == GDK_MAP;
   return FALSE;
 }
 
@@ -857,6 +866,8 @@ void Created(PlatDialog dialog) {
   g_signal_connect(h->top, "delete-event", G_CALLBACK(OnDelete), ref);
   g_signal_connect(h->top, "key-press-event", G_CALLBACK(OnKey), ref);
   g_signal_connect(h->top, "configure-event", G_CALLBACK(OnConfigure), ref);
+  g_signal_connect(h->top, "map-event", G_CALLBACK(OnMapped), ref);
+  g_signal_connect(h->top, "unmap-event", G_CALLBACK(OnMapped), ref);
   h->controls.resize(s->controls.size());
   for (size_t i = 0; i < s->controls.size(); ++i) Build(*h, static_cast<int32_t>(i));
   for (size_t i = 0; i < s->controls.size(); ++i) Sync(*h, static_cast<int32_t>(i));
@@ -1156,9 +1167,10 @@ bool DtDialogShownRect(PlatDialog dialog, PlatRect* rect) {
   DlgHost* h = HostOf(dialog);
   GdkWindow* gw = h ? gtk_widget_get_window(h->top) : nullptr;
   if (!gw || !gdk_window_is_viewable(gw)) return false;
-  int x = 0, y = 0;
-  gdk_window_get_origin(gw, &x, &y);
-  *rect = PlatRect{x, y, x + gdk_window_get_width(gw), y + gdk_window_get_height(gw)};
+  GdkRectangle frame;
+  gdk_window_get_frame_extents(gw, &frame);
+  *rect = PlatRect{frame.x, frame.y, frame.x + gdk_window_get_width(gw),
+                   frame.y + gdk_window_get_height(gw)};
   return true;
 }
 
