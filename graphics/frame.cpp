@@ -7,7 +7,6 @@
 #include "core/config/system.h"
 #include "core/window/display.h"
 #include "core/window/window.h"
-#include "debug/redraw.h"
 #include "graphics/bank.h"
 #include "graphics/dispmap.h"
 #include "graphics/dispobj.h"
@@ -230,7 +229,7 @@ void GrpComposeFrame(int32_t force) {
     }
   }
   if (gDebugMode && gDbgRedrawMask) {
-    DbgFillScreen();
+    if (gGrpDbgHooks.tintRedrawMask) gGrpDbgHooks.tintRedrawMask();
     DispMapFullScreen();
   }
   gWindowDirty = 1;

@@ -6,10 +6,10 @@
 #include "core/services/math.h"
 #include "core/services/sjis.h"
 #include "core/services/trace.h"
-#include "debug/stacks.h"
 #include "graphics/bank.h"
 #include "graphics/draw.h"
 #include "graphics/grpcmd.h"
+#include "graphics/hooks.h"
 #include "graphics/image.h"
 #include "graphics/maskbank.h"
 #include "graphics/object/spdt.h"
@@ -25,6 +25,17 @@ namespace {
 bool Editable() {
   gBgName[0] = '\0';
   return !BankAnyPushed();
+}
+
+// The graphics-stack window of the debug tools follows each change of the stack.
+void ShowRow(int32_t entry) {
+  if (gGrpDbgHooks.stackShowRow) gGrpDbgHooks.stackShowRow(entry, 1);
+}
+void ClearRow(int32_t entry) {
+  if (gGrpDbgHooks.stackClearRow) gGrpDbgHooks.stackClearRow(entry, 1);
+}
+void ClearRowsFrom(int32_t entry) {
+  if (gGrpDbgHooks.stackClearFrom) gGrpDbgHooks.stackClearFrom(entry, 1);
 }
 
 void ClearNames(GrpStkEntry& e) {
@@ -280,13 +291,13 @@ void GrpStkInit() {
   DbgMessage(kTxtGrpStackInit, nullptr, 0);
   MaskFreeBanks();
   BankFreeScriptBanks();
-  DbgGrpStackClearFrom(0, 1);
+  ClearRowsFrom(0);
 }
 
 void GrpStkPush(const GrpStkEntry& entry) {
   if (!Editable() || gGrpStackCount < 0 || gGrpStackCount >= kGrpStackSize) return;
   gGrpStack[gGrpStackCount] = entry;
-  DbgGrpStackShowRow(gGrpStackCount, 1);
+  ShowRow(gGrpStackCount);
   ++gGrpStackCount;
 }
 
@@ -296,7 +307,7 @@ void GrpStkPushEmpty(int32_t n) {
     GrpStkEntry& e = gGrpStack[gGrpStackCount];
     e.kind = kGrpStkNop;
     ClearNames(e);
-    DbgGrpStackShowRow(gGrpStackCount, 1);
+    ShowRow(gGrpStackCount);
     ++gGrpStackCount;
   }
 }
@@ -306,7 +317,7 @@ void GrpStkPop(int32_t n) {
   for (; n > 0 && gGrpStackCount > 0; --n) {
     --gGrpStackCount;
     ClearNames(gGrpStack[gGrpStackCount]);
-    DbgGrpStackClearRow(gGrpStackCount, 1);
+    ClearRow(gGrpStackCount);
   }
 }
 
@@ -315,7 +326,7 @@ void GrpStkTruncate(int32_t n) {
   // The entries let go keep their bytes, names included; only a pop clears names.
   n = std::clamp(n, 0, gGrpStackCount);
   gGrpStackCount = n;
-  DbgGrpStackClearFrom(n, 1);
+  ClearRowsFrom(n);
 }
 
 int32_t GrpStkCount() { return gGrpStackCount; }

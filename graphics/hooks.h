@@ -23,3 +23,14 @@ struct GrpMsgHooks {
 inline GrpMsgHooks gGrpMsgHooks;
 
 inline int32_t GrpCtrlSkip() { return gGrpMsgHooks.ctrlSkip ? gGrpMsgHooks.ctrlSkip() : 0; }
+
+// The debug tools: the graphics-stack window's rows, the serial-picture status window and the
+// redraw-mask tint (the tools look into the graphics layer and are told when it changes).
+struct GrpDbgHooks {
+  void (*stackShowRow)(int32_t entry, int32_t select);    // an entry was pushed or rewritten
+  void (*stackClearRow)(int32_t entry, int32_t select);   // an entry was popped
+  void (*stackClearFrom)(int32_t entry, int32_t select);  // the stack was cut to entry
+  void (*serialPdtTouch)(int32_t player);                 // a serial-picture player changed
+  void (*tintRedrawMask)();  // the finished screen image is tinted to show what is redrawn
+};
+inline GrpDbgHooks gGrpDbgHooks;

@@ -7,6 +7,9 @@
 #include "core/window/keys.h"
 #include "core/window/sizemode.h"
 #include "debug/msgwin.h"
+#include "debug/redraw.h"
+#include "debug/stacks.h"
+#include "debug/statuswin.h"
 #include "graphics/bank.h"
 #include "graphics/frame.h"
 #include "graphics/hooks.h"
@@ -63,4 +66,9 @@ void LifeInstallHooks() {
                              .selectCursor = CurSelectMouse,
                              .selectFont = FontSelectBankText,
                              .drawGlyph = FontDrawBankGlyph};
+  gGrpDbgHooks = GrpDbgHooks{.stackShowRow = DbgGrpStackShowRow,
+                             .stackClearRow = DbgGrpStackClearRow,
+                             .stackClearFrom = DbgGrpStackClearFrom,
+                             .serialPdtTouch = DbgSerialPdtTouch,
+                             .tintRedrawMask = DbgFillScreen};
 }

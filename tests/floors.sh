@@ -21,8 +21,9 @@ declare -A reach=(
   # dispatches to every command module, which read their arguments and the saved block from it;
   # the debug tools look into every subsystem.
   [script]="platform resources core blit effect state graphics message sound debug"
-  # The graphics layer asks the message windows through its hooks (graphics/hooks.h).
-  [graphics]="platform resources core blit effect state script sound debug"
+  # The graphics layer asks the message windows and the debug tools through its hooks
+  # (graphics/hooks.h).
+  [graphics]="platform resources core blit effect state script sound"
   [message]="platform resources core blit effect state script graphics sound debug"
   # Sound asks the rooms above it through its hooks (sound/hooks.h); it reaches the interpreter
   # only for the process stack and the argument lists still kept there.

@@ -12,13 +12,13 @@
 #include "core/services/trace.h"
 #include "core/window/display.h"
 #include "core/window/pacing.h"
-#include "debug/statuswin.h"
 #include "graphics/bank.h"
 #include "graphics/cgtable.h"
 #include "graphics/dispmap.h"
 #include "graphics/draw.h"
 #include "graphics/g00.h"
 #include "graphics/grpstack.h"
+#include "graphics/hooks.h"
 #include "graphics/image.h"
 #include "graphics/pdt.h"
 #include "graphics/texts.h"
@@ -44,6 +44,11 @@ bool ValidSlot(int32_t slot) { return slot >= 0 && slot < kSpdtSlotCount; }
 bool ValidPlayer(int32_t player) { return player >= 0 && player < kSpdtPlayerCount; }
 bool FrameMode(int32_t mode) { return mode >= 1 && mode <= 4; }
 bool ScrollMode(int32_t mode) { return mode == 5 || mode == 6; }
+
+// The serial-picture status window of the debug tools follows each player's changes.
+void Touch(int32_t player) {
+  if (gGrpDbgHooks.serialPdtTouch) gGrpDbgHooks.serialPdtTouch(player);
+}
 
 // The player's frame count as it may be used (a saved record may hold anything).
 int32_t Count(const SpdtPlayer& p) { return std::clamp(p.count, 0, kSpdtFrameMax); }
@@ -431,7 +436,7 @@ void SpdtFreePlayer(int32_t player) {
       MemFill(f.name, kCacheNameSize, 0);
     }
   }
-  DbgSerialPdtTouch(player);
+  Touch(player);
 }
 
 void SpdtSetup(int32_t player, int32_t bank, int32_t mode, int32_t paused, int32_t hidden,
@@ -467,7 +472,7 @@ void SpdtSetup(int32_t player, int32_t bank, int32_t mode, int32_t paused, int32
   gMissShown[player] = 0;
   // Without frames there is nothing to play: the player stays free.
   if (p.count == 0) p.mode = 0;
-  DbgSerialPdtTouch(player);
+  Touch(player);
 }
 
 void SpdtSetFrame(int32_t player, int32_t frame, int32_t slot, const char* name, int32_t wait) {
@@ -478,7 +483,7 @@ void SpdtSetFrame(int32_t player, int32_t frame, int32_t slot, const char* name,
   f.wait = wait;
   MemFill(f.name, kCacheNameSize, 0);
   if (name) StrCopyLimit(f.name, name, kCacheNameSize);
-  DbgSerialPdtTouch(player);
+  Touch(player);
 }
 
 void SpdtSetCount(int32_t player, int32_t count) {
@@ -502,7 +507,7 @@ void SpdtSetPause(int32_t player, int32_t paused) {
     gSpdtRedraw[player] = 1;
     p.hidden = 0;
   }
-  DbgSerialPdtTouch(player);
+  Touch(player);
 }
 
 void SpdtSetPauseAll(int32_t paused) {
@@ -532,7 +537,7 @@ void SpdtStop(int32_t player) {
   SpdtPushStack(player);
   SpdtDraw(player, 1, 1);
   SpdtFreePlayer(player);
-  DbgSerialPdtTouch(player);
+  Touch(player);
 }
 
 int32_t SpdtIsPlaying(int32_t player) {
@@ -745,7 +750,7 @@ void SpdtEndWipe() {
     } else if (p.lastDrawn != -1) {
       gSpdtRedraw[i] = 1;
     }
-    DbgSerialPdtTouch(i);
+    Touch(i);
   }
 }
 
