@@ -21,7 +21,7 @@
 #include "graphics/dispobj.h"
 #include "graphics/wipe/wipe.h"
 #include "graphics/wipe/wipe_draw.h"
-#include "script/proc.h"
+#include "state/proc.h"
 #include "tests/support/picture_writer.h"
 
 namespace {

@@ -25,8 +25,8 @@
 #include "message/backlog.h"
 #include "message/text.h"
 #include "platform/plat_box.h"
-#include "script/proc.h"
 #include "script/seen.h"
+#include "state/proc.h"
 #include "state/saveblock.h"
 
 int32_t gDbgStepKey;

@@ -12,9 +12,9 @@
 #include "graphics/bank.h"
 #include "script/command.h"
 #include "script/flow.h"
-#include "script/proc.h"
 #include "script/run.h"
 #include "script/seen.h"
+#include "state/proc.h"
 #include "tests/support/message_state.h"
 #include "tests/support/script_state.h"
 

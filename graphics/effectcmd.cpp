@@ -11,8 +11,8 @@
 #include "graphics/grpstack.h"
 #include "graphics/picturecmd.h"
 #include "graphics/timedfx.h"
-#include "script/proc.h"
 #include "state/cmdargs.h"
+#include "state/proc.h"
 
 namespace {
 

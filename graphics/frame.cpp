@@ -16,8 +16,8 @@
 #include "graphics/object/spdt.h"
 #include "graphics/wipe/wipe.h"
 #include "graphics/wipe/wipe_draw.h"
-#include "script/proc.h"
 #include "sound/movie.h"
+#include "state/proc.h"
 
 int32_t gDrawMode;
 uint8_t* gComposeSurface;

@@ -19,8 +19,8 @@
 #include "graphics/texts.h"
 #include "graphics/timedfx.h"
 #include "graphics/wipe/wipe.h"
-#include "script/proc.h"
 #include "state/cmdargs.h"
+#include "state/proc.h"
 
 namespace {
 

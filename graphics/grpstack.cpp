@@ -15,8 +15,8 @@
 #include "graphics/object/spdt.h"
 #include "graphics/texts.h"
 #include "platform/plat_box.h"
-#include "script/proc.h"
 #include "state/cmdargs.h"
+#include "state/proc.h"
 
 char gBgName[kCacheNameSize];
 

@@ -9,7 +9,7 @@
 #include "core/window/pacing.h"
 #include "graphics/bank.h"
 #include "graphics/draw.h"
-#include "script/proc.h"
+#include "state/proc.h"
 
 GrpMoveParams gGrpStretchMove;
 GrpMoveParams gGrpScroll;

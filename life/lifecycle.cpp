@@ -32,7 +32,7 @@
 #include "message/message.h"
 #include "platform/plat_sys.h"
 #include "platform/plat_window.h"
-#include "script/proc.h"
+#include "script/frame.h"
 #include "script/readflag.h"
 #include "script/run.h"
 #include "script/savepoint.h"
@@ -41,6 +41,7 @@
 #include "script/timers.h"
 #include "sound/sound.h"
 #include "state/names.h"
+#include "state/proc.h"
 #include "state/saveblock.h"
 #include "state/var.h"
 

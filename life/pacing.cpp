@@ -11,12 +11,13 @@
 #include "platform/plat_sys.h"
 #include "platform/plat_thread.h"
 #include "platform/plat_window.h"
-#include "script/proc.h"
+#include "script/frame.h"
 #include "sound/cd.h"
 #include "sound/ds.h"
 #include "sound/media.h"
 #include "sound/movie.h"
 #include "sound/waveout.h"
+#include "state/proc.h"
 
 std::mutex gVolThreadLock;
 

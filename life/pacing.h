@@ -7,7 +7,7 @@
 #include "core/window/pacing.h"
 
 // The last step of every frame pass: clocks, CPU-load stretching, the pause before the next frame.
-// On the desktop, when nothing on the screen can change sooner (script/proc.h, ProcRestMs), the
+// On the desktop, when nothing on the screen can change sooner (script/frame.h, ProcRestMs), the
 // pause gives way to a rest until input, the next change or kRestMaxMs, whichever comes first,
 // which the frame loop takes with SysRestIfDue.
 void SysFramePace();

@@ -25,12 +25,13 @@
 #include "platform/plat_runner.h"
 #include "platform/plat_sys.h"
 #include "resources/menu.h"
-#include "script/proc.h"
+#include "script/frame.h"
 #include "sound/cd.h"
 #include "sound/ds.h"
 #include "sound/media.h"
 #include "sound/movie.h"
 #include "sound/waveout.h"
+#include "state/proc.h"
 #include "state/saveblock.h"
 
 namespace {

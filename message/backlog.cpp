@@ -11,7 +11,7 @@
 #include "message/font.h"
 #include "message/input.h"
 #include "message/window.h"
-#include "script/proc.h"
+#include "state/proc.h"
 
 MemBlock gBackRings[64];
 int32_t gBackRingIndex;

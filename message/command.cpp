@@ -8,12 +8,11 @@
 #include "message/state.h"
 #include "message/text.h"
 #include "message/window.h"
-#include "script/proc.h"
 #include "script/texts.h"
-#include "script/wait.h"
 #include "sound/koe.h"
 #include "state/cmdargs.h"
 #include "state/names.h"
+#include "state/proc.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "message/state.h"
 #include "message/waku.h"
 #include "message/window.h"
-#include "script/proc.h"
+#include "state/proc.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "message/state.h"
 #include "message/text.h"
 #include "message/window.h"
-#include "script/proc.h"
 #include "state/names.h"
+#include "state/proc.h"
 
 int32_t gMsgReadSkip;
 int32_t gMsgSkipping;

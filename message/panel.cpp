@@ -10,7 +10,7 @@
 #include "message/backlog.h"
 #include "message/input.h"
 #include "message/waku.h"
-#include "script/proc.h"
+#include "state/proc.h"
 
 GrpImage gBackPanelImage;
 DispObj gBackPanelObj, gBackPanelPrev;

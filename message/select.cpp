@@ -20,7 +20,6 @@
 #include "message/window.h"
 #include "platform/plat_sys.h"
 #include "script/command.h"
-#include "script/proc.h"
 #include "script/run.h"
 #include "script/savepoint.h"
 #include "script/texts.h"
@@ -28,6 +27,7 @@
 #include "state/code.h"
 #include "state/expr.h"
 #include "state/names.h"
+#include "state/proc.h"
 
 SelSession gSelSession;
 

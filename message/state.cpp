@@ -11,8 +11,8 @@
 #include "message/message.h"
 #include "message/text.h"
 #include "message/window.h"
-#include "script/proc.h"
 #include "sound/koe.h"
+#include "state/proc.h"
 
 int32_t gMwHidden;
 int32_t gMwDrawOrder[64] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,

@@ -16,7 +16,6 @@
 #include "message/message.h"
 #include "platform/plat_box.h"
 #include "resources/menu.h"
-#include "script/proc.h"
 #include "script/run.h"
 #include "script/save_texts.h"
 #include "script/savepoint.h"
@@ -26,6 +25,7 @@
 #include "sound/ds.h"
 #include "sound/request.h"
 #include "sound/se.h"
+#include "state/proc.h"
 
 namespace {
 

@@ -18,14 +18,13 @@
 #include "message/state.h"
 #include "message/window.h"
 #include "script/command.h"
-#include "script/proc.h"
 #include "script/readflag.h"
 #include "script/run.h"
 #include "script/texts.h"
-#include "script/wait.h"
 #include "sound/koe.h"
 #include "state/code.h"
 #include "state/names.h"
+#include "state/proc.h"
 
 int32_t gMsgTextState;
 int32_t gMsgClickState;
@@ -324,6 +323,15 @@ void ReadSpeakerBlock(ScriptContext* context, ScriptState* state, char* name) {
 }
 
 }  // namespace
+
+void ProcEndWait(int32_t popFlag) {
+  gMsgTextState = kMsgTextSetUpPending;
+  gMsgClickState = 0;
+  gMsgInstantText = 0;
+  gMsgCharsSinceWait = 0;
+  gWaitEnded = 1;
+  if (popFlag) ProcPop();
+}
 
 void MsgPrintChar(ScriptContext* context, ScriptState* state, int32_t singleByte) {
   if (BadWindow(context, state)) return;

@@ -31,6 +31,10 @@ extern int32_t gLastMessageLen;  // its length plus 1 (1 = empty)
 // Milliseconds a double-byte character takes at each message speed (half for a single byte).
 constexpr int32_t kMsgCharMs[7] = {70, 50, 30, 20, 10, 0, 0};
 
+// End a wait: the text output starts a new pass, the wait pops when popFlag is nonzero, and a
+// wait ended this frame is marked.
+void ProcEndWait(int32_t popFlag);
+
 void MsgPrintChar(ScriptContext* context, ScriptState* state, int32_t singleByte);
 int32_t MsgSetSpeaker(ScriptContext* context, ScriptState* state);
 int32_t MsgPutNameVar(ScriptContext* context, ScriptState* state);

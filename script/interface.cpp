@@ -4,9 +4,9 @@
 #include "graphics/cgtable.h"
 #include "message/message.h"
 #include "script/arith.h"
-#include "script/proc.h"
 #include "state/cmdargs.h"
 #include "state/names.h"
+#include "state/proc.h"
 #include "state/saveblock.h"
 
 namespace {

@@ -16,7 +16,6 @@
 #include "platform/plat_box.h"
 #include "platform/plat_sys.h"
 #include "script/command.h"
-#include "script/proc.h"
 #include "script/readflag.h"
 #include "script/savepoint.h"
 #include "script/seen.h"
@@ -24,6 +23,7 @@
 #include "sound/koe.h"
 #include "state/code.h"
 #include "state/expr.h"
+#include "state/proc.h"
 
 ScriptState gScriptState;
 int32_t gStopScript;

@@ -5,11 +5,11 @@
 #include "core/window/display.h"
 #include "message/message.h"
 #include "script/command.h"
-#include "script/proc.h"
 #include "script/save_texts.h"
 #include "script/savepoint.h"
 #include "script/saveslot.h"
 #include "sound/sound.h"
+#include "state/proc.h"
 #include "state/var.h"
 
 namespace {

@@ -23,7 +23,6 @@
 #include "platform/plat_file.h"
 #include "platform/plat_sys.h"
 #include "script/flow.h"
-#include "script/proc.h"
 #include "script/readflag.h"
 #include "script/save_texts.h"
 #include "script/savepoint.h"
@@ -31,6 +30,7 @@
 #include "script/switches.h"
 #include "sound/sound.h"
 #include "state/code.h"
+#include "state/proc.h"
 #include "state/var.h"
 
 SaveSlotInfo gSaveSlots[kSaveSlotCount];

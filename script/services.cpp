@@ -5,12 +5,13 @@
 #include "message/message.h"
 #include "platform/plat_window.h"
 #include "script/flow.h"
-#include "script/proc.h"
+#include "script/frame.h"
 #include "script/readflag.h"
 #include "script/savepoint.h"
 #include "script/seen.h"
 #include "state/cmdargs.h"
 #include "state/names.h"
+#include "state/proc.h"
 #include "state/saveblock.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include "core/window/window.h"
 #include "graphics/bank.h"
 #include "message/message.h"
-#include "script/proc.h"
 #include "state/cmdargs.h"
+#include "state/proc.h"
 #include "state/saveblock.h"
 
 namespace {

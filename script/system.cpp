@@ -6,15 +6,14 @@
 #include "core/window/window.h"
 #include "script/arith.h"
 #include "script/interface.h"
-#include "script/proc.h"
 #include "script/savecmd.h"
 #include "script/services.h"
 #include "script/switches.h"
 #include "script/timers.h"
-#include "script/wait.h"
 #include "script/winprops.h"
 #include "state/cmdargs.h"
 #include "state/names.h"
+#include "state/proc.h"
 #include "state/saveblock.h"
 
 namespace {

@@ -63,12 +63,6 @@ inline constexpr char kTxtHaltBox[] =
 inline constexpr char kTxtHaltCaption[] =
     "\x82"
     "d\x82q\x82q";
-// ■ＥＲＲ：ＰＲＯＣスタックが%!d回を超えました。
-inline constexpr char kTxtProcOverflow[] = TXT_ERR
-    "\x82o\x82q\x82n\x82"
-    "b\x83X\x83^\x83"
-    "b\x83N\x82\xaa%!d\x89\xf1\x82\xf0\x92\xb4\x82\xa6\x82\xdc\x82\xb5\x82\xbd\x81"
-    "B";
 // 未処理のプロセスが発生しました。
 inline constexpr char kTxtBadProcess[] =
     "\x96\xa2\x8f\x88\x97\x9d\x82\xcc\x83v\x83\x8d\x83Z\x83X\x82\xaa\x94\xad\x90\xb6\x82\xb5\x82"

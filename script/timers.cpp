@@ -2,10 +2,10 @@
 
 #include "core/services/math.h"
 #include "core/window/pacing.h"
-#include "script/proc.h"
-#include "script/wait.h"
+#include "script/frame.h"
 #include "state/cmdargs.h"
 #include "state/names.h"
+#include "state/proc.h"
 #include "state/saveblock.h"
 
 namespace {

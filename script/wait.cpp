@@ -16,15 +16,12 @@
 #include "graphics/dispmap.h"
 #include "graphics/frame.h"
 #include "message/message.h"
-#include "script/proc.h"
 #include "script/texts.h"
 #include "sound/movie.h"
 #include "sound/sound.h"
+#include "state/proc.h"
 #include "state/saveblock.h"
 #include "state/var.h"
-
-WaitTimes gWaitTimes;
-int32_t gWaitEnded;
 
 namespace {
 

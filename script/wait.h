@@ -4,15 +4,7 @@
 #pragma once
 #include <cstdint>
 
-constexpr int32_t kWaitKindCount = 5;
-
-// Start times and lengths (ms) of the five wait kinds; compared as unsigned differences.
-struct WaitTimes {
-  int32_t start[kWaitKindCount];
-  int32_t length[kWaitKindCount];
-};
-extern WaitTimes gWaitTimes;
-extern int32_t gWaitEnded;  // a wait ended in this frame (keeps the right-click menu closed)
+#include "state/proc.h"
 
 constexpr int32_t kFadeMs = 1000;
 constexpr int32_t kFadeBank = 30;

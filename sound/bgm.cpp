@@ -10,12 +10,12 @@
 #include "core/services/fmt.h"
 #include "core/services/sjis.h"
 #include "core/services/trace.h"
-#include "script/proc.h"
 #include "sound/cd.h"
 #include "sound/ds.h"
 #include "sound/media.h"
 #include "sound/texts.h"
 #include "sound/volume.h"
+#include "state/proc.h"
 
 int32_t gBgmChannel;
 int32_t gBgmDuckVolume = kVolMax;

@@ -2,13 +2,13 @@
 
 #include "core/services/sjis.h"
 #include "script/command.h"
-#include "script/proc.h"
 #include "sound/bgm.h"
 #include "sound/koe.h"
 #include "sound/movie.h"
 #include "sound/pcm.h"
 #include "sound/se.h"
 #include "state/names.h"
+#include "state/proc.h"
 #include "state/saveblock.h"
 
 MovRequest gMovRequest;

@@ -10,12 +10,12 @@
 #include "core/services/fmt.h"
 #include "core/services/pak.h"
 #include "core/services/trace.h"
-#include "script/proc.h"
 #include "sound/bgm.h"
 #include "sound/ds.h"
 #include "sound/hooks.h"
 #include "sound/lipsync.h"
 #include "sound/texts.h"
+#include "state/proc.h"
 
 WaveSource gKoeWave;
 int32_t gKoeNowNumber = -1;

@@ -5,9 +5,9 @@
 #include "core/services/fmt.h"
 #include "core/services/sjis.h"
 #include "core/services/trace.h"
-#include "script/proc.h"
 #include "sound/ds.h"
 #include "sound/texts.h"
+#include "state/proc.h"
 
 char gPcmNowNames[kPcmNowCount][kPcmNameSize];
 int32_t gPcmNowCounts[kPcmNowCount];

@@ -11,7 +11,6 @@
 #include "core/services/sjis.h"
 #include "platform/plat_box.h"
 #include "platform/plat_sys.h"
-#include "script/proc.h"
 #include "sound/bgm.h"
 #include "sound/ds.h"
 #include "sound/koe.h"
@@ -21,6 +20,7 @@
 #include "sound/se.h"
 #include "sound/texts.h"
 #include "sound/volume.h"
+#include "state/proc.h"
 
 namespace {
 

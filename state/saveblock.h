@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include "core/services/math.h"
-#include "script/proc.h"
+#include "state/proc.h"
 #include "state/saved/graphics.h"
 #include "state/saved/message.h"
 #include "state/saved/object.h"

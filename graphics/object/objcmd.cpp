@@ -4,9 +4,9 @@
 #include "graphics/object/anm.h"
 #include "graphics/object/object.h"
 #include "graphics/object/particle.h"
-#include "script/proc.h"
 #include "state/cmdargs.h"
 #include "state/code.h"
+#include "state/proc.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "graphics/texts.h"
 #include "graphics/wipe/wipe.h"
 #include "platform/plat_box.h"
-#include "script/proc.h"
+#include "state/proc.h"
 
 ObjDrawState gObjDrawStates[kObjCount][2];
 

@@ -22,7 +22,7 @@
 #include "graphics/image.h"
 #include "graphics/pdt.h"
 #include "graphics/texts.h"
-#include "script/proc.h"
+#include "state/proc.h"
 
 SpdtImage gSpdtImages[kSpdtSlotCount];
 int32_t gSpdtRedraw[kSpdtPlayerCount];

@@ -2,8 +2,8 @@
 
 #include "graphics/object/objcmd.h"
 #include "graphics/object/spdt.h"
-#include "script/proc.h"
 #include "state/cmdargs.h"
+#include "state/proc.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "graphics/object/spdt.h"
 #include "graphics/wipe/mask_draw.h"
 #include "graphics/wipe/wipe_families.h"
-#include "script/proc.h"
+#include "state/proc.h"
 
 WipeParams gWipeParams;
 WipeWork gWipeWork;

@@ -9,7 +9,7 @@
 #include "graphics/draw.h"
 #include "graphics/frame.h"
 #include "graphics/image.h"
-#include "script/proc.h"
+#include "state/proc.h"
 #include "tests/support/graphics_fixture.h"
 
 namespace {

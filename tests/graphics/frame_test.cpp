@@ -9,8 +9,8 @@
 #include "graphics/draw.h"
 #include "graphics/frame.h"
 #include "graphics/wipe/wipe.h"
-#include "script/proc.h"
 #include "sound/movie.h"
+#include "state/proc.h"
 #include "tests/support/graphics_fixture.h"
 
 namespace {

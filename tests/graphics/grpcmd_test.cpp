@@ -12,7 +12,7 @@
 #include "graphics/texts.h"
 #include "graphics/timedfx.h"
 #include "graphics/wipe/wipe.h"
-#include "script/proc.h"
+#include "state/proc.h"
 #include "tests/support/graphics_cmd_fixture.h"
 
 namespace {

@@ -12,7 +12,8 @@
 #include "graphics/grpstack.h"
 #include "graphics/maskbank.h"
 #include "graphics/texts.h"
-#include "script/proc.h"
+#include "script/frame.h"
+#include "state/proc.h"
 #include "tests/support/graphics_cmd_fixture.h"
 
 namespace {

@@ -8,7 +8,8 @@
 #include "graphics/grpcmd.h"
 #include "graphics/grpstack.h"
 #include "graphics/wipe/wipe.h"
-#include "script/proc.h"
+#include "script/frame.h"
+#include "state/proc.h"
 #include "tests/support/graphics_cmd_fixture.h"
 
 namespace {

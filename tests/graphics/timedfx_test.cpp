@@ -12,7 +12,8 @@
 #include "graphics/grpstack.h"
 #include "graphics/image.h"
 #include "graphics/timedfx.h"
-#include "script/proc.h"
+#include "script/frame.h"
+#include "state/proc.h"
 #include "tests/support/graphics_cmd_fixture.h"
 
 namespace {

@@ -3,6 +3,7 @@
 // windows, the text cursor commands, faces, a bad window and an unknown opcode.
 #include <string>
 
+#include "script/frame.h"
 #include "script/texts.h"
 #include "sound/koe.h"
 #include "tests/message/mw_fixture.h"

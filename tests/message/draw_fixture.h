@@ -13,7 +13,7 @@
 #include "graphics/frame.h"
 #include "platform/headless/box_host.h"
 #include "platform/plat_file.h"
-#include "script/proc.h"
+#include "state/proc.h"
 #include "tests/message/mw_fixture.h"
 #include "tests/support/game_folder.h"
 #include "tests/support/picture_writer.h"

@@ -11,9 +11,10 @@
 #include "message/message.h"
 #include "platform/plat_dialog_host.h"
 #include "platform/plat_glyph_host.h"
-#include "script/proc.h"
+#include "script/frame.h"
 #include "script/run.h"
 #include "script/saveslot.h"
+#include "state/proc.h"
 #include "tests/core/config/game_fixture.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "core/window/pacing.h"
 #include "core/window/sizemode.h"
 #include "core/window/window.h"
+#include "script/frame.h"
 #include "tests/message/mw_fixture.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "core/window/pacing.h"
 #include "core/window/window.h"
 #include "platform/plat_window_host.h"
+#include "script/frame.h"
 #include "tests/message/mw_fixture.h"
 #include "tests/support/main_window.h"
 

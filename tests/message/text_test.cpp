@@ -6,6 +6,7 @@
 
 #include "core/services/pak.h"
 #include "core/window/pacing.h"
+#include "script/frame.h"
 #include "script/texts.h"
 #include "sound/koe.h"
 #include "state/names.h"

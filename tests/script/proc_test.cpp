@@ -8,8 +8,10 @@
 #include "platform/headless/box_host.h"
 #include "platform/plat_window.h"
 #include "platform/plat_window_host.h"
+#include "script/frame.h"
 #include "script/texts.h"
 #include "sound/command.h"
+#include "state/texts.h"
 #include "tests/script/fixture.h"
 #include "tests/support/main_window.h"
 

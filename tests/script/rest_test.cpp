@@ -6,6 +6,7 @@
 #include "graphics/object/anm.h"
 #include "graphics/object/object.h"
 #include "message/cursor.h"
+#include "script/frame.h"
 #include "sound/koe.h"
 #include "sound/movie.h"
 #include "tests/script/fixture.h"

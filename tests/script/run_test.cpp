@@ -2,6 +2,7 @@
 // the errors that halt the script.
 #include "core/services/fmt.h"
 #include "platform/headless/box_host.h"
+#include "script/frame.h"
 #include "script/readflag.h"
 #include "script/texts.h"
 #include "state/names.h"

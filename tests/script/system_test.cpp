@@ -20,6 +20,7 @@
 #include "resources/dialog.h"
 #include "script/arith.h"
 #include "script/flow.h"
+#include "script/frame.h"
 #include "script/readflag.h"
 #include "script/savepoint.h"
 #include "script/texts.h"

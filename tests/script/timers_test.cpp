@@ -4,6 +4,7 @@
 #include "script/timers.h"
 #include "core/window/keys.h"
 #include "core/window/pacing.h"
+#include "script/frame.h"
 #include "tests/script/fixture.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "core/window/window.h"
 #include "graphics/bank.h"
 #include "platform/plat_sys.h"
+#include "script/frame.h"
 #include "sound/koe.h"
 #include "tests/script/fixture.h"
 

@@ -12,10 +12,10 @@
 #include "platform/common/files/optical_host.h"
 #include "platform/plat_file.h"
 #include "platform/plat_sys.h"
-#include "script/proc.h"
 #include "sound/cd.h"
 #include "sound/ds.h"
 #include "sound/sound.h"
+#include "state/proc.h"
 #include "tests/sound/sound_fixture.h"
 #include "tests/support/sound_capture.h"
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/config/settings.h"
+#include "script/frame.h"
 #include "script/texts.h"
 #include "sound/sound.h"
 #include "tests/script/fixture.h"

@@ -16,11 +16,11 @@
 #include "platform/plat_media_writer.h"
 #include "platform/plat_sound.h"
 #include "platform/plat_sys.h"
-#include "script/proc.h"
 #include "sound/ds.h"
 #include "sound/media.h"
 #include "sound/sound.h"
 #include "sound/texts.h"
+#include "state/proc.h"
 #include "tests/sound/sound_fixture.h"
 #include "tests/support/sound_capture.h"
 

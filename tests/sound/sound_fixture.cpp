@@ -9,8 +9,8 @@
 #include "core/services/trace.h"
 #include "life/setup.h"
 #include "message/message.h"
-#include "script/proc.h"
 #include "sound/sound.h"
+#include "state/proc.h"
 #include "tests/support/debug_reports.h"
 
 void SoundFileTest::Put(const std::string& rel, const SoundBytes& bytes) const {

@@ -5,7 +5,7 @@
 #include "graphics/object/anm.h"
 #include "graphics/object/object.h"
 #include "graphics/object/particle.h"
-#include "script/proc.h"
+#include "state/proc.h"
 #include "state/saveblock.h"
 #include "tests/graphics/object/obj_fixture.h"
 

@@ -10,7 +10,7 @@
 #include "graphics/object/anm.h"
 #include "graphics/wipe/wipe.h"
 #include "platform/headless/box_host.h"
-#include "script/proc.h"
+#include "state/proc.h"
 #include "tests/graphics/object/obj_fixture.h"
 
 namespace {

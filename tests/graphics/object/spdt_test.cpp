@@ -19,7 +19,8 @@
 #include "graphics/grpstack.h"
 #include "graphics/object/spdt.h"
 #include "platform/headless/box_host.h"
-#include "script/proc.h"
+#include "script/frame.h"
+#include "state/proc.h"
 #include "tests/support/graphics_cmd_fixture.h"
 
 namespace {

@@ -13,8 +13,9 @@
 #include "graphics/frame.h"
 #include "graphics/wipe/wipe.h"
 #include "message/message.h"
-#include "script/proc.h"
+#include "script/frame.h"
 #include "sound/movie.h"
+#include "state/proc.h"
 #include "tests/support/graphics_fixture.h"
 
 class WipeTest : public GrpTest {

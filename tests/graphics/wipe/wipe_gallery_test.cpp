@@ -11,7 +11,7 @@
 #include "graphics/bank.h"
 #include "graphics/wipe/wipe.h"
 #include "life/window.h"
-#include "script/proc.h"
+#include "state/proc.h"
 #include "tests/core/window/win_fixture.h"
 #include "tests/graphics/wipe/wipe_reference.h"
 #include "tests/support/picture_writer.h"

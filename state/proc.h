@@ -1,6 +1,7 @@
-// Processes and the frame runner: every wait of the game is a process with a per-frame
-// handler; the script itself is process 3. Commands never block: they set or push a process
-// and return, and the handler pops back when its condition is met.
+// Processes: every wait of the game is a process with a per-frame handler; the script itself is
+// process 3. Commands never block: they set or push a process and return, and the handler pops
+// back when its condition is met. The current process and its stack are saved with the game;
+// the frame runner (script/frame.h) runs the handlers.
 #pragma once
 #include <cstdint>
 
@@ -76,13 +77,6 @@ struct ProcStack {
 };
 static_assert(sizeof(ProcStack) == 4 + 32 * 4 + 32 * 64);
 
-// Frame-shared requests and flags (not saved).
-extern int32_t gFrameSync;      // set by process 1, cleared in every frame of another process
-extern int32_t gSysComRequest;  // the script asked for the system-command menu this frame
-extern int32_t gTimerRequests[2][256];    // start requests of the script timers (frame, game clock)
-extern int32_t gCounterRequests[2][256];  // restart requests of the script counters
-extern int32_t gProcChoiceWindow;         // the choice window handed to processes 50 and 51
-
 // The two voice-end timers of the frame runner: starting a voice resets the voice-end wait to
 // state 0, and a voice that lowers the music the un-ducking timer too.
 struct VoiceEndTimer {
@@ -91,6 +85,16 @@ struct VoiceEndTimer {
 };
 extern VoiceEndTimer gVoiceBgmRestore;
 extern VoiceEndTimer gVoiceWaitEnd;
+
+constexpr int32_t kWaitKindCount = 5;
+
+// Start times and lengths (ms) of the five wait kinds; compared as unsigned differences.
+struct WaitTimes {
+  int32_t start[kWaitKindCount];
+  int32_t length[kWaitKindCount];
+};
+extern WaitTimes gWaitTimes;
+extern int32_t gWaitEnded;  // a wait ended in this frame (keeps the right-click menu closed)
 
 // Milliseconds from a clock reading to now; clocks wrap, so the difference is unsigned.
 inline uint32_t ClockSince(int32_t start, int32_t now) {
@@ -111,22 +115,8 @@ void ProcPushCurrent();
 void ProcPop();
 // Empty stack and process 3 (system initialisation).
 void ProcReset();
-// End a wait: pops when popFlag is nonzero, and marks that a wait ended this frame.
-void ProcEndWait(int32_t popFlag);
 // Point the painted screen at a buffer (null: back to the remembered screen buffer).
 void ProcSetScreenBuffer(uint8_t* pixels);
 // Called before a picture is freed: when it is the remembered screen buffer, the next frame
 // falls back to the screen image instead of painting freed pixels.
 void ProcForgetScreenBuffer(const void* pixels);
-// The per-frame step of the game.
-void ProcRunFrame();
-// After a frame step: how long the frame loop may rest because nothing on the screen changes
-// sooner (core/window/pacing.h). Only a halted or never started script and the waits rest; the
-// objects, the message windows, the pointer and the voice timers may make the rest shorter, and
-// anything that moves frame by frame (a held key, a voice, a movie, debug mode) forbids it.
-int32_t ProcRestMs();
-// After a frame step: what the game waits for when only input can end its wait (English, for the
-// error stream): a key wait, a click wait, a choice, the backlog, hidden windows or a script that
-// has ended. Null while anything may go on by itself (a timed wait, auto mode, skipping, a
-// voice or a movie playing, the script running).
-const char* ProcInputWait();
