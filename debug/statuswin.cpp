@@ -15,7 +15,6 @@
 #include "graphics/frame.h"
 #include "graphics/grpstack.h"
 #include "graphics/object/spdt.h"
-#include "script/run.h"
 #include "script/save_texts.h"
 #include "script/savepoint.h"
 #include "script/seen.h"
@@ -24,6 +23,8 @@
 #include "sound/movie.h"
 #include "sound/pcm.h"
 #include "sound/se.h"
+#include "state/runstate.h"
+#include "state/saveblock.h"
 
 namespace {
 

@@ -7,8 +7,9 @@
 
 #include "core/config/system.h"
 #include "script/readflag.h"
-#include "script/run.h"
 #include "script/seen.h"
+#include "state/runstate.h"
+#include "state/saveblock.h"
 #include "tests/support/fuzz_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -8,11 +8,11 @@
 #include "message/state.h"
 #include "message/text.h"
 #include "message/window.h"
-#include "script/texts.h"
 #include "sound/koe.h"
 #include "state/cmdargs.h"
 #include "state/names.h"
 #include "state/proc.h"
+#include "state/texts.h"
 
 namespace {
 

@@ -19,15 +19,16 @@
 #include "message/text.h"
 #include "message/window.h"
 #include "platform/plat_sys.h"
-#include "script/command.h"
-#include "script/run.h"
 #include "script/savepoint.h"
-#include "script/texts.h"
 #include "sound/se.h"
 #include "state/code.h"
+#include "state/command.h"
 #include "state/expr.h"
 #include "state/names.h"
 #include "state/proc.h"
+#include "state/runstate.h"
+#include "state/saveblock.h"
+#include "state/texts.h"
 
 SelSession gSelSession;
 

@@ -16,8 +16,6 @@
 #include "message/message.h"
 #include "platform/plat_box.h"
 #include "resources/menu.h"
-#include "script/run.h"
-#include "script/save_texts.h"
 #include "script/savepoint.h"
 #include "script/saveslot.h"
 #include "script/seen.h"
@@ -26,6 +24,9 @@
 #include "sound/request.h"
 #include "sound/se.h"
 #include "state/proc.h"
+#include "state/runstate.h"
+#include "state/saveblock.h"
+#include "state/texts.h"
 
 namespace {
 

@@ -17,14 +17,15 @@
 #include "message/message.h"
 #include "message/state.h"
 #include "message/window.h"
-#include "script/command.h"
 #include "script/readflag.h"
-#include "script/run.h"
-#include "script/texts.h"
 #include "sound/koe.h"
 #include "state/code.h"
+#include "state/command.h"
 #include "state/names.h"
 #include "state/proc.h"
+#include "state/runstate.h"
+#include "state/saveblock.h"
+#include "state/texts.h"
 
 int32_t gMsgTextState;
 int32_t gMsgClickState;

@@ -4,7 +4,8 @@
 // sums and products wrapping.
 #pragma once
 #include <cstdint>
-#include "script/run.h"
+#include "state/runstate.h"
+#include "state/saveblock.h"
 
 // 1 when the opcode is one of the group's.
 int32_t ScriptCmdArith(ScriptContext* context, ScriptState* state);

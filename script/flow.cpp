@@ -6,11 +6,11 @@
 #include "core/services/fmt.h"
 #include "core/services/trace.h"
 #include "debug/stacks.h"
-#include "script/command.h"
 #include "script/savepoint.h"
 #include "script/seen.h"
 #include "script/texts.h"
 #include "state/code.h"
+#include "state/command.h"
 #include "state/expr.h"
 
 namespace {

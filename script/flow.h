@@ -3,7 +3,7 @@
 // 32 code bytes found there, so that it can be found again in a recompiled scene.
 #pragma once
 #include <cstdint>
-#include "script/run.h"
+#include "state/runstate.h"
 #include "state/saveblock.h"
 
 constexpr int32_t kCallKindDummy = -1;

@@ -24,7 +24,6 @@
 #include "platform/plat_box.h"
 #include "platform/plat_window.h"
 #include "script/run.h"
-#include "script/save_texts.h"
 #include "script/saveslot.h"
 #include "script/texts.h"
 #include "script/wait.h"
@@ -33,6 +32,7 @@
 #include "state/names.h"
 #include "state/proc.h"
 #include "state/saveblock.h"
+#include "state/texts.h"
 
 int32_t gFrameSync;
 int32_t gSysComRequest;

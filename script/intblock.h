@@ -4,7 +4,8 @@
 // not have read 0 and write nothing. Modules 5 to 9 hold no command.
 #pragma once
 #include <cstdint>
-#include "script/run.h"
+#include "state/runstate.h"
+#include "state/saveblock.h"
 
 constexpr int32_t kIntBlockCopyMax = 2000;  // values one copy moves
 

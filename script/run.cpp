@@ -15,17 +15,18 @@
 #include "message/window.h"
 #include "platform/plat_box.h"
 #include "platform/plat_sys.h"
-#include "script/command.h"
+#include "script/dispatch.h"
 #include "script/readflag.h"
 #include "script/savepoint.h"
 #include "script/seen.h"
 #include "script/texts.h"
 #include "sound/koe.h"
 #include "state/code.h"
+#include "state/command.h"
 #include "state/expr.h"
 #include "state/proc.h"
+#include "state/texts.h"
 
-ScriptState gScriptState;
 int32_t gStopScript;
 int32_t gScriptHaltBoxShown;
 uint32_t (*gScriptTick)() = PlatTickMs;
@@ -231,11 +232,6 @@ void RunStatements(ScriptContext* context, ScriptState* state) {
 }
 
 }  // namespace
-
-void ScriptError(ScriptState* state, const char* text, const char* detail) {
-  DbgMessage(text, detail, 1);
-  state->halted = 1;
-}
 
 void ScriptRun(ScriptContext* context, ScriptState* state) {
   if (state->halted || state->scene.data == nullptr) return;

@@ -69,8 +69,6 @@ inline constexpr char kTxtConfirm[] =
 inline constexpr char kTxtSaved[] = "\x83Z\x81[\x83u";
 // ロード
 inline constexpr char kTxtLoaded[] = "\x83\x8d\x81[\x83h";
-// ■ＥＲＲ：ロード
-inline constexpr char kTxtErrLoad[] = TXT_ERR "\x83\x8d\x81[\x83h";
 // セーブ位置のアドレスが見つかりませんでした。
 inline constexpr char kTxtResumeLost[] =
     "\x83Z\x81[\x83u\x88\xca\x92u\x82\xcc\x83"
@@ -79,12 +77,6 @@ inline constexpr char kTxtResumeLost[] =
     "B";
 // ■ＥＲＲ：SELLOADNOW
 inline constexpr char kTxtErrSelLoad[] = TXT_ERR "SELLOADNOW";
-// ロードに失敗しました。データが異常です。
-inline constexpr char kTxtLoadFailed[] =
-    "\x83\x8d\x81[\x83h\x82\xc9\x8e\xb8\x94s\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81"
-    "B\x83"
-    "f\x81[\x83^\x82\xaa\x88\xd9\x8f\xed\x82\xc5\x82\xb7\x81"
-    "B";
 // ■ＥＲＲ：DATALOAD_SEPLAY
 inline constexpr char kTxtErrDataLoadSe[] = TXT_ERR "DATALOAD_SEPLAY";
 // ■ＥＲＲ：DATALOAD

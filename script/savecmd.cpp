@@ -4,12 +4,13 @@
 #include "core/services/trace.h"
 #include "core/window/display.h"
 #include "message/message.h"
-#include "script/command.h"
 #include "script/save_texts.h"
 #include "script/savepoint.h"
 #include "script/saveslot.h"
 #include "sound/sound.h"
+#include "state/command.h"
 #include "state/proc.h"
+#include "state/texts.h"
 #include "state/var.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // A second copy keeps the snapshot of the previous choice (loaded as slot 99999).
 #pragma once
 #include <cstdint>
-#include "script/run.h"
+#include "state/runstate.h"
 #include "state/saveblock.h"
 
 extern SaveBlock gSnapshot;

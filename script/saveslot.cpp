@@ -31,6 +31,7 @@
 #include "sound/sound.h"
 #include "state/code.h"
 #include "state/proc.h"
+#include "state/texts.h"
 #include "state/var.h"
 
 SaveSlotInfo gSaveSlots[kSaveSlotCount];

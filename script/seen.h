@@ -5,7 +5,8 @@
 #include <cstdint>
 #include "core/services/math.h"
 #include "core/services/mem.h"
-#include "script/run.h"
+#include "state/runstate.h"
+#include "state/saveblock.h"
 
 constexpr int32_t kSeenCount = 10000;
 constexpr int32_t kSeenVersion = 10002;

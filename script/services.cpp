@@ -7,6 +7,7 @@
 #include "script/flow.h"
 #include "script/frame.h"
 #include "script/readflag.h"
+#include "script/run.h"
 #include "script/savepoint.h"
 #include "script/seen.h"
 #include "state/cmdargs.h"

@@ -3,7 +3,8 @@
 // the previous choice and the names (opcodes 300-324 and 1200-1303).
 #pragma once
 #include <cstdint>
-#include "script/run.h"
+#include "state/runstate.h"
+#include "state/saveblock.h"
 
 // 1 when the opcode is one of the group's.
 int32_t ScriptCmdServices(ScriptContext* context, ScriptState* state);

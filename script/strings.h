@@ -4,7 +4,8 @@
 // number formatting and parsing, and PRINT, which puts a text or a number into the text stream.
 #pragma once
 #include <cstdint>
-#include "script/run.h"
+#include "state/runstate.h"
+#include "state/saveblock.h"
 
 constexpr int32_t kStrNumberWidthMax = 200;  // widest number field a format command makes
 

@@ -3,7 +3,7 @@
 // skip-mode switches: opcodes 200-231 and 330-362 of the system command module.
 #pragma once
 #include <cstdint>
-#include "script/run.h"
+#include "state/runstate.h"
 
 // 1 when the opcode is one of the group's.
 int32_t ScriptCmdSwitches(ScriptState* state);

@@ -7,7 +7,8 @@
 // lie inside it or the command does nothing; durations below 0 count as 0.
 #pragma once
 #include <cstdint>
-#include "script/run.h"
+#include "state/runstate.h"
+#include "state/saveblock.h"
 
 void ScriptCmdSystem(ScriptContext* context, ScriptState* state);
 

@@ -3,25 +3,6 @@
 
 #include "core/services/phrases.h"
 
-// ■ＥＲＲ：Ｓ変数の文字数合計が%!dを超えました。 )
-inline constexpr char kTxtStrTotal[] = TXT_ERR
-    "\x82r\x95\xcf\x90\x94\x82\xcc\x95\xb6\x8e\x9a\x90\x94\x8d\x87\x8cv\x82\xaa%!"
-    "d\x82\xf0\x92\xb4\x82\xa6\x82\xdc\x82\xb5\x82\xbd\x81"
-    "B )";
-//  現在 %!d 文字です。（※全角は２文字で計算します。）
-inline constexpr char kTxtStrTotalDetail[] =
-    " \x8c\xbb\x8d\xdd %!d \x95\xb6\x8e\x9a\x82\xc5\x82\xb7\x81"
-    "B\x81i\x81\xa6\x91S\x8ap\x82\xcd\x82Q\x95\xb6\x8e\x9a\x82\xc5\x8cv\x8eZ\x82\xb5\x82\xdc\x82"
-    "\xb7\x81"
-    "B\x81j";
-// メッセージウィンドウの番号が異常です。
-inline constexpr char kTxtBadWindow[] =
-    "\x83\x81\x83"
-    "b\x83Z\x81[\x83W\x83"
-    "E\x83"
-    "B\x83\x93\x83h\x83"
-    "E\x82\xcc\x94\xd4\x8d\x86\x82\xaa\x88\xd9\x8f\xed\x82\xc5\x82\xb7\x81"
-    "B";
 // ■ＥＲＲ：実行位置
 inline constexpr char kTxtBadPosition[] = TXT_ERR "\x8e\xc0\x8ds\x88\xca\x92u";
 // ■ＥＲＲ：シーンが終了しました。
@@ -70,8 +51,6 @@ inline constexpr char kTxtBadProcess[] =
     "B";
 // エラー
 inline constexpr char kTxtBadProcessCaption[] = "\x83G\x83\x89\x81[";
-// 選択結果
-inline constexpr char kTxtAreaResult[] = "\x91I\x91\xf0\x8c\x8b\x89\xca";
 // ■ＥＲＲ：RETURN
 inline constexpr char kTxtErrReturn[] = TXT_ERR "RETURN";
 // ■ＥＲＲ：JUMP

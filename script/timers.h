@@ -5,7 +5,7 @@
 // in which the script goes on.
 #pragma once
 #include <cstdint>
-#include "script/run.h"
+#include "state/runstate.h"
 
 constexpr int32_t kScriptCounterCount = 256;
 constexpr int32_t kScriptCounterIdle = -99999;

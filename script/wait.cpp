@@ -16,11 +16,11 @@
 #include "graphics/dispmap.h"
 #include "graphics/frame.h"
 #include "message/message.h"
-#include "script/texts.h"
 #include "sound/movie.h"
 #include "sound/sound.h"
 #include "state/proc.h"
 #include "state/saveblock.h"
+#include "state/texts.h"
 #include "state/var.h"
 
 namespace {

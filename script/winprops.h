@@ -3,7 +3,7 @@
 // and background choice, and the switches of the window boxes.
 #pragma once
 #include <cstdint>
-#include "script/run.h"
+#include "state/runstate.h"
 
 // 1 when the opcode is one of the group's.
 int32_t ScriptCmdWindowProps(ScriptState* state);

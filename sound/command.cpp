@@ -1,12 +1,12 @@
 #include "sound/command.h"
 
 #include "core/services/sjis.h"
-#include "script/command.h"
 #include "sound/bgm.h"
 #include "sound/koe.h"
 #include "sound/movie.h"
 #include "sound/pcm.h"
 #include "sound/se.h"
+#include "state/command.h"
 #include "state/names.h"
 #include "state/proc.h"
 #include "state/saveblock.h"

@@ -5,8 +5,8 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
-#include "script/command.h"
-#include "script/run.h"
+#include "state/command.h"
+#include "state/runstate.h"
 #include "state/var.h"
 
 // Reads a bracketed argument list of a signature into gCmdArgs from the first record on.

@@ -5,7 +5,7 @@
 #include "core/services/fmt.h"
 #include "core/services/sjis.h"
 #include "core/services/trace.h"
-#include "script/texts.h"
+#include "state/texts.h"
 
 int32_t gVarG[kVarBankSize];
 int32_t gVarZ[kVarBankSize];

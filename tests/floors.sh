@@ -14,9 +14,10 @@ declare -A reach=(
   [core]="platform resources"
   [blit]="platform core"
   [effect]="platform core blit"
-  # The game's shared state: the saved block and its records, the variables, the names, the
-  # bounded code reader and the expressions (on its way out of the interpreter's room).
-  [state]="platform resources core blit effect script"
+  # The game's shared state: the saved block and its records, the process stack, the run state,
+  # the current command and its argument lists, the variables, the names, the bounded code reader
+  # and the expressions.
+  [state]="platform resources core blit effect"
   # The subsystems call one another where the engine's contracts have them do so: the interpreter
   # dispatches to every command module, which read their arguments and the saved block from it;
   # the debug tools look into every subsystem.

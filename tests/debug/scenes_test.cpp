@@ -15,7 +15,8 @@
 #include "platform/plat_window.h"
 #include "resources/tool_dialog.h"
 #include "script/readflag.h"
-#include "script/run.h"
+#include "state/runstate.h"
+#include "state/saveblock.h"
 #include "tests/core/config/game_fixture.h"
 #include "tools/lib/sceneasm.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "script/frame.h"
-#include "script/texts.h"
 #include "sound/koe.h"
+#include "state/texts.h"
 #include "tests/message/mw_fixture.h"
 
 namespace {

@@ -12,9 +12,10 @@
 #include "platform/plat_dialog_host.h"
 #include "platform/plat_glyph_host.h"
 #include "script/frame.h"
-#include "script/run.h"
 #include "script/saveslot.h"
 #include "state/proc.h"
+#include "state/runstate.h"
+#include "state/saveblock.h"
 #include "tests/core/config/game_fixture.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "core/services/pak.h"
 #include "core/window/pacing.h"
 #include "script/frame.h"
-#include "script/texts.h"
 #include "sound/koe.h"
 #include "state/names.h"
+#include "state/texts.h"
 #include "state/var.h"
 #include "tests/message/mw_fixture.h"
 

@@ -6,6 +6,7 @@
 #include "script/readflag.h"
 #include "script/texts.h"
 #include "state/names.h"
+#include "state/texts.h"
 #include "tests/script/fixture.h"
 
 namespace {

@@ -1,11 +1,12 @@
-// Command dispatch and argument lists. Every command starts with the 8-byte header
-// 0x23, type, module, opcode (uint16), count (int16), overload; ScriptExecCommand decodes it into
-// the shared command state and calls the module's handler, which reads its arguments from the
-// code into the 80 shared records.
+// The current command and its argument lists. Every command starts with the 8-byte header
+// 0x23, type, module, opcode (uint16), count (int16), overload; the interpreter's dispatch
+// (script/dispatch.h) decodes it into the shared command state and calls the module's handler,
+// which reads its arguments from the code into the 80 shared records.
 #pragma once
 #include <cstdint>
 #include "core/services/mem.h"
-#include "script/run.h"
+#include "state/runstate.h"
+#include "state/saveblock.h"
 
 constexpr int32_t kCmdHeaderSize = 8;
 constexpr int32_t kCmdArgCount = 80;
@@ -67,8 +68,6 @@ extern ScriptArg gCmdArgs[kCmdArgCount];
 extern int32_t gCmdUnhandled;
 
 using ScriptCmdHandler = void (*)(ScriptContext* context, ScriptState* state);
-
-void ScriptExecCommand(ScriptContext* context, ScriptState* state);
 
 // The text of an argument's string, "" when it has none.
 const char* ExprArgText(const ScriptArg* arg);

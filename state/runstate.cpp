@@ -1,0 +1,10 @@
+#include "state/runstate.h"
+
+#include "core/services/trace.h"
+
+ScriptState gScriptState;
+
+void ScriptError(ScriptState* state, const char* text, const char* detail) {
+  DbgMessage(text, detail, 1);
+  state->halted = 1;
+}

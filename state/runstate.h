@@ -1,0 +1,28 @@
+// The interpreter's run state: the loaded scene and the code position the commands read their
+// blocks from, and the halt a script error leaves.
+#pragma once
+#include <cstdint>
+
+#include "core/services/mem.h"
+
+struct SeenHeader;
+
+// The interpreter's run state (never saved).
+struct ScriptState {
+  int32_t halted;  // 1 after a script error
+  MemBlock scene;  // the loaded scene file image, tag "SEEN_DATA"
+  const SeenHeader* header;
+  const uint8_t* lineTable;  // the read-flag line table (4 x C bytes)
+  uint8_t* codeBase;         // every code offset counts from here
+  int32_t codeLength;        // L, checked against the image when the scene was loaded
+  const uint8_t* codePtr;    // the next byte to execute; null = no valid position
+  int32_t quoteMode;
+  MemBlock pending;  // text printed before more code is read
+  const char* pendingRead;
+  int32_t choiceWindow;  // window of the last choice command
+};
+
+extern ScriptState gScriptState;
+
+// Reports a script error (alert) and halts the script.
+void ScriptError(ScriptState* state, const char* text, const char* detail = nullptr);
