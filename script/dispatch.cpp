@@ -1,18 +1,9 @@
 #include "script/dispatch.h"
 
 #include "core/config/system.h"
-#include "debug/command.h"
-#include "graphics/grpcmd.h"
-#include "graphics/grpstack.h"
-#include "graphics/object/objcmd.h"
-#include "graphics/object/spdtcmd.h"
 #include "message/message.h"
-#include "script/flow.h"
-#include "script/intblock.h"
+#include "script/modules.h"
 #include "script/savepoint.h"
-#include "script/strings.h"
-#include "script/system.h"
-#include "sound/sound.h"
 #include "state/code.h"
 #include "state/command.h"
 
@@ -56,63 +47,6 @@ int32_t TakeCommandSavePoints(ScriptContext* context, ScriptState* state, int32_
   return 1;
 }
 
-ScriptCmdHandler FunctionHandler(int32_t module) {
-  switch (module) {
-    case kModSystem:
-      return ScriptCmdSystem;
-    case kModString:
-      return ScriptCmdString;
-    case kModIntBlock:
-      return ScriptCmdIntBlock;
-    case kModBgm:
-      return BgmExecCommand;
-    case kModPcm:
-      return PcmExecCommand;
-    case kModSe:
-      return SeExecCommand;
-    case kModKoe:
-      return KoeExecCommand;
-    case kModMovie:
-      return MovExecCommand;
-    case kModGrpStack:
-      return GrpCmdStack;
-    case kModGrpRefresh:
-      return GrpCmdRefresh;
-    case kModGrp:
-      return GrpCmdGrp;
-    case kModSpdt:
-      return SpdtCmd;
-    case kModPart:
-      return PartCmd;
-    case kModDbgNop:
-      return DbgExecNopCommand;
-    case kModDbg:
-      return DbgExecCommand;
-    default:
-      return module >= kModEmptyFirst && module <= kModEmptyLast ? ScriptCmdEmpty : nullptr;
-  }
-}
-
-// The object modules: each calls its family's handler for instance 0 of the objects (what the
-// screen shows) or instance 1 (what the next transition hands over).
-struct ObjectModule {
-  int32_t module;
-  void (*handler)(ScriptContext*, ScriptState*, int32_t);
-  int32_t instance;
-};
-constexpr ObjectModule kObjectModules[] = {
-    {60, ObjCmdDelete, 0}, {61, ObjCmdDelete, 0}, {62, ObjCmdDelete, 1}, {63, ObjCmdDelete, 0},
-    {64, ObjCmdDelete, 1}, {70, ObjCmdAnm, 0},    {71, ObjCmdAnm, 0},    {72, ObjCmdAnm, 1},
-    {73, ObjCmdAnm, 0},    {74, ObjCmdAnm, 1},    {80, ObjCmdAttr, 0},   {81, ObjCmdAttr, 0},
-    {82, ObjCmdAttr, 1},   {83, ObjCmdAttr, 0},   {84, ObjCmdAttr, 0},   {85, ObjCmdAttr, 1},
-};
-
-const ObjectModule* FindObjectModule(int32_t module) {
-  for (const ObjectModule& m : kObjectModules)
-    if (m.module == module) return &m;
-  return nullptr;
-}
-
 }  // namespace
 
 void ScriptExecCommand(ScriptContext* context, ScriptState* state) {
@@ -125,40 +59,19 @@ void ScriptExecCommand(ScriptContext* context, ScriptState* state) {
   int32_t headerLength = kCmdHeaderSize;
   if (!TakeCommandSavePoints(context, state, &headerLength)) return;
   state->codePtr = p + headerLength;
-  if (gCmdType == kCmdControl) {
-    switch (gCmdModule) {
-      case kModFlow:
-        ScriptCmdFlow(context, state);
-        return;
-      case kModChoice:
-        SelCommand(context, state);
-        return;
-      case kModMessage:
-        MwCommand(context, state);
-        return;
-      default:
-        gCmdUnhandled = 1;
-        return;
-    }
-  }
-  if (gCmdType != kCmdFunction) {
-    gCmdUnhandled = 1;
-    return;
-  }
-  const ObjectModule* object = FindObjectModule(gCmdModule);
-  const ScriptCmdHandler handler = object == nullptr ? FunctionHandler(gCmdModule) : nullptr;
-  if (object == nullptr && handler == nullptr) {
+  const ScriptModule* module = ScriptFindModule(gCmdType, gCmdModule);
+  if (module == nullptr) {
     gCmdUnhandled = 1;
     return;
   }
   // The sound, graphics and object commands end the text output's pass; a module without a
   // handler leaves it alone.
-  if (gCmdModule >= kModBgm && gCmdModule <= kModPart) {
+  if (gCmdType == kCmdFunction && gCmdModule >= kModBgm && gCmdModule <= kModPart) {
     gMsgClickState = 0;
     gMsgTextState = kMsgTextSetUpPending;
   }
-  if (object != nullptr)
-    object->handler(context, state, object->instance);
+  if (module->objectHandler != nullptr)
+    module->objectHandler(context, state, module->instance);
   else
-    handler(context, state);
+    module->handler(context, state);
 }

@@ -1,0 +1,27 @@
+// The command modules the interpreter dispatches to, one row per command type and module number.
+// The subsystems' modules stand below the interpreter, so the program's life fills the rows in as
+// it loads (life/modules.cpp); the interpreter names no module's handler. A command whose row has
+// no handler is unhandled.
+#pragma once
+#include <cstdint>
+#include "state/command.h"
+#include "state/runstate.h"
+
+constexpr int32_t kCmdTypeCount = 2;  // control and function commands
+constexpr int32_t kModCount = 256;    // a module number is one byte of the header
+
+// An object module's family handler, passed the instance of the objects the module works on.
+using ScriptObjCmdHandler = void (*)(ScriptContext* context, ScriptState* state, int32_t instance);
+
+struct ScriptModule {
+  ScriptCmdHandler handler;
+  // Set in place of handler for an object module: called with instance.
+  ScriptObjCmdHandler objectHandler;
+  int32_t instance;
+};
+
+extern ScriptModule gScriptModules[kCmdTypeCount][kModCount];
+
+// The row of a command type and module, nullptr for a type outside the table or a row with no
+// handler.
+const ScriptModule* ScriptFindModule(int32_t type, int32_t module);
