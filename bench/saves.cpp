@@ -26,6 +26,7 @@
 #include "script/savepoint.h"
 #include "script/saveslot.h"
 #include "state/saved/graphics.h"
+#include "state/snapshot.h"
 #include "state/var.h"
 #include "tests/support/gameexe_writer.h"
 #include "tests/support/lzss_oracle.h"

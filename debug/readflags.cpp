@@ -7,7 +7,8 @@
 #include "debug/editor.h"
 #include "debug/tooldlg.h"
 #include "resources/tool_dialog.h"
-#include "script/readflag.h"
+#include "script/readfile.h"
+#include "state/readflag.h"
 
 namespace {
 

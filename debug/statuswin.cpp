@@ -16,7 +16,6 @@
 #include "graphics/grpstack.h"
 #include "graphics/object/spdt.h"
 #include "script/save_texts.h"
-#include "script/savepoint.h"
 #include "script/seen.h"
 #include "sound/bgm.h"
 #include "sound/koe.h"
@@ -25,6 +24,7 @@
 #include "sound/se.h"
 #include "state/runstate.h"
 #include "state/saveblock.h"
+#include "state/snapshot.h"
 
 namespace {
 

@@ -6,7 +6,8 @@
 
 #include "core/config/system.h"
 #include "core/services/mem.h"
-#include "script/readflag.h"
+#include "script/readfile.h"
+#include "state/readflag.h"
 #include "tests/support/fuzz_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -6,8 +6,9 @@
 #include <cstring>
 
 #include "core/config/system.h"
-#include "script/readflag.h"
+#include "script/readfile.h"
 #include "script/seen.h"
+#include "state/readflag.h"
 #include "state/runstate.h"
 #include "state/saveblock.h"
 #include "tests/support/fuzz_folder.h"

@@ -33,7 +33,7 @@
 #include "platform/plat_sys.h"
 #include "platform/plat_window.h"
 #include "script/frame.h"
-#include "script/readflag.h"
+#include "script/readfile.h"
 #include "script/run.h"
 #include "script/savepoint.h"
 #include "script/seen.h"
@@ -42,7 +42,9 @@
 #include "sound/sound.h"
 #include "state/names.h"
 #include "state/proc.h"
+#include "state/readflag.h"
 #include "state/saveblock.h"
+#include "state/snapshot.h"
 #include "state/var.h"
 
 int32_t gSysInitDone;

@@ -19,7 +19,6 @@
 #include "message/text.h"
 #include "message/window.h"
 #include "platform/plat_sys.h"
-#include "script/savepoint.h"
 #include "sound/se.h"
 #include "state/code.h"
 #include "state/command.h"
@@ -28,6 +27,7 @@
 #include "state/proc.h"
 #include "state/runstate.h"
 #include "state/saveblock.h"
+#include "state/snapshot.h"
 #include "state/texts.h"
 
 SelSession gSelSession;

@@ -16,7 +16,6 @@
 #include "message/message.h"
 #include "platform/plat_box.h"
 #include "resources/menu.h"
-#include "script/savepoint.h"
 #include "script/saveslot.h"
 #include "script/seen.h"
 #include "sound/bgm.h"
@@ -26,6 +25,7 @@
 #include "state/proc.h"
 #include "state/runstate.h"
 #include "state/saveblock.h"
+#include "state/snapshot.h"
 #include "state/texts.h"
 
 namespace {

@@ -16,7 +16,6 @@
 #include "platform/plat_box.h"
 #include "platform/plat_sys.h"
 #include "script/dispatch.h"
-#include "script/readflag.h"
 #include "script/savepoint.h"
 #include "script/seen.h"
 #include "script/texts.h"
@@ -25,6 +24,7 @@
 #include "state/command.h"
 #include "state/expr.h"
 #include "state/proc.h"
+#include "state/readflag.h"
 #include "state/texts.h"
 
 int32_t gStopScript;

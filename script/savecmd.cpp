@@ -10,6 +10,7 @@
 #include "sound/sound.h"
 #include "state/command.h"
 #include "state/proc.h"
+#include "state/snapshot.h"
 #include "state/texts.h"
 #include "state/var.h"
 

@@ -23,7 +23,7 @@
 #include "platform/plat_file.h"
 #include "platform/plat_sys.h"
 #include "script/flow.h"
-#include "script/readflag.h"
+#include "script/readfile.h"
 #include "script/save_texts.h"
 #include "script/savepoint.h"
 #include "script/seen.h"
@@ -31,10 +31,9 @@
 #include "sound/sound.h"
 #include "state/code.h"
 #include "state/proc.h"
+#include "state/snapshot.h"
 #include "state/texts.h"
 #include "state/var.h"
-
-SaveSlotInfo gSaveSlots[kSaveSlotCount];
 
 namespace {
 

@@ -9,8 +9,6 @@
 
 static_assert(std::endian::native == std::endian::little, "saved records are little-endian");
 
-constexpr int32_t kSaveSlotCount = 100;
-constexpr int32_t kSaveChoiceSlot = 99999;
 constexpr int32_t kSaveHeaderSize = 288;
 constexpr int32_t kSaveVersion = 10002;
 
@@ -27,17 +25,6 @@ static_assert(sizeof(SaveSlotHeader) == kSaveHeaderSize);
 static_assert(offsetof(SaveSlotHeader, caption) == 24);
 static_assert(offsetof(SaveSlotHeader, title) == 152);
 static_assert(offsetof(SaveSlotHeader, rawSize) == 280);
-
-struct SaveSlotInfo {
-  int32_t valid;  // the header is this game's
-  int32_t newest;
-  SysDateTime time;
-  char title[128];
-  int32_t damaged;  // valid, but what follows the header is not whole: it cannot be loaded
-};
-static_assert(sizeof(SaveSlotInfo) == 156);
-
-extern SaveSlotInfo gSaveSlots[kSaveSlotCount];
 
 int32_t SaveCheckHeader(const SaveSlotHeader* header);
 // 1 when the slot's file holds a header this game accepts and the whole container it names.

@@ -8,7 +8,6 @@
 #include "state/runstate.h"
 #include "state/saveblock.h"
 
-constexpr int32_t kSeenCount = 10000;
 constexpr int32_t kSeenVersion = 10002;
 constexpr int32_t kSeenEntryCount = 100;
 constexpr int32_t kSeenPackIndexSize = kSeenCount * 8;

@@ -6,14 +6,14 @@
 #include "platform/plat_window.h"
 #include "script/flow.h"
 #include "script/frame.h"
-#include "script/readflag.h"
 #include "script/run.h"
-#include "script/savepoint.h"
 #include "script/seen.h"
 #include "state/cmdargs.h"
 #include "state/names.h"
 #include "state/proc.h"
+#include "state/readflag.h"
 #include "state/saveblock.h"
+#include "state/snapshot.h"
 
 namespace {
 

@@ -20,6 +20,8 @@ constexpr int32_t kVarStrPackSize = 12128;
 constexpr int32_t kCallStackSize = 256;
 constexpr int32_t kCodeSampleSize = 32;
 constexpr int32_t kScriptTimerCount = 256;
+// Scene numbers: what a context names and the read flags index.
+constexpr int32_t kSeenCount = 10000;
 
 // Save-point types: what took the point (stored with the snapshot). 2 to 6 are taken
 // automatically and may be switched off.

@@ -14,7 +14,7 @@
 #include "platform/plat_runner.h"
 #include "platform/plat_window.h"
 #include "resources/tool_dialog.h"
-#include "script/readflag.h"
+#include "state/readflag.h"
 #include "state/runstate.h"
 #include "state/saveblock.h"
 #include "tests/core/config/game_fixture.h"

@@ -7,7 +7,7 @@
 #include "core/window/window.h"
 #include "platform/plat_window_host.h"
 #include "script/frame.h"
-#include "script/readflag.h"
+#include "state/readflag.h"
 #include "tests/message/mw_fixture.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include "message/message.h"
 #include "platform/common/window/window_model.h"
 #include "platform/plat_window_host.h"
-#include "script/savepoint.h"
 #include "script/saveslot.h"
 #include "sound/ds.h"
 #include "state/proc.h"
+#include "state/snapshot.h"
 #include "tests/core/config/game_fixture.h"
 #include "tests/support/main_window.h"
 

@@ -1,6 +1,7 @@
 // Command headers, argument forms and lists, and the save points taken before commands.
 #include "script/texts.h"
 #include "state/expr.h"
+#include "state/snapshot.h"
 #include "tests/script/fixture.h"
 
 namespace {

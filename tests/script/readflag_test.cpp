@@ -1,5 +1,7 @@
 // Read flags in memory and the read-flag and global files, on scenes in a game folder.
-#include "script/readflag.h"
+#include "state/readflag.h"
+#include "script/readfile.h"
+#include "script/seen.h"
 #include "state/names.h"
 #include "state/var.h"
 #include "tests/core/config/game_fixture.h"

@@ -3,9 +3,10 @@
 #include "core/services/fmt.h"
 #include "platform/headless/box_host.h"
 #include "script/frame.h"
-#include "script/readflag.h"
 #include "script/texts.h"
 #include "state/names.h"
+#include "state/readflag.h"
+#include "state/snapshot.h"
 #include "state/texts.h"
 #include "tests/script/fixture.h"
 

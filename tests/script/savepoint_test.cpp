@@ -1,6 +1,6 @@
 // Save points: which kinds are taken, refused or reported, and what the snapshot holds.
 #include "graphics/bank.h"
-#include "script/readflag.h"
+#include "state/snapshot.h"
 #include "tests/script/fixture.h"
 
 namespace {

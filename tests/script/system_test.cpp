@@ -21,10 +21,10 @@
 #include "script/arith.h"
 #include "script/flow.h"
 #include "script/frame.h"
-#include "script/readflag.h"
-#include "script/savepoint.h"
 #include "script/texts.h"
 #include "state/names.h"
+#include "state/readflag.h"
+#include "state/snapshot.h"
 #include "tests/script/module_fixture.h"
 #include "tests/support/main_window.h"
 

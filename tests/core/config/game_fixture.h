@@ -32,10 +32,10 @@
 #include "platform/plat_file.h"
 #include "platform/plat_sys.h"
 #include "script/frame.h"
-#include "script/saveslot.h"
 #include "sound/cd.h"
 #include "state/proc.h"
 #include "state/runstate.h"
+#include "state/snapshot.h"
 #include "tests/support/gameexe_writer.h"
 #include "tools/lib/sceneasm.h"
 

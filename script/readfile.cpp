@@ -1,26 +1,19 @@
-#include "script/readflag.h"
+#include "script/readfile.h"
 
 #include "core/config/system.h"
 #include "core/services/file.h"
 #include "core/services/fmt.h"
 #include "platform/plat_file.h"
 #include "platform/plat_sys.h"
+#include "script/seen.h"
 #include "state/names.h"
+#include "state/readflag.h"
 #include "state/var.h"
-
-ReadFlagEntry gReadFlags[kSeenCount];
 
 namespace {
 
 constexpr int32_t kSceneHeaderSize = 436;
 constexpr char kReadFileName[] = "read.sav";
-
-ReadFlagEntry* Scene(int32_t scene) {
-  return scene >= 0 && scene < kSeenCount && gReadFlags[scene].bits.data ? &gReadFlags[scene]
-                                                                         : nullptr;
-}
-
-uint8_t* Bits(ReadFlagEntry* e) { return static_cast<uint8_t*>(e->bits.data); }
 
 int32_t Le32(const uint8_t* p) {
   return static_cast<int32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24);
@@ -93,86 +86,12 @@ void ReadInitFlags() {
   }
 }
 
-void ReadFreeFlags() {
-  for (ReadFlagEntry& e : gReadFlags) {
-    MemFree(&e.bits.handle, &e.bits.data);
-    MemFree(&e.backup.handle, &e.backup.data);
-    MemFree(&e.lineTable.handle, &e.lineTable.data);
-    e.byteCount = 0;
-  }
-}
-
-int32_t ReadTestFlag(int32_t scene, int32_t n) {
-  ReadFlagEntry* e = Scene(scene);
-  if (!e || n < 0 || n >= e->bitCount) return 2;
-  return Bits(e)[n / 8] >> (n % 8) & 1;
-}
-
-void ReadSetFlag(int32_t scene, int32_t n) {
-  ReadFlagEntry* e = Scene(scene);
-  if (e && n >= 0 && n < e->bitCount) Bits(e)[n / 8] |= static_cast<uint8_t>(1 << (n % 8));
-}
-
-void ReadClearFlag(int32_t scene, int32_t n) {
-  ReadFlagEntry* e = Scene(scene);
-  if (e && n >= 0 && n < e->bitCount) Bits(e)[n / 8] &= static_cast<uint8_t>(~(1 << (n % 8)));
-}
-
-void ReadSetScene(int32_t scene) {
-  if (ReadFlagEntry* e = Scene(scene)) MemFill(Bits(e), e->byteCount, 255);
-}
-
-void ReadClearScene(int32_t scene) {
-  if (ReadFlagEntry* e = Scene(scene)) MemFill(Bits(e), e->byteCount, 0);
-}
-
-void ReadSetAll() {
-  for (int32_t s = 0; s < kSeenCount; ++s) ReadSetScene(s);
-}
-
-void ReadClearAll() {
-  for (int32_t s = 0; s < kSeenCount; ++s) ReadClearScene(s);
-}
-
-void ReadCountFlags() {
-  for (int32_t s = 0; s < kSeenCount; ++s) {
-    ReadFlagEntry& e = gReadFlags[s];
-    e.setCount = 0;
-    for (int32_t n = 0; n < e.bitCount; ++n) e.setCount += ReadTestFlag(s, n) == 1;
-  }
-}
-
-void ReadBackupFlags() {
-  for (int32_t s = 1; s < kSeenCount; ++s) {
-    ReadFlagEntry& e = gReadFlags[s];
-    MemFree(&e.backup.handle, &e.backup.data);
-    if (e.bits.data && MemAlloc(&e.backup.handle, &e.backup.data, e.byteCount, "QUV_READ_FLAG_"))
-      MemCopy(e.backup.data, e.bits.data, e.byteCount);
-  }
-}
-
-void ReadRestoreFlags() {
-  for (int32_t s = 1; s < kSeenCount; ++s) {
-    ReadFlagEntry& e = gReadFlags[s];
-    if (e.bits.data && e.backup.data) MemCopy(e.bits.data, e.backup.data, e.byteCount);
-  }
-}
-
-void ReadFreeBackup() {
-  for (int32_t s = 1; s < kSeenCount; ++s)
-    MemFree(&gReadFlags[s].backup.handle, &gReadFlags[s].backup.data);
-}
-
 void ReadLoadOffsets() {
   for (int32_t s = 0; s < kSeenCount; ++s) {
     ReadFlagEntry& e = gReadFlags[s];
     MemFree(&e.lineTable.handle, &e.lineTable.data);
     ReadGetSceneTable(&e.lineTable.handle, &e.lineTable.data, s);
   }
-}
-
-void ReadFreeOffsets() {
-  for (ReadFlagEntry& e : gReadFlags) MemFree(&e.lineTable.handle, &e.lineTable.data);
 }
 
 int32_t ReadSaveFlagFile() {
