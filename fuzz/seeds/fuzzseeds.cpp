@@ -74,6 +74,15 @@ std::vector<int16_t> Tone(int32_t frames, int32_t channels) {
   return s;
 }
 
+// A disc track of half a second whose last two samples name the range the cdtrack target plays:
+// from frame `start` of the track to frame `end` of track `endTrack` (2 or 3).
+Bytes CdTrack(uint16_t start, uint16_t endTrack, uint16_t end) {
+  std::vector<int16_t> samples = Tone(22050, 2);
+  samples[samples.size() - 2] = static_cast<int16_t>(end << 1 | (endTrack - 2));
+  samples[samples.size() - 1] = static_cast<int16_t>(start);
+  return WavWrite({.rate = 44100, .data = SoundPcm16(samples)});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -159,8 +168,9 @@ int main(int argc, char** argv) {
           NwaWrite({.channels = 1, .level = 0, .samples = Tone(600, 1)}).bytes});
   Target("koe", 1 << 16, {KoeWrite({{7, {std::vector<uint8_t>(1024, 3)}}}, 22050)});
   Target("lipsync", 1 << 14, {LipSyncWrite({{1, Bytes(8, 0x5a)}, {2, Bytes(3, 0xff)}})});
-  // Half a second of the disc: 37 frames to play, more than the reader's first reads.
-  Target("cdtrack", 1 << 18, {WavWrite({.rate = 44100, .data = SoundPcm16(Tone(22050, 2))})});
+  // Half a second of the disc: 37 frames to play, more than the reader's first reads; its last
+  // samples give the range played: across into the next track, and within the first.
+  Target("cdtrack", 1 << 18, {CdTrack(2, 3, 10), CdTrack(0, 2, 30)});
   const fs::path scratch = gOut / "scratch";
   fs::create_directories(scratch);
   const std::vector<int16_t> music = Tone(2000, 2);
