@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "blit/tables.h"
 #include "core/window/display.h"
 #include "core/window/pacing.h"
+#include "fuzz/screen_common.h"
 #include "graphics/bank.h"
 #include "graphics/dispmap.h"
 #include "graphics/object/object.h"
@@ -18,14 +18,13 @@
 
 inline void FuzzObjectsSetUp() {
   static bool ready = [] {
-    FuzzFolderSetUp();
+    FuzzScreenSetUp();
     const PicBytes cells = PicWriteG00Type0(SupportPicture(64, 16, 1));
     FuzzFolderPut("G00", "CELLS.G00", cells.data(), cells.size());
     const PicBytes anm = PicWriteAnm32(SupportAnmCells("CELLS"));
     FuzzFolderPut("ANM", "CELLS.ANM", anm.data(), anm.size());
-    BltBuildTables();
-    gScreenWidth = gGrpScreenWidth = 64;
-    gScreenHeight = gGrpScreenHeight = 48;
+    gScreenWidth = gGrpScreenWidth;
+    gScreenHeight = gGrpScreenHeight;
     DispMapAlloc();
     return true;
   }();

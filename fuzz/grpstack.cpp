@@ -10,8 +10,8 @@
 #include <cstring>
 #include <vector>
 
-#include "blit/tables.h"
 #include "fuzz/game_files.h"
+#include "fuzz/screen_common.h"
 #include "fuzz/writer_seeds.h"
 #include "graphics/area.h"
 #include "graphics/bank.h"
@@ -35,11 +35,8 @@ const Part kParts[] = {{&gGrpStackCount, sizeof gGrpStackCount},
 
 void Prepare() {
   static bool ready = [] {
-    FuzzFolderSetUp();
+    FuzzScreenSetUp();
     FuzzPutGameFiles();
-    BltBuildTables();
-    gGrpScreenWidth = 64;
-    gGrpScreenHeight = 48;
     return true;
   }();
   (void)ready;

@@ -12,7 +12,7 @@
 #include <iterator>
 #include <vector>
 
-#include "blit/tables.h"
+#include "fuzz/screen_common.h"
 #include "fuzz/writer_seeds.h"
 #include "graphics/bank.h"
 #include "graphics/g00.h"
@@ -66,14 +66,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < kPictureAt || size > (1 << 20)) return 0;
-  static bool ready = [] {
-    FuzzFolderSetUp();
-    BltBuildTables();
-    gGrpScreenWidth = 64;
-    gGrpScreenHeight = 48;
-    return true;
-  }();
-  (void)ready;
+  FuzzScreenSetUp();
   const uint8_t* picture = data + kPictureAt;
   const size_t bytes = size - kPictureAt;
   if (!Small(picture, bytes)) return 0;

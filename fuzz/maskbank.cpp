@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "blit/tables.h"
 #include "fuzz/picture_input.h"
+#include "fuzz/screen_common.h"
 #include "fuzz/writer_seeds.h"
 #include "graphics/bank.h"
 #include "graphics/draw.h"
@@ -23,14 +23,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > (1 << 20)) return 0;
-  static bool ready = [] {
-    FuzzFolderSetUp();
-    BltBuildTables();
-    gGrpScreenWidth = 64;
-    gGrpScreenHeight = 48;
-    return true;
-  }();
-  (void)ready;
+  FuzzScreenSetUp();
   if (!FuzzPutPicture(data, size)) return 0;
   BankInitTable();
   MaskInitBanks();

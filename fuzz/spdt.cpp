@@ -9,14 +9,13 @@
 #include <cstring>
 #include <vector>
 
-#include "blit/tables.h"
-#include "core/window/pacing.h"
+#include "fuzz/screen_common.h"
+#include "fuzz/spdt_common.h"
 #include "fuzz/writer_seeds.h"
 #include "graphics/bank.h"
 #include "graphics/dispmap.h"
 #include "graphics/grpstack.h"
 #include "graphics/object/spdt.h"
-#include "platform/headless/box_host.h"
 #include "state/saveblock.h"
 #include "tests/support/fuzz_folder.h"
 #include "tests/support/picture_writer.h"
@@ -27,10 +26,7 @@ constexpr size_t kRecords = sizeof(SpdtName) * kSpdtSlotCount + sizeof(SpdtPlaye
 
 void Prepare() {
   static bool ready = [] {
-    FuzzFolderSetUp();
-    BltBuildTables();
-    gGrpScreenWidth = 64;
-    gGrpScreenHeight = 48;
+    FuzzScreenSetUp();
     const PicBytes a = PicWriteG00Type0(SupportPicture(16, 8, 1));
     const PicBytes b =
         PicWriteG00Type2(SupportPicture(16, 8, 2, SupportAlpha::Varied), {{0, 0, 15, 7}});
@@ -88,18 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memcpy(gSpdtNames, data, size);
   SpdtReloadCache();
   SpdtMarkRedraw();
-  for (int32_t frame = 0; frame < 6; ++frame) {
-    gGameClock += 40;
-    SpdtStepPlayers();
-    SpdtDrawBank(kBankNext, 0);
-    SpdtDrawBank(kBankScreen, 1);
-  }
-  SpdtEndWipe();
-  SpdtFreePlayers();
-  SpdtFreeCache();
-  GrpStkInit();
-  DispMapFree();
-  BankFreeTable();
-  PlatBoxLogClear();
+  FuzzSpdtPlayFrames();
+  FuzzSpdtRelease();
   return 0;
 }

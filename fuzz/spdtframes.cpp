@@ -7,15 +7,14 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "blit/tables.h"
-#include "core/window/pacing.h"
 #include "fuzz/picture_input.h"
+#include "fuzz/screen_common.h"
+#include "fuzz/spdt_common.h"
 #include "fuzz/writer_seeds.h"
 #include "graphics/bank.h"
 #include "graphics/dispmap.h"
 #include "graphics/grpstack.h"
 #include "graphics/object/spdt.h"
-#include "platform/headless/box_host.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   FuzzSeedCorpus(*argc, *argv, FuzzPictureSeeds());
@@ -25,12 +24,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > (1 << 20)) return 0;
   static bool ready = [] {
-    FuzzFolderSetUp();
+    FuzzScreenSetUp();
     const PicBytes a = PicWriteG00Type0(SupportPicture(16, 8, 1));
     FuzzFolderPut("G00", "A.G00", a.data(), a.size());
-    BltBuildTables();
-    gGrpScreenWidth = 64;
-    gGrpScreenHeight = 48;
     return true;
   }();
   (void)ready;
@@ -59,20 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SpdtSetFrame(2, 0, SpdtLoad(-1, "FUZZ", kSpdtEither, 1), "FUZZ", 100);
   SpdtSetup(2, 0, 6, 0, 0, 1, 0, 0, 40, 30, 2, 1, 15, 7, 1, 0, 100);
   SpdtMarkRedraw();
-  for (int32_t frame = 0; frame < 6; ++frame) {
-    gGameClock += 40;
-    SpdtStepPlayers();
-    SpdtDrawBank(kBankNext, 0);
-    SpdtDrawBank(kBankScreen, 1);
-  }
+  FuzzSpdtPlayFrames();
   for (int32_t kind = 2000; kind <= 2002; ++kind)
     SpdtReplayEntry("FUZZ", 0, 0, 15, 7, kind - 2000, 4, 4, 50, 40, kind);
-  SpdtEndWipe();
-  SpdtFreePlayers();
-  SpdtFreeCache();
-  GrpStkInit();
-  DispMapFree();
-  BankFreeTable();
-  PlatBoxLogClear();
+  FuzzSpdtRelease();
   return 0;
 }
