@@ -14,7 +14,10 @@
 #include "graphics/frame.h"
 #include "graphics/hooks.h"
 #include "life/commands.h"
+#include "message/hooks.h"
 #include "message/message.h"
+#include "script/saveslot.h"
+#include "script/seen.h"
 #include "sound/hooks.h"
 #include "state/saveblock.h"
 
@@ -42,6 +45,9 @@ void ScreenSize(int32_t* width, int32_t* height) {
   *width = gGrpScreenWidth;
   *height = gGrpScreenHeight;
 }
+
+// Only tested: the running scene stays as it is.
+int32_t SceneFound(int32_t scene) { return SeenLoad(&gScriptContext, &gScriptState, scene, 1); }
 
 // Filled in as the program loads, so main, every test and every tool find them.
 [[maybe_unused]] const bool gInstalled = (LifeInstallHooks(), true);
@@ -71,4 +77,9 @@ void LifeInstallHooks() {
                              .stackClearFrom = DbgGrpStackClearFrom,
                              .serialPdtTouch = DbgSerialPdtTouch,
                              .tintRedrawMask = DbgFillScreen};
+  gMsgScriptHooks = MsgScriptHooks{.scanSlots = SaveScanSlots,
+                                   .writeSlot = SaveWriteSlot,
+                                   .loadSlot = SaveLoadSlot,
+                                   .reportRefused = SaveReportRefused,
+                                   .sceneFound = SceneFound};
 }

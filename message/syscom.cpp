@@ -13,11 +13,10 @@
 #include "core/window/sizemode.h"
 #include "core/window/window.h"
 #include "graphics/bank.h"
+#include "message/hooks.h"
 #include "message/message.h"
 #include "platform/plat_box.h"
 #include "resources/menu.h"
-#include "script/saveslot.h"
-#include "script/seen.h"
 #include "sound/bgm.h"
 #include "sound/ds.h"
 #include "sound/request.h"
@@ -194,7 +193,7 @@ void BuildItems() {
   SysComAddItem(0, kSysComHide, hideOk ? 0 : -1, -1);
   SysComMenuBreak(0);
   if (gIniSaveUse) {
-    const int32_t newest = SaveScanSlots();
+    const int32_t newest = MsgScanSlots();
     AddSlotItem(kSysComSave, kSysComSaveId, newest, !gSnapshotValid, false);
     AddSlotItem(kSysComLoad, kSysComLoadId, newest, false, true);
   }
@@ -244,7 +243,7 @@ void StartLoad(int32_t slot, int32_t se) {
 }
 
 void ReturnToMenuScene() {
-  if (!SeenLoad(&gScriptContext, &gScriptState, gSeenMenu, 1)) {
+  if (!MsgSceneFound(gSeenMenu)) {
     DbgMessage(kTxtErrMenuReturn, kTxtLoadFailed, 1);
     return;
   }
@@ -407,18 +406,18 @@ void SysComRunCommand(int32_t c) {
   if (c >= kSysComLoadId) {
     const int32_t slot = c - kSysComLoadId;
     if (slot >= count) return;
-    const int32_t r = SaveLoadSlot(slot, 1, 1);
+    const int32_t r = MsgLoadSlot(slot, 1, 1);
     if (r == 1) {
       StartLoad(slot, 5);
     } else if (r == 0) {
       DbgMessage(kTxtErrLoad, kTxtLoadFailed, 1);
-      SaveReportRefused(slot);
+      MsgReportRefused(slot);
     }
     return;
   }
   if (c >= kSysComSaveId) {
     const int32_t slot = c - kSysComSaveId;
-    if (slot < count) SaveWriteSlot(slot, 1, 1);
+    if (slot < count) MsgWriteSlot(slot, 1, 1);
     return;
   }
   RunItem((c - 1) / 256, (c - 1) % 256);
@@ -439,7 +438,7 @@ void SysComRunMenu() {
 
 int32_t SysComPickSlot(int32_t forLoad) {
   WinShowCursor(1);
-  const int32_t newest = SaveScanSlots();
+  const int32_t newest = MsgScanSlots();
   const int32_t count = SysComSlotCount();
   std::vector<PlatMenuTemplate> items;
   std::vector<std::vector<char>> labels(count);

@@ -24,11 +24,12 @@ declare -A reach=(
   [script]="platform resources core blit effect state graphics message sound debug"
   # The graphics layer asks the message windows and the debug tools through its hooks
   # (graphics/hooks.h).
-  [graphics]="platform resources core blit effect state script sound"
-  [message]="platform resources core blit effect state script graphics sound debug"
-  # Sound asks the rooms above it through its hooks (sound/hooks.h); it reaches the interpreter
-  # only for the process stack and the argument lists still kept there.
-  [sound]="platform resources core blit effect state script"
+  [graphics]="platform resources core blit effect state sound"
+  # The message windows ask the interpreter for its save slots and scenes through their hooks
+  # (message/hooks.h).
+  [message]="platform resources core blit effect state graphics sound"
+  # Sound asks the rooms above it through its hooks (sound/hooks.h).
+  [sound]="platform resources core blit effect state"
   [debug]="platform resources core blit effect state script graphics message sound"
   [life]="platform resources core blit effect state script graphics message sound debug"
 )

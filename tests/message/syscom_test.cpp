@@ -364,6 +364,29 @@ TEST_F(SysComTest, EachItemDoesItsAction) {
   EXPECT_EQ(gProcStack.args[gProcStack.depth - 1][0], kSaveChoiceSlot);
 }
 
+// Back to the menu scene: only with the confirming sub-item, and only when the interpreter finds
+// the scene (a missing one is said in the debug message and the game goes on).
+TEST_F(SysComTest, TheMenuSceneItemReturnsOnlyToAFoundScene) {
+  Start(Menu());
+  auto id = [](int32_t item, int32_t sub) { return item * 256 + sub + 1; };
+  struct Case {
+    int32_t scene, sub, fades;
+  };
+  const Case cases[] = {{1, 0, 0}, {7, 1, 0}, {1, 1, 1}};
+  for (const Case& c : cases) {
+    gProc.code = ProcScript;
+    const int32_t depth = gProcStack.depth;
+    gSeenMenu = c.scene;
+    SysComRunCommand(id(kSysComMenuScene, c.sub));
+    EXPECT_EQ(gProc.code, c.fades ? ProcFadeOut : ProcScript) << c.scene << " " << c.sub;
+    ASSERT_EQ(gProcStack.depth, depth + c.fades) << c.scene << " " << c.sub;
+    if (c.fades) {
+      EXPECT_EQ(gProcStack.codes[depth], ProcReturnScene);
+      EXPECT_EQ(gProcStack.args[depth][0], 1);
+    }
+  }
+}
+
 TEST_F(SysComTest, TheSlotPickerAnswersASlotOrNothing) {
   Start(Menu().Int("#SAVE_CNT", 4));
   gSnapshotValid = 1;
