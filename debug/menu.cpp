@@ -13,6 +13,7 @@
 #include "debug/banks.h"
 #include "debug/editor.h"
 #include "debug/flagini.h"
+#include "debug/hooks.h"
 #include "debug/readflags.h"
 #include "debug/scene_select.h"
 #include "debug/serialpdt.h"
@@ -20,8 +21,6 @@
 #include "debug/vareditor.h"
 #include "debug/window.h"
 #include "graphics/bank.h"
-#include "life/commands.h"
-#include "life/lifecycle.h"
 #include "message/backlog.h"
 #include "message/text.h"
 #include "platform/plat_box.h"
@@ -87,13 +86,17 @@ int32_t SlotOfCommand(int32_t id) {
 void Toggle(int32_t* value) {
   *value = *value ? 0 : 1;
   gFullRedraw = 1;
-  WinUpdateMenuChecks();
+  WinRunMenuChecks();
 }
 
 void SetObjectFilter(int32_t value) {
   gDbgObjectFilter = value;
   gFullRedraw = 1;
-  WinUpdateMenuChecks();
+  WinRunMenuChecks();
+}
+
+void Restart(int32_t scene, int32_t entry, const char* text, const char* detail, int32_t alert) {
+  if (gDbgRestart) gDbgRestart(scene, entry, text, detail, alert);
 }
 
 void RestartSelected() {
@@ -102,7 +105,7 @@ void RestartSelected() {
   }
   char text[64];
   FmtString(text, sizeof text, kTxtFromSelection, gDbgSelectScene, gDbgSelectEntry);
-  SysRestart(gDbgSelectScene, gDbgSelectEntry, text, kTxtSelectionWarning, 0);
+  Restart(gDbgSelectScene, gDbgSelectEntry, text, kTxtSelectionWarning, 0);
 }
 
 bool Released(int32_t record) { return gKeyState.records[record].released != 0; }
@@ -128,14 +131,14 @@ void DbgMenuCommand(int32_t id) {
   const int32_t slot = SlotOfCommand(id);
   if (slot >= 0) {
     DbgToggleWindow(slot);
-    WinUpdateMenuChecks();
+    WinRunMenuChecks();
     return;
   }
   switch (id) {
     case kDbgCmdRestart: {
       char text[64];
       FmtString(text, sizeof text, kTxtFromStartScene, gSeenStart);
-      SysRestart(gSeenStart, 0, text, nullptr, 0);
+      Restart(gSeenStart, 0, text, nullptr, 0);
       return;
     }
     case kDbgCmdRestartSelected:
@@ -168,7 +171,7 @@ void DbgMenuCommand(int32_t id) {
     case kDbgCmdShowAll:
       for (int32_t k = 0; k < kDbgSlotCount; ++k)
         if (!DbgIsWindowOpen(k)) DbgToggleWindow(k);
-      WinUpdateMenuChecks();
+      WinRunMenuChecks();
       return;
     case kDbgCmdToggleWindows:
       DbgKeyToggleWindowsNow();
@@ -178,7 +181,7 @@ void DbgMenuCommand(int32_t id) {
                       PlatBoxIcon::Question) == kPlatBoxYes) {
         DbgCloseAllWindows();
         DbgResetLayouts();
-        WinUpdateMenuChecks();
+        WinRunMenuChecks();
       }
       return;
     case kDbgCmdFlags:
@@ -204,7 +207,7 @@ void DbgMenuCommand(int32_t id) {
       return;
     case kDbgCmdSettings:
       DbgSettingsDialog();
-      WinUpdateMenuChecks();
+      WinRunMenuChecks();
       return;
     default:
       return;
@@ -274,7 +277,7 @@ void DbgKeyRestart() {
   if (!VkReleased(PlatVkF1)) return;
   if (PlatBoxShow(kTxtRestartQuestion, kTxtConfirm, PlatBoxButtons::YesNo, PlatBoxIcon::Question) ==
       kPlatBoxYes)
-    SysRestart(gSeenStart, 0, kTxtFromStart, nullptr, 0);
+    Restart(gSeenStart, 0, kTxtFromStart, nullptr, 0);
 }
 
 void DbgKeyToggleDebug() {
@@ -313,5 +316,5 @@ void DbgKeyToggleWindowsNow() {
     DbgCloseAllWindows();
     gDbgAllHidden = 1;
   }
-  WinUpdateMenuChecks();
+  WinRunMenuChecks();
 }

@@ -4,12 +4,12 @@
 
 #include "core/services/fmt.h"
 #include "core/window/dialog.h"
+#include "core/window/sizemode.h"
 #include "core/window/window.h"
 #include "debug/flagini.h"
 #include "debug/msgwin.h"
 #include "debug/stacks.h"
 #include "debug/statuswin.h"
-#include "life/commands.h"
 #include "resources/debugwin.h"
 
 PlatDialog gDbgWindows[kDbgSlotCount];
@@ -198,7 +198,7 @@ void DbgCloseWindow(int32_t slot, int32_t open) {
   const PlatDialog w = gDbgWindows[slot];
   DbgForgetWindow(slot);
   PlatDialogDestroy(w);
-  WinUpdateMenuChecks();
+  WinRunMenuChecks();
 }
 
 void DbgCloseAllWindows() {

@@ -88,11 +88,3 @@ void WinUpdateMenuChecks() {
   CheckTable(menu, kLoadItems, gCpuLoad);
   DbgUpdateMenu();
 }
-
-void WinCheckMenuItem(PlatMenu menu, int32_t id, int32_t checked) {
-  PlatMenuCheck(menu, id, checked != 0);
-}
-
-void WinCheckMenuIfEqual(PlatMenu menu, int32_t id, int32_t value, int32_t current) {
-  WinCheckMenuItem(menu, id, value == current ? 1 : 0);
-}

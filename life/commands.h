@@ -4,7 +4,6 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/plat_window.h"
 #include "resources/menu.h"
 
 // The Command handler of the main window: id is the command.
@@ -12,6 +11,3 @@ void WinOnCommand(int32_t id);
 // Sets every check mark of the environment popup from the settings, then the debug menu's;
 // nothing while the window has no menu resource.
 void WinUpdateMenuChecks();
-// Sets or clears an item's check mark, found by its command id; its text and greying stay.
-void WinCheckMenuItem(PlatMenu menu, int32_t id, int32_t checked);
-void WinCheckMenuIfEqual(PlatMenu menu, int32_t id, int32_t value, int32_t current);

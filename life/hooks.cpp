@@ -6,6 +6,7 @@
 #include "core/window/display.h"
 #include "core/window/keys.h"
 #include "core/window/sizemode.h"
+#include "debug/hooks.h"
 #include "debug/msgwin.h"
 #include "debug/redraw.h"
 #include "debug/stacks.h"
@@ -14,6 +15,7 @@
 #include "graphics/frame.h"
 #include "graphics/hooks.h"
 #include "life/commands.h"
+#include "life/lifecycle.h"
 #include "message/hooks.h"
 #include "message/message.h"
 #include "script/saveslot.h"
@@ -82,4 +84,5 @@ void LifeInstallHooks() {
                                    .loadSlot = SaveLoadSlot,
                                    .reportRefused = SaveReportRefused,
                                    .sceneFound = SceneFound};
+  gDbgRestart = SysRestart;
 }

@@ -40,10 +40,6 @@ exceptions=(
   # settings file too: both are the program's life.
   "script/saveslot.cpp life/lifecycle.h"
   "script/saveslot.cpp life/settings.h"
-  # The debug menu restarts the game, and its check marks are set with the environment popup's.
-  "debug/menu.cpp life/lifecycle.h"
-  "debug/menu.cpp life/commands.h"
-  "debug/window.cpp life/commands.h"
 )
 
 above=" tests tools bench fuzz build "

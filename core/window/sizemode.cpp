@@ -200,7 +200,15 @@ void WinMenuShow() {
   if (!menu) return;
   PlatWindowSetMenu(gMainWnd, menu);
   gMenuShown = 1;
-  if (gWinMenuChecks) gWinMenuChecks();
+  WinRunMenuChecks();
+}
+
+void WinCheckMenuItem(PlatMenu menu, int32_t id, int32_t checked) {
+  PlatMenuCheck(menu, id, checked != 0);
+}
+
+void WinCheckMenuIfEqual(PlatMenu menu, int32_t id, int32_t value, int32_t current) {
+  WinCheckMenuItem(menu, id, value == current ? 1 : 0);
 }
 
 void WinMenuSetResource(int32_t menu) {

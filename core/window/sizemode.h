@@ -50,6 +50,12 @@ void WinUpdateCaption();
 // Sets the check marks of a menu just shown from the settings; filled in by the program's life
 // (life/hooks.h), none leaves them as the menu's template has them.
 inline void (*gWinMenuChecks)() = nullptr;
+inline void WinRunMenuChecks() {
+  if (gWinMenuChecks) gWinMenuChecks();
+}
+// Sets or clears an item's check mark, found by its command id; its text and greying stay.
+void WinCheckMenuItem(PlatMenu menu, int32_t id, int32_t checked);
+void WinCheckMenuIfEqual(PlatMenu menu, int32_t id, int32_t value, int32_t current);
 // Writes the saved game's title for the caption (at most size - 1 bytes and a NUL); filled in by
 // the program's life (life/hooks.h), none leaves the title empty.
 inline void (*gWinCaptionTitle)(char* out, int32_t size) = nullptr;

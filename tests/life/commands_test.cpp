@@ -4,6 +4,7 @@
 #include <ostream>
 #include <vector>
 
+#include "core/window/sizemode.h"
 #include "debug/menu.h"
 #include "debug/window.h"
 #include "life/commands.h"
