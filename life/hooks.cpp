@@ -6,18 +6,23 @@
 #include "core/window/display.h"
 #include "core/window/keys.h"
 #include "core/window/sizemode.h"
+#include "debug/flagini.h"
 #include "debug/hooks.h"
+#include "debug/menu.h"
 #include "debug/msgwin.h"
 #include "debug/redraw.h"
 #include "debug/stacks.h"
 #include "debug/statuswin.h"
+#include "debug/window.h"
 #include "graphics/bank.h"
 #include "graphics/frame.h"
 #include "graphics/hooks.h"
 #include "life/commands.h"
 #include "life/lifecycle.h"
+#include "life/settings.h"
 #include "message/hooks.h"
 #include "message/message.h"
+#include "script/hooks.h"
 #include "script/saveslot.h"
 #include "script/seen.h"
 #include "sound/hooks.h"
@@ -42,6 +47,10 @@ void CaptionTitle(char* out, int32_t size) {
 int32_t TextSkipping() { return gMsgSkipping; }
 
 int32_t CtrlSkip() { return gCtrlSkip; }
+
+int32_t MessageWindowOpen() { return DbgIsWindowOpen(kDbgSlotMessages); }
+
+int32_t StepKey() { return gDbgStepKey; }
 
 void ScreenSize(int32_t* width, int32_t* height) {
   *width = gGrpScreenWidth;
@@ -85,4 +94,13 @@ void LifeInstallHooks() {
                                    .reportRefused = SaveReportRefused,
                                    .sceneFound = SceneFound};
   gDbgRestart = SysRestart;
+  gScriptDbgHooks = ScriptDbgHooks{.callStackShowRow = DbgCallStackShowRow,
+                                   .callStackClearRow = DbgCallStackClearRow,
+                                   .callStackClearFrom = DbgCallStackClearFrom,
+                                   .refreshFlagWindows = DbgRefreshFlagWindows,
+                                   .refreshWindows = DbgRefreshWindows,
+                                   .messageWindowOpen = MessageWindowOpen,
+                                   .stepKey = StepKey};
+  gScriptLifeHooks =
+      ScriptLifeHooks{.release = SysRelease, .init = SysInit, .saveSettings = SysSaveSystemFile};
 }

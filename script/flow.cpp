@@ -5,7 +5,7 @@
 
 #include "core/services/fmt.h"
 #include "core/services/trace.h"
-#include "debug/stacks.h"
+#include "script/hooks.h"
 #include "script/savepoint.h"
 #include "script/seen.h"
 #include "script/texts.h"
@@ -17,6 +17,14 @@ namespace {
 
 void Report(const char* text, const char* detail, int32_t alert) {
   DbgMessage(text, detail, alert);
+}
+
+// The call-stack window of the debug tools follows each change of the stack.
+void ShowRow(int32_t frame) {
+  if (gScriptDbgHooks.callStackShowRow) gScriptDbgHooks.callStackShowRow(frame, 1);
+}
+void ClearRow(int32_t frame) {
+  if (gScriptDbgHooks.callStackClearRow) gScriptDbgHooks.callStackClearRow(frame, 0);
 }
 
 // Goes to an offset of the loaded scene; an offset outside the code halts the script.
@@ -222,7 +230,7 @@ void ScriptCmdFlow(ScriptContext* context, ScriptState* state) {
 void CallInitStack(CallStack* stack) {
   stack->count = 0;
   Report(kTxtCallInit, nullptr, 0);
-  DbgCallStackClearFrom(0, 0);
+  if (gScriptDbgHooks.callStackClearFrom) gScriptDbgHooks.callStackClearFrom(0, 0);
 }
 
 void CallClearStack(CallStack* stack) { CallInitStack(stack); }
@@ -243,7 +251,7 @@ int32_t CallPushFrame(CallStack* stack, int32_t scene, int32_t offset, const uin
   f.kind = kind;
   f.targetScene = targetScene;
   f.targetOffset = targetOffset;
-  DbgCallStackShowRow(stack->count, 1);
+  ShowRow(stack->count);
   ++stack->count;
   return 1;
 }
@@ -256,7 +264,7 @@ int32_t CallPopFrame(CallStack* stack, int32_t* scene, int32_t* offset, uint8_t*
     return 0;
   }
   --stack->count;
-  DbgCallStackClearRow(stack->count, 0);
+  ClearRow(stack->count);
   const CallFrame& f = stack->frames[stack->count];
   if (f.kind != kCallKindDummy && f.kind != kind) {
     Report(gosub ? kTxtErrReturn : kTxtErrFarreturn, gosub ? kTxtReturnFarcall : kTxtFarreturnGosub,
@@ -281,7 +289,7 @@ void CallPushDummy(CallStack* stack, int32_t scene, int32_t offset, const uint8_
 void CallPopFrames(CallStack* stack, int32_t n) {
   for (int32_t i = 0; i < n && stack->count > 0; ++i) {
     --stack->count;
-    DbgCallStackClearRow(stack->count, 0);
+    ClearRow(stack->count);
   }
 }
 

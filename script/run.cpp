@@ -4,9 +4,6 @@
 #include "core/services/fmt.h"
 #include "core/services/sjis.h"
 #include "core/services/trace.h"
-#include "debug/flagini.h"
-#include "debug/menu.h"
-#include "debug/window.h"
 #include "graphics/bank.h"
 #include "message/draw.h"
 #include "message/message.h"
@@ -16,6 +13,7 @@
 #include "platform/plat_box.h"
 #include "platform/plat_sys.h"
 #include "script/dispatch.h"
+#include "script/hooks.h"
 #include "script/savepoint.h"
 #include "script/seen.h"
 #include "script/texts.h"
@@ -34,12 +32,13 @@ uint32_t (*gScriptTick)() = PlatTickMs;
 namespace {
 
 constexpr int32_t kGrpStackLimit = 128;
-constexpr int32_t kDbgMessageWindow = 11;
 
 int32_t gGrpStackWarned;
 
 void ShowHaltBox() {
-  if (!gDebugMode || gScriptHaltBoxShown || DbgIsWindowOpen(kDbgMessageWindow)) return;
+  if (!gDebugMode || gScriptHaltBoxShown ||
+      (gScriptDbgHooks.messageWindowOpen && gScriptDbgHooks.messageWindowOpen()))
+    return;
   gScriptHaltBoxShown = 1;
   PlatBoxShow(kTxtHaltBox, kTxtHaltCaption, PlatBoxButtons::Ok, PlatBoxIcon::Error);
 }
@@ -211,7 +210,7 @@ void RunStatements(ScriptContext* context, ScriptState* state) {
       PendingUnit(context, state);
     else if (!CodeStatement(context, state))
       return;
-    if (gDebugMode) DbgRefreshFlagWindows(0);
+    if (gDebugMode && gScriptDbgHooks.refreshFlagWindows) gScriptDbgHooks.refreshFlagWindows(0);
     if (gCmdUnhandled) {
       ReportUnhandled(state);
       return;
@@ -246,7 +245,9 @@ void ScriptRun(ScriptContext* context, ScriptState* state) {
 }
 
 void ProcRunScript() {
-  if (gDebugMode && gDbgStepMode && !gDbgStepKey && !gMsgContinueRequest) return;
+  if (gDebugMode && gDbgStepMode && !(gScriptDbgHooks.stepKey && gScriptDbgHooks.stepKey()) &&
+      !gMsgContinueRequest)
+    return;
   gMsgContinueRequest = 0;
   ScriptRun(&gScriptContext, &gScriptState);
 }

@@ -9,20 +9,18 @@
 #include "core/services/trace.h"
 #include "core/window/pacing.h"
 #include "core/window/sizemode.h"
-#include "debug/window.h"
 #include "graphics/area.h"
 #include "graphics/grpstack.h"
 #include "graphics/imgcache.h"
 #include "graphics/object/anm.h"
 #include "graphics/object/object.h"
 #include "graphics/object/spdt.h"
-#include "life/lifecycle.h"
-#include "life/settings.h"
 #include "message/message.h"
 #include "platform/plat_box.h"
 #include "platform/plat_file.h"
 #include "platform/plat_sys.h"
 #include "script/flow.h"
+#include "script/hooks.h"
 #include "script/readfile.h"
 #include "script/save_texts.h"
 #include "script/savepoint.h"
@@ -41,6 +39,12 @@ constexpr int32_t kSeSave = 4;
 constexpr int32_t kSysComChoiceLoad = 14;  // the item whose text names the choice snapshot
 
 bool SlotInRange(int32_t slot) { return slot >= 0 && slot < kSaveSlotCount; }
+
+// A load and a return to a scene start from a game state released and brought into being again.
+void ReleaseAndInit() {
+  if (gScriptLifeHooks.release) gScriptLifeHooks.release();
+  if (gScriptLifeHooks.init) gScriptLifeHooks.init();
+}
 
 // The file's size, -1 when it cannot be opened.
 int64_t SlotFileSize(const char* name) {
@@ -296,7 +300,7 @@ int32_t SaveWriteSlot(int32_t slot, int32_t playSe, int32_t confirm) {
     PlatErrorLineFile("cannot write the save slot %s", path);
     return 0;
   }
-  SysSaveSystemFile();
+  if (gScriptLifeHooks.saveSettings) gScriptLifeHooks.saveSettings();
   ReadSaveFlagFile();
   SaveWriteGlobals();
   DbgMessage(kTxtSaved, nullptr, 0);
@@ -363,7 +367,7 @@ void SaveApplySnapshot() {
   AreaReload();
   GrpStkReplay();
   RestartLoopingSound();
-  if (gDebugMode) DbgRefreshWindows(1);
+  if (gDebugMode && gScriptDbgHooks.refreshWindows) gScriptDbgHooks.refreshWindows(1);
   const int32_t* c = gSaveBlock.clocks;
   gGameClock = c[0];
   gFrameClock = c[1];
@@ -384,8 +388,7 @@ int32_t SaveLoadSlot(int32_t slot, int32_t testOnly, int32_t confirm) {
     if (!gChoiceSnapshotPresent || ChoiceFault()) return 0;
     if (testOnly) return 1;
     DbgMessage(gSysComConfigs[kSysComChoiceLoad].text, nullptr, 0);
-    SysRelease();
-    SysInit();
+    ReleaseAndInit();
     gSnapshotValid = 1;
     MemCopy(&gSnapshot, &gChoiceSnapshot, sizeof gSnapshot);
     SaveApplySnapshot();
@@ -396,8 +399,7 @@ int32_t SaveLoadSlot(int32_t slot, int32_t testOnly, int32_t confirm) {
   if (!SlotInRange(slot) || ReadSlot(slot, &gLoadBlock, &why) != SlotRead::kSound) return 0;
   if (testOnly) return 1;
   DbgMessage(kTxtLoaded, nullptr, 0);
-  SysRelease();
-  SysInit();
+  ReleaseAndInit();
   gSnapshotValid = 1;
   MemCopy(&gSnapshot, &gLoadBlock, kSaveBlockSize);
   SaveApplySnapshot();
@@ -429,8 +431,7 @@ void SaveReportRefused(int32_t slot) {
 }
 
 int32_t SaveReturnToScene(int32_t scene) {
-  SysRelease();
-  SysInit();
+  ReleaseAndInit();
   if (!SeenLoad(&gScriptContext, &gScriptState, scene, 0)) {
     gScriptState.halted = 1;
     ProcSet(ProcFadeIn, nullptr);

@@ -18,10 +18,9 @@ declare -A reach=(
   # the current command and its argument lists, the variables, the names, the bounded code reader
   # and the expressions.
   [state]="platform resources core blit effect"
-  # The subsystems call one another where the engine's contracts have them do so: the interpreter
-  # dispatches to every command module, which read their arguments and the saved block from it;
-  # the debug tools look into every subsystem.
-  [script]="platform resources core blit effect state graphics message sound debug"
+  # The interpreter runs the scenes over every subsystem and asks the debug tools and the program's
+  # life through its hooks (script/hooks.h).
+  [script]="platform resources core blit effect state graphics message sound"
   # The graphics layer asks the message windows and the debug tools through its hooks
   # (graphics/hooks.h).
   [graphics]="platform resources core blit effect state sound"
@@ -32,14 +31,6 @@ declare -A reach=(
   [sound]="platform resources core blit effect state"
   [debug]="platform resources core blit effect state script graphics message sound"
   [life]="platform resources core blit effect state script graphics message sound debug"
-)
-
-# Single files that reach above their floor, each with its reason.
-exceptions=(
-  # Loading a saved game releases and re-initialises the whole game state, and saving writes the
-  # settings file too: both are the program's life.
-  "script/saveslot.cpp life/lifecycle.h"
-  "script/saveslot.cpp life/settings.h"
 )
 
 above=" tests tools bench fuzz build "
@@ -67,21 +58,9 @@ while IFS=: read -r file _ line; do
     continue
   fi
   [[ " ${reach[$room]} " == *" $to "* ]] && continue
-  listed=0
-  for e in "${exceptions[@]}"; do [[ $e == "$file $target" ]] && listed=1; done
-  [ $listed = 1 ] && continue
   echo "$file includes $target: the $room room may not reach $to"
   status=1
 done < <(grep -rnE '^\s*#\s*include\s*"' "${!reach[@]}" --include='*.cpp' --include='*.h' 2>/dev/null)
-
-# Every listed exception must still be needed, so the list cannot hide what is gone.
-for e in "${exceptions[@]}"; do
-  read -r file target <<<"$e"
-  if ! grep -qE "^\s*#\s*include\s*\"$target\"" "$file" 2>/dev/null; then
-    echo "exception no longer needed: $file includes $target"
-    status=1
-  fi
-done
 
 [ $status = 0 ] && echo "floors: clean"
 exit $status
