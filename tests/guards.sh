@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The house's guards have no gaps: on a small tree of their own, the host-header quarantine refuses
 # a host header in life/, in main.cpp and in a folder it has never heard of, and the floor check
-# refuses an include of tests/, tools/, bench/ or fuzz/ from the house and a folder of sources
-# without a floor. What they allow (platform/ and tools/ on the host, a tool including tests/)
+# refuses an include of tests/, tools/, bench/ or fuzz/ from the house, a folder of sources
+# without a floor and a room above floor 3 reaching the one above it. What they allow (platform/ and tools/ on the host, a tool including tests/)
 # passes.
 set -u
 src=$1
@@ -39,4 +39,20 @@ put core/d.h '#include "fuzz/anm_common.h"'
 put newroom/e.cpp 'int e;'
 check floors "graphics/a.cpp includes tools/lib/picwrite.h" "life/b.cpp includes tests/support/save_records.h" \
   "sound/c.cpp includes bench/harness.h" "core/d.h includes fuzz/anm_common.h" "newroom/ holds sources"
+
+# Above floor 3 each room stands on the one below it: a reach one floor up is refused, the reach
+# from the top room to the bottom one is allowed.
+floors=(state sound graphics message script debug life)
+rm -rf "$work/tree"
+expected=()
+for ((i = 0; i + 1 < ${#floors[@]}; i++)); do
+  low=${floors[i]} high=${floors[i + 1]}
+  put "$low/up.cpp" "#include \"$high/x.h\""
+  expected+=("$low/up.cpp includes $high/x.h: the $low room may not reach $high")
+done
+check floors "${expected[@]}"
+rm -rf "$work/tree"
+put life/down.cpp '#include "state/x.h"'
+put message/down.cpp '#include "graphics/x.h"'
+bash "$src/tests/floors.sh" "$work/tree" >"$work/out" || fail "floors refused a reach down: $(cat "$work/out")"
 echo "guards: clean"
