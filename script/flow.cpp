@@ -341,7 +341,10 @@ void ScriptCopyMasked(uint8_t* destination, const uint8_t* source) {
 
 namespace {
 
+// The masking never clears a sample's first byte, so a position whose byte differs from it is
+// refused before the window is copied and masked.
 bool SampleMatches(const uint8_t* codeBase, int32_t codeLength, int32_t at, const uint8_t* masked) {
+  if (codeBase[at] != masked[0]) return false;
   uint8_t window[kCodeSampleSize];
   ScriptCopySample(codeBase, codeLength, at, window);
   ScriptMaskSample(window);
