@@ -82,9 +82,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 16)) return 0;
   static bool ready = (StartGame(), true);
   (void)ready;
-  std::string block = gLive;
+  // The block and the slot file keep their room from one input to the next.
+  static const std::string header = FuzzSlotHeader();
+  static std::string block, slot;
+  block.assign(gLive);
   FuzzPatch(&block, data, size);
-  const std::string slot = FuzzSlotFile(FuzzSlotHeader(), block);
+  FuzzSlotFile(header, block, &slot);
   FuzzFolderPutSave("save000.sav", reinterpret_cast<const uint8_t*>(slot.data()), slot.size());
   if (SaveLoadSlot(0, 0, 0) == 1) {
     for (int32_t frame = 0; frame < 3; ++frame) {

@@ -26,8 +26,9 @@ std::string BaseImage() {
 
 // The image as a slot file: its header, then its block packed.
 void PutSlot(const char* name, const std::string& image) {
-  const std::string file =
-      FuzzSlotFile(image.substr(0, save_slot::kHeaderSize), image.substr(save_slot::kHeaderSize));
+  std::string file;
+  FuzzSlotFile(image.substr(0, save_slot::kHeaderSize), image.substr(save_slot::kHeaderSize),
+               &file);
   FuzzFolderPutSave(name, reinterpret_cast<const uint8_t*>(file.data()), file.size());
 }
 

@@ -1,8 +1,8 @@
 // Save slot files around a block for the fuzz targets, and the patches the targets' inputs make
-// in a block. The container is packed with runs only (a
-// byte repeated is one copy of the byte before it, 2 to 17 bytes at a time; every other byte a
-// literal): a stream the loader reads as any other, made in one pass, where the player's own
-// compressor would take most of a target's time. A saved block is mostly runs of zeros.
+// in a block. The container is packed with runs only (a byte repeated is one copy of the bytes
+// before it, 2 to 17 bytes at a time; every other byte a literal): a stream the loader reads as any
+// other, made in one pass, where the player's own compressor would take most of a target's time. A
+// saved block is mostly runs of zeros.
 #pragma once
 #include <algorithm>
 #include <cstddef>
@@ -12,41 +12,51 @@
 
 #include "tests/support/save_records.h"
 
-// Left out of the coverage: the packer is the target's own code, and traced it costs more than
-// the load it feeds.
-__attribute__((no_sanitize("coverage", "address"))) inline std::string FuzzPackRuns(
-    const std::string& raw) {
+// Packs the bytes as a container (its 8-byte head of the packed and the unpacked size, then the
+// stream) from `start` on in *out, which then ends with it; the room of *out stays from one call to
+// the next, so a target that packs every input allocates nothing. Left out of the coverage: the
+// packer is the target's own code, and traced it costs more than the load it feeds.
+__attribute__((no_sanitize("coverage", "address"))) inline void FuzzPackRuns(const std::string& raw,
+                                                                             size_t start,
+                                                                             std::string* out) {
   // At most a flag byte for every eight literals on top of the bytes.
-  std::string out(8 + raw.size() + raw.size() / 8 + 1, '\0');
-  auto* stream = reinterpret_cast<uint8_t*>(out.data());
+  out->resize(start + 8 + raw.size() + raw.size() / 8 + 1);
+  auto* stream = reinterpret_cast<uint8_t*>(out->data() + start);
   const auto* in = reinterpret_cast<const uint8_t*>(raw.data());
   const size_t n = raw.size();
   size_t at = 8, flagAt = 0;
+  size_t same = 0;  // the bytes before i that equal the one just before it, that one counted
   int32_t bit = 8;
   for (size_t i = 0; i < n;) {
     if (bit == 8) {
       flagAt = at++;
+      stream[flagAt] = 0;
       bit = 0;
     }
     size_t run = 0;
     if (i > 0)
       while (run < 17 && i + run < n && in[i + run] == in[i - 1]) ++run;
     if (run >= 2) {
-      const uint32_t word = 1u << 4 | static_cast<uint32_t>(run - 2);  // one byte back
+      // One byte back, or 17 once the run has made 17 of its byte: the loader copies a copy from
+      // 8 or more bytes back in whole words, without the byte fill.
+      const uint32_t back = same >= 17 ? 17 : 1;
+      const uint32_t word = back << 4 | static_cast<uint32_t>(run - 2);
       stream[at++] = static_cast<uint8_t>(word);
       stream[at++] = static_cast<uint8_t>(word >> 8);
       i += run;
+      same += run;
     } else {
+      same = i > 0 && in[i] == in[i - 1] ? same + 1 : 1;
       stream[flagAt] = static_cast<uint8_t>(stream[flagAt] | 1 << bit);
       stream[at++] = in[i++];
     }
     ++bit;
   }
-  out.resize(at);
+  out->resize(start + at);
   ByteImage head(8);
   head.Put32(0, static_cast<int32_t>(at));
   head.Put32(4, static_cast<int32_t>(n));
-  return out.replace(0, 8, head.Bytes());
+  out->replace(start, 8, head.Bytes());
 }
 
 // The header of the slot writer for the caption "FUZZ".
@@ -54,12 +64,13 @@ inline std::string FuzzSlotHeader() {
   return save_slot::Make({.caption = "FUZZ"}, {}).substr(0, save_slot::kHeaderSize);
 }
 
-// The slot file of a 288-byte header, its packed size set to the container's, and the block.
-inline std::string FuzzSlotFile(const std::string& header, const std::string& block) {
-  const std::string container = FuzzPackRuns(block);
+// The slot file in *out (its room reused): a 288-byte header, its packed size set to the
+// container's, and the block packed.
+inline void FuzzSlotFile(const std::string& header, const std::string& block, std::string* out) {
+  FuzzPackRuns(block, header.size(), out);
   ByteImage head(header);
-  head.Put32(save_slot::kPackedSize, static_cast<int32_t>(container.size()));
-  return head.Bytes() + container;
+  head.Put32(save_slot::kPackedSize, static_cast<int32_t>(out->size() - header.size()));
+  out->replace(0, header.size(), head.Bytes());
 }
 
 // Applies the input's records to the bytes: a 32-bit offset (taken modulo the size), a 16-bit
