@@ -197,14 +197,15 @@ void Reduce(const uint8_t* in, int32_t w, int32_t h, int32_t n, uint8_t* out) {
     }
 }
 
-// Every set pixel sets an n x n block whose top-left corner it is (the padding holds the spill).
+// Every set pixel sets an n x n block whose top-left corner it is (the padding holds the spill),
+// a row of the block at a time.
 void Spread(const uint8_t* in, int32_t w, int32_t h, int32_t n, uint8_t* out) {
   std::fill(out, out + w * h, 0);
   for (int32_t y = 0; y < h; ++y)
     for (int32_t x = 0; x < w; ++x) {
       if (!in[y * w + x]) continue;
-      for (int32_t dy = 0; dy < n && y + dy < h; ++dy)
-        for (int32_t dx = 0; dx < n && x + dx < w; ++dx) out[(y + dy) * w + x + dx] = 1;
+      const int32_t run = std::min(n, w - x);
+      for (int32_t dy = 0; dy < n && y + dy < h; ++dy) std::fill_n(out + (y + dy) * w + x, run, 1);
     }
 }
 
