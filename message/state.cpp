@@ -343,11 +343,10 @@ void MwSortStack() {
                    [](int32_t a, int32_t b) { return S(a).stackOrder < S(b).stackOrder; });
 }
 
-int32_t MwStartShowHide(int32_t n, int32_t testOnly) {
+int32_t MwStartShowHide(int32_t n) {
   if (!MwValid(n)) return 0;
   MwRuntime& r = R(n);
   if (r.shown == r.showTarget) return 0;
-  if (testOnly) return 1;
   const int32_t kind = gMwNoAnim || gGrpTakeScreen ? -1 : S(n).anmMod;
   const bool fade = kind == 1 && !gMsgSkipping;
   if (r.showTarget) {
@@ -377,13 +376,17 @@ int32_t MwStartShowHide(int32_t n, int32_t testOnly) {
 }
 
 int32_t MwSyncShowHide(int32_t testOnly) {
-  int32_t due = 0;
-  for (int32_t n = 0; n < kMwWindowCount; ++n) due |= MwStartShowHide(n, testOnly);
-  if (!due) return MwAnyPendingClear();
-  if (!testOnly) {
-    ProcPushCurrent();
-    ProcSet(ProcMwShowHide, nullptr);
+  // The test alone (asked before every statement and character) stops at the first window due.
+  if (testOnly) {
+    for (const MwRuntime& r : gMwRuntime)
+      if (r.shown != r.showTarget) return 1;
+    return MwAnyPendingClear();
   }
+  int32_t due = 0;
+  for (int32_t n = 0; n < kMwWindowCount; ++n) due |= MwStartShowHide(n);
+  if (!due) return MwAnyPendingClear();
+  ProcPushCurrent();
+  ProcSet(ProcMwShowHide, nullptr);
   return 1;
 }
 

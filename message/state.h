@@ -60,7 +60,7 @@ void MwAnimSelCursor();
 void MwSetStackOrder(int32_t n, int32_t order);
 void MwSortStack();
 
-int32_t MwStartShowHide(int32_t n, int32_t testOnly);
+int32_t MwStartShowHide(int32_t n);
 int32_t MwSyncShowHide(int32_t testOnly);
 void MwStepShowHide(int32_t n);
 void MwRunShowHide();
