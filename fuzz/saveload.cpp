@@ -3,10 +3,12 @@
 // the first frame); each input patches the block the running game would save (records of a 32-bit
 // offset, a 16-bit length and the bytes), which is packed as save000.sav and loaded as the player
 // loads a slot: checked, the running game released, the block applied, then a few frames run.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <utility>
@@ -82,12 +84,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 16)) return 0;
   static bool ready = (StartGame(), true);
   (void)ready;
-  // The block and the slot file keep their room from one input to the next.
+  // The block and the slot file keep their room from one input to the next. The live block is
+  // packed once; an input's slot file is that packing up to the last group that starts before the
+  // first byte the input changed, packed on from there.
   static const std::string header = FuzzSlotHeader();
+  static std::vector<FuzzPackPoint> points;
+  static const std::string live = [] {
+    std::string s;
+    FuzzSlotFile(header, gLive, &s, {}, &points);
+    return s;
+  }();
   static std::string block, slot;
   block.assign(gLive);
-  FuzzPatch(&block, data, size);
-  FuzzSlotFile(header, block, &slot);
+  const size_t lowest = FuzzPatch(&block, data, size);
+  // The items before a point read the bytes up to the point's own (where a run or a literal
+  // stopped), so a point is kept only when the input changed nothing up to it.
+  const auto after = std::lower_bound(points.begin(), points.end(), lowest,
+                                      [](const FuzzPackPoint& p, size_t at) { return p.i < at; });
+  const FuzzPackPoint from = after == points.begin() ? points.front() : *std::prev(after);
+  slot.assign(live, 0, header.size() + from.at);
+  FuzzSlotFile(header, block, &slot, from);
   FuzzFolderPutSave("save000.sav", reinterpret_cast<const uint8_t*>(slot.data()), slot.size());
   if (SaveLoadSlot(0, 0, 0) == 1) {
     for (int32_t frame = 0; frame < 3; ++frame) {

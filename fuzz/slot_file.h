@@ -9,52 +9,64 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "tests/support/save_records.h"
 
+// Where the packer stands: the next byte of the input, the next byte of the stream, the flag byte
+// of the group and the items in it, and the bytes before `i` that equal the one just before it
+// (that one counted).
+struct FuzzPackPoint {
+  size_t i = 0, at = 8, flagAt = 0, same = 0;
+  int32_t bit = 8;
+};
+
 // Packs the bytes as a container (its 8-byte head of the packed and the unpacked size, then the
 // stream) from `start` on in *out, which then ends with it; the room of *out stays from one call to
-// the next, so a target that packs every input allocates nothing. Left out of the coverage: the
-// packer is the target's own code, and traced it costs more than the load it feeds.
-__attribute__((no_sanitize("coverage", "address"))) inline void FuzzPackRuns(const std::string& raw,
-                                                                             size_t start,
-                                                                             std::string* out) {
+// the next, so a target that packs every input allocates nothing. Packing goes on from `from`,
+// whose stream *out already holds; the start of every group is added to *points when asked. What
+// the packer writes after a point depends only on the point and the bytes from its `i` on, so a
+// target that patches a packed block packs again only from the last point before the first byte
+// it changed. Left out of the coverage: the packer is the target's own code, and traced it costs
+// more than the load it feeds.
+__attribute__((no_sanitize("coverage", "address"))) inline void FuzzPackRuns(
+    const std::string& raw, size_t start, std::string* out, FuzzPackPoint from = {},
+    std::vector<FuzzPackPoint>* points = nullptr) {
   // At most a flag byte for every eight literals on top of the bytes.
   out->resize(start + 8 + raw.size() + raw.size() / 8 + 1);
   auto* stream = reinterpret_cast<uint8_t*>(out->data() + start);
   const auto* in = reinterpret_cast<const uint8_t*>(raw.data());
   const size_t n = raw.size();
-  size_t at = 8, flagAt = 0;
-  size_t same = 0;  // the bytes before i that equal the one just before it, that one counted
-  int32_t bit = 8;
-  for (size_t i = 0; i < n;) {
-    if (bit == 8) {
-      flagAt = at++;
-      stream[flagAt] = 0;
-      bit = 0;
+  FuzzPackPoint p = from;
+  while (p.i < n) {
+    if (p.bit == 8) {
+      if (points) points->push_back(p);
+      p.flagAt = p.at++;
+      stream[p.flagAt] = 0;
+      p.bit = 0;
     }
     size_t run = 0;
-    if (i > 0)
-      while (run < 17 && i + run < n && in[i + run] == in[i - 1]) ++run;
+    if (p.i > 0)
+      while (run < 17 && p.i + run < n && in[p.i + run] == in[p.i - 1]) ++run;
     if (run >= 2) {
       // One byte back, or 17 once the run has made 17 of its byte: the loader copies a copy from
       // 8 or more bytes back in whole words, without the byte fill.
-      const uint32_t back = same >= 17 ? 17 : 1;
+      const uint32_t back = p.same >= 17 ? 17 : 1;
       const uint32_t word = back << 4 | static_cast<uint32_t>(run - 2);
-      stream[at++] = static_cast<uint8_t>(word);
-      stream[at++] = static_cast<uint8_t>(word >> 8);
-      i += run;
-      same += run;
+      stream[p.at++] = static_cast<uint8_t>(word);
+      stream[p.at++] = static_cast<uint8_t>(word >> 8);
+      p.i += run;
+      p.same += run;
     } else {
-      same = i > 0 && in[i] == in[i - 1] ? same + 1 : 1;
-      stream[flagAt] = static_cast<uint8_t>(stream[flagAt] | 1 << bit);
-      stream[at++] = in[i++];
+      p.same = p.i > 0 && in[p.i] == in[p.i - 1] ? p.same + 1 : 1;
+      stream[p.flagAt] = static_cast<uint8_t>(stream[p.flagAt] | 1 << p.bit);
+      stream[p.at++] = in[p.i++];
     }
-    ++bit;
+    ++p.bit;
   }
-  out->resize(start + at);
+  out->resize(start + p.at);
   ByteImage head(8);
-  head.Put32(0, static_cast<int32_t>(at));
+  head.Put32(0, static_cast<int32_t>(p.at));
   head.Put32(4, static_cast<int32_t>(n));
   out->replace(start, 8, head.Bytes());
 }
@@ -65,9 +77,10 @@ inline std::string FuzzSlotHeader() {
 }
 
 // The slot file in *out (its room reused): a 288-byte header, its packed size set to the
-// container's, and the block packed.
-inline void FuzzSlotFile(const std::string& header, const std::string& block, std::string* out) {
-  FuzzPackRuns(block, header.size(), out);
+// container's, and the block packed (from `from` on, as FuzzPackRuns packs).
+inline void FuzzSlotFile(const std::string& header, const std::string& block, std::string* out,
+                         FuzzPackPoint from = {}, std::vector<FuzzPackPoint>* points = nullptr) {
+  FuzzPackRuns(block, header.size(), out, from, points);
   ByteImage head(header);
   head.Put32(save_slot::kPackedSize, static_cast<int32_t>(out->size() - header.size()));
   out->replace(0, header.size(), head.Bytes());
