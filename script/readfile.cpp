@@ -1,5 +1,7 @@
 #include "script/readfile.h"
 
+#include <cstring>
+
 #include "core/config/system.h"
 #include "core/services/file.h"
 #include "core/services/fmt.h"
@@ -36,6 +38,14 @@ bool SceneRange(int32_t scene, char* path, int32_t* offset, int64_t* size) {
   *size = PlatFileSize(file);
   PlatFileClose(file);
   return *size > 0;
+}
+
+// True when the eight lengths at p are all zero: most scenes have no record in the read-flag file,
+// and eight are passed over in one test.
+bool NoRecords(const uint8_t* p) {
+  uint64_t group[4];
+  std::memcpy(group, p, sizeof group);
+  return (group[0] | group[1] | group[2] | group[3]) == 0;
 }
 
 void ReportWriteFailure(const char* name) {
@@ -76,9 +86,10 @@ int32_t ReadGetSceneTable(MemHandle* handle, void** pointer, int32_t scene) {
 }
 
 void ReadInitFlags() {
-  for (int32_t s = 0; s < kSeenCount; ++s) {
+  // Every entry starts empty; only the scenes the game has are asked for their markers.
+  MemFill(gReadFlags, static_cast<int32_t>(sizeof gReadFlags), 0);
+  for (int32_t s = SeenNextScene(0); s < kSeenCount; s = SeenNextScene(s + 1)) {
     ReadFlagEntry& e = gReadFlags[s];
-    e = ReadFlagEntry{};
     e.bitCount = ReadGetSceneTable(nullptr, nullptr, s);
     e.byteCount = static_cast<int32_t>((int64_t{e.bitCount} + 7) / 8);
     if (e.byteCount > 0 && !MemAlloc(&e.bits.handle, &e.bits.data, e.byteCount, "QUV_READ_FLAG"))
@@ -87,17 +98,16 @@ void ReadInitFlags() {
 }
 
 void ReadLoadOffsets() {
-  for (int32_t s = 0; s < kSeenCount; ++s) {
-    ReadFlagEntry& e = gReadFlags[s];
-    MemFree(&e.lineTable.handle, &e.lineTable.data);
-    ReadGetSceneTable(&e.lineTable.handle, &e.lineTable.data, s);
-  }
+  ReadFreeOffsets();
+  for (int32_t s = SeenNextScene(0); s < kSeenCount; s = SeenNextScene(s + 1))
+    ReadGetSceneTable(&gReadFlags[s].lineTable.handle, &gReadFlags[s].lineTable.data, s);
 }
 
 int32_t ReadSaveFlagFile() {
   int64_t total = 0;
-  for (const ReadFlagEntry& e : gReadFlags)
-    if (e.bits.data && e.byteCount > 0) total += e.byteCount + 4;
+  for (int32_t s = ReadNextEntry(0); s < kSeenCount; s = ReadNextEntry(s + 1))
+    if (gReadFlags[s].bits.data && gReadFlags[s].byteCount > 0)
+      total += gReadFlags[s].byteCount + 4;
   if (total == 0) return 1;
   const int32_t size = static_cast<int32_t>(kReadRecordsAt + total);
   MemHandle h = nullptr;
@@ -111,7 +121,7 @@ int32_t ReadSaveFlagFile() {
   MemCopy(data, &header, sizeof header);
   int32_t* lengths = reinterpret_cast<int32_t*>(data + kReadHeaderSize);
   uint8_t* out = data + kReadRecordsAt;
-  for (int32_t s = 0; s < kSeenCount; ++s) {
+  for (int32_t s = ReadNextEntry(0); s < kSeenCount; s = ReadNextEntry(s + 1)) {
     const ReadFlagEntry& e = gReadFlags[s];
     if (!e.bits.data || e.byteCount <= 0) continue;
     lengths[s] = e.byteCount;
@@ -137,8 +147,13 @@ void ReadLoadFlagFile() {
     if (header.headerSize == kReadHeaderSize && header.version == kSeenVersion &&
         StrCompare(header.caption, gCaption) == 0) {
       int64_t at = kReadRecordsAt;
+      const uint8_t* lengths = data + kReadHeaderSize;
       for (int32_t s = 0; s < kSeenCount; ++s) {
-        const int32_t length = Le32(data + kReadHeaderSize + 4 * s);
+        if (s % 8 == 0 && NoRecords(lengths + 4 * s)) {
+          s += 7;
+          continue;
+        }
+        const int32_t length = Le32(lengths + 4 * s);
         if (length == 0) continue;
         // A record the file cannot hold ends the reading.
         if (length < 0 || at + 4 + length > size) break;

@@ -100,6 +100,32 @@ int32_t ReadLe32(const uint8_t* p) {
   return v;
 }
 
+static_assert(kSeenCount % 8 == 0);
+
+// The first scene from `scene` on that the pack index (when given) holds or the scan marked (with
+// marks), kSeenCount when there is none. Most of the 10,000 scenes are in neither: eight whose
+// marks and entry sizes are all zero are passed over in one test, on copies taken in one piece
+// (reading them one by one would cost a check for each).
+int32_t NextScene(const SeenPackEntry* pack, const uint8_t* marks, int32_t scene) {
+  for (; scene < kSeenCount; ++scene) {
+    if (scene % 8 == 0) {
+      uint64_t group = 0;
+      if (marks) std::memcpy(&group, marks + scene, sizeof group);
+      if (pack) {
+        SeenPackEntry entries[8];
+        std::memcpy(entries, pack + scene, sizeof entries);
+        for (const SeenPackEntry& e : entries) group |= static_cast<uint32_t>(e.size);
+      }
+      if (group == 0) {
+        scene += 7;
+        continue;
+      }
+    }
+    if ((marks && marks[scene] != 0) || (pack && pack[scene].size != 0)) return scene;
+  }
+  return kSeenCount;
+}
+
 }  // namespace
 
 void SeenMarkFile(const char* name, int32_t isFolder, int32_t mark) {
@@ -173,9 +199,10 @@ int32_t SeenLoadPackIndex() {
     const int64_t fileSize = HostFileSize(path);
     const auto* entries = static_cast<const SeenPackEntry*>(gSeenPackIndex.data);
     int32_t outside = 0;
-    for (int32_t i = 0; i < kSeenCount; ++i)
-      if (entries[i].size != 0 && (entries[i].offset < 0 || entries[i].size < 0 ||
-                                   int64_t{entries[i].offset} + entries[i].size > fileSize))
+    for (int32_t i = NextScene(entries, nullptr, 0); i < kSeenCount;
+         i = NextScene(entries, nullptr, i + 1))
+      if (entries[i].offset < 0 || entries[i].size < 0 ||
+          int64_t{entries[i].offset} + entries[i].size > fileSize)
         ++outside;
     if (outside > 0) SceneLine(" is damaged: its index places %d scenes outside the file", outside);
   }
@@ -209,6 +236,11 @@ int32_t SeenGetPath(int32_t scene, char* path) {
   if (entry == nullptr || entry->size == 0) return 0;
   PackPath(out);
   return 2;
+}
+
+int32_t SeenNextScene(int32_t scene) {
+  const SeenPackEntry* pack = FoldMode() != 0 ? PackEntry(0) : nullptr;
+  return NextScene(pack, gSeenWhere, scene < 0 ? 0 : scene);
 }
 
 const SeenPackEntry* SeenGetPackEntry(int32_t scene) {

@@ -46,6 +46,9 @@ int32_t SeenLoadPackIndex();
 void SeenFreePackIndex();
 // -1 scene number outside 0..9999, 0 not found, 1 single file, 2 pack entry.
 int32_t SeenGetPath(int32_t scene, char* path);
+// The first scene from `scene` on that SeenGetPath may find (one the scan marked or the pack index
+// holds), kSeenCount when there is none: the scenes of a game without asking all 10,000.
+int32_t SeenNextScene(int32_t scene);
 // The scene's entry in the pack index (null without an index or for a scene outside 0..9999).
 const SeenPackEntry* SeenGetPackEntry(int32_t scene);
 int32_t SeenLoad(ScriptContext* context, ScriptState* state, int32_t scene, int32_t testOnly);

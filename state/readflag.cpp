@@ -1,5 +1,7 @@
 #include "state/readflag.h"
 
+#include <cstring>
+
 ReadFlagEntry gReadFlags[kSeenCount];
 
 namespace {
@@ -11,10 +13,40 @@ ReadFlagEntry* Scene(int32_t scene) {
 
 uint8_t* Bits(ReadFlagEntry* e) { return static_cast<uint8_t*>(e->bits.data); }
 
+// Zero when the entry holds no block and no byte count.
+uintptr_t Held(const MemBlock& b) {
+  return reinterpret_cast<uintptr_t>(b.handle) | reinterpret_cast<uintptr_t>(b.data);
+}
+uintptr_t Held(const ReadFlagEntry& e) {
+  return Held(e.bits) | Held(e.backup) | Held(e.lineTable) | static_cast<uint32_t>(e.byteCount);
+}
+
 }  // namespace
 
+static_assert(kSeenCount % 8 == 0);
+
+int32_t ReadNextEntry(int32_t scene) {
+  for (; scene < kSeenCount; ++scene) {
+    if (scene % 8 == 0) {
+      // The eight entries are tested on a copy taken in one piece (reading their fields one by
+      // one would cost a check for each).
+      ReadFlagEntry entries[8];
+      std::memcpy(entries, &gReadFlags[scene], sizeof entries);
+      uintptr_t group = 0;
+      for (const ReadFlagEntry& e : entries) group |= Held(e);
+      if (group == 0) {
+        scene += 7;
+        continue;
+      }
+    }
+    if (Held(gReadFlags[scene]) != 0) return scene;
+  }
+  return kSeenCount;
+}
+
 void ReadFreeFlags() {
-  for (ReadFlagEntry& e : gReadFlags) {
+  for (int32_t s = ReadNextEntry(0); s < kSeenCount; s = ReadNextEntry(s + 1)) {
+    ReadFlagEntry& e = gReadFlags[s];
     MemFree(&e.bits.handle, &e.bits.data);
     MemFree(&e.backup.handle, &e.backup.data);
     MemFree(&e.lineTable.handle, &e.lineTable.data);
@@ -63,7 +95,7 @@ void ReadCountFlags() {
 }
 
 void ReadBackupFlags() {
-  for (int32_t s = 1; s < kSeenCount; ++s) {
+  for (int32_t s = ReadNextEntry(1); s < kSeenCount; s = ReadNextEntry(s + 1)) {
     ReadFlagEntry& e = gReadFlags[s];
     MemFree(&e.backup.handle, &e.backup.data);
     if (e.bits.data && MemAlloc(&e.backup.handle, &e.backup.data, e.byteCount, "QUV_READ_FLAG_"))
@@ -72,17 +104,18 @@ void ReadBackupFlags() {
 }
 
 void ReadRestoreFlags() {
-  for (int32_t s = 1; s < kSeenCount; ++s) {
+  for (int32_t s = ReadNextEntry(1); s < kSeenCount; s = ReadNextEntry(s + 1)) {
     ReadFlagEntry& e = gReadFlags[s];
     if (e.bits.data && e.backup.data) MemCopy(e.bits.data, e.backup.data, e.byteCount);
   }
 }
 
 void ReadFreeBackup() {
-  for (int32_t s = 1; s < kSeenCount; ++s)
+  for (int32_t s = ReadNextEntry(1); s < kSeenCount; s = ReadNextEntry(s + 1))
     MemFree(&gReadFlags[s].backup.handle, &gReadFlags[s].backup.data);
 }
 
 void ReadFreeOffsets() {
-  for (ReadFlagEntry& e : gReadFlags) MemFree(&e.lineTable.handle, &e.lineTable.data);
+  for (int32_t s = ReadNextEntry(0); s < kSeenCount; s = ReadNextEntry(s + 1))
+    MemFree(&gReadFlags[s].lineTable.handle, &gReadFlags[s].lineTable.data);
 }

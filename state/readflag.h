@@ -17,6 +17,9 @@ struct ReadFlagEntry {
 
 extern ReadFlagEntry gReadFlags[kSeenCount];
 
+// The first scene from `scene` on whose entry holds a block or a byte count, kSeenCount when
+// none does: the few entries a game fills, without visiting all 10,000.
+int32_t ReadNextEntry(int32_t scene);
 void ReadFreeFlags();
 // 1 set, 0 clear, 2 outside the table.
 int32_t ReadTestFlag(int32_t scene, int32_t n);

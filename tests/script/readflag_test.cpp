@@ -24,15 +24,19 @@ class ReadFlagTest : public GameTest {
     ReadFreeFlags();
     GameTest::TearDown();
   }
-  // Scene n with `markers` read-flag markers.
-  void Scene(int32_t n, int32_t markers) {
+  // A scene with `markers` read-flag markers.
+  static std::vector<uint8_t> Image(int32_t markers) {
     std::string source = "#Z00:\n";
     for (int32_t i = 0; i < markers; ++i) source += "flag\n";
     SceneAsmOutput out;
-    ASSERT_TRUE(SceneAssemble(source + "end\n", &out)) << out.error;
+    EXPECT_TRUE(SceneAssemble(source + "end\n", &out)) << out.error;
+    return out.image;
+  }
+  // Scene n as a single file.
+  void Scene(int32_t n, int32_t markers) {
     char name[32];
     std::snprintf(name, sizeof name, "TXT/SEEN%04d.TXT", n);
-    Put(name, std::string(out.image.begin(), out.image.end()));
+    PutBytes(name, Image(markers));
   }
   void Init() {
     SeenScanFiles();
@@ -94,6 +98,54 @@ TEST_F(ReadFlagTest, ForeignOrCutFilesAreReadNoFurtherThanTheyHold) {
     EXPECT_EQ(ReadTestFlag(2, 0), c.scene2) << c.what;
     EXPECT_EQ(ReadTestFlag(3, 0), c.scene3) << c.what;
   }
+}
+
+TEST_F(ReadFlagTest, ScenesAnywhereInTheTableKeepTheirFlagsThroughTheFile) {
+  // Single files and pack entries at the edges of groups of eight scenes and of the table.
+  const struct {
+    int32_t scene, markers;
+    bool inPack;
+  } scenes[] = {{0, 3, false}, {7, 9, true},    {8, 1, false},   {15, 20, true},
+                {16, 2, true}, {9998, 4, true}, {9999, 5, false}};
+  std::vector<std::pair<int32_t, std::vector<uint8_t>>> pack;
+  for (const auto& s : scenes) {
+    if (s.inPack)
+      pack.emplace_back(s.scene, Image(s.markers));
+    else
+      Scene(s.scene, s.markers);
+  }
+  PutBytes("TXT/SEEN.TXT", ScenePackBuild(pack));
+  std::strcpy(gFoldNames[kFoldTxt].pack, "SEEN.TXT");
+  gFoldNames[kFoldTxt].mode = 2;  // the pack and single files beside it
+  gSeenPackPlace = 0;
+  const auto start = [] {
+    SeenScanFiles();
+    SeenClearPackIndex();
+    ASSERT_EQ(SeenLoadPackIndex(), 1);
+    ReadInitFlags();
+  };
+  start();
+  size_t fileSize = 40152;
+  for (const auto& s : scenes) {
+    EXPECT_EQ(gReadFlags[s.scene].bitCount, s.markers) << s.scene;
+    ReadSetFlag(s.scene, s.markers - 1);
+    fileSize += 4 + (s.markers + 7) / 8;
+  }
+  for (int32_t other : {1, 6, 9, 17, 9997}) EXPECT_EQ(ReadTestFlag(other, 0), 2) << other;
+  ASSERT_EQ(ReadSaveFlagFile(), 1);
+  EXPECT_EQ(Get("SAVEDATA/read.sav").size(), fileSize);
+  ReadFreeFlags();
+  SeenFreePackIndex();
+  for (const auto& s : scenes) EXPECT_EQ(gReadFlags[s.scene].bits.data, nullptr) << s.scene;
+  start();
+  ReadLoadFlagFile();
+  for (const auto& s : scenes) {
+    EXPECT_EQ(ReadTestFlag(s.scene, s.markers - 1), 1) << s.scene;
+    if (s.markers > 1) {
+      EXPECT_EQ(ReadTestFlag(s.scene, 0), 0) << s.scene;
+    }
+  }
+  SeenFreePackIndex();
 }
 
 TEST_F(ReadFlagTest, AGameWithoutMarkersWritesNoReadFile) {
