@@ -1,5 +1,6 @@
 #include "state/names.h"
 
+#include "core/services/mem.h"
 #include "core/services/sjis.h"
 #include "core/window/keys.h"
 #include "state/var.h"
@@ -73,7 +74,7 @@ void ScriptFlushKeys(int32_t n) {
 void NameSet(int32_t slot, const char* text) {
   if (slot < 0 || slot >= kNameCount) return;
   char* name = gNameTable[slot];
-  for (int32_t i = 0; i < kNameSize; ++i) name[i] = '\0';
+  MemFill(name, kNameSize, 0);
   if (text == nullptr) return;
   int32_t limit = gNameLengthLimit;
   if (limit > kNameSize) limit = kNameSize;

@@ -66,14 +66,17 @@ bool IsFolder(const std::string& host) {
   return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Fills an entry; false when the host name has no Shift-JIS form that fits or it is a link the
-// path mapping refuses.
-bool MakeEntry(const PathHost& folder, const std::string& hostName, PlatFindEntry* out) {
+// Fills an entry; false when the host name has no Shift-JIS form that fits, the form does not
+// match the mask or it is a link the path mapping refuses. The file itself is looked at only for a
+// name that matches.
+bool MakeEntry(const PathHost& folder, const std::string& hostName, const std::string& mask,
+               PlatFindEntry* out) {
   std::string sjis;
   if (!TextUtf8ToSjis(hostName, &sjis) || sjis.empty() || sjis.size() >= sizeof out->name)
     return false;
   std::memcpy(out->name, sjis.data(), sjis.size());
   out->name[sjis.size()] = '\0';
+  if (!PlatWildcardMatch(mask.c_str(), out->name)) return false;
   struct stat st;
   std::string full = hostName == "." ? folder.host : folder.host + "/" + hostName;
   if (!PathLinkInside(full, folder.root)) return false;
@@ -116,7 +119,7 @@ std::vector<PlatFindEntry> Collect(const char* pattern) {
   std::sort(names.begin(), names.end());
   for (const std::string& name : names) {
     PlatFindEntry e{};
-    if (MakeEntry(folder, name, &e) && PlatWildcardMatch(mask.c_str(), e.name)) found.push_back(e);
+    if (MakeEntry(folder, name, mask, &e)) found.push_back(e);
   }
   return found;
 }

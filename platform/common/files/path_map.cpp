@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <utility>
 
 #include "platform/common/files/name_fold.h"
 #include "platform/common/text/text.h"
@@ -80,7 +81,7 @@ bool SplitInto(std::string_view text, bool wildcards, PathParts* out) {
     }
   }
   for (size_t i = 0; i < comps.size(); ++i) {
-    if (!TakeComponent(comps[i], i + 1 == comps.size(), wildcards, out)) return false;
+    if (!TakeComponent(std::move(comps[i]), i + 1 == comps.size(), wildcards, out)) return false;
   }
   return true;
 }
@@ -102,11 +103,16 @@ bool PrefixMatches(const PathParts& mount, const PathParts& path) {
 }
 
 // The host name in folder that the UTF-8 name stands for: itself when it exists, else the first
-// (in byte order) entry equal to it without regard to letter case, else the name as given.
-std::string FindEntry(const std::string& folder, const std::string& name) {
+// (in byte order) entry equal to it without regard to letter case, else the name as given. *plain
+// tells that the name found is known to be no symbolic link (it exists as given and is none).
+std::string FindEntry(const std::string& folder, const std::string& name, bool* plain) {
   std::string exact = folder + "/" + name;
   struct stat st;
-  if (lstat(exact.c_str(), &st) == 0) return name;
+  *plain = false;
+  if (lstat(exact.c_str(), &st) == 0) {
+    *plain = !S_ISLNK(st.st_mode);
+    return name;
+  }
   std::vector<uint32_t> want, have;
   DIR* dir = NameFoldUtf8(name, &want) ? opendir(folder.c_str()) : nullptr;
   if (!dir) return name;
@@ -171,7 +177,7 @@ bool PathParse(const char* sjis, bool wildcards, PathParts* out) {
 }
 
 bool PathMap(const PathParts& path, PathHost* out) {
-  Mount found;
+  size_t depth;  // the components of the mount's own folder
   {
     std::lock_guard lock(gMountLock);
     const Mount* best = nullptr;
@@ -181,20 +187,21 @@ bool PathMap(const PathParts& path, PathHost* out) {
         best = &m;
     }
     if (!best) return false;
-    found = *best;
+    out->host = best->host;
+    depth = best->folder.parts.size();
+    out->readOnly = best->type == PlatDriveType::CdRom;
   }
-  out->host = found.host;
-  out->root = found.host;
-  out->atMountRoot = path.parts.size() == found.folder.parts.size();
+  out->root = out->host;
+  out->atMountRoot = path.parts.size() == depth;
   out->atDriveRoot = path.parts.empty();
-  out->readOnly = found.type == PlatDriveType::CdRom;
-  for (size_t i = found.folder.parts.size(); i < path.parts.size(); ++i) {
+  for (size_t i = depth; i < path.parts.size(); ++i) {
     std::string name;
     if (!TextSjisToUtf8(path.parts[i], &name) || name.empty()) return false;
-    out->host += "/" + FindEntry(out->host, name);
+    bool plain;
+    out->host += "/" + FindEntry(out->host, name, &plain);
     // Opening, creating and making folders follow links: one leading out of the mount (or to
     // nothing, where a write would create its target) refuses the whole path.
-    if (!PathLinkInside(out->host, out->root)) return false;
+    if (!plain && !PathLinkInside(out->host, out->root)) return false;
   }
   return true;
 }
