@@ -103,23 +103,15 @@ int32_t ReadLe32(const uint8_t* p) {
 static_assert(kSeenCount % 8 == 0);
 
 // The first scene from `scene` on that the pack index (when given) holds or the scan marked (with
-// marks), kSeenCount when there is none. Most of the 10,000 scenes are in neither: eight whose
-// marks and entry sizes are all zero are passed over in one test, on copies taken in one piece
-// (reading them one by one would cost a check for each).
+// marks), kSeenCount when there is none. Most of the 10,000 scenes are in neither: eight without a
+// mark and with entries of zero bytes are passed over in one comparison.
 int32_t NextScene(const SeenPackEntry* pack, const uint8_t* marks, int32_t scene) {
+  static const SeenPackEntry kNone[8] = {};
   for (; scene < kSeenCount; ++scene) {
-    if (scene % 8 == 0) {
-      uint64_t group = 0;
-      if (marks) std::memcpy(&group, marks + scene, sizeof group);
-      if (pack) {
-        SeenPackEntry entries[8];
-        std::memcpy(entries, pack + scene, sizeof entries);
-        for (const SeenPackEntry& e : entries) group |= static_cast<uint32_t>(e.size);
-      }
-      if (group == 0) {
-        scene += 7;
-        continue;
-      }
+    if (scene % 8 == 0 && (!marks || std::memcmp(marks + scene, kNone, 8) == 0) &&
+        (!pack || std::memcmp(pack + scene, kNone, sizeof kNone) == 0)) {
+      scene += 7;
+      continue;
     }
     if ((marks && marks[scene] != 0) || (pack && pack[scene].size != 0)) return scene;
   }

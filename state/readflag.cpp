@@ -26,18 +26,12 @@ uintptr_t Held(const ReadFlagEntry& e) {
 static_assert(kSeenCount % 8 == 0);
 
 int32_t ReadNextEntry(int32_t scene) {
+  // Eight entries whose bytes are all zero hold nothing: they are passed over in one comparison.
+  static const ReadFlagEntry kEmpty[8] = {};
   for (; scene < kSeenCount; ++scene) {
-    if (scene % 8 == 0) {
-      // The eight entries are tested on a copy taken in one piece (reading their fields one by
-      // one would cost a check for each).
-      ReadFlagEntry entries[8];
-      std::memcpy(entries, &gReadFlags[scene], sizeof entries);
-      uintptr_t group = 0;
-      for (const ReadFlagEntry& e : entries) group |= Held(e);
-      if (group == 0) {
-        scene += 7;
-        continue;
-      }
+    if (scene % 8 == 0 && std::memcmp(&gReadFlags[scene], kEmpty, sizeof kEmpty) == 0) {
+      scene += 7;
+      continue;
     }
     if (Held(gReadFlags[scene]) != 0) return scene;
   }
