@@ -1,5 +1,7 @@
 #include "state/var.h"
 
+#include <cstring>
+
 #include "core/config/system.h"
 #include "core/config/vars.h"
 #include "core/services/fmt.h"
@@ -149,7 +151,18 @@ void VarInitAll() {
     int32_t* bank = VarBank(kIniVarBankLetters[b] - 'A');
     MemCopy(bank, gIniVarInit[b], kVarBankSize * 4);
   }
-  for (int32_t i = 0; i < kVarStrCount; ++i) VarSetStr(i, IniStringGet(i));  // frees what S[i] held
+  // Each S string takes its initial text (freeing what it held); eight that hold no block and have
+  // no text to take are passed over with one comparison of each table's bytes against zero.
+  static_assert(kVarStrCount == kIniStringCount && kVarStrCount % 8 == 0);
+  static const MemBlock kNone[8] = {};
+  for (int32_t i = 0; i < kVarStrCount; ++i) {
+    if (i % 8 == 0 && std::memcmp(&gVarS[i], kNone, sizeof kNone) == 0 &&
+        std::memcmp(&gIniStrings[i], kNone, sizeof kNone) == 0) {
+      i += 7;
+      continue;
+    }
+    VarSetStr(i, IniStringGet(i));
+  }
   gStore = 0;
 }
 

@@ -1,4 +1,5 @@
 // The variable banks, their bit views, the store register and the string variables.
+#include "core/config/ini.h"
 #include "script/texts.h"
 #include "tests/script/fixture.h"
 
@@ -114,11 +115,19 @@ TEST_F(VarTest, TheStringTotalIsReportedFromTenThousandBytes) {
 TEST_F(VarTest, InitialValuesComeFromTheConfiguration) {
   gIniVarInit[7][5] = 55;  // Z[5]
   gIniVarInit[0][1] = 11;  // A[1]
+  for (const auto& [index, text] : {std::pair{9, "nine"}, {kVarStrCount - 1, "last"}})
+    ASSERT_TRUE(MemAllocCopy(&gIniStrings[index].handle, &gIniStrings[index].data, text,
+                             static_cast<int32_t>(std::strlen(text)) + 1, "INI_STR"));
   VarFreeStrings();
+  VarSetStr(8, "held");
   VarInitAll();
   EXPECT_EQ(Var(25, 5), 55);
   EXPECT_EQ(Var(0, 1), 11);
   EXPECT_EQ(gStore, 0);
+  EXPECT_STREQ(VarStrText(9), "nine");
+  EXPECT_STREQ(VarStrText(kVarStrCount - 1), "last");
+  EXPECT_EQ(VarStrText(8), nullptr);  // no initial text: emptied
+  IniFreeStrings();
 }
 
 // A restart or a loaded game initialises the interpreter again: what the last game held (its
