@@ -104,10 +104,15 @@ void ReadLoadOffsets() {
 }
 
 int32_t ReadSaveFlagFile() {
+  // The scenes with flags to keep, and the last of them: the writing stops there.
   int64_t total = 0;
-  for (int32_t s = ReadNextEntry(0); s < kSeenCount; s = ReadNextEntry(s + 1))
-    if (gReadFlags[s].bits.data && gReadFlags[s].byteCount > 0)
+  int32_t last = -1;
+  for (int32_t s = ReadNextEntry(0); s < kSeenCount; s = ReadNextEntry(s + 1)) {
+    if (gReadFlags[s].bits.data && gReadFlags[s].byteCount > 0) {
       total += gReadFlags[s].byteCount + 4;
+      last = s;
+    }
+  }
   if (total == 0) return 1;
   const int32_t size = static_cast<int32_t>(kReadRecordsAt + total);
   MemHandle h = nullptr;
@@ -123,11 +128,13 @@ int32_t ReadSaveFlagFile() {
   uint8_t* out = data + kReadRecordsAt;
   for (int32_t s = ReadNextEntry(0); s < kSeenCount; s = ReadNextEntry(s + 1)) {
     const ReadFlagEntry& e = gReadFlags[s];
-    if (!e.bits.data || e.byteCount <= 0) continue;
-    lengths[s] = e.byteCount;
-    MemCopy(out, &e.bitCount, 4);
-    MemCopy(out + 4, e.bits.data, e.byteCount);
-    out += 4 + e.byteCount;
+    if (e.bits.data && e.byteCount > 0) {
+      lengths[s] = e.byteCount;
+      MemCopy(out, &e.bitCount, 4);
+      MemCopy(out + 4, e.bits.data, e.byteCount);
+      out += 4 + e.byteCount;
+    }
+    if (s == last) break;
   }
   const int32_t ok = FileWriteReplace(kReadFileName, data, size, kFileBaseSave, kFileKindSaveData);
   MemFree(&h, &data);
