@@ -22,10 +22,11 @@ int32_t Le32(const uint8_t* p) {
 }
 
 // Where a scene's image lies: its file and, in the pack, its range; false when it has none.
-bool SceneRange(int32_t scene, char* path, int32_t* offset, int64_t* size) {
+bool SceneRange(int32_t scene, char* path, int32_t* offset, int64_t* size, bool* inPack) {
   const int32_t where = SeenGetPath(scene, path);
   if (where <= 0) return false;
-  if (where == 2) {
+  *inPack = where == 2;
+  if (*inPack) {
     const SeenPackEntry* entry = SeenGetPackEntry(scene);
     if (!entry || entry->offset < 0 || entry->size <= 0) return false;
     *offset = entry->offset;
@@ -48,24 +49,37 @@ bool NoRecords(const uint8_t* p) {
   return (group[0] | group[1] | group[2] | group[3]) == 0;
 }
 
-void ReportWriteFailure(const char* name) {
-  char path[kFilePathSize];
-  if (!FileMakePath(name, kFileBaseSave, kFileKindSaveData, path))
-    StrCopyLimit(path, name, sizeof path);
-  PlatErrorLineFile("cannot write %s", path);
+// The scene pack of one pass over the scenes: opened at the first scene that lies in it and read
+// through the one handle for the others (the pack's path is the same for every scene).
+struct PackFile {
+  FileHandle file = kFileInvalid;
+  bool opened = false;
+};
+
+// Reads the range of a scene's file as FileReadPart does, through the pass's pack for a scene in
+// the pack.
+int32_t ReadSceneRange(PackFile* pack, bool inPack, const char* path, MemHandle* handle,
+                       uint8_t** data, int32_t offset, int32_t length) {
+  if (!inPack) return FileReadPart(path, handle, data, "SEEN_DATA", offset, length, -1, -1);
+  if (!pack->opened) {
+    pack->file = FileOpenRead(path, -1, -1);
+    pack->opened = true;
+  }
+  if (pack->file == kFileInvalid) return -1;
+  return FileReadHandle(pack->file, handle, data, "SEEN_DATA", offset, length);
 }
 
-}  // namespace
-
-int32_t ReadGetSceneTable(MemHandle* handle, void** pointer, int32_t scene) {
+// ReadGetSceneTable, reading a scene of the pack through the pass's pack.
+int32_t SceneTable(PackFile* pack, MemHandle* handle, void** pointer, int32_t scene) {
   char path[kFilePathSize];
   int32_t offset = 0;
   int64_t size = 0;
-  if (!SceneRange(scene, path, &offset, &size) || size < kSceneHeaderSize) return 0;
+  bool inPack = false;
+  if (!SceneRange(scene, path, &offset, &size, &inPack) || size < kSceneHeaderSize) return 0;
   MemHandle h = nullptr;
   uint8_t* data = nullptr;
   const int32_t length = handle ? static_cast<int32_t>(size) : kSceneHeaderSize;
-  int32_t got = FileReadPart(path, &h, &data, "SEEN_DATA", offset, length, -1, -1);
+  int32_t got = ReadSceneRange(pack, inPack, path, &h, &data, offset, length);
   int32_t count = 0;
   if (got >= length && Le32(data + 4) == kSeenVersion) {
     const int32_t headerSize = Le32(data);
@@ -85,22 +99,42 @@ int32_t ReadGetSceneTable(MemHandle* handle, void** pointer, int32_t scene) {
   return count;
 }
 
+void ReportWriteFailure(const char* name) {
+  char path[kFilePathSize];
+  if (!FileMakePath(name, kFileBaseSave, kFileKindSaveData, path))
+    StrCopyLimit(path, name, sizeof path);
+  PlatErrorLineFile("cannot write %s", path);
+}
+
+}  // namespace
+
+int32_t ReadGetSceneTable(MemHandle* handle, void** pointer, int32_t scene) {
+  PackFile pack;
+  const int32_t count = SceneTable(&pack, handle, pointer, scene);
+  FileClose(pack.file);
+  return count;
+}
+
 void ReadInitFlags() {
   // Every entry starts empty; only the scenes the game has are asked for their markers.
   MemFill(gReadFlags, static_cast<int32_t>(sizeof gReadFlags), 0);
+  PackFile pack;
   for (int32_t s = SeenNextScene(0); s < kSeenCount; s = SeenNextScene(s + 1)) {
     ReadFlagEntry& e = gReadFlags[s];
-    e.bitCount = ReadGetSceneTable(nullptr, nullptr, s);
+    e.bitCount = SceneTable(&pack, nullptr, nullptr, s);
     e.byteCount = static_cast<int32_t>((int64_t{e.bitCount} + 7) / 8);
     if (e.byteCount > 0 && !MemAlloc(&e.bits.handle, &e.bits.data, e.byteCount, "QUV_READ_FLAG"))
       e.byteCount = e.bitCount = 0;
   }
+  FileClose(pack.file);
 }
 
 void ReadLoadOffsets() {
   ReadFreeOffsets();
+  PackFile pack;
   for (int32_t s = SeenNextScene(0); s < kSeenCount; s = SeenNextScene(s + 1))
-    ReadGetSceneTable(&gReadFlags[s].lineTable.handle, &gReadFlags[s].lineTable.data, s);
+    SceneTable(&pack, &gReadFlags[s].lineTable.handle, &gReadFlags[s].lineTable.data, s);
+  FileClose(pack.file);
 }
 
 int32_t ReadSaveFlagFile() {
