@@ -1,5 +1,6 @@
-// Saving and loading a slot of a full saved-game block against memcpy of the block, and the
-// start-up of a game folder with a full Gameexe.ini up to its first frame. Ends with
+// Saving and loading a slot of a full saved-game block against memcpy of the block, a restart of
+// the running game, and the start-up of a game folder with a full Gameexe.ini up to its first
+// frame. Ends with
 // "ratio NAME/memcpy VALUE" lines (throughput against memcpy of the 379,576-byte block), the
 // start-up's time in milliseconds, and the ratio of the debug-mode start-up with 20 tool windows
 // stored open over the one with none.
@@ -142,6 +143,13 @@ void BM_LoadSlot(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * sizeof(SaveBlock)));
 }
 
+// The player's restart of the running game: its release (which writes the read-flag and global
+// files), its initialisation (which reads them back) and the start of its first scene, the work a
+// load does around the slot's own block.
+void BM_Restart(benchmark::State& state) {
+  for (auto _ : state) SysRestart(1, 0, nullptr, nullptr, 0);
+}
+
 void BM_StartUp(benchmark::State& state) {
   for (auto _ : state) {
     SysShutdown();
@@ -207,6 +215,7 @@ BENCHMARK(BM_LzCompressBlock)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_SaveSlot)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LoadSlot)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Restart)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_StartUpWindows)
     ->Arg(0)
