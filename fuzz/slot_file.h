@@ -27,9 +27,9 @@ struct FuzzPackPoint {
 // whose stream *out already holds; the start of every group is added to *points when asked. What
 // the packer writes after a point depends only on the point and the bytes from its `i` on, so a
 // target that patches a packed block packs again only from the last point before the first byte
-// it changed. Left out of the coverage: the packer is the target's own code, and traced it costs
-// more than the load it feeds.
-__attribute__((no_sanitize("coverage", "address"))) inline void FuzzPackRuns(
+// it changed. Left out of the coverage and the sanitizers' checks: the packer is the target's own
+// code, and checked it costs more than the load it feeds.
+__attribute__((no_sanitize("coverage", "address", "undefined"))) inline void FuzzPackRuns(
     const std::string& raw, size_t start, std::string* out, FuzzPackPoint from = {},
     std::vector<FuzzPackPoint>* points = nullptr) {
   // At most a flag byte for every eight literals on top of the bytes.
