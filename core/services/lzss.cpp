@@ -25,6 +25,7 @@
 #include "core/services/lzss.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cstring>
@@ -643,70 +644,138 @@ bool Grow(std::vector<uint16_t>* v, int32_t n) {
   }
 }
 
-// Copies n bytes from dist bytes back in the output, byte by byte in effect (a copy may overlap
-// its own output). With room to spare after the copy it moves whole 8-byte chunks, which may
-// write up to 7 bytes past n: those lie inside the output and are overwritten by what follows,
-// or cleared when nothing follows.
-void CopyBack(uint8_t* out, int32_t op, int32_t dist, int32_t n, int32_t capacity) {
-  uint8_t* d = out + op;
-  const uint8_t* s = d - dist;
-  if (op + n + 8 <= capacity) {
-    if (dist >= 8) {
-      for (int32_t i = 0; i < n; i += 8) std::memcpy(d + i, s + i, 8);
-      return;
-    }
-    if (dist == 1 || dist == 2 || dist == 4) {
-      uint8_t pattern[8];
-      for (int32_t i = 0; i < 8; ++i) pattern[i] = s[i % dist];
-      for (int32_t i = 0; i < n; i += 8) std::memcpy(d + i, pattern, 8);
-      return;
-    }
+// For a distance under 8, the low bytes of a word the copy repeats and the factor that repeats
+// them over 16 bytes: byte i of the product is byte i % distance of the source.
+struct LzRepeat {
+  uint64_t mask;
+  unsigned __int128 factor;
+};
+constexpr auto kRepeats = [] {
+  std::array<LzRepeat, 8> t{};
+  for (int32_t d = 1; d < 8; ++d) {
+    t[d].mask = (uint64_t{1} << 8 * d) - 1;
+    for (int32_t bit = 0; bit < 128; bit += 8 * d)
+      t[d].factor |= static_cast<unsigned __int128>(1) << bit;
   }
-  for (int32_t i = 0; i < n; ++i) d[i] = s[i];
+  return t;
+}();
+// For a distance under 16, the largest multiple of it up to 16: a copy repeats its first 16 bytes
+// that far on.
+constexpr auto kStrides = [] {
+  std::array<uint8_t, 16> t{};
+  for (int32_t d = 1; d < 16; ++d) t[d] = static_cast<uint8_t>(16 - 16 % d);
+  return t;
+}();
+// The bytes past its end a copy may write.
+constexpr int32_t kCopySlack = 31;
+// The room a group of the byte variant needs for what its items write: eight longest copies and
+// the slack of a copy.
+constexpr int32_t kGroupRoom = 8 * kMaxMatch + kCopySlack + 1;
+
+// 16 bytes in a register.
+using LzBlock16 = uint8_t __attribute__((vector_size(16)));
+
+// Writes the first 17 bytes at d of a copy from s = d - dist (dist 1 or more) as a copy byte by
+// byte would (a copy may overlap its own output), and at most 32. A move from fewer than 16 bytes
+// back reads what the move before it wrote; a pattern shorter than a word is read as a word and
+// the bytes past it masked off.
+[[gnu::always_inline]] inline void CopyShort(uint8_t* d, const uint8_t* s, uint32_t dist) {
+  if (dist >= 8) {
+    std::memcpy(d, s, 8);
+    std::memcpy(d + 8, s + 8, 8);
+    d[16] = s[16];
+  } else if (dist == 1) {
+    const LzBlock16 run = LzBlock16{} + *s;
+    std::memcpy(d, &run, 16);
+    std::memcpy(d + 16, &run, 16);
+  } else {
+    const LzRepeat& r = kRepeats[dist];
+    const unsigned __int128 pattern = (ReadU64(s) & r.mask) * r.factor;
+    std::memcpy(d, &pattern, 16);
+    d[16] = s[16];  // 16 - dist or more into the copy
+  }
 }
 
-// One group of the byte variant when the source holds 24 more bytes and the output room for eight
-// longest copies and a chunk, so no item needs a bound check. Runs of literals move as one 8-byte
-// chunk and a copy always moves 17 bytes: the bytes past an item's length are overwritten by what
-// follows. False when a copy reaches before the start.
-bool DecodeGroupFast(const uint8_t* in, int32_t* ipIo, uint8_t* out, int32_t* opIo,
-                     uint32_t flags) {
-  int32_t ip = *ipIo, op = *opIo;
+// Copies the bytes from d to end from dist bytes back as a copy byte by byte would, in blocks of
+// 16 bytes that may write up to kCopySlack bytes past the end: those lie inside the output and are
+// overwritten by what follows, or cleared when nothing follows. From fewer than 32 bytes back the
+// copy repeats its first bytes, which are kept in registers and written over and over: reading
+// back blocks just written would make each load wait for the stores it straddles.
+void CopyBack(uint8_t* d, uint32_t dist, const uint8_t* end) {
+  const uint8_t* s = d - dist;
+  LzBlock16 head, tail;
+  if (dist >= 32) {
+    do {
+      std::memcpy(&head, s, 16);
+      std::memcpy(d, &head, 16);
+      d += 16;
+      s += 16;
+    } while (d < end);
+  } else if (dist >= 16) {
+    // The source's first and last 16 bytes, written at each repeat of it.
+    std::memcpy(&head, s, 16);
+    std::memcpy(&tail, d - 16, 16);
+    do {
+      std::memcpy(d, &head, 16);
+      d += dist;
+      std::memcpy(d - 16, &tail, 16);
+    } while (d < end);
+  } else {
+    // The first 16 bytes, written at each multiple of the distance up to 16 apart.
+    CopyShort(d, s, dist);
+    std::memcpy(&head, d, 16);
+    const uint32_t stride = kStrides[dist];
+    for (d += stride; d < end; d += stride) std::memcpy(d, &head, 16);
+  }
+}
+
+// Whether a copy's distance lies outside the format: 0, or before the start of the output.
+bool OutsideOutput(uint32_t dist, int64_t op) { return dist - 1 >= static_cast<uint64_t>(op); }
+
+// One group of the byte variant, from its flag byte at *pIo to the output at *dIo, when the source
+// holds the group's longest form and the output kGroupRoom: no item needs a bound check. Runs of
+// literals move as one 8-byte chunk and a copy as 17 bytes: the bytes past an item's length are
+// overwritten by what follows. False when a copy lies outside the output, with *dIo where it would
+// start.
+bool DecodeGroupFast(const uint8_t** pIo, uint8_t** dIo, const uint8_t* out) {
+  const uint8_t* p = *pIo;
+  uint8_t* d = *dIo;
+  uint32_t flags = *p++;
+  // Eight equal copies (the runs of a mostly-zero block): each starts where the one before ended
+  // and copies from as far back, so together they copy eight times the length.
+  if (flags == 0 && ((ReadU64(p) ^ ReadU64(p + 2)) | (ReadU64(p + 6) ^ ReadU64(p + 8))) == 0) {
+    const uint32_t w = uint32_t{p[0]} | uint32_t{p[1]} << 8;
+    if (OutsideOutput(w >> 4, d - out)) return false;
+    uint8_t* const end = d + 8 * ((w & 15) + 2);
+    CopyBack(d, w >> 4, end);
+    *pIo = p + 16;
+    *dIo = end;
+    return true;
+  }
   for (int32_t bit = 0; bit < 8;) {
     if (flags & 1) {
-      int32_t run = std::countr_one(flags);  // the bits above the group are 0: run <= 8 - bit
-      std::memcpy(out + op, in + ip, 8);
-      ip += run;
-      op += run;
+      const int32_t run = __builtin_ctz(~flags);  // the bits above the group are 0: run <= 8 - bit
+      std::memcpy(d, p, 8);
+      p += run;
+      d += run;
       bit += run;
       flags >>= run;
       continue;
     }
-    uint32_t w = uint32_t{in[ip]} | uint32_t{in[ip + 1]} << 8;
-    ip += 2;
-    int32_t dist = static_cast<int32_t>(w >> 4);
-    int32_t n = static_cast<int32_t>(w & 15) + 2;
-    if (dist == 0 || dist > op) {
-      *opIo = op;
+    const uint32_t w = uint32_t{p[0]} | uint32_t{p[1]} << 8;
+    p += 2;
+    const uint32_t dist = w >> 4;
+    if (OutsideOutput(dist, d - out)) {
+      *dIo = d;
       return false;
     }
-    uint8_t* d = out + op;
-    const uint8_t* s = d - dist;
-    if (dist >= 8) {
-      std::memcpy(d, s, 8);
-      std::memcpy(d + 8, s + 8, 8);
-      d[16] = s[16];
-    } else if (dist == 1) {
-      std::memset(d, *s, kMaxMatch);
-    } else {
-      for (int32_t i = 0; i < kMaxMatch; ++i) d[i] = s[i];
-    }
-    op += n;
+    CopyShort(d, d - dist, dist);
+    d += (w & 15) + 2;
     ++bit;
     flags >>= 1;
   }
-  *ipIo = ip;
-  *opIo = op;
+  *pIo = p;
+  *dIo = d;
   return true;
 }
 
@@ -720,12 +789,21 @@ int32_t DecodeItems(const uint8_t* in, int32_t inSize, uint8_t* out, int32_t cap
   constexpr int32_t kMinLength = kPixels ? 1 : 2;
   int32_t ip = static_cast<int32_t>(sizeof(LzHeader));
   int32_t op = 0;
+  // The bytes' groups while the source holds a flag byte and its eight longest items and the
+  // output the room of a group.
+  if (!kPixels && inSize - ip > 24) {
+    const uint8_t* p = in + ip;
+    uint8_t* d = out;
+    const uint8_t* const inEnd = in + inSize;
+    const uint8_t* const outEnd = out + capacity;
+    while (inEnd - p > 24 && outEnd - d >= kGroupRoom) {
+      if (!DecodeGroupFast(&p, &d, out)) return static_cast<int32_t>(d - out);
+    }
+    ip = static_cast<int32_t>(p - in);
+    op = static_cast<int32_t>(d - out);
+  }
   while (op < capacity && ip < inSize) {
     uint32_t flags = in[ip++];
-    if (!kPixels && ip + 24 <= inSize && op + 8 * kMaxMatch + 8 <= capacity) {
-      if (!DecodeGroupFast(in, &ip, out, &op, flags)) return op;
-      continue;
-    }
     for (int32_t bit = 0; bit < 8 && op < capacity; ++bit, flags >>= 1) {
       if (flags & 1) {
         if (!kPixels) {
@@ -745,13 +823,19 @@ int32_t DecodeItems(const uint8_t* in, int32_t inSize, uint8_t* out, int32_t cap
       if (ip + 2 > inSize) return op;
       uint32_t w = uint32_t{in[ip]} | uint32_t{in[ip + 1]} << 8;
       ip += 2;
-      int32_t dist = static_cast<int32_t>(w >> 4) * kUnit;
+      const uint32_t dist = (w >> 4) * kUnit;
       int32_t n = (static_cast<int32_t>(w & 15) + kMinLength) * kUnit;
       // A copy from before the start of the output lies outside the format: decoding ends.
-      if (dist == 0 || dist > op) return op;
+      if (OutsideOutput(dist, op)) return op;
       n = std::min(n, (capacity - op) / kUnit * kUnit);
       if (n == 0) return op;
-      CopyBack(out, op, dist, n, capacity);
+      uint8_t* d = out + op;
+      if (capacity - op - n >= kCopySlack) {
+        CopyBack(d, dist, d + n);
+      } else {
+        const uint8_t* s = d - dist;
+        for (int32_t i = 0; i < n; ++i) d[i] = s[i];
+      }
       op += n;
     }
   }

@@ -504,6 +504,43 @@ TEST(LzDecode, AgreesWithAPlainDecoderOnRandomStreams) {
   }
 }
 
+// A group of eight equal copies is one copy of eight times the length: from a run of one byte, a
+// pattern shorter than a word, one shorter than 16 bytes, one shorter than 32 and one longer, each
+// of the shortest and the longest length; from before the start or from 0 back the decoding ends
+// before the group. Literals before and after give the group room to be decoded whole.
+TEST(LzDecode, EightEqualCopiesAgreeWithAPlainDecoder) {
+  const auto literals = [](Bytes* stream, int32_t groups, uint8_t first) {
+    for (int32_t g = 0; g < groups; ++g) {
+      stream->push_back(0xFF);
+      for (int32_t i = 0; i < 8; ++i) stream->push_back(static_cast<uint8_t>(first + 8 * g + i));
+    }
+  };
+  for (uint32_t dist : {1u, 2u, 3u, 7u, 8u, 15u, 16u, 17u, 31u, 32u, 40u, 41u, 0u}) {
+    for (uint32_t length : {2u, 17u}) {
+      Bytes stream;
+      literals(&stream, 5, 1);  // 40 bytes
+      stream.push_back(0x00);
+      const uint32_t w = dist << 4 | (length - 2);
+      for (int32_t i = 0; i < 8; ++i)
+        stream.insert(stream.end(), {static_cast<uint8_t>(w), static_cast<uint8_t>(w >> 8)});
+      literals(&stream, 30, 101);
+      const uint32_t unpacked = 40 + 8 * length + 240;
+      const Bytes image = Cat(Header(0, unpacked), stream);
+      Bytes got(unpacked + 16, 0xEE);
+      const int32_t n = LzDecodeBytes(image.data(), static_cast<int32_t>(image.size()), got.data(),
+                                      static_cast<int32_t>(unpacked));
+      const Bytes expected = ReferenceDecode(image, false);
+      ASSERT_EQ(n, static_cast<int32_t>(expected.size())) << dist << " " << length;
+      EXPECT_TRUE(std::equal(expected.begin(), expected.end(), got.begin()))
+          << dist << " " << length;
+      for (uint32_t i = expected.size(); i < unpacked; ++i)
+        ASSERT_EQ(got[i], 0) << dist << " " << length << " byte " << i;
+      for (size_t i = unpacked; i < got.size(); ++i)
+        ASSERT_EQ(got[i], 0xEE) << "wrote past the capacity";
+    }
+  }
+}
+
 // A pixel stream of literals and copies from 1, 2, 3, 8 and 20 pixels back of every length.
 Bytes PixelStream() {
   Bytes stream;
