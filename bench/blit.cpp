@@ -166,6 +166,14 @@ void BM_fade(benchmark::State& state) {
   ComposeLoop(state, p);
 }
 
+// The first frame of the fade-in after a load: the screen at brightness -255, all black.
+void BM_fade_black(benchmark::State& state) {
+  Frame src = Noise(kW, kH, 18, true), dst(kW, kH);
+  BltParams p = Onto(dst, src);
+  p.brightness = -255;
+  ComposeLoop(state, p);
+}
+
 void BM_filter_chain(benchmark::State& state) {
   Frame dst = Noise(kW, kH, 12, true);
   const EffFilterParams p = {
@@ -352,6 +360,7 @@ BENCHMARK(BM_add);
 BENCHMARK(BM_pixman_add);
 BENCHMARK(BM_chain);
 BENCHMARK(BM_fade);
+BENCHMARK(BM_fade_black);
 BENCHMARK(BM_filter_chain);
 BENCHMARK(BM_fill);
 BENCHMARK(BM_pixman_fill);

@@ -1,10 +1,12 @@
 #include "blit/compose.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
 #include "blit/loop.h"
+#include "blit/walk.h"
 #include "core/services/math.h"
 
 BltState gBltState;
@@ -68,6 +70,12 @@ void BltSetAddresses(uint8_t* dst, int32_t dstWidth, int32_t dstHeight, const ui
       bottomUp ? -(ptrdiff_t(dstWidth) + a.width) * 4 : (ptrdiff_t(dstWidth) - a.width) * 4;
 }
 
+// Whether every folded tone is -255 or 255: the tone step then gives its target (0 or 255) for any
+// colour, so nothing of the source's colour is left.
+bool WholeTones(const int32_t tone[3]) {
+  return std::abs(tone[0]) == 255 && std::abs(tone[1]) == 255 && std::abs(tone[2]) == 255;
+}
+
 void BltSetOpacity(int32_t opacity) {
   gBltState.opacity = opacity & 0xFF;
   gBltState.opacityRow = gBlendTable[gBltState.opacity];
@@ -117,6 +125,13 @@ void BltCompose(BltParams p) {
     st.maskCol0 = BltPhase(a.dstCol - p.maskOriginX, p.maskWidth);
     st.maskRow = p.mask + ptrdiff_t(rowPhase) * p.maskWidth;
     BltPrepareMaskValues(st.maskValue, p.maskInvert, lim.shift, lim.level);
+  }
+  if (mode == 0 && !(index & (kBltSrcAlpha | kBltOpacity | kBltMask)) && WholeTones(tone)) {
+    // Fully covered pixels of blend mode 0 take the colour the chain gives, which is the tones'
+    // targets whatever the source, and keep byte 3 (a fade to black or white).
+    const int32_t* t = st.chain.toneTarget;
+    BltFillColourRows(st, uint32_t(t[0]) | uint32_t(t[1]) << 8 | uint32_t(t[2]) << 16);
+    return;
   }
   if (mode == 3)
     BltComposeLoopMember(index)();

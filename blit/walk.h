@@ -88,3 +88,21 @@ inline void BltCopyRows(const BltState& st) {
   for (int32_t y = 0; y < st.rows; ++y, dOff += dstRow, sOff += srcRow)
     BltCopyRow(st.dst + dOff, st.src + sOff, size_t(st.cols) * 4);
 }
+
+// Sets the three colour bytes of every pixel of the prepared rectangle to those of colour (blue in
+// the low byte) and keeps byte 3; the source is not read.
+inline void BltFillColourRows(const BltState& st, uint32_t colour) {
+  // Locals: the byte stores could otherwise change the record's fields.
+  const int32_t rows = st.rows, cols = st.cols;
+  const ptrdiff_t dstRow = st.dstStep + ptrdiff_t(cols) * 4;
+  uint8_t* const first = st.dst;
+  for (int32_t y = 0; y < rows; ++y) {
+    uint8_t* d = first + y * dstRow;
+    for (int32_t x = 0; x < cols; ++x) {
+      uint32_t w;
+      std::memcpy(&w, d + 4 * x, 4);
+      w = (w & 0xFF000000u) | colour;
+      std::memcpy(d + 4 * x, &w, 4);
+    }
+  }
+}

@@ -504,6 +504,44 @@ TEST(BltDifferential, SourceAndDestinationInOnePicture) {
   });
 }
 
+// Tones that all reach -255 or 255 (a fade's first frame, or its last toward white) leave nothing
+// of the source's colour and take their own loop; the settings one step short of them, and those
+// with only some tones at an end, take the general one. Each against the reference, over random
+// placements, in every form.
+TEST(BltDifferential, FadesToBlackAndWhite) {
+  struct Case {
+    const char* name;
+    int32_t brightness, toneR, toneG, toneB, mono, tintLevel;
+  };
+  const Case cases[] = {
+      {"black", -255, 0, 0, 0, 0, 0},
+      {"past black", -300, 40, -20, 0, 0, 0},
+      {"one short of black", -254, 0, 0, 0, 0, 0},
+      {"no brightness", 0, 0, 0, 0, 0, 0},
+      {"white", 255, 0, 0, 0, 0, 0},
+      {"one short of white", 254, 0, 0, 0, 0, 0},
+      {"tones at both ends", 0, 255, -255, -300, 0, 0},
+      {"one tone short of the end", 0, 255, -254, -255, 0, 0},
+      {"grey and tint, then black", -255, 0, 0, 0, 200, 90},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ref::ForEachLanes([&] {
+      std::mt19937 rng(2024);
+      std::vector<uint8_t> mask;
+      for (int rep = 0; rep < 200; ++rep) {
+        BltParams p = RandomParams(rng, 0, 0, mask);
+        p.brightness = c.brightness;
+        p.toneR = c.toneR, p.toneG = c.toneG, p.toneB = c.toneB;
+        p.mono = c.mono;
+        p.tintLevel = c.tintLevel;
+        Differential(rng, p, rep % 4 == 0);
+        if (HasFatalFailure()) return;
+      }
+    });
+  }
+}
+
 // Pictures with source alpha come in runs of transparent, opaque and mixed pixels, which the vector
 // forms test a run of groups at a time: runs of every length against the reference, for members
 // with source alpha in every mode and form.
