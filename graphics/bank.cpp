@@ -133,13 +133,14 @@ void BankFreePicture(int32_t bank) {
   if (InTable(bank)) BankPictureFree(&gBankTable[bank]);
 }
 
-void BankEnsureSize(int32_t bank, int32_t width, int32_t height, int32_t limit) {
-  if (bank < 0 || bank >= std::min(limit, kGrpBankCount)) return;
+int32_t BankEnsureSize(int32_t bank, int32_t width, int32_t height, int32_t limit) {
+  if (bank < 0 || bank >= std::min(limit, kGrpBankCount)) return 0;
   GrpBank& b = gBankTable[bank];
-  if (b.pixels.handle && b.width == width && b.height == height) return;
-  BankPictureAlloc(&b, width, height);
+  if (b.pixels.handle && b.width == width && b.height == height) return 0;
+  const int32_t made = BankPictureAlloc(&b, width, height);
   b.width = width;
   b.height = height;
+  return made;
 }
 
 GrpBank* BankUse(int32_t bank) {

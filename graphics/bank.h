@@ -42,7 +42,9 @@ void BankFreeTable();
 void BankFree(int32_t bank);
 // Frees only the current picture (width and height 0); a BANKPUSH copy stays.
 void BankFreePicture(int32_t bank);
-void BankEnsureSize(int32_t bank, int32_t width, int32_t height, int32_t limit);
+// Gives the bank a zeroed buffer of the size unless it has one of that size already; 1 when it
+// made a new one.
+int32_t BankEnsureSize(int32_t bank, int32_t width, int32_t height, int32_t limit);
 // The bank with a buffer (a zeroed screen-size one when it had none); null outside 0..31.
 GrpBank* BankUse(int32_t bank);
 void BankPush(int32_t bank, int32_t keep);

@@ -111,6 +111,10 @@ void DrawBankOnScreen(const GrpBank& bank, int32_t brightness) {
              bank.height, brightness);
 }
 
+// The fade bank's buffer while it holds the fade's black picture (the bank's own byte 3, colour
+// bytes 0); null when it holds another.
+const void* gFadeBlack;
+
 // A looping movie remembered with the saved game starts again after the fade-in.
 void ResumeMovie() {
   MovResume movie = gSaveBlock.movResume;
@@ -260,10 +264,18 @@ void ProcRunFadeIn() {
       GrpComposeFrame(1);
       const int32_t brightness =
           gProc.step == 0 ? -255 : MathLerpTime(gProc.startTime, gGameClock, kFadeMs, -255, 0);
-      if (gProc.step == 0) BankEnsureSize(kFadeBank, gGrpScreenWidth, gGrpScreenHeight, 32);
+      // A new bank is all zero, which is its own picture at brightness -255.
+      if (gProc.step == 0)
+        gFadeBlack = BankEnsureSize(kFadeBank, gGrpScreenWidth, gGrpScreenHeight, 32)
+                         ? fade.pixels.data
+                         : nullptr;
       if (fade.pixels.data != nullptr && gBackBuffer != nullptr) {
-        DrawBright(fade.pixels.data, fade.width, fade.height, gBackBuffer, gGrpScreenWidth,
-                   gGrpScreenHeight, brightness);
+        // At brightness -255 every colour byte becomes 0 and byte 3 stays, whatever the screen
+        // holds: a bank already black is left as it is.
+        if (brightness != -255 || gFadeBlack != fade.pixels.data)
+          DrawBright(fade.pixels.data, fade.width, fade.height, gBackBuffer, gGrpScreenWidth,
+                     gGrpScreenHeight, brightness);
+        gFadeBlack = brightness == -255 ? fade.pixels.data : nullptr;
         gBackBuffer = static_cast<uint8_t*>(fade.pixels.data);
       }
       DispMapFullScreen();

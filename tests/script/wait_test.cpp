@@ -1,5 +1,8 @@
 // The wait processes on the game's clocks: time and timer waits, the key-ended and click waits,
 // the key wait after text, the character wait, the area and movie waits and the screen fades.
+#include <array>
+#include <cstring>
+
 #include "blit/tables.h"
 #include "core/config/frame.h"
 #include "core/window/display.h"
@@ -295,6 +298,53 @@ TEST_F(FadeTest, AFadeInBrightensTheScreenThroughBank30AndFreesIt) {
   ProcRunFrame();
   EXPECT_EQ(gProc.code, ProcScript);
   EXPECT_EQ(gBankTable[30].pixels.data, nullptr);
+}
+
+// While the fade-in stays at brightness -255 the bank shows black over its own byte 3, however the
+// screen changes, whether the bank is new or was held before the fade; the first brighter frame
+// takes the screen's colour again.
+TEST_F(FadeTest, FramesAtFullBlackShowBlackOverTheBanksByteThree) {
+  struct Case {
+    const char* name;
+    bool held;  // bank 30 holds a picture of the screen's size before the fade
+    uint8_t alpha;
+  };
+  for (const Case& c : {Case{"a new bank", false, 0}, Case{"a bank held before", true, 0x7F}}) {
+    SCOPED_TRACE(c.name);
+    if (c.held) {
+      BankEnsureSize(30, 4, 2, 32);
+      for (int32_t i = 0; i < 8; ++i)
+        std::memcpy(static_cast<uint8_t*>(gBankTable[30].pixels.data) + 4 * i,
+                    std::array<uint8_t, 4>{10, 20, 30, c.alpha}.data(), 4);
+    }
+    std::memset(screen_.data(), 200, screen_.size());
+    ProcPushCurrent();
+    ProcSet(ProcFadeIn, nullptr);
+    const auto expectEvery = [&](uint8_t colour, const char* frame) {
+      SCOPED_TRACE(frame);
+      const auto* px = static_cast<const uint8_t*>(gBankTable[30].pixels.data);
+      ASSERT_NE(px, nullptr);
+      for (int32_t i = 0; i < 8; ++i)
+        EXPECT_EQ((std::array<uint8_t, 4>{px[4 * i], px[4 * i + 1], px[4 * i + 2], px[4 * i + 3]}),
+                  (std::array<uint8_t, 4>{colour, colour, colour, c.alpha}))
+            << "pixel " << i;
+    };
+    ProcRunFrame();
+    expectEvery(0, "the first frame");
+    std::memset(screen_.data(), 90, screen_.size());
+    ProcRunFrame();
+    expectEvery(0, "a frame at the same time");
+    Advance(&gGameClock, 3);  // 3 ms of 1000 still round to -255
+    ProcRunFrame();
+    expectEvery(0, "a frame 3 ms on");
+    Advance(&gGameClock, 497);  // brightness -128: 90 x 127 / 255
+    ProcRunFrame();
+    expectEvery(44, "the frame at half time");
+    Advance(&gGameClock, 500);
+    ProcRunFrame();
+    ProcRunFrame();
+    EXPECT_EQ(gProc.code, ProcScript);
+  }
 }
 
 }  // namespace
