@@ -1,5 +1,7 @@
 #include "graphics/bank.h"
 
+#include <sanitizer/asan_interface.h>
+
 #include <algorithm>
 
 #include "blit/compose.h"
@@ -48,6 +50,35 @@ int32_t ScreenAlloc(GrpBank* b) { return BankPictureAlloc(b, gGrpScreenWidth, gG
 
 int64_t Bytes(const GrpBank& b) { return int64_t{b.width} * b.height * 4; }
 
+// The room of a picture BankFreeKeepRoom freed, kept for the bank's next picture of its size: a
+// bank made and freed again at every load (the fade-in's) then reuses memory the process already
+// has. It is out of the memory table, so the freed bank looks freed everywhere, and a sanitised
+// build treats it as freed memory while it is kept.
+MemHandle gRoom;
+int32_t gRoomBytes;
+const GrpBank* gRoomOwner;
+
+void KeepRoom(GrpBank* b) {
+  if (!b->pixels.handle) return;
+  BankFreeRoom();
+  gRoomBytes = MemOsSize(b->pixels.handle);
+  gRoomOwner = b;
+  gRoom = MemUnregister(&b->pixels.handle, &b->pixels.data);
+  ASAN_POISON_MEMORY_REGION(MemOsLock(gRoom), size_t(gRoomBytes));
+}
+
+// The kept room as the bank's zeroed, registered block, when it is the bank's and of the size.
+bool TakeRoom(GrpBank* b, int32_t bytes) {
+  if (!gRoom || gRoomOwner != b || gRoomBytes != bytes) return false;
+  void* data = MemOsLock(gRoom);
+  ASAN_UNPOISON_MEMORY_REGION(data, size_t(bytes));
+  MemFill(data, bytes, 0);
+  MemCheckAdd(gRoom, bytes, kTag);
+  b->pixels = MemBlock{gRoom, data};
+  gRoom = nullptr;
+  return true;
+}
+
 // A BANKPUSH copy may be the picture the window shows (bank 0 pushed while shown directly), so
 // the window forgets it before it is freed.
 void FreeSavedCopy(GrpBank* b) {
@@ -66,7 +97,9 @@ void BankPictureFree(GrpBank* b) {
 int32_t BankPictureAlloc(GrpBank* b, int32_t width, int32_t height) {
   BankPictureFree(b);
   if (width <= 0 || height <= 0 || int64_t{width} * height * 4 > kMemMaxBlock) return 0;
-  if (!MemAlloc(&b->pixels.handle, &b->pixels.data, width * height * 4, kTag)) return 0;
+  if (!TakeRoom(b, width * height * 4) &&
+      !MemAlloc(&b->pixels.handle, &b->pixels.data, width * height * 4, kTag))
+    return 0;
   b->width = width;
   b->height = height;
   return 1;
@@ -118,7 +151,12 @@ void BankInitTable() {
 }
 
 void BankFreeTable() {
-  for (int32_t i = 0; i < kGrpBankCount; ++i) BankFree(i);
+  // The fade-in after a load makes the fade bank again: its room is kept for it.
+  for (int32_t i = 0; i < kGrpBankCount; ++i)
+    if (i == kBankFadeOld)
+      BankFreeKeepRoom(i);
+    else
+      BankFree(i);
 }
 
 void BankFree(int32_t bank) {
@@ -127,6 +165,20 @@ void BankFree(int32_t bank) {
   BankPictureFree(&b);
   FreeSavedCopy(&b);
   b.pushed = 0;
+}
+
+void BankFreeKeepRoom(int32_t bank) {
+  if (!InTable(bank)) return;
+  GrpBank& b = gBankTable[bank];
+  GrpForgetShown(b.pixels.data);
+  KeepRoom(&b);
+  BankFree(bank);
+}
+
+void BankFreeRoom() {
+  if (gRoom) ASAN_UNPOISON_MEMORY_REGION(MemOsLock(gRoom), size_t(gRoomBytes));
+  MemOsFree(gRoom);
+  gRoom = nullptr;
 }
 
 void BankFreePicture(int32_t bank) {

@@ -265,6 +265,7 @@ void SysShutdown() {
   SndStopAll();
   DbgCloseAllWindows();
   SysRelease();
+  BankFreeRoom();
   DbgMessageFree();
   MsgFreeEmoji();
   KoeSyncFree();

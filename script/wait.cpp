@@ -286,7 +286,8 @@ void ProcRunFadeIn() {
       return;
     }
     default:
-      BankFree(kFadeBank);
+      // The next load's fade takes the same room again.
+      BankFreeKeepRoom(kFadeBank);
       DispMapFullScreen();
       EditRestoreAll();
       ResumeMovie();

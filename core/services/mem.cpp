@@ -395,6 +395,18 @@ void MemFree(MemHandle* handle, void** data) {
   *data = nullptr;
 }
 
+MemHandle MemUnregister(MemHandle* handle, void** data) {
+  const MemHandle h = *handle;
+  if (h && gMemTracking) {
+    std::lock_guard<std::recursive_mutex> lock(gMemLock);
+    MemCheckDelete(FindRecord(h));
+    RecomputeTotals();
+  }
+  *handle = nullptr;
+  *data = nullptr;
+  return h;
+}
+
 void MemGetUsage(uint32_t* current, uint32_t* peak) {
   std::lock_guard<std::recursive_mutex> lock(gMemLock);
   *current = gMemCurrent;

@@ -62,6 +62,10 @@ int32_t MemAlloc(MemHandle* handle, void** data, int32_t size, const char* tag);
 // Returns 1 with the resized block in the pair, 0 with the block and pair unchanged.
 int32_t MemReAlloc(MemHandle* handle, void** data, int32_t size);
 void MemFree(MemHandle* handle, void** data);
+// Takes the pair's block out of the check table without freeing it and empties the pair; the
+// caller owns the plain block from then on (MemOsFree, or MemCheckAdd to register it again).
+// Returns the block, null for an empty pair.
+MemHandle MemUnregister(MemHandle* handle, void** data);
 void MemCheckAdd(MemHandle handle, int32_t size, const char* tag);
 void MemCheckUpdate(MemHandle handle, int32_t size, const char* tag);
 void MemCheckDelete(int32_t index);

@@ -2,6 +2,7 @@
 // operations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -47,6 +48,38 @@ TEST_F(BankTest, EnsureSizeKeepsTheSameSizeAndRecordsAnEmptyOne) {
   EXPECT_EQ(gBankTable[31].pixels.handle, nullptr);
   BankEnsureSize(6, 1 << 16, 1 << 16, kGrpBankCount);  // no block holds it
   EXPECT_EQ(gBankTable[6].pixels.handle, nullptr);
+}
+
+// A bank freed with its room kept looks freed (no picture, no block in the memory table); only
+// its own next picture of the same size takes the room again, zeroed like any new picture.
+TEST_F(BankTest, AKeptRoomLooksFreedAndComesBackZeroed) {
+  struct Case {
+    const char* name;
+    int32_t bank, w, h;  // the next picture made after bank 30 was freed with its room kept
+    bool sameRoom;
+  };
+  const Case cases[] = {
+      {"the same bank and size", 30, 64, 8, true},
+      {"the same bank, another size", 30, 32, 8, false},
+      {"another bank of the size", 29, 64, 8, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fill(30, 64, 8, 0xA5);
+    const void* room = gBankTable[30].pixels.data;
+    const int32_t blocks = gMemBlockCount;
+    BankFreeKeepRoom(30);
+    EXPECT_EQ(gBankTable[30].pixels.handle, nullptr);
+    EXPECT_EQ(gBankTable[30].width, 0);
+    EXPECT_EQ(gMemBlockCount, blocks - 1);
+    EXPECT_EQ(BankEnsureSize(c.bank, c.w, c.h, kGrpBankCount), 1);
+    EXPECT_EQ(gMemBlockCount, blocks);
+    EXPECT_EQ(gBankTable[c.bank].pixels.data == room, c.sameRoom);
+    const auto* px = static_cast<const uint8_t*>(gBankTable[c.bank].pixels.data);
+    EXPECT_EQ(std::count(px, px + c.w * c.h * 4, 0), c.w * c.h * 4);
+    BankFree(c.bank);
+  }
+  BankFreeRoom();
 }
 
 TEST_F(BankTest, PushWithoutKeepThenUseThenPop) {
