@@ -266,6 +266,7 @@ void SysShutdown() {
   DbgCloseAllWindows();
   SysRelease();
   BankFreeRoom();
+  BackFreeRooms();
   DbgMessageFree();
   MsgFreeEmoji();
   KoeSyncFree();

@@ -1,5 +1,7 @@
 #include "message/backlog.h"
 
+#include <sanitizer/asan_interface.h>
+
 #include <algorithm>
 
 #include "core/config/settings.h"
@@ -25,12 +27,42 @@ int32_t gPageTextLength;
 
 constexpr int32_t kRingBytes = kBackRingPages * static_cast<int32_t>(sizeof(BackPage));
 
+// The slots of the rings stored into since they were made (from slot 0 on, the ring index moving
+// one slot at a time); the slots after them are as the rings were made.
+int32_t gSlotsStored;
+
+// The rings' blocks from a release to the next start (a load releases the game and starts it again
+// at once), kept out of the memory table and poisoned for the sanitisers, with the count of their
+// slots stored into: the start takes them back instead of new ones and zeroes only those slots.
+MemHandle gRooms[64];
+int32_t gRoomSlotsStored;
+
 void FreeBlock(MemBlock* b) { MemFree(&b->handle, &b->data); }
 
 void FreePage(BackPage* page) {
   FreeBlock(&page->log);
   page->count = page->capacity = 0;
   FreeBlock(&page->name);
+}
+
+// Frees the pages' blocks of a ring; only the slots stored into hold any.
+void FreePages(MemBlock& ring) {
+  auto* pages = static_cast<BackPage*>(ring.data);
+  for (int32_t k = 0; pages != nullptr && k < gSlotsStored; ++k) FreePage(&pages[k]);
+}
+
+// A ring as made: the kept room with its stored slots zeroed, else a new zeroed block.
+void MakeRing(MemBlock* ring, MemHandle* room) {
+  if (*room) {
+    void* data = MemOsLock(*room);
+    ASAN_UNPOISON_MEMORY_REGION(data, size_t(kRingBytes));
+    MemFill(data, gRoomSlotsStored * static_cast<int32_t>(sizeof(BackPage)), 0);
+    MemCheckAdd(*room, kRingBytes, "QUV_MESS_BACK");
+    *ring = MemBlock{*room, data};
+    *room = nullptr;
+    return;
+  }
+  if (!MemAlloc(&ring->handle, &ring->data, kRingBytes, "QUV_MESS_BACK")) *ring = MemBlock{};
 }
 
 FontColor Colour(int32_t index) {
@@ -211,29 +243,45 @@ BackPage* BackRingPage(int32_t n, int32_t slot) {
 }
 
 void BackInit() {
-  for (MemBlock& ring : gBackRings) {
+  for (int32_t n = 0; n < kMwWindowCount; ++n) {
+    MemBlock& ring = gBackRings[n];
     // A ring still held (a second start without a release) is let go first.
     if (ring.data != nullptr) {
-      auto* pages = static_cast<BackPage*>(ring.data);
-      for (int32_t k = 0; k < kBackRingPages; ++k) FreePage(&pages[k]);
+      FreePages(ring);
       FreeBlock(&ring);
     }
-    if (!MemAlloc(&ring.handle, &ring.data, kRingBytes, "QUV_MESS_BACK")) ring = MemBlock{};
+    MakeRing(&ring, &gRooms[n]);
   }
+  gSlotsStored = gRoomSlotsStored = 0;
   gBackRingIndex = gBackCount = 0;
 }
 
 void BackFree() {
-  for (MemBlock& ring : gBackRings) {
-    auto* pages = static_cast<BackPage*>(ring.data);
-    for (int32_t k = 0; pages != nullptr && k < kBackRingPages; ++k) FreePage(&pages[k]);
-    FreeBlock(&ring);
+  BackFreeRooms();
+  for (int32_t n = 0; n < kMwWindowCount; ++n) {
+    MemBlock& ring = gBackRings[n];
+    FreePages(ring);
+    if (ring.handle == nullptr) continue;
+    gRooms[n] = MemUnregister(&ring.handle, &ring.data);
+    ASAN_POISON_MEMORY_REGION(MemOsLock(gRooms[n]), size_t(kRingBytes));
   }
+  gRoomSlotsStored = gSlotsStored;
+  gSlotsStored = 0;
   gBackRingIndex = gBackCount = 0;
+}
+
+void BackFreeRooms() {
+  for (MemHandle& room : gRooms) {
+    if (room == nullptr) continue;
+    ASAN_UNPOISON_MEMORY_REGION(MemOsLock(room), size_t(kRingBytes));
+    MemOsFree(room);
+    room = nullptr;
+  }
 }
 
 void BackStorePage(int32_t advance) {
   int32_t recorded = 0;
+  gSlotsStored = std::max(gSlotsStored, gBackRingIndex + 1);
   for (int32_t n = 0; n < kMwWindowCount; ++n) {
     BackPage* s = BackRingPage(n, gBackRingIndex);
     if (s == nullptr) continue;

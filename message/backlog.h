@@ -20,8 +20,13 @@ extern int32_t gBackCount;       // pages that can be browsed, at most 99
 extern char gBackPageText[kBackPageTextSize];
 extern int32_t gBackPageScene, gBackPageLine;
 
+// Makes the 64 rings (taking back the blocks the last release kept) with no page stored.
 void BackInit();
+// Frees every stored page's blocks; the rings' blocks are kept, out of the memory table, for the
+// next BackInit.
 void BackFree();
+// Gives the kept rings' blocks back to the system (at the end of the program).
+void BackFreeRooms();
 // Advance 1 commits the live pages (a page clear); advance 0 copies them into the slot at the ring
 // index without advancing (entering the backlog).
 void BackStorePage(int32_t advance);

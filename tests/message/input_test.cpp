@@ -1,6 +1,8 @@
 // Input around text output: skip mode over read and unread text, Ctrl skip, the cancel of skip
 // mode by input, auto mode, and the windows hidden by the player; then the backlog: its rings,
 // paging through stored pages and leaving them.
+#include <algorithm>
+
 #include "core/config/frame.h"
 #include "core/window/keys.h"
 #include "core/window/pacing.h"
@@ -328,6 +330,36 @@ TEST_F(BacklogTest, TheRingKeeps99PagesAndViewsCountBackFromTheLatest) {
     const int32_t slot = BackRingSlot(back);
     EXPECT_GE(slot, 0);
     EXPECT_LT(slot, kBackRingPages);
+  }
+}
+
+// A release and a new start (a load) leave every ring as new, however many pages were stored; in
+// between, the rings and the pages' blocks are out of the memory table.
+TEST_F(BacklogTest, AReleaseAndAStartLeaveEveryRingAsNew) {
+  for (int32_t pages : {0, 1, 7, 150}) {
+    SCOPED_TRACE(pages);
+    Live(3, 0, 0);
+    Live(9, 0, 0);
+    const int32_t made = gMemBlockCount;  // the rings, the two live pages' logs and the rest
+    for (int32_t k = 0; k < pages; ++k) {
+      Live(3, k);
+      Live(9, k + 1);
+      BackStorePage(1);
+    }
+    Live(3, 0, 0);
+    Live(9, 0, 0);
+    BackFree();
+    EXPECT_EQ(gMemBlockCount, made - kMwWindowCount);
+    BackInit();
+    EXPECT_EQ(gMemBlockCount, made);
+    EXPECT_EQ(gBackCount, 0);
+    EXPECT_EQ(gBackRingIndex, 0);
+    for (int32_t n = 0; n < kMwWindowCount; ++n) {
+      const auto* bytes = static_cast<const uint8_t*>(gBackRings[n].data);
+      ASSERT_NE(bytes, nullptr);
+      const size_t size = kBackRingPages * sizeof(BackPage);
+      ASSERT_EQ(std::count(bytes, bytes + size, 0), ptrdiff_t(size)) << "ring " << n;
+    }
   }
 }
 
