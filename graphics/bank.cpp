@@ -3,6 +3,7 @@
 #include <sanitizer/asan_interface.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "blit/compose.h"
 #include "core/services/fmt.h"
@@ -50,32 +51,49 @@ int32_t ScreenAlloc(GrpBank* b) { return BankPictureAlloc(b, gGrpScreenWidth, gG
 
 int64_t Bytes(const GrpBank& b) { return int64_t{b.width} * b.height * 4; }
 
-// The room of a picture BankFreeKeepRoom freed, kept for the bank's next picture of its size: a
-// bank made and freed again at every load (the fade-in's) then reuses memory the process already
-// has. It is out of the memory table, so the freed bank looks freed everywhere, and a sanitised
-// build treats it as freed memory while it is kept.
-MemHandle gRoom;
-int32_t gRoomBytes;
-const GrpBank* gRoomOwner;
+// The rooms of the pictures BankFreeKeepRoom freed, each kept for its bank's next picture of its
+// size: a bank made and freed again at every load then reuses memory the process already has. They
+// are out of the memory table, so a freed bank looks freed everywhere, and a sanitised build treats
+// them as freed memory while they are kept.
+struct Room {
+  MemHandle handle;
+  int32_t bytes;
+};
+Room gRooms[kGrpBankCount];
 
-void KeepRoom(GrpBank* b) {
-  if (!b->pixels.handle) return;
-  BankFreeRoom();
-  gRoomBytes = MemOsSize(b->pixels.handle);
-  gRoomOwner = b;
-  gRoom = MemUnregister(&b->pixels.handle, &b->pixels.data);
-  ASAN_POISON_MEMORY_REGION(MemOsLock(gRoom), size_t(gRoomBytes));
+void FreeRoom(Room* room) {
+  if (!room->handle) return;
+  ASAN_UNPOISON_MEMORY_REGION(MemOsLock(room->handle), size_t(room->bytes));
+  MemOsFree(room->handle);
+  *room = Room{};
 }
 
-// The kept room as the bank's zeroed, registered block, when it is the bank's and of the size.
+// The room of a record of the table; null for the records outside it.
+Room* RoomOf(const GrpBank* b) {
+  const std::less<const GrpBank*> before;
+  if (before(b, gBankTable) || !before(b, gBankTable + kGrpBankCount)) return nullptr;
+  return &gRooms[b - gBankTable];
+}
+
+void KeepRoom(GrpBank* b) {
+  Room* room = RoomOf(b);
+  if (!room || !b->pixels.handle) return;
+  FreeRoom(room);
+  room->bytes = MemOsSize(b->pixels.handle);
+  room->handle = MemUnregister(&b->pixels.handle, &b->pixels.data);
+  ASAN_POISON_MEMORY_REGION(MemOsLock(room->handle), size_t(room->bytes));
+}
+
+// The bank's kept room as its zeroed, registered block, when the room has the size.
 bool TakeRoom(GrpBank* b, int32_t bytes) {
-  if (!gRoom || gRoomOwner != b || gRoomBytes != bytes) return false;
-  void* data = MemOsLock(gRoom);
+  Room* room = RoomOf(b);
+  if (!room || !room->handle || room->bytes != bytes) return false;
+  void* data = MemOsLock(room->handle);
   ASAN_UNPOISON_MEMORY_REGION(data, size_t(bytes));
   MemFill(data, bytes, 0);
-  MemCheckAdd(gRoom, bytes, kTag);
-  b->pixels = MemBlock{gRoom, data};
-  gRoom = nullptr;
+  MemCheckAdd(room->handle, bytes, kTag);
+  b->pixels = MemBlock{room->handle, data};
+  *room = Room{};
   return true;
 }
 
@@ -151,9 +169,10 @@ void BankInitTable() {
 }
 
 void BankFreeTable() {
-  // The fade-in after a load makes the fade bank again: its room is kept for it.
+  // The start after a release makes the screen bank again, and the fade-in after a load the fade
+  // bank: their rooms are kept for them.
   for (int32_t i = 0; i < kGrpBankCount; ++i)
-    if (i == kBankFadeOld)
+    if (i == kBankScreen || i == kBankFadeOld)
       BankFreeKeepRoom(i);
     else
       BankFree(i);
@@ -175,10 +194,8 @@ void BankFreeKeepRoom(int32_t bank) {
   BankFree(bank);
 }
 
-void BankFreeRoom() {
-  if (gRoom) ASAN_UNPOISON_MEMORY_REGION(MemOsLock(gRoom), size_t(gRoomBytes));
-  MemOsFree(gRoom);
-  gRoom = nullptr;
+void BankFreeRooms() {
+  for (Room& room : gRooms) FreeRoom(&room);
 }
 
 void BankFreePicture(int32_t bank) {

@@ -40,11 +40,11 @@ void BankInitTable();
 void BankFreeTable();
 // Frees the picture and the saved copy; width, height and pushed become 0.
 void BankFree(int32_t bank);
-// BankFree, the picture's room kept (outside the memory table) for the next picture of its size,
-// in place of the room kept before.
+// BankFree, the picture's room kept (outside the memory table) for the bank's next picture of its
+// size, in place of the room the bank kept before.
 void BankFreeKeepRoom(int32_t bank);
-// Gives the kept room back to the system (at the end of the program).
-void BankFreeRoom();
+// Gives the kept rooms back to the system (at the end of the program).
+void BankFreeRooms();
 // Frees only the current picture (width and height 0); a BANKPUSH copy stays.
 void BankFreePicture(int32_t bank);
 // Gives the bank a zeroed buffer of the size unless it has one of that size already; 1 when it

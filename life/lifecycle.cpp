@@ -265,7 +265,7 @@ void SysShutdown() {
   SndStopAll();
   DbgCloseAllWindows();
   SysRelease();
-  BankFreeRoom();
+  BankFreeRooms();
   BackFreeRooms();
   DbgMessageFree();
   MsgFreeEmoji();

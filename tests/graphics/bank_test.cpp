@@ -79,7 +79,25 @@ TEST_F(BankTest, AKeptRoomLooksFreedAndComesBackZeroed) {
     EXPECT_EQ(std::count(px, px + c.w * c.h * 4, 0), c.w * c.h * 4);
     BankFree(c.bank);
   }
-  BankFreeRoom();
+  BankFreeRooms();
+}
+
+// A release frees every bank; the screen bank and the fade bank keep their rooms out of the memory
+// table, and the next start gives the screen bank its picture zeroed again.
+TEST_F(BankTest, AReleaseAndAStartGiveTheScreenBankZeroedAgain) {
+  Fill(0, 640, 480, 0x5A);
+  Fill(30, 640, 480, 0x3C);
+  Fill(7, 16, 16, 0x11);
+  const int32_t blocks = gMemBlockCount;
+  BankFreeTable();
+  for (int32_t i = 0; i < kGrpBankCount; ++i) EXPECT_EQ(gBankTable[i].pixels.handle, nullptr) << i;
+  EXPECT_EQ(gMemBlockCount, blocks - 4);  // banks 0, 1, 7 and 30
+  BankInitTable();
+  EXPECT_EQ(gMemBlockCount, blocks - 2);
+  const auto* px = static_cast<const uint8_t*>(gBankTable[0].pixels.data);
+  ASSERT_NE(px, nullptr);
+  EXPECT_EQ(std::count(px, px + 640 * 480 * 4, 0), 640 * 480 * 4);
+  BankFreeRooms();
 }
 
 TEST_F(BankTest, PushWithoutKeepThenUseThenPop) {
