@@ -737,7 +737,8 @@ bool OutsideOutput(uint32_t dist, int64_t op) { return dist - 1 >= static_cast<u
 // literals move as one 8-byte chunk and a copy as 17 bytes: the bytes past an item's length are
 // overwritten by what follows. False when a copy lies outside the output, with *dIo where it would
 // start.
-bool DecodeGroupFast(const uint8_t** pIo, uint8_t** dIo, const uint8_t* out) {
+[[gnu::always_inline]] inline bool DecodeGroupFast(const uint8_t** pIo, uint8_t** dIo,
+                                                   const uint8_t* out) {
   const uint8_t* p = *pIo;
   uint8_t* d = *dIo;
   uint32_t flags = *p++;
