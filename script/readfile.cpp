@@ -1,10 +1,9 @@
 #include "script/readfile.h"
 
-#include <cstring>
-
 #include "core/config/system.h"
 #include "core/services/file.h"
 #include "core/services/fmt.h"
+#include "core/services/scan.h"
 #include "platform/plat_file.h"
 #include "platform/plat_sys.h"
 #include "script/seen.h"
@@ -39,14 +38,6 @@ bool SceneRange(int32_t scene, char* path, int32_t* offset, int64_t* size, bool*
   *size = PlatFileSize(file);
   PlatFileClose(file);
   return *size > 0;
-}
-
-// True when the eight lengths at p are all zero: most scenes have no record in the read-flag file,
-// and eight are passed over in one test.
-bool NoRecords(const uint8_t* p) {
-  uint64_t group[4];
-  std::memcpy(group, p, sizeof group);
-  return (group[0] | group[1] | group[2] | group[3]) == 0;
 }
 
 // The scene pack of one pass over the scenes: opened at the first scene that lies in it and read
@@ -188,14 +179,15 @@ void ReadLoadFlagFile() {
     if (header.headerSize == kReadHeaderSize && header.version == kSeenVersion &&
         StrCompare(header.caption, gCaption) == 0) {
       int64_t at = kReadRecordsAt;
+      // Most scenes have no record: a length of 0.
       const uint8_t* lengths = data + kReadHeaderSize;
-      for (int32_t s = 0; s < kSeenCount; ++s) {
-        if (s % 8 == 0 && NoRecords(lengths + 4 * s)) {
-          s += 7;
-          continue;
-        }
+      const auto next = [lengths](int32_t from) {
+        return ScanNextHeld(
+            from, kSeenCount, [lengths](int32_t s) { return MemIsZero(lengths + 4 * s, 32); },
+            [lengths](int32_t s) { return Le32(lengths + 4 * s) != 0; });
+      };
+      for (int32_t s = next(0); s < kSeenCount; s = next(s + 1)) {
         const int32_t length = Le32(lengths + 4 * s);
-        if (length == 0) continue;
         // A record the file cannot hold ends the reading.
         if (length < 0 || at + 4 + length > size) break;
         ReadFlagEntry& e = gReadFlags[s];

@@ -7,6 +7,7 @@
 #include "core/services/file.h"
 #include "core/services/fmt.h"
 #include "core/services/pak.h"
+#include "core/services/scan.h"
 #include "core/services/trace.h"
 #include "platform/plat_file.h"
 #include "platform/plat_sys.h"
@@ -103,19 +104,15 @@ int32_t ReadLe32(const uint8_t* p) {
 static_assert(kSeenCount % 8 == 0);
 
 // The first scene from `scene` on that the pack index (when given) holds or the scan marked (with
-// marks), kSeenCount when there is none. Most of the 10,000 scenes are in neither: eight without a
-// mark and with entries of zero bytes are passed over in one comparison.
+// marks), kSeenCount when there is none. Most of the 10,000 scenes are in neither.
 int32_t NextScene(const SeenPackEntry* pack, const uint8_t* marks, int32_t scene) {
-  static const SeenPackEntry kNone[8] = {};
-  for (; scene < kSeenCount; ++scene) {
-    if (scene % 8 == 0 && (!marks || std::memcmp(marks + scene, kNone, 8) == 0) &&
-        (!pack || std::memcmp(pack + scene, kNone, sizeof kNone) == 0)) {
-      scene += 7;
-      continue;
-    }
-    if ((marks && marks[scene] != 0) || (pack && pack[scene].size != 0)) return scene;
-  }
-  return kSeenCount;
+  return ScanNextHeld(
+      scene, kSeenCount,
+      [&](int32_t s) {
+        return (!marks || MemIsZero(marks + s, 8)) &&
+               (!pack || MemIsZero(pack + s, 8 * sizeof *pack));
+      },
+      [&](int32_t s) { return (marks && marks[s] != 0) || (pack && pack[s].size != 0); });
 }
 
 }  // namespace
@@ -232,7 +229,7 @@ int32_t SeenGetPath(int32_t scene, char* path) {
 
 int32_t SeenNextScene(int32_t scene) {
   const SeenPackEntry* pack = FoldMode() != 0 ? PackEntry(0) : nullptr;
-  return NextScene(pack, gSeenWhere, scene < 0 ? 0 : scene);
+  return NextScene(pack, gSeenWhere, scene);
 }
 
 const SeenPackEntry* SeenGetPackEntry(int32_t scene) {

@@ -1,6 +1,6 @@
 #include "state/readflag.h"
 
-#include <cstring>
+#include "core/services/scan.h"
 
 ReadFlagEntry gReadFlags[kSeenCount];
 
@@ -26,16 +26,11 @@ uintptr_t Held(const ReadFlagEntry& e) {
 static_assert(kSeenCount % 8 == 0);
 
 int32_t ReadNextEntry(int32_t scene) {
-  // Eight entries whose bytes are all zero hold nothing: they are passed over in one comparison.
-  static const ReadFlagEntry kEmpty[8] = {};
-  for (; scene < kSeenCount; ++scene) {
-    if (scene % 8 == 0 && std::memcmp(&gReadFlags[scene], kEmpty, sizeof kEmpty) == 0) {
-      scene += 7;
-      continue;
-    }
-    if (Held(gReadFlags[scene]) != 0) return scene;
-  }
-  return kSeenCount;
+  // Entries whose bytes are all zero hold nothing.
+  return ScanNextHeld(
+      scene, kSeenCount,
+      [](int32_t s) { return MemIsZero(&gReadFlags[s], 8 * sizeof(ReadFlagEntry)); },
+      [](int32_t s) { return Held(gReadFlags[s]) != 0; });
 }
 
 void ReadFreeFlags() {

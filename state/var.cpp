@@ -1,10 +1,9 @@
 #include "state/var.h"
 
-#include <cstring>
-
 #include "core/config/system.h"
 #include "core/config/vars.h"
 #include "core/services/fmt.h"
+#include "core/services/scan.h"
 #include "core/services/sjis.h"
 #include "core/services/trace.h"
 #include "state/texts.h"
@@ -154,15 +153,16 @@ void VarInitAll() {
   // Each S string takes its initial text (freeing what it held); eight that hold no block and have
   // no text to take are passed over with one comparison of each table's bytes against zero.
   static_assert(kVarStrCount == kIniStringCount && kVarStrCount % 8 == 0);
-  static const MemBlock kNone[8] = {};
-  for (int32_t i = 0; i < kVarStrCount; ++i) {
-    if (i % 8 == 0 && std::memcmp(&gVarS[i], kNone, sizeof kNone) == 0 &&
-        std::memcmp(&gIniStrings[i], kNone, sizeof kNone) == 0) {
-      i += 7;
-      continue;
-    }
-    VarSetStr(i, IniStringGet(i));
-  }
+  const auto next = [](int32_t from) {
+    return ScanNextHeld(
+        from, kVarStrCount,
+        [](int32_t s) {
+          return MemIsZero(&gVarS[s], 8 * sizeof *gVarS) &&
+                 MemIsZero(&gIniStrings[s], 8 * sizeof *gIniStrings);
+        },
+        [](int32_t) { return true; });
+  };
+  for (int32_t i = next(0); i < kVarStrCount; i = next(i + 1)) VarSetStr(i, IniStringGet(i));
   gStore = 0;
 }
 
