@@ -1,7 +1,5 @@
 #include "graphics/bank.h"
 
-#include <sanitizer/asan_interface.h>
-
 #include <algorithm>
 #include <functional>
 
@@ -51,50 +49,21 @@ int32_t ScreenAlloc(GrpBank* b) { return BankPictureAlloc(b, gGrpScreenWidth, gG
 
 int64_t Bytes(const GrpBank& b) { return int64_t{b.width} * b.height * 4; }
 
-// The rooms of the pictures BankFreeKeepRoom freed, each kept for its bank's next picture of its
-// size: a bank made and freed again at every load then reuses memory the process already has. They
-// are out of the memory table, so a freed bank looks freed everywhere, and a sanitised build treats
-// them as freed memory while they are kept.
-struct Room {
-  MemHandle handle;
-  int32_t bytes;
-};
-Room gRooms[kGrpBankCount];
-
-void FreeRoom(Room* room) {
-  if (!room->handle) return;
-  ASAN_UNPOISON_MEMORY_REGION(MemOsLock(room->handle), size_t(room->bytes));
-  MemOsFree(room->handle);
-  *room = Room{};
-}
+// The pictures' blocks BankFreeKeepRoom kept, each for its bank's next picture of its size: a bank
+// made and freed again at every load then reuses memory the process already has.
+MemHandle gRooms[kGrpBankCount];
 
 // The room of a record of the table; null for the records outside it.
-Room* RoomOf(const GrpBank* b) {
+MemHandle* RoomOf(const GrpBank* b) {
   const std::less<const GrpBank*> before;
   if (before(b, gBankTable) || !before(b, gBankTable + kGrpBankCount)) return nullptr;
   return &gRooms[b - gBankTable];
 }
 
-void KeepRoom(GrpBank* b) {
-  Room* room = RoomOf(b);
-  if (!room || !b->pixels.handle) return;
-  FreeRoom(room);
-  room->bytes = MemOsSize(b->pixels.handle);
-  room->handle = MemUnregister(&b->pixels.handle, &b->pixels.data);
-  ASAN_POISON_MEMORY_REGION(MemOsLock(room->handle), size_t(room->bytes));
-}
-
-// The bank's kept room as its zeroed, registered block, when the room has the size.
+// The bank's kept block as its zeroed picture, when it has the size.
 bool TakeRoom(GrpBank* b, int32_t bytes) {
-  Room* room = RoomOf(b);
-  if (!room || !room->handle || room->bytes != bytes) return false;
-  void* data = MemOsLock(room->handle);
-  ASAN_UNPOISON_MEMORY_REGION(data, size_t(bytes));
-  MemFill(data, bytes, 0);
-  MemCheckAdd(room->handle, bytes, kTag);
-  b->pixels = MemBlock{room->handle, data};
-  *room = Room{};
-  return true;
+  MemHandle* room = RoomOf(b);
+  return room && MemTakeKept(room, bytes, bytes, &b->pixels.handle, &b->pixels.data, kTag);
 }
 
 // A BANKPUSH copy may be the picture the window shows (bank 0 pushed while shown directly), so
@@ -190,12 +159,12 @@ void BankFreeKeepRoom(int32_t bank) {
   if (!InTable(bank)) return;
   GrpBank& b = gBankTable[bank];
   GrpForgetShown(b.pixels.data);
-  KeepRoom(&b);
+  MemKeep(&b.pixels.handle, &b.pixels.data, &gRooms[bank]);
   BankFree(bank);
 }
 
 void BankFreeRooms() {
-  for (Room& room : gRooms) FreeRoom(&room);
+  for (MemHandle& room : gRooms) MemFreeKept(&room);
 }
 
 void BankFreePicture(int32_t bank) {

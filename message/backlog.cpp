@@ -1,7 +1,5 @@
 #include "message/backlog.h"
 
-#include <sanitizer/asan_interface.h>
-
 #include <algorithm>
 
 #include "core/config/settings.h"
@@ -31,9 +29,9 @@ constexpr int32_t kRingBytes = kBackRingPages * static_cast<int32_t>(sizeof(Back
 // one slot at a time); the slots after them are as the rings were made.
 int32_t gSlotsStored;
 
-// The rings' blocks from a release to the next start (a load releases the game and starts it again
-// at once), kept out of the memory table and poisoned for the sanitisers, with the count of their
-// slots stored into: the start takes them back instead of new ones and zeroes only those slots.
+// The rings' blocks kept from a release to the next start (a load releases the game and starts it
+// again at once), with the count of their slots stored into: the start takes them back instead of
+// new ones and zeroes only those slots.
 MemHandle gRooms[64];
 int32_t gRoomSlotsStored;
 
@@ -53,15 +51,8 @@ void FreePages(MemBlock& ring) {
 
 // A ring as made: the kept room with its stored slots zeroed, else a new zeroed block.
 void MakeRing(MemBlock* ring, MemHandle* room) {
-  if (*room) {
-    void* data = MemOsLock(*room);
-    ASAN_UNPOISON_MEMORY_REGION(data, size_t(kRingBytes));
-    MemFill(data, gRoomSlotsStored * static_cast<int32_t>(sizeof(BackPage)), 0);
-    MemCheckAdd(*room, kRingBytes, "QUV_MESS_BACK");
-    *ring = MemBlock{*room, data};
-    *room = nullptr;
-    return;
-  }
+  const int32_t stored = gRoomSlotsStored * static_cast<int32_t>(sizeof(BackPage));
+  if (MemTakeKept(room, kRingBytes, stored, &ring->handle, &ring->data, "QUV_MESS_BACK")) return;
   if (!MemAlloc(&ring->handle, &ring->data, kRingBytes, "QUV_MESS_BACK")) *ring = MemBlock{};
 }
 
@@ -261,9 +252,7 @@ void BackFree() {
   for (int32_t n = 0; n < kMwWindowCount; ++n) {
     MemBlock& ring = gBackRings[n];
     FreePages(ring);
-    if (ring.handle == nullptr) continue;
-    gRooms[n] = MemUnregister(&ring.handle, &ring.data);
-    ASAN_POISON_MEMORY_REGION(MemOsLock(gRooms[n]), size_t(kRingBytes));
+    MemKeep(&ring.handle, &ring.data, &gRooms[n]);
   }
   gRoomSlotsStored = gSlotsStored;
   gSlotsStored = 0;
@@ -271,12 +260,7 @@ void BackFree() {
 }
 
 void BackFreeRooms() {
-  for (MemHandle& room : gRooms) {
-    if (room == nullptr) continue;
-    ASAN_UNPOISON_MEMORY_REGION(MemOsLock(room), size_t(kRingBytes));
-    MemOsFree(room);
-    room = nullptr;
-  }
+  for (MemHandle& room : gRooms) MemFreeKept(&room);
 }
 
 void BackStorePage(int32_t advance) {

@@ -3,6 +3,8 @@
 // never waits on a box another thread shows.
 #include "core/services/mem.h"
 
+#include <sanitizer/asan_interface.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -395,16 +397,39 @@ void MemFree(MemHandle* handle, void** data) {
   *data = nullptr;
 }
 
-MemHandle MemUnregister(MemHandle* handle, void** data) {
+void MemKeep(MemHandle* handle, void** data, MemHandle* kept) {
   const MemHandle h = *handle;
-  if (h && gMemTracking) {
+  if (!h) return;
+  MemFreeKept(kept);
+  if (gMemTracking) {
     std::lock_guard<std::recursive_mutex> lock(gMemLock);
     MemCheckDelete(FindRecord(h));
     RecomputeTotals();
   }
+  ASAN_POISON_MEMORY_REGION(OsData(h), static_cast<size_t>(h->size));
+  *kept = h;
   *handle = nullptr;
   *data = nullptr;
-  return h;
+}
+
+bool MemTakeKept(MemHandle* kept, int32_t size, int32_t zeroBytes, MemHandle* handle, void** data,
+                 const char* tag) {
+  const MemHandle h = *kept;
+  if (!h || h->size != size) return false;
+  ASAN_UNPOISON_MEMORY_REGION(OsData(h), static_cast<size_t>(size));
+  std::memset(OsData(h), 0, static_cast<size_t>(std::clamp(zeroBytes, 0, size)));
+  if (gMemTracking) MemCheckAdd(h, size, tag);
+  *handle = h;
+  *data = OsData(h);
+  *kept = nullptr;
+  return true;
+}
+
+void MemFreeKept(MemHandle* kept) {
+  if (!*kept) return;
+  ASAN_UNPOISON_MEMORY_REGION(OsData(*kept), static_cast<size_t>((*kept)->size));
+  MemOsFree(*kept);
+  *kept = nullptr;
 }
 
 void MemGetUsage(uint32_t* current, uint32_t* peak) {

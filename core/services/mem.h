@@ -62,10 +62,19 @@ int32_t MemAlloc(MemHandle* handle, void** data, int32_t size, const char* tag);
 // Returns 1 with the resized block in the pair, 0 with the block and pair unchanged.
 int32_t MemReAlloc(MemHandle* handle, void** data, int32_t size);
 void MemFree(MemHandle* handle, void** data);
-// Takes the pair's block out of the check table without freeing it and empties the pair; the
-// caller owns the plain block from then on (MemOsFree, or MemCheckAdd to register it again).
-// Returns the block, null for an empty pair.
-MemHandle MemUnregister(MemHandle* handle, void** data);
+// Kept blocks: a block made and freed again at every load (a picture, a ring of the backlog) is
+// kept between one use and the next and reuses memory the process already has. A kept block looks
+// freed everywhere: it is in no check table, and a sanitised build treats it as freed memory.
+// Keeps the pair's block in *kept (freeing the block kept there before) and empties the pair;
+// nothing happens for an empty pair.
+void MemKeep(MemHandle* handle, void** data, MemHandle* kept);
+// The kept block as the pair's, registered under tag, its first zeroBytes bytes zeroed and the
+// rest as they were left; false, with nothing changed, when none is kept or it is not of size
+// bytes.
+bool MemTakeKept(MemHandle* kept, int32_t size, int32_t zeroBytes, MemHandle* handle, void** data,
+                 const char* tag);
+// Frees the kept block, if any.
+void MemFreeKept(MemHandle* kept);
 void MemCheckAdd(MemHandle handle, int32_t size, const char* tag);
 void MemCheckUpdate(MemHandle handle, int32_t size, const char* tag);
 void MemCheckDelete(int32_t index);
