@@ -433,6 +433,8 @@ int main(int argc, char** argv) {
       {"mask/pixman_over_a8", "BM_mask", "BM_pixman_over_a8", "a 640x480 picture through a mask"},
       {"add/pixman_add", "BM_add", "BM_pixman_add", "two 640x480 pictures added"},
       {"fill/pixman_fill", "BM_fill", "BM_pixman_fill", "one colour over 640x480"},
+      {"fade_black/pixman_fill", "BM_fade_black", "BM_pixman_fill",
+       "a 640x480 screen faded to black, its byte 3 kept"},
       {"cells/pixman_over", "BM_cells", "BM_pixman_cells", "every 16x16 cell of 640x480"}};
   for (int32_t scale : kScales) {
     const std::string n = std::to_string(scale);
