@@ -247,6 +247,7 @@ int main(int argc, char** argv) {
   std::printf("ms save_slot %.2f\n", reporter.Ms("BM_SaveSlot"));
   std::printf("ms lz_compress_block %.2f\n", reporter.Ms("BM_LzCompressBlock"));
   std::printf("ms load_slot %.2f\n", reporter.Ms("BM_LoadSlot"));
+  std::printf("ms restart %.2f\n", reporter.Ms("BM_Restart"));
   std::printf("ms startup_first_frame %.2f\n", reporter.Ms("BM_StartUp"));
   const double none = reporter.Ms("BM_StartUpWindows/0"),
                twenty = reporter.Ms("BM_StartUpWindows/20");
