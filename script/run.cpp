@@ -117,9 +117,24 @@ void ReadFlagMarker(ScriptContext* context, ScriptState* state) {
   }
 }
 
+// Keeps the offset of the statement the text being typed began with (see ScriptState): a
+// command or an assignment ends a run of text statements and is where the text it leaves
+// pending (PRINT) begins; any other statement outside quote mode opens a run unless one is open.
+void MarkTextStart(ScriptState* state, uint8_t b) {
+  const int32_t offset = static_cast<int32_t>(state->codePtr - state->codeBase);
+  if (!state->quoteMode && (b == '#' || b == '$')) {
+    state->textStart = offset;
+    state->textRunOpen = 0;
+  } else if (!state->textRunOpen) {
+    state->textStart = offset;
+    state->textRunOpen = 1;
+  }
+}
+
 // One statement from the code. Returns 0 when it halted the script.
 int32_t CodeStatement(ScriptContext* context, ScriptState* state) {
   const uint8_t b = CodeByte(state->codePtr);
+  MarkTextStart(state, b);
   if (StrIsLead(b)) {
     SaveSetPoint(context, state, context->window, kSavePointText);
     if (!state->quoteMode && (MsgSetSpeaker(context, state) || MsgPutNameVar(context, state)))

@@ -65,6 +65,29 @@ const char* TypeDetail(int32_t type) {
   }
 }
 
+// True while the text being typed comes from a source the saved game does not hold: a quoted
+// run (quote mode is the run loop's own state), the pending text of a name code or PRINT, or the
+// current window's speaker name being typed.
+bool TypingUnsavedText(const ScriptContext* context, const ScriptState* state) {
+  if (state->quoteMode || state->pendingRead != nullptr) return true;
+  const int32_t w = context->window;
+  return w >= 0 && w < kMwWindowCount && gMwRuntime[w].speakerPos >= 0 &&
+         gMwRuntime[w].speaker.data != nullptr;
+}
+
+// Takes the snapshot resuming at the code position, or, while unsaved text is typed, at the
+// statement that text began with: after a load the run loop reads the quote, the speaker block,
+// the name code or the PRINT again and types the same text, where resuming inside it would read
+// the rest of a quoted run as statements. The live position stays the code position.
+void TakeSnapshotAtResumePoint(ScriptContext* context, ScriptState* state, int32_t type) {
+  ScriptStorePos(context, state);
+  const int32_t live = context->offset;
+  if (state->textStart >= 0 && TypingUnsavedText(context, state))
+    context->offset = state->textStart;
+  SaveTakeSnapshot(type);
+  context->offset = live;
+}
+
 }  // namespace
 
 void SaveTakeSnapshot(int32_t type) {
@@ -116,8 +139,7 @@ void SaveSetPoint(ScriptContext* context, ScriptState* state, int32_t window, in
     } else if (MwAnyBlocksSave(type == kSavePointChoice)) {
       ReportRefusal(type, kTxtWindowShown);
     } else {
-      ScriptStorePos(context, state);
-      SaveTakeSnapshot(type);
+      TakeSnapshotAtResumePoint(context, state, type);
     }
   }
   if (type == kSavePointChoice) {

@@ -307,6 +307,9 @@ int32_t SeenLoadImage(ScriptContext* context, ScriptState* state, int32_t scene,
   state->codeLength = header.codeLength;
   PackXorScramble(state->codeBase, header.codeLength);
   CodeSetArea(state->codeBase, header.codeLength);
+  // Offsets of text in another scene mean nothing here.
+  state->textStart = -1;
+  state->textRunOpen = 0;
   context->loadedScene = scene;
   return 1;
 }
@@ -366,6 +369,8 @@ void ScriptInitContext(ScriptContext* context, ScriptState* state) {
   // A scene or pending text still held is freed, not dropped.
   ScriptFreeContext(context, state);
   state->quoteMode = 0;
+  state->textStart = -1;
+  state->textRunOpen = 0;
 }
 
 void ScriptFreeContext(ScriptContext* context, ScriptState* state) {

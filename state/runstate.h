@@ -19,6 +19,13 @@ struct ScriptState {
   int32_t quoteMode;
   MemBlock pending;  // text printed before more code is read
   const char* pendingRead;
+  // Code offset of the statement the text being typed began with: the first of a run of text
+  // statements (a quote, a speaker block, a name code, characters, markers) or the command whose
+  // text is pending (PRINT); -1 none. A save point taken while the text comes from a source the
+  // saved game does not hold (quote mode, the pending text, a speaker name being typed) resumes
+  // there, so the run loop reads that source again after a load.
+  int32_t textStart;
+  int32_t textRunOpen;   // 1 while the statements since textStart are all text statements
   int32_t choiceWindow;  // window of the last choice command
 };
 

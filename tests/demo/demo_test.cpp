@@ -129,6 +129,7 @@ class DemoTest : public ::testing::Test {
     const fs::path src = source;
     // A repeated run of the suite builds and plays afresh.
     names_.clear();
+    debugLog_.clear();
     typedName_.clear();
     std::random_device rd;
     dir_ = new fs::path(fs::temp_directory_path() / ("marrowline_demo_" + std::to_string(rd())));
@@ -139,6 +140,10 @@ class DemoTest : public ::testing::Test {
                   log),
               0)
         << Log(log);
+    // Debug mode on, with one debug log a run in a folder that is already there (its making
+    // would be said in a box): the log tells every script error and refused save point.
+    std::ofstream(game / "Gameexe.ini", std::ios::app) << "\n#MEMORY=1\n#DEBUG_MESSAGE_LOG=1\n";
+    fs::create_directories(game / "_DebugMessageLog");
     std::string shots, nightFrame, nameFrame;
     std::ifstream list(src / "demo" / "shots.txt");
     for (std::string line; std::getline(list, line);) {
@@ -157,6 +162,8 @@ class DemoTest : public ::testing::Test {
                         (*dir_ / "popups.txt").string() + " " + game.string(),
                     log);
     playLog_ = Log(log);
+    for (const fs::directory_entry& e : fs::directory_iterator(game / "_DebugMessageLog"))
+      debugLog_ += Log(e.path());
     // The other answer to Mira's question, given with the pointer, and another name typed: the
     // same play with the lines of the answer by key replaced by a move onto the second answer
     // and a click there, and the letters of the name by those of kOtherName, in a game folder of
@@ -296,6 +303,7 @@ class DemoTest : public ::testing::Test {
   static std::vector<std::string> names_;
   static int playExit_, otherExit_;
   static std::string playLog_, otherLog_;
+  static std::string debugLog_;   // the first play's debug log, Shift-JIS
   static std::string typedName_;  // the letters demo/input.txt types into the name box
 };
 
@@ -305,6 +313,7 @@ int DemoTest::playExit_ = -1;
 int DemoTest::otherExit_ = -1;
 std::string DemoTest::playLog_;
 std::string DemoTest::otherLog_;
+std::string DemoTest::debugLog_;
 std::string DemoTest::typedName_;
 
 // The one thing a play says on the error stream is the message box that asks before a load
@@ -320,6 +329,10 @@ TEST_F(DemoTest, PlaysToItsEndWithEveryShotAndSavesIntoTwoSlots) {
   EXPECT_TRUE(OnlyTheLoadQuestion(playLog_)) << playLog_;
   EXPECT_EQ(otherExit_, 0) << otherLog_;
   EXPECT_TRUE(OnlyTheLoadQuestion(otherLog_)) << otherLog_;
+  // No script error and no refused save point: the lines that start "■ＥＲＲ：".
+  EXPECT_FALSE(debugLog_.empty()) << "no debug log";
+  EXPECT_EQ(debugLog_.find("\x81\xa1\x82\x64\x82\x71\x82\x71\x81\x46"), std::string::npos)
+      << debugLog_;
   for (const std::string& name : names_) EXPECT_TRUE(fs::exists(*dir_ / (name + ".png"))) << name;
   // Slot 0 from the menu, slot 1 at the end of the story.
   for (const char* slot : {"save000.sav", "save001.sav"}) {

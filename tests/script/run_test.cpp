@@ -251,6 +251,59 @@ TEST_F(RunLoopTest, ASpeakerNameIsTypedBeforeTheCode) {
   EXPECT_EQ(gMwState[0].cursorX, 4);  // no indent after a name in the name window
 }
 
+// The code offset of the first occurrence of the bytes in the loaded scene's code.
+int32_t CodeOffset(const std::string& bytes) {
+  const std::string code(reinterpret_cast<const char*>(gScriptState.codeBase),
+                         static_cast<size_t>(gScriptState.codeLength));
+  const size_t at = code.find(bytes);
+  EXPECT_NE(at, std::string::npos) << "the code holds no " << bytes;
+  return static_cast<int32_t>(at);
+}
+
+// Every unit of text asks for a save point; with every page unmarked each one is taken, and the
+// snapshot resumes where the run loop can type the same text again: a unit of a quoted run, of a
+// speaker name being typed, of a name's or PRINT's pending text resumes at the statement that
+// text began with (resuming inside a quoted run would read its rest as statements, and behind a
+// name or PRINT would lose its text), a unit read from the code outside quotes at itself. The
+// line markers stand where the code position lies while a name or a pending text is typed.
+TEST_F(RunLoopTest, ASavePointWhileTextIsTypedResumesWhereTheLoopTypesItAgain) {
+  const std::string kQuoteHi = "\"Hi";
+  const std::string kSpeaker = "\x81\x79";   // 【
+  const std::string kNameCode = "\x81\x96";  // ＊
+  const std::string kPrint("#\x01\x0a\x64\x00", 5);
+  struct Case {
+    const char* what;
+    const char* source;
+    std::vector<std::string> resumes;  // where the snapshots resume, in order: code bytes there
+  } cases[] = {
+      {"a quoted run", "quoted \"Hi\"\ntext \"\u3042\"", {kQuoteHi, "\x82\xa0"}},
+      {"a speaker name typed", "text \"\u3010Ken\u3011\"\nline 5\ntext \"!\"", {kSpeaker, "!"}},
+      {"a name code's name", "text \"\uff0a\uff21\"\nline 5\ntext \"!\"", {kNameCode, "!"}},
+      {"PRINT's text", "cmd 1 10 100 0 (S[3])\nline 5\ntext \"!\"", {kPrint, "!"}},
+      {"text outside quotes", "text \"\u3042\u3044\"", {"\x82\xa0", "\x82\xa2"}},
+  };
+  for (const Case& c : cases) {
+    StartOver();
+    NameSet(0, "Ken");
+    VarSetStr(3, "ab");
+    Load(std::string("#Z00:\n") + c.source + "\nend");
+    std::vector<int32_t> resumes;
+    for (int32_t i = 0; i < 40 && !Halted(); ++i) {
+      for (MwRuntime& r : gMwRuntime) r.savepointMark = 0;
+      gSnapshotValid = 0;
+      gStopScript = 1;  // one statement a call
+      Run();
+      if (gSnapshotValid && (resumes.empty() || resumes.back() != gSnapshot.context.offset))
+        resumes.push_back(gSnapshot.context.offset);
+    }
+    gStopScript = 0;
+    std::vector<int32_t> want;
+    for (const std::string& bytes : c.resumes) want.push_back(CodeOffset(bytes));
+    EXPECT_EQ(resumes, want) << c.what;
+    EXPECT_TRUE(Reported(kTxtSceneEnded)) << c.what << ": the text was not all typed";
+  }
+}
+
 TEST_F(RunLoopTest, ALineBreakRequestStartsANewLine) {
   Load("#Z00:\ntext \"a\"\nend");
   gMwRuntime[0].lineBreakRequest = 1;
