@@ -8,6 +8,7 @@
 // the text typed, the choice taken, the saves, the menu, the sound and the debug log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -99,6 +100,40 @@ int32_t Count(const PicImage& shot, Rect r, uint32_t rgb) {
   return n;
 }
 
+// The samples of a PCM WAV file written by --audio-out, 16-bit, with its rate and channels.
+struct Wav {
+  int32_t rate = 0, channels = 0;
+  std::vector<int16_t> samples;
+  // The largest sample between the two times, in milliseconds from the file's start.
+  int32_t Peak(int32_t fromMs, int32_t toMs) const {
+    int32_t peak = 0;
+    const size_t from = static_cast<size_t>(int64_t{fromMs} * rate / 1000) * channels;
+    const size_t to = static_cast<size_t>(int64_t{toMs} * rate / 1000) * channels;
+    for (size_t i = from; i < to && i < samples.size(); ++i)
+      peak = std::max(peak, std::abs(int32_t{samples[i]}));
+    return peak;
+  }
+};
+
+Wav ReadWav(const fs::path& path) {
+  const std::string bytes = ReadFile(path);
+  Wav w;
+  const size_t fmt = bytes.find("fmt "), data = bytes.find("data");
+  if (fmt == std::string::npos || data == std::string::npos || fmt + 24 > bytes.size()) {
+    ADD_FAILURE() << path << ": no WAV file";
+    return w;
+  }
+  const auto u16 = [&](size_t at) {
+    return static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8;
+  };
+  w.channels = u16(fmt + 10);
+  w.rate = u16(fmt + 12) | u16(fmt + 14) << 16;
+  EXPECT_EQ(u16(fmt + 22), 16) << path << ": not 16-bit";
+  for (size_t at = data + 8; at + 1 < bytes.size(); at += 2)
+    w.samples.push_back(static_cast<int16_t>(u16(at)));
+  return w;
+}
+
 // The int32 at the offset of a file (the banks of save999.sav: G at 0, Z at 8000).
 int32_t Int32At(const fs::path& path, size_t offset) {
   const std::string bytes = ReadFile(path);
@@ -106,6 +141,15 @@ int32_t Int32At(const fs::path& path, size_t offset) {
   uint32_t v = 0;
   for (int32_t i = 3; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(bytes[offset + i]);
   return static_cast<int32_t>(v);
+}
+
+// The text at the offset of a file, up to its NUL or the size (a name of save999.sav at 16000 +
+// 33 n, a slot's save title at 152).
+std::string TextAt(const fs::path& path, size_t offset, size_t size) {
+  const std::string bytes = ReadFile(path);
+  if (bytes.size() < offset + size) return "(no such bytes)";
+  const std::string field = bytes.substr(offset, size);
+  return field.substr(0, field.find('\0'));
 }
 
 std::string Sjis(const char* utf8) {
@@ -120,6 +164,7 @@ constexpr Rect kWindow = {16, 344, 623, 463};
 constexpr Rect kLine1 = {24, 352, 615, 375};
 constexpr Rect kLine2 = {24, 380, 615, 403};
 constexpr Rect kAboveWindow = {0, 0, 639, 343};
+constexpr int32_t kHalfWidth = 12;  // a half-width character of the 24-pixel text
 
 class AuthoringTest : public ::testing::Test {
  protected:
@@ -215,6 +260,22 @@ TEST_F(AuthoringTest, TheGuideShowsTheExamplesAsTheyAre) {
   }
 }
 
+// The first game's two lines as one: the window fills its first line to the 48th half-width
+// character, "cli" of "click" at its end, and the second line holds the rest of the word and the
+// sentence, "ck to end it.", and nothing after it.
+TEST_F(AuthoringTest, FirstGameBreaksALongLineWhereTheWindowIsFull) {
+  ASSERT_EQ(Steps("first-game"), 0) << log_;
+  ASSERT_EQ(Steps("first-game-long"), 0) << log_;
+  const PicImage shot = Png(root_ / "long.png");
+  const auto cells = [](Rect line, int32_t first, int32_t count) {
+    return Rect{kLine1.x1 + first * kHalfWidth, line.y1,
+                kLine1.x1 + (first + count) * kHalfWidth - 1, line.y2};
+  };
+  EXPECT_GT(Count(shot, cells(kLine1, 47, 1), kWhite), 5) << "the first line ends before 48";
+  EXPECT_GT(Count(shot, cells(kLine2, 0, 2), kWhite), 40) << "no \"ck\" on the second line";
+  EXPECT_EQ(Count(shot, cells(kLine2, 13, 35), kWhite), 0) << "more than \"ck to end it.\"";
+}
+
 // The first game: the folder, the settings, the scene and the picture of the steps; the player
 // plays it along its input, shows the picture unchanged and both lines of text, and the game
 // ends by itself.
@@ -273,6 +334,57 @@ TEST_F(AuthoringTest, StoryTakesTheChoiceSavesAndEnds) {
   EXPECT_GT(loud, wav.size() / 4) << "the tune is not in the sound";
 }
 
+// The guest book: built by its steps and played twice by its own test script. PRINT types the
+// visitor's number (the two visits' first pages differ in that digit alone), the text-input box
+// shows over the picture with the letters typed, the name and the bell's answer are kept, the bell
+// sounds after the Enter that rang it and not at all when the time ran out, and the menu saves
+// into slot 0, labels it with the save title and loads it back.
+TEST_F(AuthoringTest, GuestBookTakesANameCountsItsVisitorsAndRingsInTime) {
+  ASSERT_EQ(Steps("guest"), 0) << log_;
+  ASSERT_NE(Block("steps", "guest")->text.find("./run play guest"), std::string::npos);
+  ASSERT_EQ(Steps("guest-test"), 0) << log_;
+  EXPECT_NE(log_.find("guest: ok"), std::string::npos) << log_;
+  const fs::path out = root_ / "guest-test";
+
+  // "number 1." and "number 2.": the digit is the eighth character of the second line.
+  const PicImage one = Png(out / "visit1.png"), two = Png(out / "visit2.png");
+  const Rect digit = {kLine1.x1 + 7 * kHalfWidth, kLine2.y1, kLine1.x1 + 8 * kHalfWidth + 1,
+                      kLine2.y2};  // with the shadow's pixel beyond the cell
+  EXPECT_GT(Mismatches(one, two, digit), 20) << "the visitors' numbers look the same";
+  EXPECT_EQ(Mismatches(one, two, {0, 0, 639, 479}, digit), 0) << "pages that differ elsewhere";
+  EXPECT_GT(Count(one, kLine1, kWhite), 200) << "no text on the page";
+
+  // Box 0 at (200, 200), 240 x 32, in its back colour: empty, then with "Ken" from its left.
+  constexpr Rect kBox = {200, 200, 439, 231};
+  constexpr uint32_t kBoxBack = 0xFFFAEB;
+  EXPECT_EQ(Count(one, kBox, kBoxBack), 240 * 32) << "no empty box";
+  const PicImage name = Png(out / "name.png");
+  EXPECT_LT(Count(name, kBox, kBoxBack), 240 * 32 - 50) << "no letters in the box";
+  EXPECT_EQ(Count(name, {260, 200, 439, 231}, kBoxBack), 180 * 32) << "more than three letters";
+
+  // After the second visit: two visitors, name 0 the second one's, the bell not rung in time.
+  const fs::path saves = root_ / "guest/SAVEDATA";
+  EXPECT_EQ(Int32At(saves / "save999.sav", 0), 2) << "G[0]: the visitors";
+  EXPECT_EQ(Int32At(saves / "save999.sav", 4), 0) << "G[1]: the bell's wait";
+  EXPECT_EQ(TextAt(saves / "save999.sav", 16000, 33), "Ivy") << "name 0";
+  EXPECT_EQ(TextAt(saves / "save000.sav", 152, 128), "Guest Ken") << "the save title";
+
+  // The first visit's Enter at frame 300 rang the bell: silence before it, the chime after it.
+  const Wav rung = ReadWav(out / "visit1.wav");
+  EXPECT_EQ(rung.Peak(0, 290 * 16), 0) << "a sound before the bell";
+  EXPECT_GT(rung.Peak(300 * 16, 300 * 16 + 500), 4000) << "no bell after the Enter";
+  const Wav late = ReadWav(out / "visit2.wav");
+  EXPECT_FALSE(late.samples.empty());
+  EXPECT_EQ(late.Peak(0, 60000), 0) << "a bell the second visit did not ring";
+
+  // The menu in its Shift-JIS texts: slot 0 empty at the first save, then labelled.
+  const std::string menu = ReadFile(out / "menu.txt");
+  for (const char* item :
+       {"menu: Save…", "menu: Load…", "item 10000: (empty)",
+        "item 10000 checked: 01/01(00:00) Guest Ken", "item 7426: Quit the game"})
+    EXPECT_NE(menu.find(item), std::string::npos) << item << " not in the menu:\n" << menu;
+}
+
 // Every kind of picture picconv makes, the click map and the CG table, each seen where the
 // scene shows it: the room and the friend over it with her half-transparent shadow, the mask
 // wipe half done (the light side first), the night with the star's cells turning.
@@ -323,7 +435,8 @@ TEST_F(AuthoringTest, PicturesShowEveryKindAndTheDataFilesWork) {
 }
 
 // Debug mode on the story: the play writes one log into _DebugMessageLog with the choice it
-// took, and the script reports no error.
+// took, and the script reports no error; with the windows left open before the save, the log
+// names the refused save point at the save's line.
 TEST_F(AuthoringTest, DebugModeLogsThePlay) {
   ASSERT_EQ(Steps("story"), 0) << log_;
   ASSERT_EQ(Steps("debug"), 0) << log_;
@@ -336,6 +449,16 @@ TEST_F(AuthoringTest, DebugModeLogsThePlay) {
   EXPECT_NE(text.find(Sjis("選択結果")), std::string::npos) << "no choice in the log";
   EXPECT_NE(text.find(Sjis("= 2 ： Into the woods")), std::string::npos) << "another answer";
   EXPECT_EQ(text.find(Sjis("■ＥＲＲ")), std::string::npos) << "a script error";
+
+  ASSERT_EQ(Steps("debug-mistake"), 0) << log_;
+  EXPECT_NE(log_.find("Seen0002(00006)"), std::string::npos) << log_;
+  logs.clear();
+  for (const auto& e : fs::directory_iterator(root_ / "story/_DebugMessageLog"))
+    logs.push_back(e.path());
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_NE(ReadFile(logs[0]).find(Sjis("Seen0002(00006)\r\n■ＥＲＲ：DATASAVE_SAVEPOINT\r\n")),
+            std::string::npos)
+      << "no refused save point at line 6 of scene 2";
 }
 
 }  // namespace

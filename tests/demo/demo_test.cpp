@@ -316,10 +316,10 @@ std::string DemoTest::otherLog_;
 std::string DemoTest::debugLog_;
 std::string DemoTest::typedName_;
 
-// The one thing a play says on the error stream is the message box that asks before a load
-// (answered yes from the input file).
+// The one thing a play says on the error stream is the message box that asks before a load, in
+// the caption and the question the demo's Gameexe.ini gives it (answered yes from the input file).
 bool OnlyTheLoadQuestion(const std::string& log) {
-  const std::string box = "marrowline: message box \"";
+  const std::string box = "marrowline: message box \"Load\": Load this slot?";
   return log.rfind(box, 0) == 0 && log.find("marrowline:", 1) == std::string::npos &&
          log.size() > 6 && log.compare(log.size() - 6, 6, " -> 6\n") == 0;
 }
