@@ -62,7 +62,7 @@ void ThinRule() { DbgMessage(kTxtThinRule, kTxtThinRule, 0); }
 // halts the script (the loader has reported why) and leaves the program running.
 bool StartScene(int32_t scene, int32_t entry) {
   if (!SeenLoad(&gScriptContext, &gScriptState, scene, 0)) {
-    gScriptState.halted = 1;
+    ScriptHalt(&gScriptState, nullptr);
     return false;
   }
   ScriptSetEntry(&gScriptContext, &gScriptState, scene, entry);

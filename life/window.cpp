@@ -32,6 +32,7 @@
 #include "sound/movie.h"
 #include "sound/waveout.h"
 #include "state/proc.h"
+#include "state/runstate.h"
 #include "state/saveblock.h"
 
 namespace {
@@ -200,6 +201,19 @@ void DebugFrameStep() {
     gShownStepMode = gDbgStepMode;
   }
   DebugSpeedKeys();
+}
+
+// A script halted outside debug mode leaves the window as it was, with nothing on it that says
+// why: on the desktop a box says what the error stream has said, once a halt (debug mode shows
+// its own box). A halt whose reason another line has given (a start scene that does not load)
+// has none of its own.
+void ShowHaltBoxOnce() {
+  ScriptState& s = gScriptState;
+  if (gDebugMode || !s.halted || s.haltBoxShown || !s.haltWhy[0]) return;
+  s.haltBoxShown = 1;
+  char line[kScriptHaltLineSize];
+  ScriptHaltLine(&s, line, sizeof line);
+  PlatErrorBox(line);
 }
 
 }  // namespace
@@ -387,6 +401,7 @@ void SysFrameStep() {
     }
   }
   ProcRunFrame();
+  ShowHaltBoxOnce();
   if (gIniAltEnterUse) WinKeyAltEnter();
   if (gDebugMode) DebugFrameStep();
 }

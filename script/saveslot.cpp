@@ -351,11 +351,11 @@ void SaveApplySnapshot() {
       context.offset = offset;
       ScriptSetCodePtr(&context, &gScriptState);
     } else {
-      DbgMessage(kTxtErrLoad, kTxtResumeLost, 1);
-      gScriptState.halted = 1;
+      ScriptError(&gScriptState, kTxtErrLoad, kTxtResumeLost,
+                  "the saved place in the scene is lost (the scene has changed since the save)");
     }
   } else {
-    gScriptState.halted = 1;
+    ScriptError(&gScriptState, nullptr, nullptr, "the saved game's scene does not load");
   }
   MwNormalizeStates();
   MwReloadFaces();
@@ -433,7 +433,7 @@ void SaveReportRefused(int32_t slot) {
 int32_t SaveReturnToScene(int32_t scene) {
   ReleaseAndInit();
   if (!SeenLoad(&gScriptContext, &gScriptState, scene, 0)) {
-    gScriptState.halted = 1;
+    ScriptError(&gScriptState, nullptr, nullptr, "the scene to return to does not load");
     ProcSet(ProcFadeIn, nullptr);
     return 0;
   }
