@@ -448,8 +448,11 @@ void SysStartupConfig() {
 
   SysFindSeenPack();
   SeenScanFiles();
-  if (!SeenAnyFound()) SeenReportNoneFound();
-  MakeSaveFolder();
+  if (!SeenAnyFound()) {
+    SeenReportNoneFound(PlatErrorLineFile);
+    s.nothingToPlay = gDebugMode ? 0 : 1;
+  }
+  if (!s.nothingToPlay) MakeSaveFolder();
   InitPlayerSettings();
 
   SeLoadAll();

@@ -3,6 +3,7 @@
 #include "life/window.h"
 
 #include "blit/tables.h"
+#include "core/config/setupinfo.h"
 #include "core/config/system.h"
 #include "core/services/fmt.h"
 #include "core/services/pak.h"
@@ -261,7 +262,7 @@ void WinOnCreate() {
 }
 
 void SysExitCleanup() {
-  if (gRunMode == kRunNormal) SysSaveSystemFile();
+  if (gRunMode == kRunNormal && !gSetupInfo.nothingToPlay) SysSaveSystemFile();
   SysShutdown();
   DispRelease();
   WinSetFullScreenDisplay(0);

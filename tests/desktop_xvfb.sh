@@ -165,6 +165,40 @@ INNER
   grep -q "the window was destroyed from outside: the game ends" "$work/end_destroy.err" ||
     fail "the window destroyed not said"
 fi
+# Where the window would show nothing more, a box says why, once, in the player's own words: a
+# folder that holds no game (after the game's own box about its settings file; the run then ends
+# with 1 and makes nothing in the folder), and a script that halted on an error outside debug mode
+# (the window stays; no second box comes). Each box seen is answered with Enter.
+if command -v xdotool >/dev/null; then
+  mkdir -p "$work/nogame" "$work/halt/TXT"
+  printf '#CAPTION="HALT"\r\n#SEEN_START=1\r\n#FOLDNAME.TXT="TXT"=0:"SEEN.TXT"\r\n' >"$work/halt/Gameexe.ini"
+  printf '#Z00:\nline 3\nset A[0] =\n' >"$work/halt.sasm"
+  "$build/sceneasm" -o "$work/halt/TXT/SEEN0001.TXT" "$work/halt.sasm" || fail "sceneasm"
+  cat >"$work/boxes.sh" <<'INNER'
+prog=$1 game=$2 polls=$3
+"$prog" "$game" 2>"$game.err" & pid=$!
+seen=
+for _ in $(seq "$polls"); do
+  kill -0 "$pid" 2>/dev/null || break
+  for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+    name=$(xdotool getwindowname "$w" 2>/dev/null)
+    case $name in
+      INI* | marrowline) seen="$seen[$name]"; xdotool windowfocus --sync "$w" key Return 2>/dev/null; sleep 0.3 ;;
+    esac
+  done
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && { kill -TERM "$pid"; echo "running"; }
+wait "$pid"; echo "rc=$? $seen"
+INNER
+  out=$(xrun bash "$work/boxes.sh" "$prog" "$work/nogame" 600 2>&1 | tail -n 1)
+  [ "$out" = "rc=1 [INIﾌｧｲﾙｴﾗｰ][marrowline]" ] || { cat "$work/nogame.err"; fail "a folder without a game: $out"; }
+  [ -z "$(ls -A "$work/nogame")" ] || fail "a folder without a game got $(ls "$work/nogame")"
+  out=$(xrun bash "$work/boxes.sh" "$prog" "$work/halt" 60 2>&1 | tail -n 1)
+  [ "$out" = "rc=143 [marrowline]" ] || { cat "$work/halt.err"; fail "a halted script: $out"; }
+  grep -qF "scene 1 line 3: the script stops: the assignment is cut short" "$work/halt.err" ||
+    fail "the halt was not said: $(grep -v '^ALSA' "$work/halt.err")"
+fi
 # Debug mode: the menu bar carries the debug menus, and "show all windows" opens the twenty tool
 # windows as GTK windows beside the game; the one opened last is read back as a picture.
 mkdir "$work/debug"

@@ -100,6 +100,9 @@ grep -qF "no Gameexe.ini in the game folder $real: the built-in settings are use
 grep -qxF "marrowline: nothing to play: no scene pack $real/TXT/SEEN.TXT and no SeenNNNN.txt in $real" \
   "$work/empty_log" || fail "no word of the missing scenes: $(cat "$work/empty_log")"
 [ "$(grep -c "scene" "$work/empty_log")" -eq 1 ] || fail "more than one line of the scenes: $(cat "$work/empty_log")"
+# A folder that holds no game gets no save folder, and no "cannot write" of the files of one.
+[ ! -e "$work/empty/SAVEDATA" ] || fail "a save folder was made in a folder without a game"
+grep -q "cannot write" "$work/empty_log" && fail "the end wrote into a folder without a game: $(cat "$work/empty_log")"
 # Without a display the run says it is headless.
 env -u DISPLAY -u WAYLAND_DISPLAY timeout 60 "$prog" --frames 1 "$work/game" </dev/null \
   >/dev/null 2>"$work/nodisplay" || fail "run without a display"
