@@ -80,9 +80,12 @@ INNER
 xrun bash "$work/tools.sh" "$prog" "$work" >"$work/log5" 2>&1 || { cat "$work/log5"; fail "a debug tool dialog failed its test"; }
 
 # A real display has no scripted answers for message boxes: the game folder holds a small
-# Gameexe.ini so that start-up has nothing to complain about.
-mkdir "$work/game"
-printf '; a game with nothing in it\r\n#CAPTION="marrowline"\r\n' >"$work/game/Gameexe.ini"
+# Gameexe.ini and a scene that waits for ever, so that start-up has nothing to complain about.
+mkdir -p "$work/game/TXT"
+printf '; a game with little in it\r\n#CAPTION="GAME"\r\n#SEEN_START=1\r\n#FOLDNAME.TXT="TXT"=0:"SEEN.TXT"\r\n' \
+  >"$work/game/Gameexe.ini"
+printf '#Z00:\nwait:\ncmd 1 4 100 0 (1000)\ngoto @wait\n' >"$work/wait.sasm"
+"$build/sceneasm" -o "$work/game/TXT/SEEN0001.TXT" "$work/wait.sasm" || fail "sceneasm"
 xrun "$prog" --frames 20 --shot 19:"$work/game.png" "$work/game" >"$work/log2" 2>&1
 rc=$?
 [ $rc -eq 0 ] || { cat "$work/log2"; fail "game run exit code $rc (124: it waited, e.g. on a message box)"; }
@@ -100,7 +103,7 @@ fi
 # name, and another folder of the same name, run beside it; once the first is gone (killed, so
 # without cleaning up) a new copy runs again.
 mkdir "$work/other"
-cp "$work/game/Gameexe.ini" "$work/other/"
+cp -r "$work/game/Gameexe.ini" "$work/game/TXT" "$work/other/"
 ln -s "$work/game" "$work/link"
 cat >"$work/twice.sh" <<'INNER'
 prog=$1 game=$2 other=$3 link=$4
