@@ -4,7 +4,6 @@
 #include "core/services/file.h"
 #include "core/services/fmt.h"
 #include "core/services/sjis.h"
-#include "platform/plat_sys.h"
 #include "sound/request.h"
 
 WaveSource gSeWaves[kSeCount];
@@ -24,17 +23,12 @@ bool Found(int32_t n, const char* ext, char* out) {
   return SndNameIsConfined(gSeNames[n]) && FileExists(out, kSeBase, kSeKind) == 1;
 }
 
-// An effect played without its sound: said when no file of it is there (a file there that did
-// not load was said by the wave reader).
+// An effect that Gameexe.ini names played without its sound: said when no file of it is there
+// (a file there that did not load was said by the wave reader). An effect no key names is the
+// game's choice of silence (the system's own effects, for one), and says nothing.
 void ReportMissing(int32_t n) {
-  char what[kFilePathSize + 96];
-  if (!gSeNames[n][0]) {
-    FmtString(what, sizeof what,
-              "the sound effect %d has no file: no ^#SE.%03d of Gameexe.ini names one", n, n);
-    PlatErrorLine(what);
-    return;
-  }
-  if (SeCheckFile(n, nullptr) != 0) return;
+  if (!gSeNames[n][0] || SeCheckFile(n, nullptr) != 0) return;
+  char what[kFilePathSize + 32];
   FmtString(what, sizeof what, "the sound effect %d (%s)", n, gSeNames[n]);
   SndMissingLine(what, gSeNames[n], kSeBase, kSeKind, "nwa", "wav");
 }

@@ -106,7 +106,6 @@ TEST_F(SoundRequestTest, EverySoundWithoutItsFileIsNamedWithTheFilesLookedFor) {
   gDsTrackEntries = 1;
   gDsTracks[0] = DsTrackEntry{0, 0, 0, "BGM02", "FILEONLY", 0, 0};
   std::strcpy(gSeNames[2], "GONE");
-  gSeNames[3][0] = '\0';
   gIniKoeFileMod = 0;
   struct Case {
     void (*play)();
@@ -123,7 +122,6 @@ TEST_F(SoundRequestTest, EverySoundWithoutItsFileIsNamedWithTheFilesLookedFor) {
       {[] { SePlay(2); },
        "the sound effect 2 (GONE) is missing: neither {}/WAV/GONE.nwa nor {}/WAV/GONE.wav is "
        "there"},
-      {[] { SePlay(3); }, "the sound effect 3 has no file: no #SE.003 of Gameexe.ini names one"},
       {[] {
          gFoldNames[kFoldKoe].mode = 1;
          KoePlay(31234, -1);
