@@ -1,6 +1,7 @@
 // marrowline: the program's entry point. It reads the host command line, chooses the backend,
 // mounts the game folder as "C:\GAME" with the program inside it, sets up the headless runner and
 // hands over to the game's WinMain.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -234,6 +235,16 @@ void ReportHeadless(const Options& opt, bool displayFailed) {
                  until);
 }
 
+// Why a folder given on the command line cannot be mounted: it "does not exist" or "is not a
+// folder", with the system's reason.
+std::string NoFolderWhy(const std::string& dir) {
+  std::error_code ec;
+  const bool exists = std::filesystem::exists(dir, ec);
+  if (!exists && !ec) ec = std::make_error_code(std::errc::no_such_file_or_directory);
+  if (exists) ec = std::make_error_code(std::errc::not_a_directory);
+  return dir + (exists ? " is not a folder (" : " does not exist (") + ec.message() + ")";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -263,18 +274,19 @@ int main(int argc, char** argv) {
     return ok ? 0 : 1;
   }
   if (!PlatMount(kGameFolder, opt.gameDir.c_str(), PlatDriveType::Fixed)) {
-    std::error_code ec;
-    std::fprintf(stderr, "marrowline: %s %s\n", opt.gameDir.c_str(),
-                 std::filesystem::exists(opt.gameDir, ec) ? "is not a folder" : "does not exist");
+    std::fprintf(stderr, "marrowline: the game folder %s\n", NoFolderWhy(opt.gameDir).c_str());
     return 2;
   }
   if (PlatWindowBackendInUse() == PlatBackend::Desktop) PlatMountOpticalDiscs();
   for (const auto& [letter, dir] : opt.discs) {
     const char root[4] = {letter, ':', '\\', 0};
     if (!PlatMount(root, dir.c_str(), PlatDriveType::CdRom)) {
-      std::fprintf(stderr,
-                   "marrowline: %s cannot be drive %c: (not a folder, or the drive is taken)\n",
-                   dir.c_str(), letter);
+      std::error_code ec;
+      if (std::filesystem::is_directory(dir, ec))
+        std::fprintf(stderr, "marrowline: %s cannot be drive %c: (the drive is taken)\n",
+                     dir.c_str(), letter);
+      else
+        std::fprintf(stderr, "marrowline: the disc folder %s\n", NoFolderWhy(dir).c_str());
       return 2;
     }
   }
@@ -288,8 +300,8 @@ int main(int argc, char** argv) {
                      "NAME=dword:N (docs/headless.md)\n",
                      opt.registry.c_str(), bad);
       else
-        std::fprintf(stderr, "marrowline: cannot read the registry file %s\n",
-                     opt.registry.c_str());
+        std::fprintf(stderr, "marrowline: cannot read the registry file %s (%s)\n",
+                     opt.registry.c_str(), std::strerror(errno));
       return 2;
     }
   }
@@ -341,25 +353,28 @@ int main(int argc, char** argv) {
           std::fprintf(stderr, "marrowline: %s is larger than 16 MB\n", file);
           break;
         default:
-          std::fprintf(stderr, "marrowline: cannot read %s\n", file);
+          std::fprintf(stderr, "marrowline: cannot read %s (%s)\n", file, std::strerror(errno));
           break;
       }
       return 2;
     }
   }
   if (!opt.popupLog.empty() && !PlatRunnerSetPopupLog(opt.popupLog.c_str())) {
-    std::fprintf(stderr, "marrowline: cannot write %s\n", opt.popupLog.c_str());
+    std::fprintf(stderr, "marrowline: cannot write %s (%s)\n", opt.popupLog.c_str(),
+                 std::strerror(errno));
     return 2;
   }
   if (!opt.audioOut.empty() && !PlatSoundCaptureStart(opt.audioOut.c_str())) {
-    std::fprintf(stderr, "marrowline: cannot write %s\n", opt.audioOut.c_str());
+    std::fprintf(stderr, "marrowline: cannot write %s (%s)\n", opt.audioOut.c_str(),
+                 std::strerror(errno));
     return 2;
   }
   int32_t rc = WinMain(PlatGetCommandLine());
   PlatRunnerSayShotsNotReached();
   int32_t failures = PlatRunnerShotFailures();
   if (!PlatSoundCaptureFinish()) {
-    std::fprintf(stderr, "marrowline: cannot write %s\n", opt.audioOut.c_str());
+    std::fprintf(stderr, "marrowline: cannot write %s (%s)\n", opt.audioOut.c_str(),
+                 std::strerror(errno));
     failures += 1;
   }
   PlatWindowShutdown();

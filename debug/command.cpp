@@ -110,7 +110,9 @@ void Dump(ScriptState* state, int32_t numbered) {
   // still makes it (and says so).
   if (numbered) ++gDbgBankSaveCount;
   if (!DbgBankSaveFolder(path, sizeof path)) {
-    DumpFailed("failed: the folder cannot be made", nullptr, path);
+    char why[128];
+    FmtString(why, sizeof why, "failed: the folder cannot be made (%s)", PlatFileError());
+    DumpFailed(why, nullptr, path);
     return;
   }
   const uint8_t* pixels = nullptr;
@@ -131,8 +133,11 @@ void Dump(ScriptState* state, int32_t numbered) {
     width = gScreenWidth;
     height = gScreenHeight;
   }
-  if (!FileSaveBmp(pixels, width, height, file, -1, -1))
-    DumpFailed("failed: cannot write", nullptr, file);
+  if (!FileSaveBmp(pixels, width, height, file, -1, -1)) {
+    char why[128];
+    FmtString(why, sizeof why, "failed: cannot write (%s)", PlatFileError());
+    DumpFailed(why, nullptr, file);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "core/config/ini.h"
 #include "core/config/settings.h"
+#include "core/config/setupinfo.h"
+#include "core/config/system.h"
 #include "core/config/texts.h"
 #include "core/services/fmt.h"
 #include "core/services/trace.h"
@@ -62,7 +64,7 @@ void ThinRule() { DbgMessage(kTxtThinRule, kTxtThinRule, 0); }
 // halts the script (the loader has reported why) and leaves the program running.
 bool StartScene(int32_t scene, int32_t entry) {
   if (!SeenLoad(&gScriptContext, &gScriptState, scene, 0)) {
-    gScriptState.halted = 1;
+    ScriptHalt(&gScriptState, nullptr);
     return false;
   }
   ScriptSetEntry(&gScriptContext, &gScriptState, scene, entry);
@@ -71,17 +73,21 @@ bool StartScene(int32_t scene, int32_t entry) {
   return true;
 }
 
-// The first scene does not load: nothing of the game can ever run. Said in one line; a headless
-// run, which nobody watches, then ends with status 1.
+// The first scene does not load: nothing of the game can ever run. Said in one line, and on the
+// desktop outside debug mode in a box too, where the window would show nothing; the run then
+// ends with status 1. Debug mode keeps the desktop's window open with its tools.
 void ReportNoStart(int32_t scene) {
-  // Without any scene file the start-up's one line has said what is missing.
+  const bool ends = PlatWindowBackendInUse() == PlatBackend::Headless || !gDebugMode;
   if (SeenAnyFound()) {
     char line[96];
     FmtString(line, sizeof line, "no scene can start: the start scene %d does not load", scene);
     PlatErrorLine(line);
+    if (ends) PlatErrorBox(line);
+  } else if (ends) {
+    // The start-up's one line has said what is missing; the box says it again.
+    SeenReportNoneFound(PlatErrorBox);
   }
-  if (PlatWindowBackendInUse() == PlatBackend::Headless)
-    PlatPostMessage(gMainWnd, PlatMsgKind::Destroy, 1);
+  if (ends) PlatPostMessage(gMainWnd, PlatMsgKind::Destroy, 1);
 }
 
 void InitPlaySettings() {
@@ -206,10 +212,11 @@ void SysInit() {
 void SysRelease() {
   if (!gSysInitDone) return;
   BackFree();
-  SaveWriteGlobals();
+  // A folder that holds no game gets no files of one.
+  if (!gSetupInfo.nothingToPlay) SaveWriteGlobals();
   VarFreeStrings();
   SeenFreePackIndex();
-  ReadSaveFlagFile();
+  if (!gSetupInfo.nothingToPlay) ReadSaveFlagFile();
   ReadFreeFlags();
   ScriptFreeContext(&gScriptContext, &gScriptState);
   WipeFreeWork();

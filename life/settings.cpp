@@ -141,10 +141,7 @@ int32_t SysSaveSystemFile() {
   }
   DbgSaveLayouts();
   if (FileWriteReplace(name, &gSysSave, kSysSaveSize, kFileBaseSave, kFileKindSaveData)) return 1;
-  char path[kFilePathSize];
-  if (!FileMakePath(name, kFileBaseSave, kFileKindSaveData, path))
-    StrCopyLimit(path, name, sizeof path);
-  PlatErrorLineFile("cannot write the settings file %s", path);
+  FileWriteFailedLine("the settings file ", name, kFileBaseSave, kFileKindSaveData);
   return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "life/setup.h"
 
+#include <cstdio>
+
 #include "core/config/ini.h"
 #include "core/config/settings.h"
 #include "core/config/texts.h"
@@ -270,7 +272,9 @@ void MakeSaveFolder() {
   if (IsFolder(nullptr, kFileBaseSave, kFileKindSaveData)) {
     gSetupInfo.saveFolderPresent = 2;
   } else {
-    PlatErrorLineFile("cannot make the save folder %s", path);
+    char text[128];
+    std::snprintf(text, sizeof text, "cannot make the save folder %%s (%s)", PlatFileError());
+    PlatErrorLineFile(text, path);
   }
 }
 
@@ -448,8 +452,11 @@ void SysStartupConfig() {
 
   SysFindSeenPack();
   SeenScanFiles();
-  if (!SeenAnyFound()) SeenReportNoneFound();
-  MakeSaveFolder();
+  if (!SeenAnyFound()) {
+    SeenReportNoneFound(PlatErrorLineFile);
+    s.nothingToPlay = gDebugMode ? 0 : 1;
+  }
+  if (!s.nothingToPlay) MakeSaveFolder();
   InitPlayerSettings();
 
   SeLoadAll();

@@ -3,6 +3,7 @@
 #include "life/window.h"
 
 #include "blit/tables.h"
+#include "core/config/setupinfo.h"
 #include "core/config/system.h"
 #include "core/services/fmt.h"
 #include "core/services/pak.h"
@@ -32,6 +33,7 @@
 #include "sound/movie.h"
 #include "sound/waveout.h"
 #include "state/proc.h"
+#include "state/runstate.h"
 #include "state/saveblock.h"
 
 namespace {
@@ -202,6 +204,19 @@ void DebugFrameStep() {
   DebugSpeedKeys();
 }
 
+// A script halted outside debug mode leaves the window as it was, with nothing on it that says
+// why: on the desktop a box says what the error stream has said, once a halt (debug mode shows
+// its own box). A halt whose reason another line has given (a start scene that does not load)
+// has none of its own.
+void ShowHaltBoxOnce() {
+  ScriptState& s = gScriptState;
+  if (gDebugMode || !s.halted || s.haltBoxShown || !s.haltWhy[0]) return;
+  s.haltBoxShown = 1;
+  char line[kScriptHaltLineSize];
+  ScriptHaltLine(&s, line, sizeof line);
+  PlatErrorBox(line);
+}
+
 }  // namespace
 
 int32_t WinScrSaverMouseMoved(int32_t clientX, int32_t clientY) {
@@ -247,7 +262,7 @@ void WinOnCreate() {
 }
 
 void SysExitCleanup() {
-  if (gRunMode == kRunNormal) SysSaveSystemFile();
+  if (gRunMode == kRunNormal && !gSetupInfo.nothingToPlay) SysSaveSystemFile();
   SysShutdown();
   DispRelease();
   WinSetFullScreenDisplay(0);
@@ -387,6 +402,7 @@ void SysFrameStep() {
     }
   }
   ProcRunFrame();
+  ShowHaltBoxOnce();
   if (gIniAltEnterUse) WinKeyAltEnter();
   if (gDebugMode) DebugFrameStep();
 }

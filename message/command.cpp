@@ -174,7 +174,7 @@ void MwCommand(ScriptContext* context, ScriptState* state) {
   const int32_t op = gCmdOpcode;
   const int32_t n = context->window;
   if (NeedsWindow(op) && !MwValid(n)) {
-    ScriptError(state, kTxtBadWindow);
+    ScriptErrorWindow(state, n);
     return;
   }
   switch (op) {

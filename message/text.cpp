@@ -78,7 +78,7 @@ bool IsOpening(int32_t c) { return c == kOpenCorner || c == kOpenDouble || c == 
 
 bool BadWindow(ScriptContext* context, ScriptState* state) {
   if (MwValid(context->window)) return false;
-  ScriptError(state, kTxtBadWindow);
+  ScriptErrorWindow(state, context->window);
   return true;
 }
 

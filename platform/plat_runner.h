@@ -45,6 +45,7 @@ enum class PlatInputFault : int32_t {
 // Adds the events of an input script; false on the first bad line (its number in *badLine, what
 // is wrong with it in *fault).
 bool PlatRunnerLoadInput(const char* text, int32_t* badLine, PlatInputFault* fault = nullptr);
+// The same for a file; when it cannot be read (Unreadable), errno holds the system's reason.
 bool PlatRunnerLoadInputFile(const char* hostPath, int32_t* badLine,
                              PlatInputFault* fault = nullptr);
 // True when nothing more can come: no frame limit and every scripted event delivered. A modal
@@ -61,7 +62,7 @@ bool PlatRunnerAddDialogShot(int32_t frame, const char* hostPath);
 // Every popup menu answered headless is written to the file at the end of its frame: a line
 // "frame F popup answered ID", then one line an entry, indented two blanks a sub-menu deep:
 // "item ID[ checked][ greyed]: TEXT", "menu: TEXT" (a sub-menu) or "separator"; texts in UTF-8.
-// The file is emptied now; false when it cannot be written.
+// The file is emptied now; false when it cannot be written (errno holds the system's reason).
 bool PlatRunnerSetPopupLog(const char* hostPath);
 // Frames ended so far.
 int64_t PlatRunnerFramesDone();

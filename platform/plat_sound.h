@@ -89,10 +89,11 @@ void PlatSoundSetFrequency(PlatSound sound, int32_t hz);
 
 // From now on, everything the device plays is written to a WAV file at hostPath, in the primary
 // format in effect when the first sample reaches it (the headless device then keeps playing at
-// that format). False when the file cannot be created. Samples are written as they are played.
+// that format). False when the file cannot be created (errno holds the system's reason). Samples
+// are written as they are played.
 bool PlatSoundCaptureStart(const char* hostPath);
-// Completes the file (its header gets the sizes); false when a write failed. Also done when the
-// device closes. Nothing to do: true.
+// Completes the file (its header gets the sizes); false when a write failed (errno holds the
+// system's reason). Also done when the device closes. Nothing to do: true.
 bool PlatSoundCaptureFinish();
 
 // ---------------------------------------------------------------------------------------------

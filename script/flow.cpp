@@ -30,7 +30,8 @@ void ClearRow(int32_t frame) {
 // Goes to an offset of the loaded scene; an offset outside the code halts the script.
 void FlowGoto(ScriptContext* context, ScriptState* state, int32_t offset) {
   context->offset = offset;
-  if (!ScriptSetCodePtr(context, state)) ScriptError(state, kTxtBadPosition);
+  if (!ScriptSetCodePtr(context, state))
+    ScriptError(state, kTxtBadPosition, nullptr, "the jump goes outside the scene's code");
 }
 
 // '(' expression ')' at p.
@@ -81,17 +82,27 @@ void FlowGosub(ScriptContext* context, ScriptState* state, int32_t offset) {
   ScriptStorePos(context, state);
   ScriptCopySample(state->codeBase, state->codeLength, context->offset, context->sample);
   CallJump(context, state, kCallKindGosub, context->scene, offset);
-  if (state->codePtr == nullptr) ScriptError(state, kTxtBadPosition);
+  if (state->codePtr == nullptr)
+    ScriptError(state, kTxtBadPosition, nullptr, "the GOSUB goes outside the scene's code");
 }
 
-void FlowBadOperands(ScriptState* state) { ScriptError(state, kTxtBadPosition); }
+void FlowBadOperands(ScriptState* state) {
+  ScriptError(state, kTxtBadPosition, nullptr, "the operands of the jump cannot be read");
+}
 
 void FlowReturn(ScriptContext* context, ScriptState* state) {
   if (!CallReturn(context, state, kCallKindGosub) ||
       !ScriptFixOffset(state->codeBase, state->codeLength, &context->offset, context->sample) ||
       !ScriptSetCodePtr(context, state)) {
-    ScriptError(state, kTxtErrReturn);
+    ScriptError(state, kTxtErrReturn, nullptr,
+                "RETURN has no GOSUB to return to, or the place to return to is lost");
   }
+}
+
+// Why a JUMP or FARCALL stops: its scene does not load (the loader has said why).
+const char* SceneNotLoaded(const char* command, int32_t scene, char (&why)[64]) {
+  FmtString(why, sizeof why, "%s to scene %d: that scene does not load", command, scene);
+  return why;
 }
 
 // Reads the scene (and entry) of JUMP and FARCALL; 0 for an overload that lists no arguments.
@@ -114,10 +125,11 @@ int32_t ReadSceneArgs(ScriptContext* context, ScriptState* state, const char* na
 
 void FlowJump(ScriptContext* context, ScriptState* state) {
   int32_t scene, entry;
+  char why[64];
   if (!ReadSceneArgs(context, state, "JUMP", &scene, &entry)) return;
   SeenFree(context, state);
   if (!SeenLoad(context, state, scene, 0)) {
-    ScriptError(state, kTxtErrJump);
+    ScriptError(state, kTxtErrJump, nullptr, SceneNotLoaded("JUMP", scene, why));
     return;
   }
   ScriptSetEntry(context, state, scene, entry);
@@ -127,12 +139,13 @@ void FlowJump(ScriptContext* context, ScriptState* state) {
 
 void FlowFarcall(ScriptContext* context, ScriptState* state) {
   int32_t scene, entry;
+  char why[64];
   if (!ReadSceneArgs(context, state, "FARCALL", &scene, &entry)) return;
   ScriptStorePos(context, state);
   ScriptCopySample(state->codeBase, state->codeLength, context->offset, context->sample);
   SeenFree(context, state);
   if (!SeenLoad(context, state, scene, 0)) {
-    ScriptError(state, kTxtErrFarcall);
+    ScriptError(state, kTxtErrFarcall, nullptr, SceneNotLoaded("FARCALL", scene, why));
     return;
   }
   CallJump(context, state, kCallKindFarcall, scene, SeenGetEntry(context, state, entry));
@@ -142,14 +155,15 @@ void FlowFarcall(ScriptContext* context, ScriptState* state) {
 void FlowFarreturn(ScriptContext* context, ScriptState* state) {
   const int32_t left = context->scene;
   if (!CallReturn(context, state, kCallKindFarcall)) {
-    ScriptError(state, kTxtErrFarreturn);
+    ScriptError(state, kTxtErrFarreturn, nullptr, "FARRETURN has no FARCALL to return to");
     return;
   }
   SeenFree(context, state);
   if (!SeenLoad(context, state, context->scene, 0) ||
       !ScriptFixOffset(state->codeBase, state->codeLength, &context->offset, context->sample) ||
       !ScriptSetCodePtr(context, state)) {
-    ScriptError(state, kTxtErrFarreturn);
+    ScriptError(state, kTxtErrFarreturn, nullptr,
+                "the scene FARRETURN returns to does not load, or the place in it is lost");
     return;
   }
   char detail[80];

@@ -465,10 +465,15 @@ int32_t ProcRestMs() {
 const char* ProcInputWait() {
   if (gMovDevice != -1 || KoeIsPlaying()) return nullptr;
   switch (gProc.code) {
-    case ProcScript:
-      return gScriptState.halted || gScriptState.scene.data == nullptr
-                 ? "the window to be closed (the script has ended)"
-                 : nullptr;
+    case ProcScript: {
+      const ScriptState& s = gScriptState;
+      if (!s.halted && s.scene.data != nullptr) return nullptr;
+      if (!s.halted || !s.haltWhy[0]) return "the window to be closed (the script has ended)";
+      static char stopped[kScriptHaltWhySize + 64];
+      FmtString(stopped, sizeof stopped, "the window to be closed (the script stopped: %s)",
+                s.haltWhy);
+      return stopped;
+    }
     case ProcSelInput:
       return "a choice";
     case ProcBackBrowse:

@@ -20,6 +20,6 @@ void ProcRunFrame();
 int32_t ProcRestMs();
 // After a frame step: what the game waits for when only input can end its wait (English, for the
 // error stream): a key wait, a click wait, a choice, the backlog, hidden windows or a script that
-// has ended. Null while anything may go on by itself (a timed wait, auto mode, skipping, a
-// voice or a movie playing, the script running).
+// has ended (with why it stopped, when it halted on an error). Null while anything may go on by
+// itself (a timed wait, auto mode, skipping, a voice or a movie playing, the script running).
 const char* ProcInputWait();

@@ -91,10 +91,7 @@ int32_t SceneTable(PackFile* pack, MemHandle* handle, void** pointer, int32_t sc
 }
 
 void ReportWriteFailure(const char* name) {
-  char path[kFilePathSize];
-  if (!FileMakePath(name, kFileBaseSave, kFileKindSaveData, path))
-    StrCopyLimit(path, name, sizeof path);
-  PlatErrorLineFile("cannot write %s", path);
+  FileWriteFailedLine("", name, kFileBaseSave, kFileKindSaveData);
 }
 
 }  // namespace

@@ -167,7 +167,7 @@ int32_t CodeStatement(ScriptContext* context, ScriptState* state) {
     case '$': {
       const uint8_t* next;
       if (!ExprAssign(state->codePtr, &next)) {
-        ScriptError(state, kTxtBadAssign);
+        ScriptError(state, kTxtBadAssign, nullptr, ExprAssignFault(state->codePtr));
         return 0;
       }
       state->codePtr = next;
@@ -185,7 +185,10 @@ int32_t CodeStatement(ScriptContext* context, ScriptState* state) {
 void ReportUnhandled(ScriptState* state) {
   char detail[64];
   FmtString(detail, sizeof detail, "Code = %03d : %03d : %05d", gCmdType, gCmdModule, gCmdOpcode);
-  ScriptError(state, kTxtUnhandled, detail);
+  char why[96];
+  FmtString(why, sizeof why, "no command module has the command of type %d, module %d, opcode %d",
+            gCmdType, gCmdModule, gCmdOpcode);
+  ScriptError(state, kTxtUnhandled, detail, why);
 }
 
 void CheckGrpStack() {
@@ -207,16 +210,18 @@ void RunStatements(ScriptContext* context, ScriptState* state) {
   for (;;) {
     const int32_t w = context->window;
     if (w < 0 || w >= kScriptWindowCount) {
-      ScriptError(state, kTxtBadWindow);
+      ScriptErrorWindow(state, w);
       return;
     }
     ApplyLineBreak(w);
     if (state->codePtr == nullptr) {
-      ScriptError(state, kTxtBadPosition);
+      ScriptError(state, kTxtBadPosition, nullptr,
+                  "the code position lies outside the scene's code");
       return;
     }
     if (CodeByte(state->codePtr) == 0x00) {
-      ScriptError(state, kTxtSceneEnded);
+      ScriptError(state, kTxtSceneEnded, nullptr,
+                  "the scene runs off its end (no jump or end of the game before it)");
       return;
     }
     if (gMwRuntime[w].speakerPos >= 0 && gMwRuntime[w].speaker.data != nullptr)

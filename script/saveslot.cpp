@@ -269,6 +269,7 @@ int32_t SaveWriteSlot(int32_t slot, int32_t playSe, int32_t confirm) {
   MemHandle packed = nullptr;
   const int32_t packedSize = LzCompress(&gSnapshot, kSaveBlockSize, &packed, nullptr, nullptr);
   int32_t ok = 0;
+  bool written = false;  // the file was tried (else the memory for it ran out)
   if (packedSize > 0) {
     const int32_t total = kSaveHeaderSize + packedSize;
     MemHandle h = nullptr;
@@ -288,16 +289,15 @@ int32_t SaveWriteSlot(int32_t slot, int32_t playSe, int32_t confirm) {
       MemCopy(data, &header, sizeof header);
       MemCopy(data + kSaveHeaderSize, MemOsLock(packed), packedSize);
       MemOsUnlock(packed);
+      written = true;
       ok = FileWriteReplace(name, data, total, kFileBaseSave, kFileKindSaveData);
       MemFree(&h, &data);
     }
     MemOsFree(packed);
   }
   if (!ok) {
-    char path[kFilePathSize];
-    if (!FileMakePath(name, kFileBaseSave, kFileKindSaveData, path))
-      StrCopyLimit(path, name, sizeof path);
-    PlatErrorLineFile("cannot write the save slot %s", path);
+    FileWriteFailedLine("the save slot ", name, kFileBaseSave, kFileKindSaveData,
+                        written ? nullptr : "out of memory");
     return 0;
   }
   if (gScriptLifeHooks.saveSettings) gScriptLifeHooks.saveSettings();
@@ -351,11 +351,11 @@ void SaveApplySnapshot() {
       context.offset = offset;
       ScriptSetCodePtr(&context, &gScriptState);
     } else {
-      DbgMessage(kTxtErrLoad, kTxtResumeLost, 1);
-      gScriptState.halted = 1;
+      ScriptError(&gScriptState, kTxtErrLoad, kTxtResumeLost,
+                  "the saved place in the scene is lost (the scene has changed since the save)");
     }
   } else {
-    gScriptState.halted = 1;
+    ScriptError(&gScriptState, nullptr, nullptr, "the saved game's scene does not load");
   }
   MwNormalizeStates();
   MwReloadFaces();
@@ -433,7 +433,7 @@ void SaveReportRefused(int32_t slot) {
 int32_t SaveReturnToScene(int32_t scene) {
   ReleaseAndInit();
   if (!SeenLoad(&gScriptContext, &gScriptState, scene, 0)) {
-    gScriptState.halted = 1;
+    ScriptError(&gScriptState, nullptr, nullptr, "the scene to return to does not load");
     ProcSet(ProcFadeIn, nullptr);
     return 0;
   }

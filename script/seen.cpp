@@ -140,7 +140,7 @@ void SeenScanFiles() {
   if (gSeenInProgramFolder) ScanFolder(gBaseDirs[kFileBaseProgram], 2);
 }
 
-void SeenReportNoneFound() {
+void SeenReportNoneFound(void (*say)(const char*, const char*, const char*, const char*)) {
   char pack[kFilePathSize], folder[kFilePathSize];
   PackPath(pack);
   FolderPath(folder);
@@ -150,18 +150,18 @@ void SeenReportNoneFound() {
   const int32_t mode = FoldMode();
   const bool inProgram = gSeenInProgramFolder != 0;
   if (mode == 1 && inProgram)
-    PlatErrorLineFile("nothing to play: no scene pack %s and no SeenNNNN.txt in %s", pack, program);
+    say("nothing to play: no scene pack %s and no SeenNNNN.txt in %s", pack, program, nullptr);
   else if (mode == 1)
-    PlatErrorLineFile("nothing to play: no scene pack %s", pack);
+    say("nothing to play: no scene pack %s", pack, nullptr, nullptr);
   else if (mode == 0 && inProgram)
-    PlatErrorLineFile("nothing to play: no SeenNNNN.txt in %s or %s", folder, program);
+    say("nothing to play: no SeenNNNN.txt in %s or %s", folder, program, nullptr);
   else if (mode == 0)
-    PlatErrorLineFile("nothing to play: no SeenNNNN.txt in %s", folder);
+    say("nothing to play: no SeenNNNN.txt in %s", folder, nullptr, nullptr);
   else if (inProgram)
-    PlatErrorLineFile("nothing to play: no scene pack %s and no SeenNNNN.txt beside it or in %s",
-                      pack, program);
+    say("nothing to play: no scene pack %s and no SeenNNNN.txt beside it or in %s", pack, program,
+        nullptr);
   else
-    PlatErrorLineFile("nothing to play: no scene pack %s and no SeenNNNN.txt beside it", pack);
+    say("nothing to play: no scene pack %s and no SeenNNNN.txt beside it", pack, nullptr, nullptr);
 }
 
 int32_t SeenAnyFound() {

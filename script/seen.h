@@ -39,8 +39,10 @@ void SeenScanFiles();
 void SeenMarkFile(const char* name, int32_t isFolder, int32_t mark);
 // 1 when the scan found a single scene file or the scene pack file exists, else 0.
 int32_t SeenAnyFound();
-// No scene file at all: one line on the error stream names where the scenes were looked for.
-void SeenReportNoneFound();
+// No scene file at all: says where the scenes were looked for through say, which takes a text
+// whose "%s" stand for game paths (PlatErrorLineFile for the line on the error stream,
+// PlatErrorBox for the desktop's box).
+void SeenReportNoneFound(void (*say)(const char*, const char*, const char*, const char*));
 void SeenClearPackIndex();
 int32_t SeenLoadPackIndex();
 void SeenFreePackIndex();

@@ -10,9 +10,11 @@
 #include "core/services/fmt.h"
 #include "core/services/sjis.h"
 #include "core/services/trace.h"
+#include "platform/plat_sys.h"
 #include "sound/cd.h"
 #include "sound/ds.h"
 #include "sound/media.h"
+#include "sound/request.h"
 #include "sound/texts.h"
 #include "sound/volume.h"
 #include "state/proc.h"
@@ -45,6 +47,20 @@ void ReportFileMissing(const char* name, const char* fileName) {
   char detail[80];
   FmtString(detail, sizeof detail, kTxtSndFileMissing, fileName);
   Report(kTxtBgmFileErr, name, detail, 0);
+  char what[kFilePathSize + 32];
+  FmtString(what, sizeof what, "the music track %s", name);
+  SndMissingLine(what, fileName, kBgmBase, kBgmKind, "nwa", "wav", "mp3");
+}
+
+// A track name that no entry of the BGM mode's table of Gameexe.ini registers.
+void ReportNoTrack(const char* name, bool cd) {
+  Report(kTxtBgmFileErr, name, kTxtBgmNoName, 1);
+  char line[kFilePathSize + 96];
+  FmtString(line, sizeof line,
+            cd ? "the music track %s is missing: no ^#CDTRACK of Gameexe.ini names it"
+               : "the music track %s is missing: no ^#DSTRACK of Gameexe.ini names it",
+            name);
+  PlatErrorLine(line);
 }
 
 void StopBothChannels() {
@@ -82,7 +98,7 @@ void PlayFromCd(const char* name, int32_t playCount, int32_t fadeMs, int32_t cro
     StopBothChannels();
   }
   BgmPlayCd(name, playCount, fadeMs, 0, entry);
-  if (entry < 0) Report(kTxtBgmFileErr, name, kTxtBgmNoName, 1);
+  if (entry < 0) ReportNoTrack(name, true);
 }
 
 void PlayFromFile(const char* name, int32_t playCount, int32_t fadeMs, int32_t start,
@@ -99,7 +115,7 @@ void PlayFromFile(const char* name, int32_t playCount, int32_t fadeMs, int32_t s
   if (entry < 0) entry = BgmFindDsTrack(name, 1);
   if (entry < 0) {
     SndStop(nullptr, gBgmChannel, 0);
-    Report(kTxtBgmFileErr, name, kTxtBgmNoName, 1);
+    ReportNoTrack(name, false);
     return;
   }
   const DsTrackEntry& track = gDsTracks[entry];

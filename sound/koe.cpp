@@ -1,6 +1,7 @@
 #include "sound/koe.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/config/frame.h"
 #include "core/config/settings.h"
@@ -10,6 +11,7 @@
 #include "core/services/fmt.h"
 #include "core/services/pak.h"
 #include "core/services/trace.h"
+#include "platform/plat_sys.h"
 #include "sound/bgm.h"
 #include "sound/ds.h"
 #include "sound/hooks.h"
@@ -97,6 +99,29 @@ bool LooseExists(const char* loose) {
     if (FileExists(path, -1, -1) == 1) return true;
   }
   return false;
+}
+
+// A voice found neither as its own file (where the folder mode allows one) nor in its pack.
+void ReportMissing(int32_t n, const VoiceNames& names, const char* pack) {
+  char what[64];
+  FmtString(what, sizeof what, "the voice %d", n);
+  char text[160];
+  if (gFoldNames[kFoldKoe].mode == 1) {
+    FmtString(text, sizeof text, "%s is missing: ^%s is not there or does not hold voice %d", what,
+              names.file);
+    PlatErrorLineFile(text, pack);
+    return;
+  }
+  char nwa[kFilePathSize], wav[kFilePathSize];
+  for (auto [out, ext] : {std::pair{nwa, "nwa"}, std::pair{wav, "wav"}}) {
+    StrCopyLimit(out, names.loose, kFilePathSize);
+    FileSetExt(out, ext, kFilePathSize);
+  }
+  FmtString(text, sizeof text,
+            "%s is missing: neither ^%s nor ^%s is there, and ^%s is not there or does not hold "
+            "voice %d",
+            what, names.file);
+  PlatErrorLineFile(text, nwa, wav, pack);
 }
 
 }  // namespace
@@ -190,6 +215,7 @@ void KoePlay(int32_t n, int32_t charPos) {
     if (!FileMakePath(names.pack, kFileBaseVoice, kFileKindKoe, pack) ||
         !KoeReadVoice(pack, names.file, &voice, &samples, &bytes, &rate)) {
       DbgMessage(kTxtKoeFileErr, names.missing, 0);
+      ReportMissing(n, names, pack);
       return;
     }
     DsStopOrFade(kSndChannelKoe, 0);

@@ -6,6 +6,7 @@
 #include "core/services/sjis.h"
 #include "core/services/trace.h"
 #include "sound/ds.h"
+#include "sound/request.h"
 #include "sound/texts.h"
 #include "state/proc.h"
 
@@ -65,6 +66,9 @@ void PcmPlay(int32_t line, const char* name, int32_t playCount, int32_t fadeMs, 
     char detail[kFilePathSize + 64];
     FmtString(detail, sizeof detail, kTxtSndFileMissing, name);
     DbgMessage(kTxtPcmFileErr, detail, 0);
+    char what[kFilePathSize + 16];
+    FmtString(what, sizeof what, "the sound %s", name);
+    SndMissingLine(what, name, kPcmBase, kPcmKind, "nwa", "wav");
   }
   if (set)
     SndSetRequest(set, nullptr, nullptr, name, kPcmBase, kPcmKind, playCount, -1, -1, -1,

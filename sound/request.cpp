@@ -109,6 +109,27 @@ int32_t SndNameIsConfined(const char* name) {
   }
 }
 
+void SndMissingLine(const char* what, const char* fileName, int32_t base, int32_t kind,
+                    const char* ext, const char* ext2, const char* ext3) {
+  char paths[3][kFilePathSize] = {};
+  int32_t count = 0;
+  for (const char* e : {ext, ext2, ext3}) {
+    if (!e) break;
+    char name[kFilePathSize];
+    NameWithExt(name, fileName ? fileName : "", e);
+    if (!FileMakePath(name, base, kind, paths[count]))
+      StrCopyLimit(paths[count], name, kFilePathSize);
+    ++count;
+  }
+  char text[256];
+  FmtString(text, sizeof text,
+            count == 3   ? "%s is missing: none of ^%s, ^%s or ^%s is there"
+            : count == 2 ? "%s is missing: neither ^%s nor ^%s is there"
+                         : "%s is missing: ^%s is not there",
+            what);
+  PlatErrorLineFile(text, paths[0], paths[1], paths[2]);
+}
+
 void SndTerminateRequest(SndRequest* request) {
   request->name[sizeof request->name - 1] = '\0';
   request->archive[sizeof request->archive - 1] = '\0';
@@ -208,6 +229,7 @@ int32_t SndPlayWave(SndRequestSet* set, int32_t channel, const char* name, const
       }
     } else {
       Box(kTxtSndNotFound, wav);
+      SndMissingLine("a sound", fileName, base, kind, "nwa", "wav");
       return -1;
     }
   } else {
@@ -232,6 +254,7 @@ void SndPlayMp3(SndRequestSet* set, int32_t channel, const char* name, const cha
   NameWithExt(mp3, fileName, "mp3");
   if (FileExists(mp3, base, kind) != 1 || !FileMakePath(mp3, base, kind, path)) {
     Box(kTxtSndNotFound, mp3);
+    SndMissingLine("a sound", fileName, base, kind, "mp3");
     return;
   }
   SndApplyChannelVolume(set, channel);

@@ -103,3 +103,9 @@ void SndTerminateRequest(SndRequest* request);
 // 1 when a file name given by a script or the configuration names a file inside its folder: no
 // drive, no leading separator and no ".." component. Other names are treated as missing files.
 int32_t SndNameIsConfined(const char* name);
+
+// A sound a script names whose file is missing: one English line on the error stream, "WHAT is
+// missing: neither A nor B is there", naming the files looked for (the file name with each
+// extension, up to three, in the folder of base and kind) by their places on the host.
+void SndMissingLine(const char* what, const char* fileName, int32_t base, int32_t kind,
+                    const char* ext, const char* ext2 = nullptr, const char* ext3 = nullptr);

@@ -2,7 +2,9 @@
 
 #include "core/config/settings.h"
 #include "core/services/file.h"
+#include "core/services/fmt.h"
 #include "core/services/sjis.h"
+#include "sound/request.h"
 
 WaveSource gSeWaves[kSeCount];
 int32_t gSeNowNumbers[kSndSeChannelCount];
@@ -19,6 +21,16 @@ bool Found(int32_t n, const char* ext, char* out) {
   StrCopyLimit(out, gSeNames[n], kFilePathSize);
   FileSetExt(out, ext, kFilePathSize);
   return SndNameIsConfined(gSeNames[n]) && FileExists(out, kSeBase, kSeKind) == 1;
+}
+
+// An effect that Gameexe.ini names played without its sound: said when no file of it is there
+// (a file there that did not load was said by the wave reader). An effect no key names is the
+// game's choice of silence (the system's own effects, for one), and says nothing.
+void ReportMissing(int32_t n) {
+  if (!gSeNames[n][0] || SeCheckFile(n, nullptr) != 0) return;
+  char what[kFilePathSize + 32];
+  FmtString(what, sizeof what, "the sound effect %d (%s)", n, gSeNames[n]);
+  SndMissingLine(what, gSeNames[n], kSeBase, kSeKind, "nwa", "wav");
 }
 
 }  // namespace
@@ -54,7 +66,10 @@ void SePlay(int32_t n) {
   gSeRotation[group] = (gSeRotation[group] + 1) % kSeGroupCount;
   gSeLastNumbers[slot] = gSeNowNumbers[slot];
   gSeNowNumbers[slot] = n;
-  if (gSeWaves[n].dataBytes <= 0) return;
+  if (gSeWaves[n].dataBytes <= 0) {
+    ReportMissing(n);
+    return;
+  }
   SndPlayWave(&gSeRequests, kSndChannelSeFirst + slot, nullptr, nullptr, nullptr, kSeBase, kSeKind,
               &gSeWaves[n], 1, 0, -1, -1, -1, kSndCategorySe, 0);
 }

@@ -289,6 +289,28 @@ int32_t ExprAssign(const uint8_t* p, const uint8_t** next) {
   return 1;
 }
 
+const char* ExprAssignFault(const uint8_t* p) {
+  int32_t kind;
+  const uint8_t* q;
+  switch (ExprReadOperand(p, &q, &kind)) {
+    case kExprIntVar:
+      break;
+    case kExprLiteral:
+      // What the arguments of a command written without their brackets leave behind it.
+      return "a number stands alone where a statement begins (are the arguments of the command "
+             "before it in their brackets?)";
+    case kExprStrVar:
+      return "an assignment sets a number variable, not a string variable (S)";
+    default:
+      return "the assignment cannot be read";
+  }
+  int32_t index, op;
+  if (!ExprReadIndex(q, &q, kind, &index)) return "the index of the variable cannot be read";
+  if (!ExprReadAssignOp(q, &q, &op))
+    return "no assignment operator (=, +=, ...) follows the variable";
+  return "the assignment is cut short: no value can be read after its operator";
+}
+
 int32_t ExprCompare(const uint8_t* p, const uint8_t** next, int32_t* result) {
   const uint8_t* q = p;
   int32_t wraps = 0;

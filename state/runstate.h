@@ -7,10 +7,14 @@
 
 struct SeenHeader;
 
+constexpr int32_t kScriptHaltWhySize = 192;  // bytes of the halt's reason with the NUL
+
 // The interpreter's run state (never saved).
 struct ScriptState {
-  int32_t halted;  // 1 after a script error
-  MemBlock scene;  // the loaded scene file image, tag "SEEN_DATA"
+  int32_t halted;                    // 1 after a script error
+  char haltWhy[kScriptHaltWhySize];  // why it halted, in English ("" when another line said it)
+  int32_t haltBoxShown;              // the player's box of this halt was shown (desktop)
+  MemBlock scene;                    // the loaded scene file image, tag "SEEN_DATA"
   const SeenHeader* header;
   const uint8_t* lineTable;  // the read-flag line table (4 x C bytes)
   uint8_t* codeBase;         // every code offset counts from here
@@ -31,5 +35,16 @@ struct ScriptState {
 
 extern ScriptState gScriptState;
 
-// Reports a script error (alert) and halts the script.
-void ScriptError(ScriptState* state, const char* text, const char* detail = nullptr);
+constexpr int32_t kScriptHaltLineSize = kScriptHaltWhySize + 64;
+
+// Halts the script and keeps why (English, cut to fit), for the lines that later say what the
+// game waits for; what is said of the halt itself is the caller's.
+void ScriptHalt(ScriptState* state, const char* why);
+// Reports a script error and halts the script: the debug log's text and detail (alert; none
+// when text is null), and, in every mode, one English line on the error stream with the scene,
+// the line and why.
+void ScriptError(ScriptState* state, const char* text, const char* detail, const char* why);
+// "scene S line L: the script stops: WHY", the line of a halt.
+void ScriptHaltLine(const ScriptState* state, char* out, int32_t size);
+// The error of a message-window number outside the windows: the number and the range said.
+void ScriptErrorWindow(ScriptState* state, int32_t window);

@@ -80,9 +80,12 @@ INNER
 xrun bash "$work/tools.sh" "$prog" "$work" >"$work/log5" 2>&1 || { cat "$work/log5"; fail "a debug tool dialog failed its test"; }
 
 # A real display has no scripted answers for message boxes: the game folder holds a small
-# Gameexe.ini so that start-up has nothing to complain about.
-mkdir "$work/game"
-printf '; a game with nothing in it\r\n#CAPTION="marrowline"\r\n' >"$work/game/Gameexe.ini"
+# Gameexe.ini and a scene that waits for ever, so that start-up has nothing to complain about.
+mkdir -p "$work/game/TXT"
+printf '; a game with little in it\r\n#CAPTION="GAME"\r\n#SEEN_START=1\r\n#FOLDNAME.TXT="TXT"=0:"SEEN.TXT"\r\n' \
+  >"$work/game/Gameexe.ini"
+printf '#Z00:\nwait:\ncmd 1 4 100 0 (1000)\ngoto @wait\n' >"$work/wait.sasm"
+"$build/sceneasm" -o "$work/game/TXT/SEEN0001.TXT" "$work/wait.sasm" || fail "sceneasm"
 xrun "$prog" --frames 20 --shot 19:"$work/game.png" "$work/game" >"$work/log2" 2>&1
 rc=$?
 [ $rc -eq 0 ] || { cat "$work/log2"; fail "game run exit code $rc (124: it waited, e.g. on a message box)"; }
@@ -100,7 +103,7 @@ fi
 # name, and another folder of the same name, run beside it; once the first is gone (killed, so
 # without cleaning up) a new copy runs again.
 mkdir "$work/other"
-cp "$work/game/Gameexe.ini" "$work/other/"
+cp -r "$work/game/Gameexe.ini" "$work/game/TXT" "$work/other/"
 ln -s "$work/game" "$work/link"
 cat >"$work/twice.sh" <<'INNER'
 prog=$1 game=$2 other=$3 link=$4
@@ -164,6 +167,40 @@ INNER
     fail "the display lost not said"
   grep -q "the window was destroyed from outside: the game ends" "$work/end_destroy.err" ||
     fail "the window destroyed not said"
+fi
+# Where the window would show nothing more, a box says why, once, in the player's own words: a
+# folder that holds no game (after the game's own box about its settings file; the run then ends
+# with 1 and makes nothing in the folder), and a script that halted on an error outside debug mode
+# (the window stays; no second box comes). Each box seen is answered with Enter.
+if command -v xdotool >/dev/null; then
+  mkdir -p "$work/nogame" "$work/halt/TXT"
+  printf '#CAPTION="HALT"\r\n#SEEN_START=1\r\n#FOLDNAME.TXT="TXT"=0:"SEEN.TXT"\r\n' >"$work/halt/Gameexe.ini"
+  printf '#Z00:\nline 3\nset A[0] =\n' >"$work/halt.sasm"
+  "$build/sceneasm" -o "$work/halt/TXT/SEEN0001.TXT" "$work/halt.sasm" || fail "sceneasm"
+  cat >"$work/boxes.sh" <<'INNER'
+prog=$1 game=$2 polls=$3
+"$prog" "$game" 2>"$game.err" & pid=$!
+seen=
+for _ in $(seq "$polls"); do
+  kill -0 "$pid" 2>/dev/null || break
+  for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+    name=$(xdotool getwindowname "$w" 2>/dev/null)
+    case $name in
+      INI* | marrowline) seen="$seen[$name]"; xdotool windowfocus --sync "$w" key Return 2>/dev/null; sleep 0.3 ;;
+    esac
+  done
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && { kill -TERM "$pid"; echo "running"; }
+wait "$pid"; echo "rc=$? $seen"
+INNER
+  out=$(xrun bash "$work/boxes.sh" "$prog" "$work/nogame" 600 2>&1 | tail -n 1)
+  [ "$out" = "rc=1 [INIﾌｧｲﾙｴﾗｰ][marrowline]" ] || { cat "$work/nogame.err"; fail "a folder without a game: $out"; }
+  [ -z "$(ls -A "$work/nogame")" ] || fail "a folder without a game got $(ls "$work/nogame")"
+  out=$(xrun bash "$work/boxes.sh" "$prog" "$work/halt" 60 2>&1 | tail -n 1)
+  [ "$out" = "rc=143 [marrowline]" ] || { cat "$work/halt.err"; fail "a halted script: $out"; }
+  grep -qF "scene 1 line 3: the script stops: the assignment is cut short" "$work/halt.err" ||
+    fail "the halt was not said: $(grep -v '^ALSA' "$work/halt.err")"
 fi
 # Debug mode: the menu bar carries the debug menus, and "show all windows" opens the twenty tool
 # windows as GTK windows beside the game; the one opened last is read back as a picture.

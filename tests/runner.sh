@@ -71,9 +71,15 @@ expect_refused() {
   [ "$(wc -l <"$work/refused")" -eq 1 ] && grep -qF -- "$text" "$work/refused" ||
     fail "$*: said '$(cat "$work/refused")', not '$text'"
 }
-expect_refused "$work/missing does not exist" --headless --frames 1 "$work/missing"
+expect_refused "the game folder $work/missing does not exist (No such file or directory)" --headless \
+  --frames 1 "$work/missing"
 touch "$work/plain"
-expect_refused "$work/plain is not a folder" --headless --frames 1 "$work/plain"
+expect_refused "the game folder $work/plain is not a folder (Not a directory)" --headless --frames 1 \
+  "$work/plain"
+expect_refused "cannot read $work/keys.txt (No such file or directory)" --headless --frames 1 \
+  --input "$work/keys.txt" "$work/game"
+expect_refused "cannot read $work/empty (Is a directory)" --headless --frames 1 --input "$work/empty" \
+  "$work/game"
 expect_refused "unknown option --bogus" --headless --bogus "$work/game"
 expect_refused "--shot nope: not FRAME:FILE.png" --headless --shot nope "$work/game"
 expect_refused "--name SUB\GAME.EXE: not a file name" --headless --name 'SUB\GAME.EXE' "$work/game"
@@ -85,7 +91,7 @@ expect_refused "no game folder given" --headless
 printf '0 fly away\n' >"$work/bad.txt"
 expect_refused "bad.txt:1: not an input event" --headless --frames 1 --input "$work/bad.txt" "$work/game"
 printf '0 key down 13\n0 key\0 up 13\n' >"$work/nul.txt"
-expect_refused "cannot write $work/missing/out.wav" --headless --frames 1 --audio-out "$work/missing/out.wav" \
+expect_refused "cannot write $work/missing/out.wav (No such file or directory)" --headless --frames 1 --audio-out "$work/missing/out.wav" \
   "$work/game"
 expect_refused "nul.txt:2: a NUL byte" --headless --frames 1 --input "$work/nul.txt" "$work/game"
 
@@ -100,6 +106,9 @@ grep -qF "no Gameexe.ini in the game folder $real: the built-in settings are use
 grep -qxF "marrowline: nothing to play: no scene pack $real/TXT/SEEN.TXT and no SeenNNNN.txt in $real" \
   "$work/empty_log" || fail "no word of the missing scenes: $(cat "$work/empty_log")"
 [ "$(grep -c "scene" "$work/empty_log")" -eq 1 ] || fail "more than one line of the scenes: $(cat "$work/empty_log")"
+# A folder that holds no game gets no save folder, and no "cannot write" of the files of one.
+[ ! -e "$work/empty/SAVEDATA" ] || fail "a save folder was made in a folder without a game"
+grep -q "cannot write" "$work/empty_log" && fail "the end wrote into a folder without a game: $(cat "$work/empty_log")"
 # Without a display the run says it is headless.
 env -u DISPLAY -u WAYLAND_DISPLAY timeout 60 "$prog" --frames 1 "$work/game" </dev/null \
   >/dev/null 2>"$work/nodisplay" || fail "run without a display"

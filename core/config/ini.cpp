@@ -12,6 +12,7 @@
 #include "core/window/display.h"
 #include "platform/plat_box.h"
 #include "platform/plat_sys.h"
+#include "platform/plat_text.h"
 
 namespace {
 
@@ -335,13 +336,29 @@ void IniFixUps() {
   }
 }
 
+// Whether the bytes of a line of the file (1 the first), up to its end, are Shift-JIS text.
+bool LineIsSjis(const uint8_t* raw, int32_t size, int32_t line) {
+  int32_t at = 0;
+  for (int32_t n = 1; n < line && at < size; ++at)
+    if (raw[at] == '\n') ++n;
+  char text[kIniMessageSize];
+  int32_t length = 0;
+  while (at + length < size && length < kIniMessageSize - 1 && raw[at + length] != '\r' &&
+         raw[at + length] != '\n' && raw[at + length] != 0)
+    ++length;
+  MemCopy(text, raw + at, length);
+  text[length] = '\0';
+  char utf8[kIniMessageSize * 3];
+  return PlatSjisToUtf8(text, utf8, sizeof utf8) >= 0;
+}
+
 // One English line on the error stream about Gameexe.ini, beside the boxes, naming the file by
 // its place on the host: "FILE:N: what" about a line, "FILE what" about the whole file.
 void IniLine(const char* fileName, int32_t line, const char* what) {
   char path[kFilePathSize];
   if (!FileMakePath(fileName ? fileName : "", kFileBaseProgram, -1, path))
     StrCopyLimit(path, fileName ? fileName : "", sizeof path);
-  char text[256];
+  char text[320];
   if (line > 0)
     std::snprintf(text, sizeof text, "%%s:%d: %s", line, what);
   else
@@ -445,22 +462,27 @@ int32_t IniLoadText(MemHandle* handle, char** data, int32_t* size, PlatWindow ow
 
   int32_t line = 1;
   const IniStripResult result = IniStripText(raw, rawSize, handle, data, size, &line);
-  MemFree(&rawHandle, &raw);
-  if (result == IniStripResult::kOk) return 1;
-  if (result != IniStripResult::kNoMemory) {
+  if (result != IniStripResult::kOk && result != IniStripResult::kNoMemory) {
     FmtString(message, kIniMessageSize, StripErrorFormat(result), line);
     IniBox(message, fileName);
     if (result == IniStripResult::kEmpty)
       IniLine(fileName, 0, "holds no settings");
+    else if (result == IniStripResult::kOpenComment)
+      IniLine(fileName, line,
+              "a comment opened here (/*) is never closed: the file is damaged, and none of its "
+              "settings are read");
+    else if (!LineIsSjis(raw, rawSize, line))
+      // Text of another encoding read as Shift-JIS: a lead byte takes the closing quote.
+      IniLine(fileName, line,
+              "a quoted text here is not closed on its line: the file is not Shift-JIS text "
+              "(perhaps it was saved as UTF-8), and none of its settings are read");
     else
       IniLine(fileName, line,
-              result == IniStripResult::kOpenComment
-                  ? "a comment opened here (/*) is never closed: the file is damaged, and none of "
-                    "its settings are read"
-                  : "a quoted text here is not closed on its line: the file is damaged, and none "
-                    "of its settings are read");
+              "a quoted text here is not closed on its line: the file is damaged, and none of its "
+              "settings are read");
   }
-  return 0;
+  MemFree(&rawHandle, &raw);
+  return result == IniStripResult::kOk ? 1 : 0;
 }
 
 int32_t IniParseKeys(const char* text, PlatWindow owner, const char* fileName) {
@@ -471,6 +493,7 @@ int32_t IniParseKeys(const char* text, PlatWindow owner, const char* fileName) {
   s->line = 1;
   s->owner = owner;
   s->fileName = fileName;
+  s->why[0] = '\0';
   for (;;) {
     if (s->error) break;
     const uint8_t c = static_cast<uint8_t>(*s->cursor);
@@ -479,6 +502,7 @@ int32_t IniParseKeys(const char* text, PlatWindow owner, const char* fileName) {
       s->cursor += s->cursor[1] ? 2 : 1;  // no key inside a two-byte character
       continue;
     }
+    s->key = s->cursor;
     if (IniTryTopKeys(s) || IniTryVarKeys(s)) continue;
     IniStepOver(s);
   }
@@ -487,9 +511,14 @@ int32_t IniParseKeys(const char* text, PlatWindow owner, const char* fileName) {
     FmtString(message, kIniMessageSize, "Gameexe.ini Err ( %d )", s->line);
     IniBox(message, "Gameexe.ini Err");
   }
-  IniLine(fileName, s->line,
-          "no setting can be read here: the file is damaged, and the settings after this line "
-          "are not read");
+  char what[sizeof s->why + 64];
+  if (s->why[0])
+    std::snprintf(what, sizeof what, "%s, and the settings after this line are not read", s->why);
+  else
+    std::snprintf(what, sizeof what,
+                  "no setting can be read here: the file is damaged, and the settings after this "
+                  "line are not read");
+  IniLine(fileName, s->line, what);
   return 0;
 }
 

@@ -1,5 +1,9 @@
 // The value readers and the table-driven keys shared by every key family.
 #include "core/config/scan.h"
+
+#include <algorithm>
+#include <cstdio>
+
 #include "core/services/sjis.h"
 
 int32_t IniApplyRule(const IniRule& rule, int32_t v, int32_t* out) {
@@ -72,7 +76,16 @@ int32_t IniReadIndexList(IniScan* s, int32_t* index) {
 int32_t IniReadSlotThen(IniScan* s, int32_t count, const char* text) {
   int32_t n;
   if (!IniReadInt(s, &n)) return -1;
-  if (n < 0 || n >= count || !IniTake(s, text)) {
+  if (n < 0 || n >= count) {
+    // The key as written up to its number, e.g. "#WINDOW.100".
+    const int32_t written =
+        s->key && s->key < s->cursor ? static_cast<int32_t>(s->cursor - s->key) : 0;
+    std::snprintf(s->why, sizeof s->why, "%.*s: the number %d is out of range (0 to %d)",
+                  std::min(written, 64), s->key ? s->key : "", n, count - 1);
+    IniFail(s);
+    return -1;
+  }
+  if (!IniTake(s, text)) {
     IniFail(s);
     return -1;
   }

@@ -13,6 +13,8 @@ struct IniScan {
   int32_t line;
   PlatWindow owner;
   const char* fileName;  // as the reader was given it
+  const char* key;       // where the key being read starts
+  char why[160];         // what is wrong, when a reader knows more than "damaged" ("" none)
   char text[kIniStringBufferSize];
   char text2[kIniStringBufferSize];  // second string of #DSTRACK=
   int32_t list[kIniListMax];
@@ -92,7 +94,7 @@ int32_t IniReadIndexedString(IniScan* s, int32_t* index);
 // Reads n=list (n into *index, the list into s->list); 1 on success, else error.
 int32_t IniReadIndexList(IniScan* s, int32_t* index);
 // Reads a record index that must lie in 0..count-1 and the punctuation that must follow it: the
-// index, or -1 after an error (an index outside the table is one).
+// index, or -1 after an error (an index outside the table is one, and says so in s->why).
 int32_t IniReadSlotThen(IniScan* s, int32_t count, const char* text);
 // Reads the string and copies it into a field of the given size (cut, never splitting a
 // character); 1 on success.

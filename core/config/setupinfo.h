@@ -25,6 +25,9 @@ struct SetupInfo {
   char diskMark[kFilePathSize];
   int32_t volFadeFound, volFade;
   int32_t deviceTypeFound, deviceType;
+  // No scene file at all outside debug mode: the folder holds no game, nothing can start, and
+  // nothing is made or saved in it (debug mode keeps the window and its tools).
+  int32_t nothingToPlay;
 };
 
 enum SetupKind : int32_t { kSetupSave = 0, kSetupData, kSetupBgm, kSetupKoe, kSetupMov };

@@ -4,6 +4,7 @@
 #include "core/services/file.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -194,7 +195,11 @@ void FileSetExt(char* name, const char* ext, int32_t capacity) {
 int32_t FileCreateDirs(const char* path) {
   if (!path || !*path) return 0;
   PlatPathKind kind = PlatPathGetKind(path);
-  if (kind != PlatPathKind::Missing) return kind == PlatPathKind::Folder ? 1 : 0;
+  if (kind == PlatPathKind::File) {
+    PlatFolderMake(path);  // fails, and keeps the system's reason ("File exists")
+    return 0;
+  }
+  if (kind == PlatPathKind::Folder) return 1;
   // Every component before a backslash is a folder; the last one is a file name when it holds a
   // ".", else a folder too; a "." inside a folder's name does not stop the making.
   char part[kFilePathSize];
@@ -400,14 +405,14 @@ int32_t FileWrite(const char* name, const void* data, int32_t length, int32_t ba
 int32_t FileWriteReplace(const char* name, const void* data, int32_t length, int32_t base,
                          int32_t kind) {
   char path[kFilePathSize];
-  char temp[kFilePathSize];
+  // A path that leaves no room for "_new" is refused by the open, which keeps the reason.
+  char temp[kFilePathSize + 4];
   if (!name || !FileMakePath(name, base, kind, path)) return 0;
-  if (StrSize(path) + 4 > kFilePathSize) return 0;
   StrCopy(temp, path);
   StrCopy(temp + StrSize(path) - 1, "_new");
   // The new contents reach the disc before the rename puts them over the old file: a write error
   // the flush or the close reports leaves the old file as it was.
-  PlatFile file = OpenPath(temp, -1, -1, PlatOpenMode::Create);
+  PlatFile file = PlatFileOpen(temp, PlatOpenMode::Create);
   if (file == kPlatFileNone) return 0;
   const bool written = WriteAt(file, data, 0, PlatSeekFrom::Current, length);
   if (!PlatFileFinish(file) || !written) {
@@ -419,6 +424,16 @@ int32_t FileWriteReplace(const char* name, const void* data, int32_t length, int
     return 0;
   }
   return 1;
+}
+
+void FileWriteFailedLine(const char* what, const char* name, int32_t base, int32_t kind,
+                         const char* why) {
+  char path[kFilePathSize];
+  if (!FileMakePath(name, base, kind, path)) StrCopyLimit(path, name ? name : "", sizeof path);
+  char text[256];
+  std::snprintf(text, sizeof text, "cannot write %s%%s (%s)", what ? what : "",
+                why ? why : PlatFileError());
+  PlatErrorLineFile(text, path);
 }
 
 int32_t FileWriteAt(const char* name, const void* data, int32_t offset, int32_t length,

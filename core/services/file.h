@@ -99,6 +99,12 @@ int32_t FileWrite(const char* name, const void* data, int32_t length, int32_t ba
 // was and no temporary file is left.
 int32_t FileWriteReplace(const char* name, const void* data, int32_t length, int32_t base,
                          int32_t kind);
+// One line on the error stream when a file of the game cannot be written: "cannot write WHAT"
+// and the file's place on the host, with the system's reason of the failed call, e.g. "cannot
+// write the settings file /games/x/SAVEDATA/GAME.sav (No space left on device)". what ends with
+// a blank when it is not empty.
+void FileWriteFailedLine(const char* what, const char* name, int32_t base, int32_t kind,
+                         const char* why = nullptr);
 int32_t FileWriteAt(const char* name, const void* data, int32_t offset, int32_t length,
                     int32_t base, int32_t kind);
 int32_t FileWriteHandle(FileHandle file, const void* data, int32_t position, int32_t length);

@@ -4,8 +4,10 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -23,10 +25,18 @@ struct File {
 void PngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void PngWarning(png_structp, png_const_charp) {}
 
+thread_local int gWriteError = 0;  // errno of the last failed write, 0 none
+
 }  // namespace
 
-bool PlatPngWrite(const char* hostPath, const uint8_t* bgra, int32_t width, int32_t height,
-                  int32_t stride) {
+const char* PngWriteWhy() {
+  return gWriteError != 0 ? std::strerror(gWriteError) : "the picture could not be encoded";
+}
+
+namespace {
+
+bool WritePng(const char* hostPath, const uint8_t* bgra, int32_t width, int32_t height,
+              int32_t stride) {
   if (!hostPath || !bgra || width <= 0 || height <= 0 || stride < int64_t{width} * 4) return false;
   File file{std::fopen(hostPath, "wb")};
   if (!file.f) return false;
@@ -55,6 +65,16 @@ bool PlatPngWrite(const char* hostPath, const uint8_t* bgra, int32_t width, int3
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return std::fflush(file.f) == 0;
+}
+
+}  // namespace
+
+bool PlatPngWrite(const char* hostPath, const uint8_t* bgra, int32_t width, int32_t height,
+                  int32_t stride) {
+  errno = 0;
+  if (WritePng(hostPath, bgra, width, height, stride)) return true;
+  gWriteError = errno;
+  return false;
 }
 
 bool PlatPngRead(const char* hostPath, std::vector<uint8_t>* bgra, int32_t* width,

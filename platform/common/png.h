@@ -7,5 +7,8 @@
 // Writes an opaque RGB PNG of a BGRA picture (rows top-down, stride bytes apart) to a host path.
 bool PlatPngWrite(const char* hostPath, const uint8_t* bgra, int32_t width, int32_t height,
                   int32_t stride);
+// Why this thread's last PlatPngWrite failed: the system's reason, or that the picture could not
+// be encoded when the system gave none.
+const char* PngWriteWhy();
 // Reads a PNG into BGRA (alpha 255 where the file has none); false for a file that is not one.
 bool PlatPngRead(const char* hostPath, std::vector<uint8_t>* bgra, int32_t* width, int32_t* height);

@@ -8,6 +8,7 @@
 #include "platform/common/files/path_map.h"
 #include "platform/common/sys_backend.h"
 #include "platform/common/text/text.h"
+#include "platform/common/window/box_backend.h"
 #include "platform/desktop/gtk_app.h"
 #include "platform/plat_sys.h"
 
@@ -180,15 +181,31 @@ void PlatErrorLine(const char* sjis) {
   std::fputs(line.c_str(), stderr);
 }
 
-void PlatErrorLineFile(const char* sjis, const char* path, const char* path2, const char* path3) {
+namespace {
+
+// The text of a line about files of the game, in UTF-8: each "%s" the host place of its path.
+std::string FileLineText(const char* sjis, const char* path, const char* path2, const char* path3) {
   std::string_view text = sjis ? sjis : "";
-  std::string line = "marrowline: ";
+  std::string line;
   for (const char* p : {path, path2, path3}) {
     const size_t at = text.find("%s");
     if (at == std::string_view::npos) break;
     line += TextSjisToUtf8Lossy(text.substr(0, at)) + HostPlace(p);
     text.remove_prefix(at + 2);
   }
-  line += TextSjisToUtf8Lossy(text) + "\n";
+  return line + TextSjisToUtf8Lossy(text);
+}
+
+}  // namespace
+
+void PlatErrorLineFile(const char* sjis, const char* path, const char* path2, const char* path3) {
+  std::string line = "marrowline: " + FileLineText(sjis, path, path2, path3) + "\n";
   std::fputs(line.c_str(), stderr);
+}
+
+void PlatErrorBox(const char* sjis, const char* path, const char* path2, const char* path3) {
+  if (gBackend != PlatBackend::Desktop) return;
+  const std::string text = FileLineText(sjis, path, path2, path3);
+  BoxRequest req{text.c_str(), "marrowline", PlatBoxButtons::Ok, PlatBoxIcon::Error, 0, true};
+  DtBoxAsk(req);
 }

@@ -59,8 +59,8 @@ gboolean WatchForEnd(gpointer data) {
 
 int32_t DtBoxAsk(const BoxRequest& req) {
   if (std::this_thread::get_id() != gMainThread || !DtGtkReady()) return 0;
-  std::string text = TextSjisToUtf8Lossy(req.text);
-  std::string caption = TextSjisToUtf8Lossy(req.caption);
+  std::string text = req.utf8 ? req.text : TextSjisToUtf8Lossy(req.text);
+  std::string caption = req.utf8 ? req.caption : TextSjisToUtf8Lossy(req.caption);
   GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, MessageType(req.icon),
                                              GTK_BUTTONS_NONE, "%s", text.c_str());
   gtk_window_set_title(GTK_WINDOW(dialog), caption.c_str());

@@ -131,8 +131,11 @@ bool PlatDialogSelfTest(const PlatDialogTemplate& tmpl, const char* outPng) {
   PumpUntil([&] { return std::chrono::steady_clock::now() > settle; });
   std::vector<uint8_t> shot;
   int32_t w = 0, h = 0;
-  if (!DtDialogGrab(d, &shot, &w, &h) || !PlatPngWrite(outPng, shot.data(), w, h, w * 4)) {
-    std::fprintf(stderr, "marrowline: cannot write %s\n", outPng);
+  if (!DtDialogGrab(d, &shot, &w, &h)) {
+    std::fputs("marrowline: the dialog's picture cannot be read back from the display\n", stderr);
+    ok = false;
+  } else if (!PlatPngWrite(outPng, shot.data(), w, h, w * 4)) {
+    std::fprintf(stderr, "marrowline: cannot write %s (%s)\n", outPng, PngWriteWhy());
     ok = false;
   }
   PlatDialogDestroy(d);

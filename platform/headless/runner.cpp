@@ -389,14 +389,14 @@ void WriteDialogShot(const Shot& shot) {
             PlatPngWrite(shot.path.c_str(), image.data(), w, h, w * 4);
   if (!ok) {
     ++gShotFailures;
-    std::fprintf(stderr, "marrowline: the dialog shot %s of frame %d was not written: %s\n",
+    std::fprintf(stderr, "marrowline: the dialog shot %s of frame %d was not written: %s%s%s\n",
                  shot.path.c_str(), shot.frame,
-                 PlatHostTopDialog() ? "cannot write it" : "no dialog was open");
+                 PlatHostTopDialog() ? "cannot write it (" : "no dialog was open",
+                 PlatHostTopDialog() ? PngWriteWhy() : "", PlatHostTopDialog() ? ")" : "");
   }
 }
 
 void WriteShot(const Shot& shot) {
-  errno = 0;
   int32_t w = 0, h = 0;
   PlatWindow main = MainWindow();
   const uint8_t* image = main ? PlatWindowImage(main, &w, &h) : nullptr;
@@ -415,8 +415,7 @@ void WriteShot(const Shot& shot) {
     ++gShotFailures;
     std::fprintf(stderr,
                  "marrowline: the shot %s of frame %d was not written: cannot write it (%s)\n",
-                 shot.path.c_str(), shot.frame,
-                 errno != 0 ? std::strerror(errno) : "the picture could not be encoded");
+                 shot.path.c_str(), shot.frame, PngWriteWhy());
   }
 }
 
@@ -426,7 +425,8 @@ void WritePopups(int64_t frame) {
   if (gPopupLog.empty() || popups.empty()) return;
   std::FILE* f = std::fopen(gPopupLog.c_str(), "ab");
   if (!f) {
-    std::fprintf(stderr, "marrowline: cannot write %s\n", gPopupLog.c_str());
+    std::fprintf(stderr, "marrowline: cannot write %s (%s)\n", gPopupLog.c_str(),
+                 std::strerror(errno));
     return;
   }
   for (const WinPopupShown& p : popups) {
@@ -448,7 +448,9 @@ void WritePopups(int64_t frame) {
                      n.flags & PlatMenuGrayed ? " greyed" : "", text);
     }
   }
-  if (std::fclose(f) != 0) std::fprintf(stderr, "marrowline: cannot write %s\n", gPopupLog.c_str());
+  if (std::fclose(f) != 0)
+    std::fprintf(stderr, "marrowline: cannot write %s (%s)\n", gPopupLog.c_str(),
+                 std::strerror(errno));
 }
 
 }  // namespace
@@ -530,8 +532,12 @@ bool PlatRunnerLoadInputFile(const char* hostPath, int32_t* badLine, PlatInputFa
          text.size() + n <= static_cast<size_t>(kInputFileMax))
     text.append(buf, n);
   const bool error = std::ferror(f) != 0;
+  const int reason = errno;
   std::fclose(f);
-  if (error) return false;
+  if (error) {
+    errno = reason;
+    return false;
+  }
   if (n > 0) {
     *fault = PlatInputFault::TooLarge;
     return false;

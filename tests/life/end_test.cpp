@@ -141,6 +141,12 @@ INSTANTIATE_TEST_SUITE_P(
                 1},
         EndCase{"EndedScriptAfterTheInput", kPage, "30 click 320 240\n", 0, kPlatExitInputOver,
                 "frame 31: scene 1 line 14 waits for the window to be closed", 31},
+        EndCase{"HaltedScriptSaysWhy", "#Z00:\nflag\nline 3\nset A[0] =\n", "", 0,
+                kPlatExitInputOver,
+                "scene 1 line 3 waits for the window to be closed (the script stopped: the "
+                "assignment is cut short: no value can be read after its operator), and the "
+                "scripted input is used up",
+                1},
         EndCase{"TimedWaitGoesOn", kTimedPage, "", 0, kPlatExitInputOver,
                 "scene 1 line 12 waits for a key or click after the text", 3000 / 16},
         EndCase{"Choice", kChoice, "", 0, kPlatExitInputOver, "line 21 waits for a choice", 1},

@@ -123,6 +123,9 @@ TEST_F(SetupTest, StartUpSettlesFoldersDrivesAndTheBgmSource) {
   };
   for (const Case& c : cases) {
     StartOver();
+    // A game: the scene pack is there (a folder without any scene holds no game, and gets no
+    // save folder).
+    Put("TXT/SEEN.TXT", "");
     GameexeWriter w;
     c.arrange(this, &w);
     WriteIni(w);

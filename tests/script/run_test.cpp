@@ -88,6 +88,57 @@ TEST_F(RunLoopTest, ErrorsOfPositionWindowAndAssignment) {
   }
 }
 
+// Every halt says once, in every mode, in English on the error stream, where and why; the end
+// line of a headless run repeats why. A second call of the halted script says nothing more.
+TEST_F(RunLoopTest, AHaltSaysWhereAndWhyOnceInOneLine) {
+  struct Case {
+    const char* source;
+    int32_t window;
+    int32_t offset;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"#Z00:\nline 3\nset A[0] =", 0, 0,
+       "scene 1 line 3: the script stops: the assignment is cut short: no value can be read after "
+       "its operator"},
+      {"#Z00:\nline 4\ncmd 1 33 73 0 \"SKY\", 1\nend", 0, 0,
+       "scene 1 line 4: the script stops: a number stands alone where a statement begins (are the "
+       "arguments of the command before it in their brackets?)"},
+      {"#Z00:\nline 4\nset A[0] 5", 0, 0,
+       "line 4: the script stops: no assignment operator (=, +=, ...) follows the variable"},
+      {"#Z00:\nset S[0] = 5", 0, 0, "an assignment sets a number variable, not a string variable"},
+      {"#Z00:\nline 5\ncmd 1 99 7 0\nend", 0, 0,
+       "scene 1 line 5: the script stops: no command module has the command of type 1, module 99, "
+       "opcode 7"},
+      {"#Z00:\nline 6\nset G[0] = 1", 0, 0,
+       "scene 1 line 6: the script stops: the scene runs off its end (no jump or end of the game "
+       "before it)"},
+      {"#Z00:\ntext \"a\"", 0, 5000,
+       "scene 1 line 0: the script stops: the code position lies outside the scene's code"},
+      {"#Z00:\ntext \"a\"", 64, 0,
+       "the script stops: the message window 64 does not exist (the windows are 0 to 63)"},
+  };
+  for (const Case& c : cases) {
+    StartOver();
+    Load(c.source);
+    gScriptContext.window = c.window;
+    gScriptContext.offset = c.offset;
+    ::testing::internal::CaptureStderr();
+    for (int32_t frame = 0; frame < 3; ++frame) Run();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(Halted()) << c.source;
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    const size_t first = said.find("the script stops");
+    EXPECT_EQ(said.find("the script stops", first + 1), std::string::npos) << said;
+    gProc.code = ProcScript;
+    const char* wait = ProcInputWait();
+    ASSERT_NE(wait, nullptr) << c.source;
+    EXPECT_NE(std::string(wait).find(std::string("the script stopped: ") + gScriptState.haltWhy),
+              std::string::npos)
+        << wait;
+  }
+}
+
 TEST_F(RunLoopTest, AnUnhandledCommandHaltsWithItsCode) {
   Load("#Z00:\ncmd 1 7 42 0\nend");
   Run();

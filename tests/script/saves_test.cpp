@@ -384,10 +384,12 @@ TEST_F(SavesTest, AWriteThatFailsHalfWayKeepsThePreviousSlot) {
   PlatFileSetWriteLimit(500);
   testing::internal::CaptureStderr();
   EXPECT_EQ(SaveWriteSlot(1, 0, 0), 0);
-  // The failure names the file on the host, not as the game names it (C:\GAME\SAVEDATA\...).
+  // The failure names the file on the host, not as the game names it (C:\GAME\SAVEDATA\...),
+  // and the system's reason.
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "marrowline: cannot write the save slot " +
-                std::filesystem::canonical(Game("SAVEDATA")).string() + "/save001.sav\n");
+                std::filesystem::canonical(Game("SAVEDATA")).string() +
+                "/save001.sav (No space left on device)\n");
   PlatFileSetWriteLimit(-1);
   EXPECT_EQ(Slot(1), before);
   EXPECT_EQ(SaveLoadSlot(1, 0, 0), 1);

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "core/config/settings.h"
 #include "core/config/sound.h"
+#include "core/config/system.h"
 #include "core/services/fmt.h"
 #include "core/services/sjis.h"
 #include "core/services/trace.h"
@@ -96,6 +98,55 @@ TEST_F(SoundRequestTest, MissingFilesAreReportedInABoxAndStayRecorded) {
   ASSERT_EQ(PlatBoxLogCount(), 2);
   EXPECT_EQ(Box(1), std::string(kTxtSndFileError) + "|" + Sjis(kTxtSndNotFound, "NONE.mp3"));
   EXPECT_EQ(gBgmRequests.current.requestKind, kSndKindMp3);
+}
+
+// Every sound a script names whose file is missing is said in one English line, naming the files
+// looked for by their places on the host, in every mode (the debug log keeps its own texts).
+TEST_F(SoundRequestTest, EverySoundWithoutItsFileIsNamedWithTheFilesLookedFor) {
+  gDsTrackEntries = 1;
+  gDsTracks[0] = DsTrackEntry{0, 0, 0, "BGM02", "FILEONLY", 0, 0};
+  std::strcpy(gSeNames[2], "GONE");
+  gIniKoeFileMod = 0;
+  struct Case {
+    void (*play)();
+    const char* said;  // {} stands for the game folder's real path
+  };
+  const Case cases[] = {
+      {[] { BgmPlay("FILEONLY", 0, 0, -1, 0); },
+       "the music track FILEONLY is missing: none of {}/BGM/BGM02.nwa, {}/BGM/BGM02.wav or "
+       "{}/BGM/BGM02.mp3 is there"},
+      {[] { BgmPlay("NOTUNE", 0, 0, -1, 0); },
+       "the music track NOTUNE is missing: no #DSTRACK of Gameexe.ini names it"},
+      {[] { PcmPlay(2, "NONE", 0, 0, 0); },
+       "the sound NONE is missing: neither {}/WAV/NONE.nwa nor {}/WAV/NONE.wav is there"},
+      {[] { SePlay(2); },
+       "the sound effect 2 (GONE) is missing: neither {}/WAV/GONE.nwa nor {}/WAV/GONE.wav is "
+       "there"},
+      {[] {
+         gFoldNames[kFoldKoe].mode = 1;
+         KoePlay(31234, -1);
+       },
+       "the voice 31234 is missing: {}/KOE/Z003.koe is not there or does not hold voice 1234"},
+      {[] {
+         gFoldNames[kFoldKoe].mode = 0;
+         KoePlay(31234, -1);
+       },
+       "the voice 31234 is missing: neither {}/KOE/003/Z0031234.nwa nor {}/KOE/003/Z0031234.wav "
+       "is there, and {}/KOE/Z003.koe is not there or does not hold voice 1234"},
+      {[] {
+         SndPlayWave(nullptr, 32, nullptr, nullptr, "LOST", 5, 27, nullptr, 1, 0, -1, -1, -1, 2, 0);
+       },
+       "a sound is missing: neither {}/WAV/LOST.nwa nor {}/WAV/LOST.wav is there"},
+  };
+  const std::string root = std::filesystem::canonical(root_).string();
+  for (const Case& c : cases) {
+    std::string said = c.said;
+    for (size_t at; (at = said.find("{}")) != std::string::npos;) said.replace(at, 2, root);
+    ::testing::internal::CaptureStderr();
+    c.play();
+    const std::string out = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(out.find("marrowline: " + said + "\n"), std::string::npos) << out;
+  }
 }
 
 TEST_F(SoundRequestTest, EffectsTakeTheChannelsOfTheirGroupInTurn) {

@@ -21,6 +21,20 @@
 namespace {
 
 constexpr int32_t kFileSlots = 64;
+
+thread_local int gLastError = 0;  // errno of this thread's last failed call
+
+// Keeps the reason of a failure and passes the failure on.
+template <class T>
+T Failed(T result, int error = errno) {
+  gLastError = error;
+  return result;
+}
+
+// A refused path: too long, or one the namespace does not hold (as a missing file).
+int RefusedError(const char* path) {
+  return path && std::strlen(path) >= kPlatPathSize ? ENAMETOOLONG : ENOENT;
+}
 constexpr int32_t kFindSlots = 16;
 
 std::mutex gFileLock;      // the slot tables and the write limit; files may be used from any thread
@@ -126,10 +140,13 @@ std::vector<PlatFindEntry> Collect(const char* pattern) {
 
 }  // namespace
 
+const char* PlatFileError() { return std::strerror(gLastError); }
+
 PlatFile PlatFileOpen(const char* path, PlatOpenMode mode) {
   PathHost host;
-  if (!PathToHost(path, &host) || host.atDriveRoot) return kPlatFileNone;
-  if (host.readOnly && mode != PlatOpenMode::Read) return kPlatFileNone;
+  if (!PathToHost(path, &host)) return Failed(kPlatFileNone, RefusedError(path));
+  if (host.atDriveRoot) return Failed(kPlatFileNone, EISDIR);
+  if (host.readOnly && mode != PlatOpenMode::Read) return Failed(kPlatFileNone, EROFS);
   int flags = O_CLOEXEC;
   switch (mode) {
     case PlatOpenMode::Read:
@@ -142,14 +159,15 @@ PlatFile PlatFileOpen(const char* path, PlatOpenMode mode) {
       flags |= O_RDWR | O_CREAT;
       break;
     default:
-      return kPlatFileNone;
+      return Failed(kPlatFileNone, EINVAL);
   }
   int fd = open(host.host.c_str(), flags, 0666);
-  if (fd < 0) return kPlatFileNone;
+  if (fd < 0) return Failed(kPlatFileNone);
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {  // folders and devices are no files
+    const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     close(fd);
-    return kPlatFileNone;
+    return Failed(kPlatFileNone, error);
   }
   std::lock_guard lock(gFileLock);
   ReadySlots();
@@ -160,7 +178,7 @@ PlatFile PlatFileOpen(const char* path, PlatOpenMode mode) {
     }
   }
   close(fd);
-  return kPlatFileNone;
+  return Failed(kPlatFileNone, EMFILE);
 }
 
 namespace {
@@ -193,11 +211,13 @@ void PlatFileClose(PlatFile file) {
 
 bool PlatFileFinish(PlatFile file) {
   int fd = TakeFd(file);
-  if (fd < 0) return false;
+  if (fd < 0) return Failed(false, EBADF);
   bool ok = fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
+  const int error = errno;
+  if (close(fd) != 0) return Failed(false);
+  if (!ok) return Failed(false, error);
   std::lock_guard lock(gFileLock);
-  return ok && !gFinishFails;
+  return gFinishFails ? Failed(false, EIO) : true;
 }
 
 int32_t PlatFileRead(PlatFile file, void* data, int32_t size) {
@@ -216,17 +236,18 @@ int32_t PlatFileRead(PlatFile file, void* data, int32_t size) {
 
 bool PlatFileWrite(PlatFile file, const void* data, int32_t size) {
   int fd = FdOf(file);
-  if (fd < 0 || size < 0 || (!data && size > 0)) return false;
+  if (fd < 0 || size < 0 || (!data && size > 0)) return Failed(false, EBADF);
   int32_t allowed = TakeWriteAllowance(size);
   int32_t total = 0;
   while (total < allowed) {
     ssize_t w =
         write(fd, static_cast<const char*>(data) + total, static_cast<size_t>(allowed - total));
     if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
+    if (w <= 0) return Failed(false, w < 0 ? errno : ENOSPC);
     total += static_cast<int32_t>(w);
   }
-  return total == size;
+  // The write limit (a full disk, for tests) cut it short.
+  return total == size ? true : Failed(false, ENOSPC);
 }
 
 int64_t PlatFileSeek(PlatFile file, int64_t offset, PlatSeekFrom from) {
@@ -283,18 +304,26 @@ bool PlatFileRename(const char* from, const char* to) {
 
 bool PlatFileReplace(const char* from, const char* to) {
   PathHost src, dst;
-  if (!PathToHost(from, &src) || !PathToHost(to, &dst)) return false;
-  if (src.atMountRoot || dst.atMountRoot || src.readOnly || dst.readOnly) return false;
+  if (!PathToHost(from, &src)) return Failed(false, RefusedError(from));
+  if (!PathToHost(to, &dst)) return Failed(false, RefusedError(to));
+  if (src.atMountRoot || dst.atMountRoot) return Failed(false, EISDIR);
+  if (src.readOnly || dst.readOnly) return Failed(false, EROFS);
   struct stat st;
-  if (lstat(src.host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  if (lstat(dst.host.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
-  return rename(src.host.c_str(), dst.host.c_str()) == 0 && FlushFolder(dst.host);
+  if (lstat(src.host.c_str(), &st) != 0) return Failed(false);
+  if (!S_ISREG(st.st_mode)) return Failed(false, EINVAL);
+  if (lstat(dst.host.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    return Failed(false, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+  if (rename(src.host.c_str(), dst.host.c_str()) != 0 || !FlushFolder(dst.host))
+    return Failed(false);
+  return true;
 }
 
 bool PlatFolderMake(const char* path) {
   PathHost host;
-  if (!PathToHost(path, &host) || host.atMountRoot || host.readOnly) return false;
-  return mkdir(host.host.c_str(), 0777) == 0;
+  if (!PathToHost(path, &host)) return Failed(false, RefusedError(path));
+  if (host.atMountRoot) return Failed(false, EEXIST);
+  if (host.readOnly) return Failed(false, EROFS);
+  return mkdir(host.host.c_str(), 0777) == 0 ? true : Failed(false);
 }
 
 bool PlatFileGetTimes(const char* path, PlatFileTimes* out) {

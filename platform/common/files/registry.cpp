@@ -236,7 +236,9 @@ bool WriteHostFile(const std::string& path, const std::string& text) {
   bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
   ok = std::fclose(f) == 0 && ok;
   if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+    const int reason = errno;  // kept through the clean-up, for the caller's line
     std::remove(temp.c_str());
+    errno = reason;
     return false;
   }
   return true;
@@ -278,14 +280,15 @@ void DesktopSaveLocked() {
   if (!gFollowWhole) {
     const std::string kept = path + ".damaged";
     if (std::rename(path.c_str(), kept.c_str()) != 0) {
-      std::fprintf(stderr, "marrowline: cannot keep the damaged registry file %s as %s\n",
-                   path.c_str(), kept.c_str());
+      std::fprintf(stderr, "marrowline: cannot keep the damaged registry file %s as %s (%s)\n",
+                   path.c_str(), kept.c_str(), std::strerror(errno));
       return;
     }
     gFollowWhole = true;
   }
   if (!WriteHostFile(path, SaveTextLocked()))
-    std::fprintf(stderr, "marrowline: cannot write the registry file %s\n", path.c_str());
+    std::fprintf(stderr, "marrowline: cannot write the registry file %s (%s)\n", path.c_str(),
+                 std::strerror(errno));
 }
 
 }  // namespace

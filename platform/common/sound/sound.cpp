@@ -1,5 +1,6 @@
 // The sound device of plat_sound.h on either backend, and the WAV capture of what it plays.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -26,6 +27,7 @@ bool gCaptureFixed = false;  // the format below is in the file
 PlatSoundFormat gCaptureFormat{};
 uint64_t gCaptureBytes = 0;
 bool gCaptureFailed = false;
+int gCaptureError = 0;  // errno of the failed write
 
 void Put16(uint8_t* p, uint32_t v) {
   p[0] = static_cast<uint8_t>(v);
@@ -128,6 +130,7 @@ bool PlatSoundCaptureStart(const char* hostPath) {
   gCaptureFixed = false;
   gCaptureBytes = 0;
   gCaptureFailed = std::fwrite(header, 1, sizeof header, gCapture) != sizeof header;
+  gCaptureError = errno;
   return true;
 }
 
@@ -142,6 +145,7 @@ bool PlatSoundCaptureFinish() {
             std::fwrite(header, 1, sizeof header, gCapture) == sizeof header;
   ok = std::fclose(gCapture) == 0 && ok;
   gCapture = nullptr;
+  if (gCaptureFailed) errno = gCaptureError;
   return ok;
 }
 
@@ -157,7 +161,10 @@ void SoundPlayed(const PlatSoundFormat& format, const uint8_t* data, int32_t fra
       format.rate != gCaptureFormat.rate)
     return;
   size_t bytes = static_cast<size_t>(frames) * format.channels * format.bits / 8;
-  if (std::fwrite(data, 1, bytes, gCapture) != bytes) gCaptureFailed = true;
+  if (std::fwrite(data, 1, bytes, gCapture) != bytes && !gCaptureFailed) {
+    gCaptureFailed = true;
+    gCaptureError = errno;
+  }
   gCaptureBytes += bytes;
 }
 

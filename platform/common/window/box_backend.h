@@ -11,6 +11,7 @@ struct BoxRequest {
   PlatBoxButtons buttons;
   PlatBoxIcon icon;
   int32_t defaultButton;  // a valid index into the set
+  bool utf8 = false;      // the texts are UTF-8 already (the player's own, with host paths)
 };
 
 int32_t BoxButtonCount(PlatBoxButtons buttons);

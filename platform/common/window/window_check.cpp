@@ -268,7 +268,7 @@ bool PlatWindowSelfTest(const char* outPng) {
   bool same = WaitForShot(win, &shot, &w, &h,
                           [&] { return w == 640 && h == 480 && SameColours(shot, pattern); });
   if (!shot.empty() && !PlatPngWrite(outPng, shot.data(), w, h, w * 4))
-    std::fprintf(stderr, "marrowline: cannot write %s\n", outPng);
+    std::fprintf(stderr, "marrowline: cannot write %s (%s)\n", outPng, PngWriteWhy());
   if (!same) {
     std::fprintf(stderr, "marrowline: the window shows %dx%d, not the pattern\n", w, h);
     return false;

@@ -159,3 +159,38 @@ TEST_F(IniTest, FileOfCommentsOnlyScansToTheEndWithDefaults) {
   EXPECT_EQ(BoxCount(), 0);
   EXPECT_EQ(gSaveCount, 16);
 }
+
+// A file refused or cut short says why in its line on the error stream: text of another encoding
+// whose bytes swallow a closing quote, a number of a key outside its table, a line the reader
+// cannot make out.
+TEST_F(IniTest, TheLineOfARefusedFileSaysWhy) {
+  struct Case {
+    const char* line;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"#CAPTION=\"\u30c6\u30b9\u30c8\"",
+       "ini:1: a quoted text here is not closed on its line: the file is not Shift-JIS text "
+       "(perhaps it was saved as UTF-8), and none of its settings are read"},
+      {"#CAPTION=\"abc",
+       "ini:1: a quoted text here is not closed on its line: the file is damaged, and none of its "
+       "settings are read"},
+      {"#WINDOW.100.POS=0:1,2",
+       "ini:1: #WINDOW.100: the number 100 is out of range (0 to 63), and the settings after this "
+       "line are not read"},
+      {"#WINDOW.000.FACE.9=0,0,0,0,0",
+       "ini:1: #WINDOW.000.FACE.9: the number 9 is out of range (0 to 7), and the settings after"},
+      {"#WINDOW.000.BOGUS=1",
+       "ini:1: no setting can be read here: the file is damaged, and the settings after this "
+       "line are not read"},
+  };
+  for (const Case& c : cases) {
+    StartOver();
+    GameexeWriter w;
+    w.Line(c.line);
+    ::testing::internal::CaptureStderr();
+    Load(w);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(c.said), std::string::npos) << c.line << "\n" << said;
+  }
+}

@@ -85,6 +85,44 @@ TEST_F(PlatFileTest, AShortWriteReportsFailure) {
   EXPECT_EQ(GetHost("game/full.bin"), "abcdej");
 }
 
+// Each failed call leaves the system's reason for the line that says it failed.
+TEST_F(PlatFileTest, AFailedCallLeavesTheSystemsReason) {
+  PutHost("game/plain", "x");
+  const std::string tooLong = "C:\\GAME\\" + std::string(260, 'a');
+  struct Case {
+    bool (*fails)(const std::string& path);
+    std::string path;
+    const char* why;
+  };
+  auto create = [](const std::string& p) {
+    return PlatFileOpen(p.c_str(), PlatOpenMode::Create) == kPlatFileNone;
+  };
+  auto read = [](const std::string& p) {
+    return PlatFileOpen(p.c_str(), PlatOpenMode::Read) == kPlatFileNone;
+  };
+  auto make = [](const std::string& p) { return !PlatFolderMake(p.c_str()); };
+  const Case cases[] = {
+      {read, "C:\\GAME\\missing.bin", "No such file or directory"},
+      {create, "C:\\GAME\\NO\\x.bin", "No such file or directory"},
+      {create, tooLong, "File name too long"},
+      {create, "Q:\\x.bin", "Read-only file system"},
+      {create, "C:\\GAME\\plain\\x.bin", "Not a directory"},
+      {make, "C:\\GAME\\plain", "File exists"},
+      {make, "Q:\\SAVE", "Read-only file system"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(c.fails(c.path)) << c.path;
+    EXPECT_STREQ(PlatFileError(), c.why) << c.path;
+  }
+  PlatFile f = PlatFileOpen("C:\\GAME\\full.bin", PlatOpenMode::Create);
+  ASSERT_NE(f, kPlatFileNone);
+  PlatFileSetWriteLimit(2);
+  EXPECT_FALSE(PlatFileWrite(f, "abc", 3));
+  EXPECT_STREQ(PlatFileError(), "No space left on device");
+  PlatFileSetWriteLimit(-1);
+  PlatFileClose(f);
+}
+
 TEST_F(PlatFileTest, RemoveRenameAndMakeFolder) {
   PutHost("game/a.txt", "a");
   PutHost("game/b.txt", "b");
