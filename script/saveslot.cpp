@@ -297,7 +297,7 @@ int32_t SaveWriteSlot(int32_t slot, int32_t playSe, int32_t confirm) {
   }
   if (!ok) {
     FileWriteFailedLine("the save slot ", name, kFileBaseSave, kFileKindSaveData,
-                        written ? nullptr : "out of memory");
+                        written ? nullptr : "out of memory", 1);
     return 0;
   }
   if (gScriptLifeHooks.saveSettings) gScriptLifeHooks.saveSettings();

@@ -201,6 +201,17 @@ INNER
   [ "$out" = "rc=143 [marrowline]" ] || { cat "$work/halt.err"; fail "a halted script: $out"; }
   grep -qF "scene 1 line 3: the script stops: the assignment is cut short" "$work/halt.err" ||
     fail "the halt was not said: $(grep -v '^ALSA' "$work/halt.err")"
+  # A save the script makes into a slot that cannot be written (a folder stands in its place, which
+  # no user may replace): the box names the file and the reason, and the game goes on.
+  mkdir -p "$work/nosave/TXT" "$work/nosave/SAVEDATA/save000.sav/x"
+  printf '#CAPTION="NOSAVE"\r\n#SEEN_START=1\r\n#FOLDNAME.TXT="TXT"=0:"SEEN.TXT"\r\n' \
+    >"$work/nosave/Gameexe.ini"
+  printf '#Z00:\ncmd 1 4 3105 0 (0)\nloop:\ncmd 1 4 100 0 (1000)\ngoto @loop\n' >"$work/nosave.sasm"
+  "$build/sceneasm" -o "$work/nosave/TXT/SEEN0001.TXT" "$work/nosave.sasm" || fail "sceneasm"
+  out=$(xrun bash "$work/boxes.sh" "$prog" "$work/nosave" 60 2>&1 | tail -n 1)
+  [ "$out" = "rc=143 [marrowline]" ] || { cat "$work/nosave.err"; fail "a save not written: $out"; }
+  grep -qF "cannot write the save slot $work/nosave/SAVEDATA/save000.sav (" "$work/nosave.err" ||
+    fail "the save not written was not said: $(grep -v '^ALSA' "$work/nosave.err")"
 fi
 # Debug mode: the menu bar carries the debug menus, and "show all windows" opens the twenty tool
 # windows as GTK windows beside the game; the one opened last is read back as a picture.

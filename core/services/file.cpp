@@ -427,13 +427,14 @@ int32_t FileWriteReplace(const char* name, const void* data, int32_t length, int
 }
 
 void FileWriteFailedLine(const char* what, const char* name, int32_t base, int32_t kind,
-                         const char* why) {
+                         const char* why, int32_t box) {
   char path[kFilePathSize];
   if (!FileMakePath(name, base, kind, path)) StrCopyLimit(path, name ? name : "", sizeof path);
   char text[256];
   std::snprintf(text, sizeof text, "cannot write %s%%s (%s)", what ? what : "",
                 why ? why : PlatFileError());
   PlatErrorLineFile(text, path);
+  if (box) PlatErrorBox(text, path);
 }
 
 int32_t FileWriteAt(const char* name, const void* data, int32_t offset, int32_t length,

@@ -102,9 +102,10 @@ int32_t FileWriteReplace(const char* name, const void* data, int32_t length, int
 // One line on the error stream when a file of the game cannot be written: "cannot write WHAT"
 // and the file's place on the host, with the system's reason of the failed call, e.g. "cannot
 // write the settings file /games/x/SAVEDATA/GAME.sav (No space left on device)". what ends with
-// a blank when it is not empty.
+// a blank when it is not empty. With box, the desktop shows the same text in a message box too,
+// for a failure the player would otherwise not notice (a save from the menu looks done).
 void FileWriteFailedLine(const char* what, const char* name, int32_t base, int32_t kind,
-                         const char* why = nullptr);
+                         const char* why = nullptr, int32_t box = 0);
 int32_t FileWriteAt(const char* name, const void* data, int32_t offset, int32_t length,
                     int32_t base, int32_t kind);
 int32_t FileWriteHandle(FileHandle file, const void* data, int32_t position, int32_t length);
