@@ -1,6 +1,7 @@
 #include "debug/scene_select.h"
 
 #include "core/config/settings.h"
+#include "core/services/bytes.h"
 #include "core/services/file.h"
 #include "core/services/fmt.h"
 #include "core/services/mem.h"
@@ -31,10 +32,6 @@ SceneSelect gSs;
 int32_t SceneAt(int32_t row) {
   if (row < 0 || row >= gSs.sceneCount) return -1;
   return static_cast<const int32_t*>(gSs.scenes.data)[row];
-}
-
-int32_t Le32(const uint8_t* p) {
-  return static_cast<int32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24);
 }
 
 void ShowEntries(PlatDialog d, int32_t scene) {
@@ -97,10 +94,10 @@ int32_t DbgSsReadEntries(int32_t scene, int32_t entries[kDbgSsEntryMax]) {
   }
   int32_t count = 0;
   const uint8_t* p = static_cast<const uint8_t*>(image.data);
-  if (p && size >= kHeaderRead && Le32(p + 4) == kSeenVersion) {
+  if (p && size >= kHeaderRead && ReadI32(p + 4) == kSeenVersion) {
     entries[count++] = 0;
     for (int32_t z = 1; z < kSeenEntryCount; ++z)
-      if (Le32(p + 24 + 4 * z) != Le32(p + 24)) entries[count++] = z;
+      if (ReadI32(p + 24 + 4 * z) != ReadI32(p + 24)) entries[count++] = z;
   }
   MemFree(&image.handle, &image.data);
   return count;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "core/services/bytes.h"
 #include "fuzz/anm_common.h"
 #include "fuzz/writer_seeds.h"
 #include "graphics/imgcache.h"
@@ -14,10 +15,6 @@
 
 namespace {
 
-int64_t Le32(const uint8_t* p) {
-  return static_cast<int32_t>(p[0] | p[1] << 8 | p[2] << 16 | uint32_t{p[3]} << 24);
-}
-
 // Files the loader accepts but too slow to cut are left out, as the picture targets leave out
 // large pictures: every frame's rectangle is cut, so the frames the file holds may cover at most
 // 4 M pixels together, and a frame with a side past that is left out before its area is taken
@@ -25,14 +22,16 @@ int64_t Le32(const uint8_t* p) {
 bool CutsSmall(const uint8_t* data, size_t size) {
   if (size < static_cast<size_t>(kAnmHeaderSize)) return true;
   constexpr int64_t kLimit = 1 << 22;
-  const int64_t frames = Le32(data + kAnmCountsOffset);
+  const int64_t frames = ReadI32(data + kAnmCountsOffset);
   int64_t pixels = 0;
   for (int64_t k = 0; k < frames; ++k) {
     const size_t at = kAnmHeaderSize + static_cast<size_t>(k) * kAnmFrameSize;
     if (at + kAnmFrameSize > size) break;
     const uint8_t* f = data + at;
-    const int64_t w = std::abs(Le32(f + 4 * kAnmFrameX2) - Le32(f + 4 * kAnmFrameX1)) + 1;
-    const int64_t h = std::abs(Le32(f + 4 * kAnmFrameY2) - Le32(f + 4 * kAnmFrameY1)) + 1;
+    const auto side = [f](int32_t from, int32_t to) {
+      return std::abs(int64_t{ReadI32(f + 4 * to)} - ReadI32(f + 4 * from)) + 1;
+    };
+    const int64_t w = side(kAnmFrameX1, kAnmFrameX2), h = side(kAnmFrameY1, kAnmFrameY2);
     if (w > kLimit || h > kLimit) return false;
     pixels += w * h;
     if (pixels > kLimit) return false;

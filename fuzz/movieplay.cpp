@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "core/services/bytes.h"
 #include "core/services/file.h"
 #include "core/window/pacing.h"
 #include "fuzz/sound_input.h"
@@ -21,8 +22,6 @@
 namespace {
 
 constexpr size_t kRequestSize = 9;
-
-int32_t Le16(const uint8_t* p) { return static_cast<int16_t>(p[0] | p[1] << 8); }
 
 }  // namespace
 
@@ -41,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   (void)ready;
   gSaveBlock.movResume = MovResume{};
-  MovPlay("FUZZ", Le16(data + 1), Le16(data + 3), Le16(data + 5), Le16(data + 7), data[0] >> 1 & 1);
+  MovPlay("FUZZ", ReadI16(data + 1), ReadI16(data + 3), ReadI16(data + 5), ReadI16(data + 7),
+          data[0] >> 1 & 1);
   for (int32_t frame = 0; frame < 4; ++frame) {
     FuzzMixFrames(1024);
     PlatClockStep(40);

@@ -19,6 +19,8 @@ struct GrpBank {
 
 constexpr int32_t kGrpBankCount = 32;
 constexpr int32_t kGrpPushBankCount = 16;  // BANKPUSH, BANKPOP and BANKRECOVER serve banks 0..15
+// Whether the drawing commands of a script may name the bank: those BANKPUSH serves, 0..15.
+inline bool ScriptBank(int32_t bank) { return bank >= 0 && bank < kGrpPushBankCount; }
 // Banks the system itself uses.
 constexpr int32_t kBankScreen = 0;
 constexpr int32_t kBankNext = 1;  // the next picture, source of screen transitions

@@ -10,8 +10,6 @@ namespace {
 
 constexpr int32_t kMaskShiftFull = 8;
 
-bool ScriptBank(int32_t bank) { return bank >= 0 && bank < kGrpPushBankCount; }
-
 // The argument layout of an overload: whether it names a rectangle, a mask bank, the mask's
 // origin, shift and bias, and an opacity.
 struct Layout {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "blit/compose.h"
+#include "core/services/math.h"
 #include "core/services/sjis.h"
 #include "effect/filter.h"
 #include "effect/paint.h"
@@ -40,8 +41,7 @@ const MaskBank* UsableMask(int32_t n) {
 // The far corner of a span from `at` as long as first..last, held within int32 (a span of
 // script or save values may be wider than any bank).
 int32_t Far(int32_t at, int32_t first, int32_t last) {
-  return static_cast<int32_t>(
-      std::clamp<int64_t>(int64_t{at} + last - first, INT32_MIN, INT32_MAX));
+  return MathSat32(int64_t{at} + last - first);
 }
 
 // The source rectangle of an outside picture, ordered, (-1, -1, -1, -1) standing for the whole
@@ -351,7 +351,7 @@ void BankDrawText(const char* text, int32_t bank, int32_t x, int32_t y, int32_t 
                      static_cast<uint8_t>(c1), static_cast<uint8_t>(c2), static_cast<uint8_t>(c3));
     pen += advance;
   }
-  const auto end = static_cast<int32_t>(std::clamp<int64_t>(pen, INT32_MIN, INT32_MAX));
+  const int32_t end = MathSat32(pen);
   MarkScreen(bank, x, y, Far(end, 0, size), Far(y, 0, size));
 }
 

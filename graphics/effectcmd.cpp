@@ -18,11 +18,7 @@ namespace {
 
 constexpr int32_t kDefaultPhaseMs = 100;
 
-bool ScriptBank(int32_t bank) { return bank >= 0 && bank < kGrpPushBankCount; }
-
-int32_t Sum(int64_t a, int64_t b) {
-  return static_cast<int32_t>(std::clamp<int64_t>(a + b, INT32_MIN, INT32_MAX));
-}
+int32_t Sum(int64_t a, int64_t b) { return MathSat32(a + b); }
 
 struct Rect {
   int32_t x1, y1, x2, y2;

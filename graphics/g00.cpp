@@ -4,17 +4,13 @@
 #include <cstring>
 
 #include "blit/compose.h"
+#include "core/services/bytes.h"
 #include "core/services/lzss.h"
 #include "core/services/math.h"
 #include "graphics/bank.h"
 #include "graphics/sprite.h"
 
 namespace {
-
-int32_t I32(const uint8_t* p) {
-  return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 |
-                              uint32_t{p[3]} << 24);
-}
 
 struct G00Header {
   int32_t type, width, height;
@@ -44,7 +40,7 @@ void ExpandPalette(const uint8_t* in, int32_t size, uint8_t* px, int32_t count) 
   int32_t bytes = Unpack(in, size, kG00HeaderSize, &block);
   if (bytes >= 2) {
     const auto* u = static_cast<const uint8_t*>(block.data);
-    int32_t entries = u[0] | u[1] << 8;
+    int32_t entries = ReadU16(u);
     int64_t indexStart = 2 + int64_t{entries} * 4;
     int64_t indexes = std::min<int64_t>(count, bytes - indexStart);
     for (int64_t i = 0; i < indexes; ++i) {
@@ -62,7 +58,7 @@ void ExpandPalette(const uint8_t* in, int32_t size, uint8_t* px, int32_t count) 
 // Type 2: the regions and the unpacked DataLink. 0 when the region table does not fit the file.
 int32_t RegionCount(const uint8_t* in, int32_t size) {
   if (size < kG00HeaderSize + 4) return -1;
-  int32_t regions = I32(in + kG00HeaderSize);
+  int32_t regions = ReadI32(in + kG00HeaderSize);
   if (regions < 0 || kG00HeaderSize + 4 + int64_t{regions} * kG00RegionSize + 8 > size) return -1;
   return regions;
 }
@@ -86,8 +82,8 @@ void DrawRegions(const uint8_t* in, int32_t size, const G00Header& h, uint8_t* p
                            .src = part.pixels,
                            .srcWidth = part.width,
                            .srcHeight = part.height,
-                           .x = MathSat32(int64_t{I32(region)} + part.x),
-                           .y = MathSat32(int64_t{I32(region + 4)} + part.y)});
+                           .x = MathSat32(int64_t{ReadI32(region)} + part.x),
+                           .y = MathSat32(int64_t{ReadI32(region + 4)} + part.y)});
     }
   }
   FreePlain(&block);
@@ -101,8 +97,8 @@ int32_t G00ReadInfo(const void* image, int32_t size, int32_t* type, int32_t* wid
   if (!image || size < kG00HeaderSize) return 0;
   const auto* p = static_cast<const uint8_t*>(image);
   *type = p[0];
-  *width = p[1] | p[2] << 8;
-  *height = p[3] | p[4] << 8;
+  *width = ReadU16(p + 1);
+  *height = ReadU16(p + 3);
   return 1;
 }
 
@@ -121,7 +117,7 @@ int32_t G00DecodePixels(const void* image, int32_t size, MemHandle* handle, void
   const auto* in = static_cast<const uint8_t*>(image);
   auto* px = static_cast<uint8_t*>(*pixels);
   if (h.type == 0) {
-    int32_t declared = size >= kG00HeaderSize + 8 ? I32(in + kG00HeaderSize + 4) : 0;
+    int32_t declared = size >= kG00HeaderSize + 8 ? ReadI32(in + kG00HeaderSize + 4) : 0;
     int64_t limit = std::min({int64_t{declared}, full, room});
     // A stream that ends before the picture does leaves the rest as it was: drawn as far as it
     // goes, and said so.

@@ -35,8 +35,6 @@ enum GrpCmdOp : int32_t {
   kOpBoxFlash = 405,
 };
 
-bool ScriptBank(int32_t bank) { return bank >= 0 && bank < kGrpPushBankCount; }
-
 void CloseWindows(int32_t force) {
   if (gGrpMsgHooks.closeWindows) gGrpMsgHooks.closeWindows(force);
 }

@@ -1,5 +1,6 @@
 #include "graphics/m00.h"
 
+#include "core/services/bytes.h"
 #include "core/services/lzss.h"
 
 namespace {
@@ -9,21 +10,14 @@ constexpr int32_t kLzHeaderSize = static_cast<int32_t>(sizeof(LzHeader));
 // eight times its length, so a larger size is refused before anything is allocated.
 constexpr int64_t kLzMostPerByte = 8;
 
-int32_t Read16(const uint8_t* p) { return p[0] | (p[1] << 8); }
-int32_t Read32(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                              (static_cast<uint32_t>(p[2]) << 16) |
-                              (static_cast<uint32_t>(p[3]) << 24));
-}
-
 }  // namespace
 
 int32_t M00ReadInfo(const void* image, int32_t size, int32_t* width, int32_t* height) {
   *width = *height = 0;
   if (!image || size < kM00HeaderSize) return 0;
   const auto* p = static_cast<const uint8_t*>(image);
-  *width = Read16(p);
-  *height = Read16(p + 2);
+  *width = ReadU16(p);
+  *height = ReadU16(p + 2);
   return 1;
 }
 
@@ -36,7 +30,7 @@ int32_t M00Decode(const void* image, int32_t size, MemHandle* handle, uint8_t** 
   const auto* block = static_cast<const uint8_t*>(image) + kM00HeaderSize;
   const int32_t blockSize = size - kM00HeaderSize;
   const int64_t count = int64_t{w} * h;
-  if (Read32(block + 4) != count) return 0;
+  if (ReadI32(block + 4) != count) return 0;
   if (count > (int64_t{blockSize} - kLzHeaderSize) * kLzMostPerByte) return 0;
   const auto bytes = static_cast<int32_t>(count);
   if (!MemAlloc(handle, levels, bytes, tag)) return 0;

@@ -4,14 +4,10 @@
 #include <cstring>
 
 #include "blit/tables.h"
+#include "core/services/bytes.h"
 #include "graphics/bank.h"
 
 namespace {
-
-int32_t ReadI32(const uint8_t* p) {
-  return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 |
-                              uint32_t{p[3]} << 24);
-}
 
 // Flag bits, most significant first, from a byte stream that ends at `end`.
 struct FlagReader {
@@ -33,7 +29,7 @@ struct FlagReader {
   bool Has(int32_t n) const { return pos + n <= end; }
   int32_t U8() { return in[pos++]; }
   int32_t U16() {
-    int32_t v = in[pos] | in[pos + 1] << 8;
+    const int32_t v = ReadU16(in + pos);
     pos += 2;
     return v;
   }

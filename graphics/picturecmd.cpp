@@ -27,7 +27,6 @@ constexpr int32_t kMaxItemForm = 4;
 
 bool Blends(int32_t op) { return op >= 1 && op <= 254; }
 int32_t Opacity(int32_t op) { return Blends(op) ? op : 255; }
-bool ScriptBank(int32_t bank) { return bank >= 0 && bank < kGrpPushBankCount; }
 
 // What a transition command shows and how: the rectangle, where it lands, the opacity and the
 // transition's values.

@@ -3,20 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
+#include "core/services/bytes.h"
 
-int32_t U16(const uint8_t* p) { return p[0] | p[1] << 8; }
-int32_t I32(const uint8_t* p) {
-  return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 |
-                              uint32_t{p[3]} << 24);
-}
-void PutU16(uint8_t* p, int32_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-void PutI32(uint8_t* p, int32_t v) {
-  for (int32_t i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
-}
+namespace {
 
 // The picture cut to the rectangle: width x height pixels.
 struct CutPicture {
@@ -134,11 +123,11 @@ void ImgMergeCells(const CutPicture& cut, const PartRect* parts, int32_t count, 
   for (int32_t i = 0; i < count; ++i) {
     const PartRect& r = parts[i];
     int32_t x = r.column * 8, y = r.row * 8;
-    PutU16(p, x);
-    PutU16(p + 2, y);
+    WriteU16(p, x);
+    WriteU16(p + 2, y);
     p[4] = static_cast<uint8_t>(r.kind);
-    PutU16(p + 6, r.width);
-    PutU16(p + 8, r.height);
+    WriteU16(p + 6, r.width);
+    WriteU16(p + 8, r.height);
     uint8_t* dst = p + kChrPartHeaderSize;
     for (int32_t row = 0; row < r.height; ++row)
       std::memcpy(dst + int64_t{row} * r.width * 4, px + (int64_t{y + row} * cut.width + x) * 4,
@@ -152,16 +141,16 @@ void ImgMergeCells(const CutPicture& cut, const PartRect* parts, int32_t count, 
     }
   }
   out[0] = 1;
-  PutU16(out + 2, count);
+  WriteU16(out + 2, count);
   if (count == 0) bx1 = by1 = -1, bx2 = by2 = 0;
-  PutI32(out + 4, bx1);
-  PutI32(out + 8, by1);
-  PutI32(out + 12, bx2 - bx1);
-  PutI32(out + 16, by2 - by1);
-  PutI32(out + 20, valueA);
-  PutI32(out + 24, valueB);
-  PutI32(out + 28, cut.width);
-  PutI32(out + 32, cut.height);
+  WriteI32(out + 4, bx1);
+  WriteI32(out + 8, by1);
+  WriteI32(out + 12, bx2 - bx1);
+  WriteI32(out + 16, by2 - by1);
+  WriteI32(out + 20, valueA);
+  WriteI32(out + 24, valueB);
+  WriteI32(out + 28, cut.width);
+  WriteI32(out + 32, cut.height);
 }
 
 void FreeCells(CellSet* cells) {
@@ -177,8 +166,9 @@ int32_t ChrReadInfo(const void* blob, int32_t size, ChrSpriteInfo* info) {
   *info = ChrSpriteInfo{};
   if (!blob || size < kChrHeaderSize) return 0;
   const auto* p = static_cast<const uint8_t*>(blob);
-  *info = ChrSpriteInfo{U16(p + 2),  I32(p + 4),  I32(p + 8),  I32(p + 12), I32(p + 16),
-                        I32(p + 20), I32(p + 24), I32(p + 28), I32(p + 32)};
+  *info = ChrSpriteInfo{ReadU16(p + 2),  ReadI32(p + 4),  ReadI32(p + 8),
+                        ReadI32(p + 12), ReadI32(p + 16), ReadI32(p + 20),
+                        ReadI32(p + 24), ReadI32(p + 28), ReadI32(p + 32)};
   return 1;
 }
 
@@ -191,7 +181,8 @@ void ChrWalkBegin(ChrWalk* walk, const void* blob, int32_t size) {
 bool ChrWalkNext(ChrWalk* walk, ChrPartView* part) {
   if (walk->left <= 0 || walk->size - walk->offset < kChrPartHeaderSize) return false;
   const uint8_t* p = walk->blob + walk->offset;
-  ChrPartView v{U16(p), U16(p + 2), p[4], U16(p + 6), U16(p + 8), p + kChrPartHeaderSize};
+  ChrPartView v{ReadU16(p),     ReadU16(p + 2), p[4],
+                ReadU16(p + 6), ReadU16(p + 8), p + kChrPartHeaderSize};
   int64_t bytes = int64_t{v.width} * v.height * 4;
   if ((v.kind != kChrPartOpaque && v.kind != kChrPartBlended) ||
       bytes > walk->size - walk->offset - kChrPartHeaderSize) {

@@ -1,5 +1,7 @@
 #include "message/editbox.h"
 
+#include <algorithm>
+
 #include "core/services/mem.h"
 #include "core/services/sjis.h"
 #include "core/window/display.h"
@@ -12,8 +14,6 @@ EditCtl gEditCtls[kEditBoxCount];
 namespace {
 
 bool InRange(int32_t box) { return box >= 0 && box < kEditBoxCount; }
-
-int32_t Clamp255(int32_t v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
 
 // A box's start on one axis of the client area: below 0 it becomes 0; a far edge past the
 // client's last pixel moves the box back to end there, and a box larger than the client starts
@@ -92,8 +92,9 @@ void EditCreate(int32_t box, int32_t x, int32_t y, int32_t width, int32_t height
   if (width < 0 || height < 0) return;
   EditBox& r = gEditBoxes[box];
   r.x = x, r.y = y, r.width = width, r.height = height, r.fontSize = fontSize;
-  r.textR = Clamp255(textR), r.textG = Clamp255(textG), r.textB = Clamp255(textB);
-  r.backR = Clamp255(backR), r.backG = Clamp255(backG), r.backB = Clamp255(backB);
+  const auto level = [](int32_t v) { return std::clamp(v, 0, 255); };
+  r.textR = level(textR), r.textG = level(textG), r.textB = level(textB);
+  r.backR = level(backR), r.backG = level(backG), r.backB = level(backB);
   // Inside the client area: moved left and up so its far edges stay inside, cut when larger.
   x = PlaceStart(x, width, gClientWidth);
   y = PlaceStart(y, height, gClientHeight);

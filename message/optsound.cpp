@@ -1,5 +1,7 @@
 #include "message/optsound.h"
 
+#include <algorithm>
+
 #include "core/config/frame.h"
 #include "core/config/settings.h"
 #include "core/config/sound.h"
@@ -27,8 +29,6 @@ constexpr int32_t kAllOff = 1254;
 constexpr int32_t kVoiceBoxes = 32;
 constexpr int32_t kPlayerFactor = 5;
 constexpr int32_t kDuckFactor = 2;
-
-int32_t Clamp255(int32_t v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
 
 void SetSlider(PlatDialog d, int32_t id, int32_t pos) {
   PlatCtlSetRange(d, id, 0, 255);
@@ -90,7 +90,7 @@ void VolumeLayout(PlatDialog d) {
 
 void VolumeInit(PlatDialog d) {
   for (int32_t i = 0; i < kSndVolumeSlots; ++i)
-    gVolCopies[i] = 255 - Clamp255(gSndCategoryVolume[i]);
+    gVolCopies[i] = 255 - std::clamp(gSndCategoryVolume[i], 0, 255);
   gVolChecks[kVolumeLineBgm] = gBgmEnabled;
   gVolChecks[kVolumeLineKoe] = gKoeMode != 1;
   gVolChecks[kVolumeLinePcm] = gPcmEnabled;
@@ -143,7 +143,7 @@ void DuckUse(PlatDialog d, int32_t use) {
 }
 
 void DuckInit(PlatDialog d) {
-  gDuckCopy = 255 - Clamp255(gKoeDuckVolume);
+  gDuckCopy = 255 - std::clamp(gKoeDuckVolume, 0, 255);
   gDuckUse = gKoeDuckEnabled;
   DlgSetCheck(d, gDuckUse ? kUse : kNoUse, 1);
   if (gDuckUse)
@@ -268,7 +268,7 @@ int32_t OptDuckProc(const PlatDlgMsg& msg) {
       if (msg.id == kUse) DuckUse(d, 1);
       if (msg.id == kNoUse) DuckUse(d, 0);
       if (msg.id == kDefaults) {
-        gDuckCopy = 255 - Clamp255(gIniBgmKoeFadeVol);
+        gDuckCopy = 255 - std::clamp(gIniBgmKoeFadeVol, 0, 255);
         PlatCtlSetPos(d, kSlider, gDuckCopy);
         OptDuckPreview(255 - gDuckCopy);
       }

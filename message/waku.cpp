@@ -5,6 +5,7 @@
 
 #include "blit/compose.h"
 #include "core/config/system.h"
+#include "core/services/bytes.h"
 #include "core/services/fmt.h"
 #include "core/services/sjis.h"
 #include "core/services/trace.h"
@@ -104,14 +105,6 @@ bool Valid(int32_t set, int32_t number) {
   return set >= 0 && set < kWakuSetCount && number >= 0 && number < kWakuPerSet;
 }
 
-void PutU16(uint8_t* p, int32_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-void PutI32(uint8_t* p, int32_t v) {
-  for (int32_t i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
-}
-
 void FreeImage(GrpImage* image) {
   ImgFree(image);
   *image = GrpImage{};
@@ -199,15 +192,15 @@ int32_t WakuAddPartSprite(GrpImage* link, int32_t slots, const GrpImage& picture
   }
   auto* b = static_cast<uint8_t*>(tmp.data);
   b[0] = 1;
-  PutU16(b + 2, 1);
-  PutI32(b + 12, width);
-  PutI32(b + 16, height);
-  PutI32(b + 28, width);
-  PutI32(b + 32, height);
+  WriteU16(b + 2, 1);
+  WriteI32(b + 12, width);
+  WriteI32(b + 16, height);
+  WriteI32(b + 28, width);
+  WriteI32(b + 32, height);
   uint8_t* part = b + kChrHeaderSize;
   part[4] = kChrPartBlended;
-  PutU16(part + 6, width);
-  PutU16(part + 8, height);
+  WriteU16(part + 6, width);
+  WriteU16(part + 8, height);
   BltCompose(BltParams{.dst = b + kSpriteOverhead,
                        .dstWidth = width,
                        .dstHeight = height,

@@ -202,7 +202,7 @@ void StartMovie() {
   }
 }
 
-// Runs the handler of a wait of Part two's own table; false for a code it does not own.
+// Runs the handler of one of the interpreter's own waits; false for a code it does not own.
 bool RunWaitHandler(int32_t code) {
   switch (code) {
     case ProcCharWait:

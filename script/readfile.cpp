@@ -1,6 +1,7 @@
 #include "script/readfile.h"
 
 #include "core/config/system.h"
+#include "core/services/bytes.h"
 #include "core/services/file.h"
 #include "core/services/fmt.h"
 #include "core/services/scan.h"
@@ -15,10 +16,6 @@ namespace {
 
 constexpr int32_t kSceneHeaderSize = 436;
 constexpr char kReadFileName[] = "read.sav";
-
-int32_t Le32(const uint8_t* p) {
-  return static_cast<int32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24);
-}
 
 // Where a scene's image lies: its file and, in the pack, its range; false when it has none.
 bool SceneRange(int32_t scene, char* path, int32_t* offset, int64_t* size, bool* inPack) {
@@ -72,9 +69,9 @@ int32_t SceneTable(PackFile* pack, MemHandle* handle, void** pointer, int32_t sc
   const int32_t length = handle ? static_cast<int32_t>(size) : kSceneHeaderSize;
   int32_t got = ReadSceneRange(pack, inPack, path, &h, &data, offset, length);
   int32_t count = 0;
-  if (got >= length && Le32(data + 4) == kSeenVersion) {
-    const int32_t headerSize = Le32(data);
-    count = Le32(data + 8);
+  if (got >= length && ReadI32(data + 4) == kSeenVersion) {
+    const int32_t headerSize = ReadI32(data);
+    count = ReadI32(data + 8);
     // A count the scene cannot hold behind its header is no count.
     if (count < 0 || headerSize < kSceneHeaderSize || headerSize + int64_t{4} * count > size)
       count = 0;
@@ -181,14 +178,14 @@ void ReadLoadFlagFile() {
       const auto next = [lengths](int32_t from) {
         return ScanNextHeld(
             from, kSeenCount, [lengths](int32_t s) { return MemIsZero(lengths + 4 * s, 32); },
-            [lengths](int32_t s) { return Le32(lengths + 4 * s) != 0; });
+            [lengths](int32_t s) { return ReadI32(lengths + 4 * s) != 0; });
       };
       for (int32_t s = next(0); s < kSeenCount; s = next(s + 1)) {
-        const int32_t length = Le32(lengths + 4 * s);
+        const int32_t length = ReadI32(lengths + 4 * s);
         // A record the file cannot hold ends the reading.
         if (length < 0 || at + 4 + length > size) break;
         ReadFlagEntry& e = gReadFlags[s];
-        if (e.bits.data && Le32(data + at) == e.bitCount && length == e.byteCount)
+        if (e.bits.data && ReadI32(data + at) == e.bitCount && length == e.byteCount)
           MemCopy(e.bits.data, data + at + 4, length);
         at += 4 + length;
       }

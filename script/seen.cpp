@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/config/system.h"
+#include "core/services/bytes.h"
 #include "core/services/file.h"
 #include "core/services/fmt.h"
 #include "core/services/pak.h"
@@ -93,12 +94,6 @@ int32_t CheckVersion(int32_t scene, int32_t version) {
   FmtString(detail, sizeof detail, kTxtSeenVersionDetail, kSeenVersion, version);
   DbgMessage(text, detail, 1);
   return 0;
-}
-
-int32_t ReadLe32(const uint8_t* p) {
-  int32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
 }
 
 static_assert(kSeenCount % 8 == 0);
@@ -267,7 +262,7 @@ int32_t SeenLoad(ScriptContext* context, ScriptState* state, int32_t scene, int3
   }
   FileGetLocalTimes(path, -1, -1, nullptr, nullptr, &gSeenFileTime);
   if (testOnly) {
-    const int32_t version = size >= 8 ? ReadLe32(static_cast<const uint8_t*>(image.data) + 4) : 0;
+    const int32_t version = size >= 8 ? ReadI32(static_cast<const uint8_t*>(image.data) + 4) : 0;
     MemFree(&image.handle, &image.data);
     return CheckVersion(scene, version);
   }

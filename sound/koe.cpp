@@ -7,6 +7,7 @@
 #include "core/config/settings.h"
 #include "core/config/sound.h"
 #include "core/config/system.h"
+#include "core/services/bytes.h"
 #include "core/services/file.h"
 #include "core/services/fmt.h"
 #include "core/services/pak.h"
@@ -29,9 +30,6 @@ namespace {
 
 constexpr int32_t kKoeRawSize = 1024;  // a block of this size holds table indexes as they stand
 constexpr int32_t kKoeEscape = 15;
-
-uint32_t ReadU16(const uint8_t* p) { return p[0] | (p[1] << 8); }
-uint32_t ReadU32(const uint8_t* p) { return ReadU16(p) | (ReadU16(p + 2) << 16); }
 
 // The step of code c: even codes move the index down by c / 2, odd ones up by (c + 1) / 2.
 uint8_t CodeStep(uint32_t c) { return static_cast<uint8_t>(c & 1 ? 256 - (c + 1) / 2 : c / 2); }

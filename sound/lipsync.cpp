@@ -4,6 +4,7 @@
 
 #include "core/config/sound.h"
 #include "core/config/system.h"
+#include "core/services/bytes.h"
 #include "core/services/file.h"
 #include "core/services/pak.h"
 #include "core/services/sjis.h"
@@ -16,11 +17,6 @@ namespace {
 
 constexpr int32_t kKoeSyncBase = kFileBaseData;
 constexpr int32_t kKoeSyncKind = kFileKindDat;
-
-int32_t ReadI32(const uint8_t* p) {
-  return static_cast<int32_t>(p[0] | (p[1] << 8) | (p[2] << 16) |
-                              (static_cast<uint32_t>(p[3]) << 24));
-}
 
 const KoeSyncEntry* Entries() { return static_cast<const KoeSyncEntry*>(gKoeSync.entries.data); }
 

@@ -1,17 +1,12 @@
 #include "sound/wave.h"
 #include <algorithm>
 #include <cstring>
+#include "core/services/bytes.h"
 #include "core/services/file.h"
 #include "core/services/pak.h"
 #include "core/services/sjis.h"
 
 namespace {
-
-uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t ReadU32(const uint8_t* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-int32_t ReadI32(const uint8_t* p) { return static_cast<int32_t>(ReadU32(p)); }
 
 int32_t UnitBytes(const WaveSource* s) { return s->bits == 16 ? 2 : 1; }
 

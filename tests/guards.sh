@@ -3,7 +3,8 @@
 # a host header in life/, in main.cpp and in a folder it has never heard of, and the floor check
 # refuses an include of tests/, tools/, bench/ or fuzz/ from the house, a folder of sources
 # without a floor and a room above floor 3 reaching the one above it. What they allow (platform/ and tools/ on the host, a tool including tests/)
-# passes.
+# passes. The check of words finds the words of how the system was written in code, tests and docs,
+# and passes the plain words that share their letters.
 set -u
 src=$1
 work=$(mktemp -d)
@@ -55,4 +56,17 @@ rm -rf "$work/tree"
 put life/down.cpp '#include "state/x.h"'
 put message/down.cpp '#include "graphics/x.h"'
 bash "$src/tests/floors.sh" "$work/tree" >"$work/out" || fail "floors refused a reach down: $(cat "$work/out")"
+
+# The words' check finds each kind in code, tests and docs, and lets the plain words through.
+rm -rf "$work/tree"
+put script/frame.cpp "// Runs the handler of a wait of Part two's own table."
+put docs/architecture.md '| `message/` | subsystem 6. Built: fonts. No stand-in is left |'
+put tests/a_test.cpp '// As the spec says, the reader follows piece-02.'
+put core/b.h '// The specification of the format.'
+check words "script/frame.cpp:1:" "docs/architecture.md:1:" "tests/a_test.cpp:1:" "core/b.h:1:"
+rm -rf "$work/tree"
+put message/waku.h '// A frame picture cut into twelve parts: corners and edge pieces, each piece one copy.'
+put sound/bgm.h '// The script names a piece of music. Part of saved state.'
+put tests/c_test.cpp 'WavSpec spec; spec.rate = 44100;'
+bash "$src/tests/words.sh" "$work/tree" >"$work/out" || fail "words refused plain words: $(cat "$work/out")"
 echo "guards: clean"

@@ -36,6 +36,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/services/bytes.h"
+
 namespace {
 
 constexpr int32_t kMaxMatch = 17;
@@ -45,14 +47,6 @@ constexpr int32_t kProgressSteps = 10240;
 // The most bytes one stream byte can stand for: a flag byte and eight words of 17 bytes.
 constexpr int64_t kMaxBytesPerInput = 8;
 constexpr int64_t kMaxPixelBytesPerInput = 32;
-
-uint32_t ReadU32(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-
-void WriteU32(uint8_t* p, uint32_t v) {
-  for (int32_t i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 // The compressor's search tree: one node per distinct whole string in the window, each a place
 // of the tree held by the latest window position with that string. A repeated string hands its
@@ -745,7 +739,7 @@ bool OutsideOutput(uint32_t dist, int64_t op) { return dist - 1 >= static_cast<u
   // Eight equal copies (the runs of a mostly-zero block): each starts where the one before ended
   // and copies from as far back, so together they copy eight times the length.
   if (flags == 0 && ((ReadU64(p) ^ ReadU64(p + 2)) | (ReadU64(p + 6) ^ ReadU64(p + 8))) == 0) {
-    const uint32_t w = uint32_t{p[0]} | uint32_t{p[1]} << 8;
+    const uint32_t w = ReadU16(p);
     if (OutsideOutput(w >> 4, d - out)) return false;
     uint8_t* const end = d + 8 * ((w & 15) + 2);
     CopyBack(d, w >> 4, end);
@@ -763,7 +757,7 @@ bool OutsideOutput(uint32_t dist, int64_t op) { return dist - 1 >= static_cast<u
       flags >>= run;
       continue;
     }
-    const uint32_t w = uint32_t{p[0]} | uint32_t{p[1]} << 8;
+    const uint32_t w = ReadU16(p);
     p += 2;
     const uint32_t dist = w >> 4;
     if (OutsideOutput(dist, d - out)) {
@@ -822,7 +816,7 @@ int32_t DecodeItems(const uint8_t* in, int32_t inSize, uint8_t* out, int32_t cap
         continue;
       }
       if (ip + 2 > inSize) return op;
-      uint32_t w = uint32_t{in[ip]} | uint32_t{in[ip + 1]} << 8;
+      uint32_t w = ReadU16(in + ip);
       ip += 2;
       const uint32_t dist = (w >> 4) * kUnit;
       int32_t n = (static_cast<int32_t>(w & 15) + kMinLength) * kUnit;

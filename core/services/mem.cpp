@@ -12,6 +12,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "core/services/bytes.h"
 #include "core/services/file.h"
 #include "core/services/fmt.h"
 #include "platform/plat_box.h"
@@ -476,15 +477,6 @@ int32_t MemAllocCopy(MemHandle* handle, void** data, const void* source, int32_t
 }
 
 namespace {
-
-int32_t ReadI32(const uint8_t* p) {
-  return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 |
-                              uint32_t{p[3]} << 24);
-}
-
-void WriteI32(uint8_t* p, int32_t v) {
-  for (int32_t i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
-}
 
 // The (offset, size) pair of a slot when the block holds it, else false.
 bool DataLinkSlot(const void* block, int32_t index, int32_t blockSize, int32_t* offset,

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 
+#include "core/services/bytes.h"
 #include "core/services/fmt.h"
 #include "core/services/sjis.h"
 #include "core/window/runmode.h"
@@ -33,11 +34,6 @@ constexpr std::array<uint8_t, 256> MakeScrambleTable() {
   return t;
 }
 constexpr std::array<uint8_t, 256> kScrambleTable = MakeScrambleTable();
-
-int32_t ReadI32(const uint8_t* p) {
-  return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 |
-                              uint32_t{p[3]} << 24);
-}
 
 void PakFreeDir() {
   MemFree(&gPakDir.handle, &gPakDir.entries);
@@ -207,7 +203,7 @@ int32_t PackDecompress(const void* image, int32_t imageSize, MemHandle* handle, 
       continue;
     }
     if (ip + 2 > end) break;
-    uint32_t w = uint32_t{in[ip]} | uint32_t{in[ip + 1]} << 8;
+    uint32_t w = ReadU16(in + ip);
     ip += 2;
     int32_t n = static_cast<int32_t>(w & 15) + 2;
     int32_t dist = static_cast<int32_t>(w >> 4) + 1;

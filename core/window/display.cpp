@@ -1,8 +1,6 @@
 // The screen image, the update rectangles and painting.
 #include "core/window/display.h"
 
-#include <algorithm>
-
 #include "core/services/math.h"
 #include "core/window/env.h"
 #include "core/window/runmode.h"
@@ -55,8 +53,7 @@ int32_t Trunc255(int32_t v) { return v / 255; }
 }  // namespace
 
 int32_t DispScale(int32_t value, int32_t numerator, int32_t denominator) {
-  return static_cast<int32_t>(
-      std::clamp<int64_t>(int64_t{value} * numerator / denominator, INT32_MIN, INT32_MAX));
+  return MathSat32(int64_t{value} * numerator / denominator);
 }
 
 void DispRectListInit(DirtyRectList* list) { *list = DirtyRectList{}; }

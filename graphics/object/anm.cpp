@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/services/bytes.h"
 #include "core/services/file.h"
 #include "core/services/math.h"
 #include "core/services/pak.h"
@@ -31,12 +32,6 @@ bool HasCuts(int32_t slot) { return InRange(slot) && gAnmFiles[slot].cuts.data.h
 
 bool ValidAnimation(int32_t slot, int32_t animation) {
   return HasCuts(slot) && animation >= 0 && animation < gAnmFiles[slot].animCount;
-}
-
-int32_t ReadI32(const uint8_t* p) {
-  int32_t v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
 }
 
 const int32_t* AnimRecord(const AnmFile& f, int32_t a) { return f.anims + a * (kAnmAnimSize / 4); }

@@ -134,3 +134,10 @@ void WipeCheckEnd();
 void WipeSoftEdge(int32_t s);
 void WipeIntArrayAlloc(int32_t slot, int32_t count);
 void WipeIntArrayFree(int32_t slot);
+
+// a / b rounded up, for a >= 0; 0 when b is not positive.
+inline int32_t CeilDiv(int32_t a, int32_t b) { return b > 0 ? (a + b - 1) / b : 0; }
+// A size parameter of a transition: the fallback when it is not positive, else at most `most`.
+inline int32_t WipeParamOr(int32_t v, int32_t fallback, int32_t most) {
+  return v <= 0 ? fallback : v < most ? v : most;
+}

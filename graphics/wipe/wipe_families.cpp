@@ -14,9 +14,7 @@
 namespace {
 
 // v <= 0 gives d, v > m gives m.
-int32_t Clamp(int32_t v, int32_t d, int32_t m) { return v <= 0 ? d : std::min(v, m); }
 int32_t Even(int32_t v) { return v + (v & 1); }
-int32_t CeilDiv(int32_t a, int32_t b) { return b > 0 ? (a + b - 1) / b : 0; }
 
 // Every counter runs one unit at a time on the game clock toward its target.
 void Arm(TimedCounter* c, int32_t from, int32_t to, int32_t span, int32_t ms,
@@ -97,30 +95,30 @@ void BuildPatternMask(const MaskEffect& m) {
   int32_t w = p.width, h = p.height, a1 = p.p1, a2 = p.p2, a3 = p.p3;
   switch (m.size) {
     case Size::Stripes31: {
-      const int32_t n = Even(Clamp(p.p2, 2, 64));
+      const int32_t n = Even(WipeParamOr(p.p2, 2, 64));
       p.sub == 0 ? w = n : h = n;
       break;
     }
     case Size::Tile63:
-      w = Even(Clamp(p.p2, 32, 64)), h = Even(Clamp(p.p3, 32, 64));
+      w = Even(WipeParamOr(p.p2, 32, 64)), h = Even(WipeParamOr(p.p3, 32, 64));
       break;
     case Size::Square100:
-      w = h = Even(Clamp(p.p2, 8, 64));
+      w = h = Even(WipeParamOr(p.p2, 8, 64));
       break;
     case Size::Tile101:
-      w = Even(Clamp(p.p2, 1, 64)), h = Even(Clamp(p.p3, 1, 64));
+      w = Even(WipeParamOr(p.p2, 1, 64)), h = Even(WipeParamOr(p.p3, 1, 64));
       break;
     case Size::Tile102:
-      w = Clamp(p.p2, 32, 64), h = Clamp(p.p3, 32, 64);
+      w = WipeParamOr(p.p2, 32, 64), h = WipeParamOr(p.p3, 32, 64);
       break;
     case Size::Cells180:
-      a1 = Clamp(p.p2, 24, 64), a2 = Clamp(p.p3, 24, 64);
+      a1 = WipeParamOr(p.p2, 24, 64), a2 = WipeParamOr(p.p3, 24, 64);
       break;
     case Size::Cells181:
       if (p.sub != 0)
-        a1 = Clamp(p.p2, 1, 64), a2 = p.height;
+        a1 = WipeParamOr(p.p2, 1, 64), a2 = p.height;
       else
-        a1 = p.width, a2 = Clamp(p.p2, 1, 64);
+        a1 = p.width, a2 = WipeParamOr(p.p2, 1, 64);
       break;
     case Size::Whole:
       break;

@@ -14,8 +14,6 @@
 namespace {
 
 // v <= 0 gives d, v > m gives m.
-int32_t Clamp(int32_t v, int32_t d, int32_t m) { return v <= 0 ? d : std::min(v, m); }
-int32_t CeilDiv(int32_t a, int32_t b) { return (a + b - 1) / b; }
 uint8_t Falling(int64_t t) { return uint8_t(255 - (t >> 8)); }
 
 // The transition's own sub-kind, which some patterns read instead of their argument.
@@ -50,7 +48,7 @@ constexpr uint8_t kCellLevels[4][16] = {
 };
 
 void Cells(MaskBank* m, const uint8_t* levels, int32_t p2, int32_t p3) {
-  const int32_t a = Clamp(p2, 1, 64), b = Clamp(p3, 1, 64);
+  const int32_t a = WipeParamOr(p2, 1, 64), b = WipeParamOr(p3, 1, 64);
   const MaskCanvas c = Allocate(m, 4 * a, 4 * b);
   for (int32_t y = 0; c.pixels && y < c.height; ++y)
     for (int32_t x = 0; x < c.width; ++x) At(c, x, y) = levels[(y / b) * 4 + x / a];
@@ -93,7 +91,7 @@ void ClockSweep(MaskBank* m, int32_t w, int32_t h) {
 
 // Two interleaved sets of n-pixel stripes wiping in opposite directions.
 void OpposedStripes(MaskBank* m, int32_t w, int32_t h, int32_t sub, int32_t p2) {
-  const int32_t n = Clamp(p2, 2, 64), length = sub != 0 ? w : h;
+  const int32_t n = WipeParamOr(p2, 2, 64), length = sub != 0 ? w : h;
   const int32_t bands = CeilDiv(length, 2 * n), step = 65280 / bands;
   Line(m, sub != 0, length, [&](int32_t i) {
     const int32_t t = (i / (2 * n)) * step;
@@ -122,7 +120,7 @@ void ClosingBand(MaskBank* m, int32_t w, int32_t h) {
 // Bands of n pixels wiping along their length, each one step behind the previous.
 void StaggeredBands(MaskBank* m, int32_t w, int32_t h, int32_t p2) {
   const bool column = TransitionSub() == 0 || TransitionSub() == 1;
-  const int32_t n = Clamp(p2, 24, 64), length = column ? h : w;
+  const int32_t n = WipeParamOr(p2, 24, 64), length = column ? h : w;
   const int32_t a = 65536 / (n + CeilDiv(length, n));
   Line(m, !column, length,
        [&](int32_t i) { return uint8_t(255 - ((((i / n + i % n) * a) % 65536) >> 8)); });
@@ -298,7 +296,7 @@ void WipeMaskPattern(MaskBank* mask, int32_t pattern, int32_t w, int32_t h, int3
     case 2:
       return OpposedStripes(mask, w, h, sub, p2);
     case 3: {
-      const int32_t n = Clamp(p1, 2, 64);
+      const int32_t n = WipeParamOr(p1, 2, 64);
       return Line(mask, sub == 0, 2 * n, [&](int32_t k) { return uint8_t(k < n ? 255 : 0); });
     }
     case 4:

@@ -11,8 +11,6 @@
 
 namespace {
 
-int32_t CeilDiv(int32_t a, int32_t b) { return (a + b - 1) / b; }
-
 // The same picture seen from a corner moved by (dx, dy): each part keeps its place.
 WipePicture Shifted(const WipePicture& p, int32_t dx, int32_t dy) {
   return WipePicture{p.bank, p.sx + dx, p.sy + dy};

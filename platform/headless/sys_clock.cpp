@@ -27,8 +27,6 @@ std::mutex gLocalLock;
 int64_t gLocalAtBase = SysDaysFromCivil(2000, 1, 1) * 86400000;
 uint32_t gBaseTick = 0;
 
-int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return std::min(std::max(v, lo), hi); }
-
 bool IsLeap(int32_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
 int32_t DaysInMonth(int32_t y, int32_t m) {
@@ -84,13 +82,13 @@ void PlatClockSet(uint32_t tick) {
 }
 
 void PlatClockSetLocalTime(const PlatLocalTime& now) {
-  int32_t year = Clamp(now.year, 1601, 30827);
-  int32_t month = Clamp(now.month, 1, 12);
-  int32_t day = Clamp(now.day, 1, DaysInMonth(year, month));
+  int32_t year = std::clamp(now.year, 1601, 30827);
+  int32_t month = std::clamp(now.month, 1, 12);
+  int32_t day = std::clamp(now.day, 1, DaysInMonth(year, month));
   int64_t ms = SysDaysFromCivil(year, month, day) * 86400000 +
-               int64_t{Clamp(now.hour, 0, 23)} * 3600000 +
-               int64_t{Clamp(now.minute, 0, 59)} * 60000 +
-               int64_t{Clamp(now.second, 0, 59)} * 1000 + Clamp(now.ms, 0, 999);
+               int64_t{std::clamp(now.hour, 0, 23)} * 3600000 +
+               int64_t{std::clamp(now.minute, 0, 59)} * 60000 +
+               int64_t{std::clamp(now.second, 0, 59)} * 1000 + std::clamp(now.ms, 0, 999);
   std::lock_guard lock(gLocalLock);
   gLocalAtBase = ms;
   gBaseTick = gTick.load();

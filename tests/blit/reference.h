@@ -98,7 +98,7 @@ inline Rect ClipRect(int32_t w, int32_t h, int32_t a, int32_t b, int32_t c, int3
   return r;
 }
 
-// One pixel of modes 0 to 2 (Part of the compositor's pixel rules); returns nothing, changes d.
+// One pixel of modes 0 to 2 (the compositor's pixel rules); returns nothing, changes d.
 inline void ComposePixel(const BltParams& p, const Chain& ch, bool maskOn, int32_t mv,
                          const uint8_t* s, uint8_t* d) {
   const int32_t o = p.opacity & 0xFF;

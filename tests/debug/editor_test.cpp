@@ -1,4 +1,4 @@
-// The external editor started as a program with an argument vector (a stand-in editor records
+// The external editor started as a program with an argument vector (a recording editor writes
 // what it got), and the debug settings dialog with files dropped on its fields.
 #include <chrono>
 #include <cstring>
@@ -28,9 +28,9 @@ class EditorTest : public DebugToolTest {
     DbgMessageFree();
     DebugToolTest::TearDown();
   }
-  // A stand-in editor at a path of the game folder: it writes its working folder and then each
+  // A recording editor at a path of the game folder: it writes its working folder and then each
   // argument on a line of its own, and a last line "end".
-  void StandIn(const fs::path& rel) {
+  void RecordingEditor(const fs::path& rel) {
     fs::create_directories((root_ / rel).parent_path());
     std::ofstream out(root_ / rel);
     out << "#!/bin/sh\n{ pwd; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; echo end; } >> '"
@@ -38,8 +38,8 @@ class EditorTest : public DebugToolTest {
     out.close();
     fs::permissions(root_ / rel, fs::perms::owner_all);
   }
-  // The lines the stand-ins wrote, once as many runs as expected have ended (a run that started
-  // wrongly would have written before the one waited for).
+  // The lines the recording editors wrote, once as many runs as expected have ended (a run that
+  // started wrongly would have written before the one waited for).
   std::vector<std::string> Recorded(int runs) {
     for (int i = 0; i < 1000; ++i) {
       std::vector<std::string> lines = Lines();
@@ -60,7 +60,7 @@ class EditorTest : public DebugToolTest {
 
 struct LaunchCase {
   const char* name;
-  const char* program;  // the stand-in's place in the game folder
+  const char* program;  // the recording editor's place in the game folder
   const char* setting;
   const char* file;
   std::vector<std::string> args;  // "@" stands for the file's host path
@@ -71,7 +71,7 @@ class EditorLaunch : public EditorTest, public ::testing::WithParamInterface<Lau
 
 TEST_P(EditorLaunch, StartsTheProgramWithItsArgumentsInItsFolder) {
   const LaunchCase& c = GetParam();
-  StandIn(c.program);
+  RecordingEditor(c.program);
   EditerProc(c.setting, c.file, 340);
   std::vector<std::string> lines = Recorded(1);
   std::string file = Host("SRC") + "/" + (std::strrchr(c.file, '\\') + 1);
@@ -138,12 +138,12 @@ class EditorSilent : public EditorTest, public ::testing::WithParamInterface<Sil
 // Each of these starts nothing and shows no box; a known launch after it is the only run seen.
 TEST_P(EditorSilent, StartsNothing) {
   const SilentCase& c = GetParam();
-  StandIn("TOOLS/hidemaru.exe");
-  StandIn("TOOLS/other");
+  RecordingEditor("TOOLS/hidemaru.exe");
+  RecordingEditor("TOOLS/other");
   gDebugMode = c.debugMode;
   EditerProc(c.setting, "C:\\GAME\\SRC\\Seen0001.org", 1);
   gDebugMode = 1;
-  StandIn("TOOLS/wzedit32.exe");
+  RecordingEditor("TOOLS/wzedit32.exe");
   EditerProc("C:\\GAME\\TOOLS\\wzedit32.exe", "C:\\GAME\\SRC\\Seen0001.org", 1);
   std::vector<std::string> lines = Recorded(1);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "end"), 1);
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, EditorFails,
 // A game folder given by a relative path: the editor in the game folder starts, and it gets the
 // source's absolute host path, which it opens whatever its own working folder.
 TEST_F(EditorTest, AGameFolderGivenRelativeGivesTheEditorAnAbsolutePath) {
-  StandIn("TOOLS/hidemaru.exe");
+  RecordingEditor("TOOLS/hidemaru.exe");
   const fs::path before = fs::current_path();
   fs::current_path(root_.parent_path());
   PlatUnmountAll();
@@ -261,7 +261,7 @@ TEST_F(SettingsDialog, AnsweredFromTheInputFile) {
 
 // A link dropped on the editor field stores the path of the program it leads to.
 TEST_F(SettingsDialog, ALinkDroppedOnTheEditorFieldStoresItsTarget) {
-  StandIn("TOOLS/hidemaru.exe");
+  RecordingEditor("TOOLS/hidemaru.exe");
   fs::create_symlink(root_ / "TOOLS/hidemaru.exe", root_ / "editor link");
   Queue(kResDlgDbgSettings, PlatDlgVerb::Drop, 1258, 0, 0, (root_ / "editor link").string());
   Queue(kResDlgDbgSettings, PlatDlgVerb::Drop, 1257, 0, 0, (root_ / "editor link").string());

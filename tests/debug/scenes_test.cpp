@@ -5,6 +5,7 @@
 #include <cstring>
 #include <thread>
 
+#include "core/services/bytes.h"
 #include "core/window/dialog.h"
 #include "debug/readflags.h"
 #include "debug/scene_select.h"
@@ -64,10 +65,6 @@ class SceneToolTest : public GameTest {
   static void Queue(int32_t dialog, PlatDlgVerb verb, int32_t id, int32_t a = 0, int32_t b = 0) {
     PlatHostQueueDialogAction(PlatDlgAction{dialog, verb, id, a, b, {}});
   }
-  static int32_t Le32(const std::vector<uint8_t>& b, size_t at) {
-    return static_cast<int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 |
-                                static_cast<uint32_t>(b[at + 3]) << 24);
-  }
   std::vector<uint8_t> scene3_;
 };
 
@@ -96,7 +93,7 @@ TEST_F(SceneToolTest, TheChosenSceneAndEntryStartTheGameThere) {
   EXPECT_EQ(gDbgSelectEntry, 5);
   SysRestart(gDbgSelectScene, gDbgSelectEntry, nullptr, nullptr, 0);
   EXPECT_EQ(gScriptContext.scene, 3);
-  EXPECT_EQ(gScriptContext.offset, Le32(scene3_, 24 + 4 * 5));
+  EXPECT_EQ(gScriptContext.offset, ReadI32(&scene3_[24 + 4 * 5]));
   EXPECT_NE(gScriptContext.offset, 0);
 }
 

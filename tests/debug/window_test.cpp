@@ -8,6 +8,7 @@
 #include <iterator>
 #include <thread>
 
+#include "core/services/bytes.h"
 #include "debug/menu.h"
 #include "debug/window.h"
 #include "life/settings.h"
@@ -181,9 +182,7 @@ TEST_F(DbgWindows, LayoutsRoundTripThroughTheSettingsFile) {
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_EQ(bytes.size(), static_cast<size_t>(kSysSaveSize));
   auto at = [&](int32_t offset) {
-    int32_t v;
-    std::memcpy(&v, bytes.data() + offset, 4);
-    return v;
+    return ReadI32(reinterpret_cast<const uint8_t*>(bytes.data()) + offset);
   };
   const int32_t rec = 280 + 288 * kDbgSlotCallStack;
   EXPECT_EQ(at(rec + 0), 0);  // stored

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "core/services/bytes.h"
 #include "platform/common/png.h"
 #include "tests/support/build_folder.h"
 #include "tools/lib/demoart.h"
@@ -347,19 +348,16 @@ TEST_F(DemoTest, PlaysToItsEndWithEveryShotAndSavesIntoTwoSlots) {
 TEST_F(DemoTest, TheTunePlaysThroughout) {
   std::ifstream f(*dir_ / "sound.wav", std::ios::binary);
   const std::vector<uint8_t> wav(std::istreambuf_iterator<char>(f), {});
-  const auto u32 = [&](size_t at) {
-    return static_cast<uint32_t>(wav[at] | wav[at + 1] << 8 | wav[at + 2] << 16 |
-                                 wav[at + 3] << 24);
-  };
+  const auto u32 = [&](size_t at) { return ReadU32(&wav[at]); };
   uint32_t rate = 0, frameBytes = 0;
   size_t data = 0, dataSize = 0;
   for (size_t at = 12; at + 8 <= wav.size(); at += 8 + ((u32(at + 4) + 1) & ~1u)) {
     const std::string id(wav.begin() + at, wav.begin() + at + 4);
     if (id == "fmt " && at + 24 <= wav.size()) {
-      ASSERT_EQ(wav[at + 8] | wav[at + 9] << 8, 1) << "PCM";
-      ASSERT_EQ(wav[at + 22] | wav[at + 23] << 8, 16) << "bits a sample";
+      ASSERT_EQ(ReadU16(&wav[at + 8]), 1) << "PCM";
+      ASSERT_EQ(ReadU16(&wav[at + 22]), 16) << "bits a sample";
       rate = u32(at + 12);
-      frameBytes = wav[at + 20] | wav[at + 21] << 8;
+      frameBytes = ReadU16(&wav[at + 20]);
     } else if (id == "data") {
       data = at + 8;
       dataSize = std::min<size_t>(u32(at + 4), wav.size() - data);
@@ -373,7 +371,7 @@ TEST_F(DemoTest, TheTunePlaysThroughout) {
   for (size_t s = 1; s < seconds; ++s) {
     int32_t peak = 0;
     for (size_t at = data + s * second; at + 1 < data + (s + 1) * second; at += 2)
-      peak = std::max(peak, std::abs(static_cast<int16_t>(wav[at] | wav[at + 1] << 8)));
+      peak = std::max(peak, std::abs(ReadI16(&wav[at])));
     EXPECT_GT(peak, 3000) << "second " << s;
   }
 }
@@ -656,7 +654,7 @@ TEST_F(DemoTest, TheMenuSavesIntoASlotShowsItsLabelFromTheHeaderAndLoadsIt) {
   std::ifstream f(*dir_ / "game" / "SAVEDATA" / "save000.sav", std::ios::binary);
   std::vector<uint8_t> header(288);
   ASSERT_TRUE(f.read(reinterpret_cast<char*>(header.data()), 288));
-  const auto u16 = [&](size_t at) { return header[at] | header[at + 1] << 8; };
+  const auto u16 = [&](size_t at) { return ReadU16(&header[at]); };
   const std::string title(reinterpret_cast<const char*>(&header[152]));
   EXPECT_EQ(title, kSaveTitle + typedName_);
   char label[64];

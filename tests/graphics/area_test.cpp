@@ -23,7 +23,7 @@ class AreaTest : public GrpTest {
     gAreaSwitch = 0;
     gScriptMouseCursor = 9;
     gMouseFocus = 0;
-    // Every cursor has a frame (a stand-in handle, never shown), so a selection stands as made.
+    // Every cursor has a frame (a made-up handle, never shown), so a selection stands as made.
     for (MouseCursor& c : gMouseCursors) c.frames[0][0] = 1;
     Unselected();
   }
@@ -190,13 +190,13 @@ TEST_F(AreaTest, AHandMadeMapIsRead) {
   map[288] = 6;
   map[289] = 0;
   SupportBytes pack = {'P', 'A', 'C', 'K', 0, 0, 0, 0};
-  SupportAppendU32(&pack, 290);
-  SupportAppendU32(&pack, 0);
+  BytesAppendU32(&pack, 290);
+  BytesAppendU32(&pack, 0);
   for (size_t i = 0; i < map.size(); i += 8) {
     pack.push_back(static_cast<uint8_t>(0xFF << (8 - std::min<size_t>(8, map.size() - i))));
     pack.insert(pack.end(), map.begin() + i, map.begin() + std::min(map.size(), i + 8));
   }
-  SupportPutU32(&pack, 12, static_cast<uint32_t>(pack.size()));
+  BytesPutU32(&pack, 12, static_cast<uint32_t>(pack.size()));
   PutFile(std::string(gFolderNames[kFileKindArd]) + "/HAND.ARD",
           PicBytes(pack.begin(), pack.end()));
   AreaLoad("HAND");

@@ -175,7 +175,7 @@ TEST_F(CgTableTest, AHandMadeTableIsRead) {
     pack.push_back(0xFF);
     pack.insert(pack.end(), body.begin() + i, body.begin() + std::min(body.size(), i + 8));
   }
-  SupportPutU32(&pack, 12, static_cast<uint32_t>(pack.size()));
+  BytesPutU32(&pack, 12, static_cast<uint32_t>(pack.size()));
   PackXorScramble(pack.data(), static_cast<int32_t>(pack.size()));
   SupportBytes file(32, 0);
   file[16] = 2;

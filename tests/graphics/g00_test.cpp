@@ -17,16 +17,16 @@ PicBytes LzLiterals(const PicBytes& raw, int32_t unitBytes = 1) {
     stream.insert(stream.end(), raw.begin() + i * unitBytes, raw.begin() + (i + n) * unitBytes);
   }
   PicBytes out;
-  Append32(&out, int32_t(stream.size()) + 8);
-  Append32(&out, int32_t(units * (unitBytes == 3 ? 4 : 1)));
+  BytesAppendU32(&out, int32_t(stream.size()) + 8);
+  BytesAppendU32(&out, int32_t(units * (unitBytes == 3 ? 4 : 1)));
   out.insert(out.end(), stream.begin(), stream.end());
   return out;
 }
 
 PicBytes Header(int32_t type, int32_t w, int32_t h) {
   PicBytes f{uint8_t(type)};
-  Append16(&f, w);
-  Append16(&f, h);
+  BytesAppendU16(&f, w);
+  BytesAppendU16(&f, h);
   return f;
 }
 PicBytes Join(PicBytes a, const PicBytes& b) {
@@ -37,14 +37,14 @@ PicBytes Join(PicBytes a, const PicBytes& b) {
 // A type 2 file of one region at (rx, ry) holding the given blob.
 PicBytes Type2(int32_t w, int32_t h, int32_t rx, int32_t ry, const PicBytes& blob) {
   PicBytes f = Header(2, w, h);
-  Append32(&f, 1);
-  Append32(&f, rx);
-  Append32(&f, ry);
+  BytesAppendU32(&f, 1);
+  BytesAppendU32(&f, rx);
+  BytesAppendU32(&f, ry);
   f.resize(f.size() + 16, 0);
   PicBytes link;
-  Append32(&link, 1);
-  Append32(&link, 12);
-  Append32(&link, int32_t(blob.size()));
+  BytesAppendU32(&link, 1);
+  BytesAppendU32(&link, 12);
+  BytesAppendU32(&link, int32_t(blob.size()));
   return Join(f, LzLiterals(Join(link, blob)));
 }
 
@@ -55,17 +55,17 @@ struct Part {
 };
 PicBytes Blob(const std::vector<Part>& parts) {
   PicBytes b = Bytes({1, 0});
-  Append16(&b, int32_t(parts.size()));
+  BytesAppendU16(&b, int32_t(parts.size()));
   b.resize(116, 0);
   for (const Part& p : parts) {
-    Append16(&b, p.x);
-    Append16(&b, p.y);
+    BytesAppendU16(&b, p.x);
+    BytesAppendU16(&b, p.y);
     b.push_back(uint8_t(p.kind));
     b.push_back(0);
-    Append16(&b, p.w);
-    Append16(&b, p.h);
+    BytesAppendU16(&b, p.w);
+    BytesAppendU16(&b, p.h);
     b.resize(b.size() + 82, 0);
-    for (uint32_t v : p.px) Append32(&b, int32_t(v));
+    for (uint32_t v : p.px) BytesAppendU32(&b, int32_t(v));
   }
   return b;
 }
@@ -91,8 +91,8 @@ class G00Test : public GrpTest {};
 TEST_F(G00Test, HandAssembledFilesOfEachType) {
   // Type 0: literals B, G, R with alpha 255, then a copy word (2 << 4 | 0): 1 pixel from 2 back.
   PicBytes t0 = Header(0, 3, 1);
-  Append32(&t0, 8 + 1 + 6 + 2);
-  Append32(&t0, 12);
+  BytesAppendU32(&t0, 8 + 1 + 6 + 2);
+  BytesAppendU32(&t0, 12);
   t0 = Join(t0, Bytes({0x03, 1, 2, 3, 4, 5, 6, 0x20, 0x00}));
   // Type 1: two palette entries with alpha; index 5 lies past the palette.
   PicBytes t1 =
@@ -235,12 +235,12 @@ TEST_F(G00Test, DamagedFilesStayInside) {
   }
   // The DataLink slot points outside the unpacked block: the region is skipped.
   PicBytes f = Header(2, 8, 2);
-  Append32(&f, 1);
+  BytesAppendU32(&f, 1);
   f.resize(f.size() + 24, 0);
   PicBytes link;
-  Append32(&link, 1);
-  Append32(&link, 400);
-  Append32(&link, int32_t(blob.size()));
+  BytesAppendU32(&link, 1);
+  BytesAppendU32(&link, 400);
+  BytesAppendU32(&link, int32_t(blob.size()));
   f = Join(f, LzLiterals(Join(link, blob)));
   EXPECT_EQ(DecodePixels(f).px, std::vector<uint32_t>(16, 0));
 }

@@ -29,8 +29,8 @@ PicBytes Levels(int32_t width, int32_t height, int32_t seed) {
 // An M00 file image with its header fields as given around any stream.
 PicBytes RawM00(int32_t width, int32_t height, const PicBytes& lzBlock) {
   PicBytes out;
-  Append16(&out, width);
-  Append16(&out, height);
+  BytesAppendU16(&out, width);
+  BytesAppendU16(&out, height);
   out.insert(out.end(), lzBlock.begin(), lzBlock.end());
   return out;
 }
@@ -123,7 +123,7 @@ TEST_F(MaskBankTest, RefusedM00FilesLeaveTheBankEmpty) {
   truncated.resize(truncated.size() - 3);  // the header promises 12, the stream gives 9
   // A copy from 8 bytes back at the very start of the output.
   PicBytes early = Bytes({12, 0, 0, 0, 12, 0, 0, 0, 0x00});
-  Append16(&early, (8 << 4) | 10);
+  BytesAppendU16(&early, (8 << 4) | 10);
   struct Case {
     const char* what;
     PicBytes file;

@@ -11,9 +11,9 @@ namespace {
 // A PDT10 header; the file size and mask offset are set by Finish.
 PicBytes Pdt10(int32_t w, int32_t h) {
   PicBytes f = Bytes({'P', 'D', 'T', '1', '0', 0, 'x', 'y'});
-  Append32(&f, 0);
-  Append32(&f, w);
-  Append32(&f, h);
+  BytesAppendU32(&f, 0);
+  BytesAppendU32(&f, w);
+  BytesAppendU32(&f, h);
   f.resize(32, 0);
   return f;
 }
@@ -26,12 +26,13 @@ void Add(PicBytes* f, std::initializer_list<int32_t> bytes) {
 
 PicBytes Pdt11(int32_t w, int32_t h, const std::vector<int32_t>& distances) {
   PicBytes f = Bytes({'P', 'D', 'T', '1', '1', 0, 0, 0});
-  Append32(&f, 0);
-  Append32(&f, w);
-  Append32(&f, h);
+  BytesAppendU32(&f, 0);
+  BytesAppendU32(&f, w);
+  BytesAppendU32(&f, h);
   f.resize(32, 0);
   for (int32_t i = 0; i < 256; ++i) Add(&f, {i, 255 - i, i / 2, 0x77});  // B, G, R, unread
-  for (int32_t i = 0; i < 16; ++i) Append32(&f, i < int32_t(distances.size()) ? distances[i] : 1);
+  for (int32_t i = 0; i < 16; ++i)
+    BytesAppendU32(&f, i < int32_t(distances.size()) ? distances[i] : 1);
   return f;
 }
 

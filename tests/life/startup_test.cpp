@@ -4,6 +4,7 @@
 #include <ostream>
 #include <vector>
 
+#include "core/services/bytes.h"
 #include "life/startup.h"
 #include "platform/common/files/registry_host.h"
 #include "platform/plat_dialog_host.h"
@@ -132,7 +133,7 @@ int32_t RegDword(const char* name) {
   PlatRegType type = PlatRegType::None;
   if (PlatRegGetValue("SoftWare\\GAMESCR", name, b, 4, &type) != 4 || type != PlatRegType::Dword)
     return -1;
-  return b[0] | b[1] << 8 | b[2] << 16 | b[3] << 24;
+  return ReadI32(b);
 }
 
 TEST_P(SaverDialog, StoresTheChoiceOnlyWithOk) {

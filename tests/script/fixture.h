@@ -10,6 +10,7 @@
 
 #include "core/config/system.h"
 #include "core/config/vars.h"
+#include "core/services/mem.h"
 #include "core/services/pak.h"
 #include "core/services/trace.h"
 #include "core/window/pacing.h"
@@ -32,9 +33,12 @@
 class ScriptTest : public ::testing::Test {
  protected:
   // The window layer starts shut down: no window, dialog, popup or queued message a command of
-  // the last test left (a quit posted by one would end the next test's dialogs).
+  // the last test left (a quit posted by one would end the next test's dialogs). The memory layer
+  // registers every block, as the program starts it, whatever a start-up outside debug mode in
+  // the last test left: a block is freed as it was allocated, and the tests count them.
   void SetUp() override {
     SupportMainWindowClose();
+    gMemTracking = 1;
     SupportScriptReset(1);
     ClearMessages();
   }

@@ -1,5 +1,6 @@
 // Control module 1 within a scene, the CALL stack and the correction of return points.
 #include "script/flow.h"
+#include "core/services/bytes.h"
 #include "core/services/fmt.h"
 #include "script/texts.h"
 #include "tests/script/fixture.h"
@@ -185,12 +186,10 @@ class FixOffsetTest : public ScriptTest {
   static std::vector<uint8_t> Code(const std::string& body) {
     SceneAsmOutput out;
     EXPECT_TRUE(SceneAssemble(".noend\n" + body, &out)) << out.error;
-    std::vector<uint8_t> code(out.image.begin() + 436 + 4 * ReadCount(out.image), out.image.end());
+    std::vector<uint8_t> code(out.image.begin() + 436 + 4 * ReadI32(&out.image[8]),
+                              out.image.end());
     PackXorScramble(code.data(), static_cast<int32_t>(code.size()));
     return code;
-  }
-  static int32_t ReadCount(const std::vector<uint8_t>& image) {
-    return image[8] | image[9] << 8 | image[10] << 16 | image[11] << 24;
   }
 };
 

@@ -1,17 +1,14 @@
 // The scene assembler's output format and its refusals.
+#include "core/services/bytes.h"
 #include "core/services/pak.h"
 #include "tests/script/fixture.h"
 
 namespace {
 
-int32_t Le32(const std::vector<uint8_t>& b, size_t at) {
-  return static_cast<int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 |
-                              static_cast<uint32_t>(b[at + 3]) << 24);
-}
-
 // The code area of an image, unscrambled.
 std::vector<uint8_t> CodeOf(const std::vector<uint8_t>& image) {
-  const size_t base = static_cast<size_t>(Le32(image, 0)) + 4 * static_cast<size_t>(Le32(image, 8));
+  const size_t base =
+      static_cast<size_t>(ReadI32(&image[0])) + 4 * static_cast<size_t>(ReadI32(&image[8]));
   std::vector<uint8_t> code(image.begin() + static_cast<std::ptrdiff_t>(base), image.end());
   PackXorScramble(code.data(), static_cast<int32_t>(code.size()));
   return code;
@@ -72,16 +69,16 @@ TEST(SceneAsmTest, TheHeaderAndTheLineTable) {
       << out.error;
   const std::vector<uint8_t>& img = out.image;
   EXPECT_EQ(out.scene, 12);
-  EXPECT_EQ(Le32(img, 0), 436);
-  EXPECT_EQ(Le32(img, 4), 10002);
-  EXPECT_EQ(Le32(img, 8), 2);
-  EXPECT_EQ(Le32(img, 12), 5 + 5 + 5 + 1 + 1);  // line, two flags, "a", the end byte
-  EXPECT_EQ(Le32(img, 16), 15);                 // entry -1 at x
-  EXPECT_EQ(Le32(img, 24 + 4 * 3), 10);         // #Z03
-  EXPECT_EQ(Le32(img, 424), 2);
-  EXPECT_EQ(Le32(img, 428), 1);
-  EXPECT_EQ(Le32(img, 436), 5);
-  EXPECT_EQ(Le32(img, 440), 1000003);
+  EXPECT_EQ(ReadI32(&img[0]), 436);
+  EXPECT_EQ(ReadI32(&img[4]), 10002);
+  EXPECT_EQ(ReadI32(&img[8]), 2);
+  EXPECT_EQ(ReadI32(&img[12]), 5 + 5 + 5 + 1 + 1);  // line, two flags, "a", the end byte
+  EXPECT_EQ(ReadI32(&img[16]), 15);                 // entry -1 at x
+  EXPECT_EQ(ReadI32(&img[24 + 4 * 3]), 10);         // #Z03
+  EXPECT_EQ(ReadI32(&img[424]), 2);
+  EXPECT_EQ(ReadI32(&img[428]), 1);
+  EXPECT_EQ(ReadI32(&img[436]), 5);
+  EXPECT_EQ(ReadI32(&img[440]), 1000003);
   const std::vector<uint8_t> code = CodeOf(img);
   EXPECT_EQ(code[5], 0x40);
   EXPECT_EQ(code[6], 0);  // marker number 0
@@ -95,20 +92,20 @@ TEST(SceneAsmTest, EntryLabelsWithALeadingZero) {
   ASSERT_TRUE(
       SceneAssemble("text \"a\"\n#Z08:\ntext \"b\"\n#Z09:\ntext \"c\"\nx:\n.entry 07 @x", &out))
       << out.error;
-  EXPECT_EQ(Le32(out.image, 24 + 4 * 8), 1);
-  EXPECT_EQ(Le32(out.image, 24 + 4 * 9), 2);
-  EXPECT_EQ(Le32(out.image, 24 + 4 * 7), 3);
+  EXPECT_EQ(ReadI32(&out.image[24 + 4 * 8]), 1);
+  EXPECT_EQ(ReadI32(&out.image[24 + 4 * 9]), 2);
+  EXPECT_EQ(ReadI32(&out.image[24 + 4 * 7]), 3);
 }
 
 TEST(SceneAsmTest, APackIndexesItsScenes) {
   const std::vector<uint8_t> a(500, 1), b(40, 2);
   const std::vector<uint8_t> pack = ScenePackBuild({{3, a}, {9999, b}, {10000, b}, {-1, b}});
   ASSERT_EQ(pack.size(), 80000u + 540u);
-  EXPECT_EQ(Le32(pack, 24), 80000);
-  EXPECT_EQ(Le32(pack, 28), 500);
-  EXPECT_EQ(Le32(pack, 8 * 9999), 80500);
-  EXPECT_EQ(Le32(pack, 8 * 9999 + 4), 40);
-  EXPECT_EQ(Le32(pack, 0 + 4), 0);
+  EXPECT_EQ(ReadI32(&pack[24]), 80000);
+  EXPECT_EQ(ReadI32(&pack[28]), 500);
+  EXPECT_EQ(ReadI32(&pack[8 * 9999]), 80500);
+  EXPECT_EQ(ReadI32(&pack[8 * 9999 + 4]), 40);
+  EXPECT_EQ(ReadI32(&pack[0 + 4]), 0);
 }
 
 TEST(SceneAsmTest, FaultsAreRefusedWithTheirLineAndWhatWasExpected) {

@@ -762,7 +762,7 @@ TEST_F(SystemTest, ClickAreas) {
   }
   StartOver();
   gPlaySettings.mouseCursor = 12;
-  gMouseCursors[12].frames[0][0] = 1;  // a stand-in handle: cursor 12 can be selected
+  gMouseCursors[12].frames[0][0] = 1;  // a made-up handle: cursor 12 can be selected
   RunLines(Cmd(1602, 0));
   EXPECT_EQ(gAreaSwitch, 1);
   RunLines(Cmd(1603, 0) + "\n" + Cmd(1601, 0));

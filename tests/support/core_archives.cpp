@@ -6,13 +6,6 @@
 #include "core/services/pak.h"
 #include "core/services/sjis.h"
 
-void SupportPutU32(SupportBytes* out, size_t at, uint32_t v) {
-  if (out->size() < at + 4) out->resize(at + 4);
-  for (int i = 0; i < 4; ++i) (*out)[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-void SupportAppendU32(SupportBytes* out, uint32_t v) { SupportPutU32(out, out->size(), v); }
-
 SupportBytes SupportPakArchive(const std::vector<SupportPakFile>& files) {
   struct Item {
     std::string name;
@@ -21,7 +14,7 @@ SupportBytes SupportPakArchive(const std::vector<SupportPakFile>& files) {
   std::vector<Item> items;
   uint32_t offset = 4 + 32 * static_cast<uint32_t>(files.size());
   SupportBytes out;
-  SupportAppendU32(&out, static_cast<uint32_t>(files.size()));
+  BytesAppendU32(&out, static_cast<uint32_t>(files.size()));
   SupportBytes data;
   for (const SupportPakFile& f : files) {
     std::string upper = f.name;
@@ -37,8 +30,8 @@ SupportBytes SupportPakArchive(const std::vector<SupportPakFile>& files) {
     uint8_t name[24] = {};
     std::memcpy(name, it.name.data(), std::min<size_t>(it.name.size(), 23));
     out.insert(out.end(), name, name + 24);
-    SupportAppendU32(&out, it.size);
-    SupportAppendU32(&out, it.offset);
+    BytesAppendU32(&out, it.size);
+    BytesAppendU32(&out, it.offset);
   }
   out.insert(out.end(), data.begin(), data.end());
   return out;
@@ -46,8 +39,8 @@ SupportBytes SupportPakArchive(const std::vector<SupportPakFile>& files) {
 
 SupportBytes SupportPackBlock(const SupportBytes& data, bool literalsOnly) {
   SupportBytes out = {'P', 'A', 'C', 'K', 0, 0, 0, 0};
-  SupportAppendU32(&out, static_cast<uint32_t>(data.size()));
-  SupportAppendU32(&out, 0);  // stream end, filled below
+  BytesAppendU32(&out, static_cast<uint32_t>(data.size()));
+  BytesAppendU32(&out, 0);  // stream end, filled below
   size_t flagAt = 0;
   int used = 8;
   for (size_t p = 0; p < data.size();) {
@@ -80,7 +73,7 @@ SupportBytes SupportPackBlock(const SupportBytes& data, bool literalsOnly) {
     }
     ++used;
   }
-  SupportPutU32(&out, 12, static_cast<uint32_t>(out.size()));
+  BytesPutU32(&out, 12, static_cast<uint32_t>(out.size()));
   return out;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/lib/bytewrite.h"  // the little-endian writers of hand-made images
+
 using SupportBytes = std::vector<uint8_t>;
 
 struct SupportPakFile {
@@ -24,7 +26,3 @@ SupportBytes SupportPackBlock(const SupportBytes& data, bool literalsOnly = fals
 
 // A copy of data scrambled with the system's table (the scramble undoes itself).
 SupportBytes SupportScrambled(const SupportBytes& data);
-
-// Little-endian helpers for hand-made images.
-void SupportPutU32(SupportBytes* out, size_t at, uint32_t v);
-void SupportAppendU32(SupportBytes* out, uint32_t v);

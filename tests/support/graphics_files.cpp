@@ -9,7 +9,7 @@ SupportBytes SupportCgEntries(const std::vector<SupportCgEntry>& entries) {
     uint8_t name[32] = {};
     std::memcpy(name, e.name.data(), std::min<size_t>(e.name.size(), 31));
     out.insert(out.end(), name, name + 32);
-    SupportAppendU32(&out, static_cast<uint32_t>(e.flagIndex));
+    BytesAppendU32(&out, static_cast<uint32_t>(e.flagIndex));
   }
   return out;
 }
@@ -17,7 +17,7 @@ SupportBytes SupportCgEntries(const std::vector<SupportCgEntry>& entries) {
 SupportBytes SupportCgTableFile(int32_t headerCount, const SupportBytes& unpacked,
                                 bool literalsOnly) {
   SupportBytes out(32, 0xA5);  // the header's other fields are never read
-  SupportPutU32(&out, 16, static_cast<uint32_t>(headerCount));
+  BytesPutU32(&out, 16, static_cast<uint32_t>(headerCount));
   SupportBytes body = SupportScrambled(SupportPackBlock(unpacked, literalsOnly));
   out.insert(out.end(), body.begin(), body.end());
   return out;
@@ -30,8 +30,8 @@ SupportBytes SupportCgTableFile(const std::vector<SupportCgEntry>& entries) {
 SupportBytes SupportArdMap(int32_t width, int32_t height, const std::vector<uint8_t>& cursors,
                            const std::vector<uint8_t>& cells) {
   SupportBytes out(288, 0);
-  SupportPutU32(&out, 8, static_cast<uint32_t>(width));
-  SupportPutU32(&out, 12, static_cast<uint32_t>(height));
+  BytesPutU32(&out, 8, static_cast<uint32_t>(width));
+  BytesPutU32(&out, 12, static_cast<uint32_t>(height));
   std::copy_n(cursors.begin(), std::min<size_t>(cursors.size(), 256), out.begin() + 32);
   out.insert(out.end(), cells.begin(), cells.end());
   return out;

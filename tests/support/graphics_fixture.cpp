@@ -66,11 +66,3 @@ std::string GrpTest::Box(int32_t index) {
 }
 
 int32_t GrpTest::BoxCount() { return PlatBoxLogCount(); }
-
-void Append32(PicBytes* out, int32_t v) {
-  for (int32_t i = 0; i < 4; ++i) out->push_back(static_cast<uint8_t>(uint32_t(v) >> (8 * i)));
-}
-void Append16(PicBytes* out, int32_t v) {
-  out->push_back(static_cast<uint8_t>(v));
-  out->push_back(static_cast<uint8_t>(v >> 8));
-}

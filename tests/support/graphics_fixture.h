@@ -12,6 +12,7 @@
 #include "graphics/dispmap.h"
 #include "tests/support/game_folder.h"
 #include "tests/support/picture_writer.h"
+#include "tools/lib/bytewrite.h"  // the little-endian writers of hand-made images
 
 class GrpTest : public GameFolderTest {
  protected:
@@ -35,6 +36,3 @@ inline PicBytes Bytes(std::initializer_list<int32_t> values) {
   for (int32_t v : values) out.push_back(static_cast<uint8_t>(v));
   return out;
 }
-// Little-endian int32 bytes appended.
-void Append32(PicBytes* out, int32_t v);
-void Append16(PicBytes* out, int32_t v);

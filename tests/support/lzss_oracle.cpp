@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tools/lib/bytewrite.h"
+
 namespace {
 
 constexpr int32_t kWindow = 4096;
@@ -76,10 +78,6 @@ struct Tree {
   }
 };
 
-void PutU32(std::vector<uint8_t>* out, size_t at, uint32_t v) {
-  for (int32_t i = 0; i < 4; ++i) (*out)[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
 }  // namespace
 
 std::vector<uint8_t> LzOracleCompress(const uint8_t* data, int32_t length) {
@@ -116,7 +114,7 @@ std::vector<uint8_t> LzOracleCompress(const uint8_t* data, int32_t length) {
     }
   }
   if (items > 0) out.insert(out.end(), group.begin(), group.end());
-  PutU32(&out, 0, static_cast<uint32_t>(out.size()));
-  PutU32(&out, 4, static_cast<uint32_t>(length));
+  BytesPutU32(&out, 0, static_cast<uint32_t>(out.size()));
+  BytesPutU32(&out, 4, static_cast<uint32_t>(length));
   return out;
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/services/bytes.h"
 #include "platform/plat_sound.h"
 #include "tests/support/clock_state.h"
 
@@ -33,8 +34,8 @@ inline Captured ReadCapture(const std::string& path) {
   if (b.size() < 44 || std::memcmp(b.data(), "RIFF", 4) != 0 ||
       std::memcmp(b.data() + 8, "WAVEfmt ", 8) != 0 || std::memcmp(b.data() + 36, "data", 4) != 0)
     return c;
-  auto u16 = [&](size_t at) { return static_cast<int32_t>(b[at] | b[at + 1] << 8); };
-  auto u32 = [&](size_t at) { return static_cast<uint32_t>(u16(at) | u16(at + 2) << 16); };
+  auto u16 = [&](size_t at) { return static_cast<int32_t>(ReadU16(&b[at])); };
+  auto u32 = [&](size_t at) { return ReadU32(&b[at]); };
   c.format = {u16(22), u16(34), static_cast<int32_t>(u32(24))};
   uint32_t bytes = u32(40);
   c.ok = u16(20) == 1 && bytes == b.size() - 44 && u32(4) == bytes + 36 &&
@@ -46,7 +47,7 @@ inline Captured ReadCapture(const std::string& path) {
 // One 16-bit or 8-bit sample of a capture as a number.
 inline int32_t CapturedSample(const Captured& c, int32_t frame, int32_t channel) {
   size_t i = static_cast<size_t>(frame) * c.format.channels + channel;
-  if (c.format.bits == 16) return static_cast<int16_t>(c.data[2 * i] | c.data[2 * i + 1] << 8);
+  if (c.format.bits == 16) return ReadI16(&c.data[2 * i]);
   return c.data[i];
 }
 

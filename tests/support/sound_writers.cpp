@@ -4,24 +4,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tools/lib/bytewrite.h"
+
 namespace {
 
-void PutU16(SoundBytes* out, uint32_t v) {
-  out->push_back(static_cast<uint8_t>(v));
-  out->push_back(static_cast<uint8_t>(v >> 8));
-}
-void PutU32(SoundBytes* out, uint32_t v) {
-  PutU16(out, v & 0xFFFF);
-  PutU16(out, v >> 16);
-}
-void SetU32(SoundBytes* out, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) (*out)[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
 void PutChunk(SoundBytes* out, const std::string& id, const SoundBytes& body,
               int64_t sizeField = -1) {
   out->insert(out->end(), id.begin(), id.begin() + 4);
-  PutU32(out,
-         sizeField < 0 ? static_cast<uint32_t>(body.size()) : static_cast<uint32_t>(sizeField));
+  BytesAppendU32(
+      out, sizeField < 0 ? static_cast<uint32_t>(body.size()) : static_cast<uint32_t>(sizeField));
   out->insert(out->end(), body.begin(), body.end());
   if (body.size() & 1) out->push_back(0);
 }
@@ -59,7 +50,7 @@ SoundBytes EncodeBlock(const NwaSpec& spec, const int16_t* units, int32_t count,
   int32_t last[2] = {0, 0};
   for (int32_t c = 0; c < spec.channels; ++c) {
     last[c] = c < count ? units[c] : 0;
-    PutU16(&start, static_cast<uint16_t>(last[c]));
+    BytesAppendU16(&start, static_cast<uint16_t>(last[c]));
   }
   auto channel = [&](int32_t i) { return spec.channels == 2 ? (i & 1) : 0; };
   for (int32_t i = 0; i < count;) {
@@ -140,26 +131,26 @@ SoundBytes EncodeKoeBlock(const std::vector<uint8_t>& indexes, bool raw) {
 
 SoundBytes SoundPcm16(const std::vector<int16_t>& samples) {
   SoundBytes out;
-  for (int16_t s : samples) PutU16(&out, static_cast<uint16_t>(s));
+  for (int16_t s : samples) BytesAppendU16(&out, static_cast<uint16_t>(s));
   return out;
 }
 
 SoundBytes WavWrite(const WavSpec& spec) {
   SoundBytes fmt;
-  PutU16(&fmt, spec.formatTag);
-  PutU16(&fmt, spec.channels);
-  PutU32(&fmt, spec.rate);
+  BytesAppendU16(&fmt, spec.formatTag);
+  BytesAppendU16(&fmt, spec.channels);
+  BytesAppendU32(&fmt, spec.rate);
   uint32_t align = spec.channels * spec.bits / 8;
-  PutU32(&fmt, spec.rate * align);
-  PutU16(&fmt, align);
-  PutU16(&fmt, spec.bits);
+  BytesAppendU32(&fmt, spec.rate * align);
+  BytesAppendU16(&fmt, align);
+  BytesAppendU16(&fmt, spec.bits);
   fmt.resize(spec.fmtSize, 0);
   SoundBytes out = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
   for (const WavChunk& c : spec.before) PutChunk(&out, c.id, c.body);
   if (spec.dataFirst) PutChunk(&out, "data", spec.data, spec.dataSizeField);
   PutChunk(&out, "fmt ", fmt);
   if (!spec.dataFirst) PutChunk(&out, "data", spec.data, spec.dataSizeField);
-  SetU32(&out, 4, static_cast<uint32_t>(out.size() - 8));
+  BytesPutU32(&out, 4, static_cast<uint32_t>(out.size() - 8));
   return out;
 }
 
@@ -189,25 +180,26 @@ NwaFile NwaWrite(const NwaSpec& spec) {
     blocks.push_back(EncodeBlock(spec, spec.samples.data() + from, std::max(n, 0), &file.decoded));
   }
   SoundBytes& out = file.bytes;
-  PutU16(&out, spec.channels);
-  PutU16(&out, 16);
-  PutU32(&out, spec.rate);
-  PutU32(&out, static_cast<uint32_t>(spec.level));
-  PutU32(&out, static_cast<uint32_t>(spec.runLength));
-  PutU32(&out, static_cast<uint32_t>(count));
-  PutU32(&out, spec.dataBytesField < 0 ? units * 2u : static_cast<uint32_t>(spec.dataBytesField));
-  PutU32(&out, 0);  // compressed size, filled below
-  PutU32(&out, static_cast<uint32_t>(units));
-  PutU32(&out, static_cast<uint32_t>(spec.blockUnits));
-  PutU32(&out, static_cast<uint32_t>(units - (count - 1) * spec.blockUnits));
-  PutU32(&out, static_cast<uint32_t>(blocks.back().size()));
+  BytesAppendU16(&out, spec.channels);
+  BytesAppendU16(&out, 16);
+  BytesAppendU32(&out, spec.rate);
+  BytesAppendU32(&out, static_cast<uint32_t>(spec.level));
+  BytesAppendU32(&out, static_cast<uint32_t>(spec.runLength));
+  BytesAppendU32(&out, static_cast<uint32_t>(count));
+  BytesAppendU32(&out,
+                 spec.dataBytesField < 0 ? units * 2u : static_cast<uint32_t>(spec.dataBytesField));
+  BytesAppendU32(&out, 0);  // compressed size, filled below
+  BytesAppendU32(&out, static_cast<uint32_t>(units));
+  BytesAppendU32(&out, static_cast<uint32_t>(spec.blockUnits));
+  BytesAppendU32(&out, static_cast<uint32_t>(units - (count - 1) * spec.blockUnits));
+  BytesAppendU32(&out, static_cast<uint32_t>(blocks.back().size()));
   uint32_t offset = 44 + 4u * count;
   for (const SoundBytes& b : blocks) {
-    PutU32(&out, offset);
+    BytesAppendU32(&out, offset);
     offset += static_cast<uint32_t>(b.size());
   }
   for (const SoundBytes& b : blocks) out.insert(out.end(), b.begin(), b.end());
-  SetU32(&out, 24, static_cast<uint32_t>(out.size()));
+  BytesPutU32(&out, 24, static_cast<uint32_t>(out.size()));
   return file;
 }
 
@@ -222,8 +214,8 @@ int16_t KoeSample(uint8_t k) {
 SoundBytes KoeWrite(const std::vector<KoeVoice>& voices, int32_t rate) {
   constexpr size_t index = 32;  // the index of 8 bytes a voice follows the header
   SoundBytes out(index + 8 * voices.size(), 0);
-  SetU32(&out, 16, static_cast<uint32_t>(voices.size()));
-  SetU32(&out, 24, static_cast<uint32_t>(rate));
+  BytesPutU32(&out, 16, static_cast<uint32_t>(voices.size()));
+  BytesPutU32(&out, 24, static_cast<uint32_t>(rate));
   for (size_t v = 0; v < voices.size(); ++v) {
     const KoeVoice& voice = voices[v];
     size_t at = index + 8 * v;
@@ -231,10 +223,10 @@ SoundBytes KoeWrite(const std::vector<KoeVoice>& voices, int32_t rate) {
     out[at + 1] = static_cast<uint8_t>(voice.id >> 8);
     out[at + 2] = static_cast<uint8_t>(voice.blocks.size());
     out[at + 3] = static_cast<uint8_t>(voice.blocks.size() >> 8);
-    SetU32(&out, at + 4, static_cast<uint32_t>(out.size()));
+    BytesPutU32(&out, at + 4, static_cast<uint32_t>(out.size()));
     std::vector<SoundBytes> blocks;
     for (const auto& b : voice.blocks) blocks.push_back(EncodeKoeBlock(b, voice.raw));
-    for (const SoundBytes& b : blocks) PutU16(&out, static_cast<uint32_t>(b.size()));
+    for (const SoundBytes& b : blocks) BytesAppendU16(&out, static_cast<uint32_t>(b.size()));
     for (const SoundBytes& b : blocks) out.insert(out.end(), b.begin(), b.end());
   }
   return out;
@@ -243,13 +235,13 @@ SoundBytes KoeWrite(const std::vector<KoeVoice>& voices, int32_t rate) {
 SoundBytes LipSyncWrite(const std::vector<LipSyncEntry>& entries) {
   SoundBytes out(32, 0);
   uint32_t area = 32 + 12 * static_cast<uint32_t>(entries.size());
-  SetU32(&out, 16, static_cast<uint32_t>(entries.size()));
-  SetU32(&out, 20, area);
+  BytesPutU32(&out, 16, static_cast<uint32_t>(entries.size()));
+  BytesPutU32(&out, 20, area);
   uint32_t offset = 0;
   for (const LipSyncEntry& e : entries) {
-    PutU32(&out, static_cast<uint32_t>(e.key));
-    PutU32(&out, static_cast<uint32_t>(e.bits.size()));
-    PutU32(&out, offset);
+    BytesAppendU32(&out, static_cast<uint32_t>(e.key));
+    BytesAppendU32(&out, static_cast<uint32_t>(e.bits.size()));
+    BytesAppendU32(&out, offset);
     offset += static_cast<uint32_t>(e.bits.size());
   }
   for (const LipSyncEntry& e : entries) out.insert(out.end(), e.bits.begin(), e.bits.end());

@@ -4,17 +4,15 @@
 #include <cstring>
 #include <sstream>
 
-namespace {
+#include "tools/lib/bytewrite.h"
 
-void PutI32(PicBytes* out, size_t at, int32_t v) {
-  for (int32_t i = 0; i < 4; ++i) (*out)[at + i] = static_cast<uint8_t>(uint32_t(v) >> (8 * i));
-}
+namespace {
 
 // A list record: count at +4, the items from +8 on.
 void PutList(PicBytes* out, size_t at, const std::vector<int32_t>& items, size_t capacity) {
-  PutI32(out, at + 4, static_cast<int32_t>(items.size()));
+  BytesPutU32(out, at + 4, static_cast<int32_t>(items.size()));
   for (size_t i = 0; i < std::min(items.size(), capacity); ++i)
-    PutI32(out, at + 8 + 4 * i, items[i]);
+    BytesPutU32(out, at + 8 + 4 * i, items[i]);
 }
 
 }  // namespace
@@ -24,16 +22,16 @@ PicBytes PicWriteAnm32(const PicAnm& anm) {
   const size_t frames = anm.frames.size(), sets = anm.sets.size(), anims = anm.animations.size();
   PicBytes out(kHeader + kFrame * frames + kSet * sets + kAnim * anims, 0);
   std::memcpy(out.data(), "ANM32", 5);
-  PutI32(&out, 8, 256);
+  BytesPutU32(&out, 8, 256);
   std::memcpy(out.data() + 28, anm.picture.data(), std::min<size_t>(anm.picture.size(), 111));
-  PutI32(&out, 140, static_cast<int32_t>(frames));
-  PutI32(&out, 144, static_cast<int32_t>(sets));
-  PutI32(&out, 148, static_cast<int32_t>(anims));
+  BytesPutU32(&out, 140, static_cast<int32_t>(frames));
+  BytesPutU32(&out, 144, static_cast<int32_t>(sets));
+  BytesPutU32(&out, 148, static_cast<int32_t>(anims));
   size_t at = kHeader;
   for (const PicAnmFrame& f : anm.frames) {
     const int32_t fields[] = {f.x1, f.y1, f.x2, f.y2, f.dx, f.dy};
-    for (int32_t i = 0; i < 6; ++i) PutI32(&out, at + 4 * i, fields[i]);
-    PutI32(&out, at + 56, f.wait);
+    for (int32_t i = 0; i < 6; ++i) BytesPutU32(&out, at + 4 * i, fields[i]);
+    BytesPutU32(&out, at + 56, f.wait);
     at += kFrame;
   }
   for (const std::vector<int32_t>& s : anm.sets) {
@@ -41,7 +39,7 @@ PicBytes PicWriteAnm32(const PicAnm& anm) {
     at += kSet;
   }
   for (const PicAnmAnimation& a : anm.animations) {
-    PutI32(&out, at, a.restart);
+    BytesPutU32(&out, at, a.restart);
     PutList(&out, at, a.sets, kPicAnmAnimListMax);
     at += kAnim;
   }

@@ -6,19 +6,9 @@
 #include <unordered_map>
 
 #include "graphics/sprite.h"
+#include "tools/lib/bytewrite.h"
 
 namespace {
-
-void PutU16(PicBytes* out, int32_t v) {
-  out->push_back(static_cast<uint8_t>(v));
-  out->push_back(static_cast<uint8_t>(v >> 8));
-}
-void PutI32(PicBytes* out, int32_t v) {
-  for (int32_t i = 0; i < 4; ++i) out->push_back(static_cast<uint8_t>(uint32_t(v) >> (8 * i)));
-}
-void SetI32(PicBytes* out, size_t at, int32_t v) {
-  for (int32_t i = 0; i < 4; ++i) (*out)[at + i] = static_cast<uint8_t>(uint32_t(v) >> (8 * i));
-}
 
 // One stream encoding: units are compared as 32-bit values (a pixel, or a byte).
 struct Form {
@@ -110,16 +100,16 @@ PicBytes Le16(int32_t v) { return {uint8_t(v), uint8_t(v >> 8)}; }
 
 PicBytes Container(PicBytes stream, int32_t unpacked) {
   PicBytes out;
-  PutI32(&out, static_cast<int32_t>(stream.size()) + 8);
-  PutI32(&out, unpacked);
+  BytesAppendU32(&out, static_cast<int32_t>(stream.size()) + 8);
+  BytesAppendU32(&out, unpacked);
   out.insert(out.end(), stream.begin(), stream.end());
   return out;
 }
 
 PicBytes G00Header(int32_t type, const PicImage& image) {
   PicBytes out{static_cast<uint8_t>(type)};
-  PutU16(&out, image.width);
-  PutU16(&out, image.height);
+  BytesAppendU16(&out, image.width);
+  BytesAppendU16(&out, image.height);
   return out;
 }
 
@@ -144,8 +134,8 @@ bool Palette(const PicImage& image, uint32_t keyMask, std::vector<uint32_t>* col
 PicBytes PdtHeader(const char* magic, const PicImage& image) {
   PicBytes out(32, 0);
   std::memcpy(out.data(), magic, 6);
-  SetI32(&out, 12, image.width);
-  SetI32(&out, 16, image.height);
+  BytesPutU32(&out, 12, image.width);
+  BytesPutU32(&out, 16, image.height);
   return out;
 }
 
@@ -185,8 +175,8 @@ PicBytes PicLzPixels(const uint8_t* bgra, int32_t pixels, PicOptions o) {
 
 PicBytes PicWriteM00(int32_t width, int32_t height, const PicBytes& levels, PicOptions o) {
   PicBytes out;
-  PutU16(&out, width);
-  PutU16(&out, height);
+  BytesAppendU16(&out, width);
+  BytesAppendU16(&out, height);
   PicBytes body = PicLzBytes(levels.data(), static_cast<int32_t>(levels.size()), o);
   out.insert(out.end(), body.begin(), body.end());
   return out;
@@ -215,8 +205,8 @@ PicBytes PicWriteG00Type1(const PicImage& image, PicOptions o) {
   PicBytes indexes;
   if (!Palette(image, 0xFFFFFFFF, &colours, &indexes)) return {};
   PicBytes raw;
-  PutU16(&raw, static_cast<int32_t>(colours.size()));
-  for (uint32_t c : colours) PutI32(&raw, static_cast<int32_t>(c));
+  BytesAppendU16(&raw, static_cast<int32_t>(colours.size()));
+  for (uint32_t c : colours) BytesAppendU32(&raw, static_cast<int32_t>(c));
   raw.insert(raw.end(), indexes.begin(), indexes.end());
   PicBytes out = G00Header(1, image);
   PicBytes body = PicLzBytes(raw.data(), static_cast<int32_t>(raw.size()), o);
@@ -228,13 +218,13 @@ PicBytes PicWriteG00Type2(const PicImage& image, const std::vector<PicRegion>& r
                           PicOptions o) {
   PicBytes out = G00Header(2, image);
   const int32_t r = static_cast<int32_t>(regions.size());
-  PutI32(&out, r);
+  BytesAppendU32(&out, r);
   std::vector<PicBytes> blobs;
   for (const PicRegion& g : regions) {
     // The packer keeps only the part of the rectangle on the picture, so the region lies at the
     // clipped corner.
-    PutI32(&out, std::max(std::min(g.x1, g.x2), 0));
-    PutI32(&out, std::max(std::min(g.y1, g.y2), 0));
+    BytesAppendU32(&out, std::max(std::min(g.x1, g.x2), 0));
+    BytesAppendU32(&out, std::max(std::min(g.y1, g.y2), 0));
     out.insert(out.end(), 16, 0);
     MemBlock block{};
     int32_t size = 0;
@@ -248,11 +238,11 @@ PicBytes PicWriteG00Type2(const PicImage& image, const std::vector<PicRegion>& r
     blobs.push_back(blob);
   }
   PicBytes link;
-  PutI32(&link, r);
+  BytesAppendU32(&link, r);
   int32_t offset = 4 + 8 * r;
   for (const PicBytes& b : blobs) {
-    PutI32(&link, b.empty() ? 0 : offset);
-    PutI32(&link, static_cast<int32_t>(b.size()));
+    BytesAppendU32(&link, b.empty() ? 0 : offset);
+    BytesAppendU32(&link, static_cast<int32_t>(b.size()));
     offset += static_cast<int32_t>(b.size());
   }
   for (const PicBytes& b : blobs) link.insert(link.end(), b.begin(), b.end());
@@ -278,14 +268,14 @@ PicBytes PicWritePdt10(const PicImage& image, bool withMask, PicOptions o) {
       },
       [](int32_t l, int32_t d) { return Le16((d - 1) << 4 | (l - 1)); });
   if (withMask) {
-    SetI32(&out, 28, static_cast<int32_t>(out.size()));
+    BytesPutU32(&out, 28, static_cast<int32_t>(out.size()));
     std::vector<uint32_t> alpha(count);
     for (int32_t i = 0; i < count; ++i) alpha[i] = image.bgra[i * 4 + 3];
     Encode(
         alpha, Form{true, 2, 257, 1, 256}, o, &out, [](uint32_t u) { return PicBytes{uint8_t(u)}; },
         [](int32_t l, int32_t d) { return Le16((d - 1) << 8 | (l - 2)); });
   }
-  SetI32(&out, 8, static_cast<int32_t>(out.size()));
+  BytesPutU32(&out, 8, static_cast<int32_t>(out.size()));
   return out;
 }
 
@@ -295,11 +285,12 @@ PicBytes PicWritePdt11(const PicImage& image, PicOptions o) {
   if (!Palette(image, 0x00FFFFFF, &colours, &indexes)) return {};
   PicBytes out = PdtHeader("PDT11", image);
   for (int32_t i = 0; i < 256; ++i)
-    PutI32(&out, i < static_cast<int32_t>(colours.size()) ? static_cast<int32_t>(colours[i]) : 0);
+    BytesAppendU32(&out,
+                   i < static_cast<int32_t>(colours.size()) ? static_cast<int32_t>(colours[i]) : 0);
   const int32_t w = image.width;
   const int32_t distances[16] = {1, 2,     3,     4,     5,     6,     7,     8,
                                  w, w + 1, w - 1, 2 * w, w + 2, w - 2, 3 * w, 16};
-  for (int32_t d : distances) PutI32(&out, d);
+  for (int32_t d : distances) BytesAppendU32(&out, d);
   std::vector<uint32_t> units(indexes.begin(), indexes.end());
   Encode(
       units, Form{true, 2, 17, 1, 1 << 30, distances}, o, &out,

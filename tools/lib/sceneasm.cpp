@@ -8,6 +8,7 @@
 
 #include "core/services/pak.h"
 #include "platform/plat_text.h"
+#include "tools/lib/bytewrite.h"
 
 namespace {
 
@@ -622,11 +623,6 @@ bool Statement(Assembler& a, Cursor& c) {
   return c.AtEnd() || a.Fail("unexpected text at the end of the statement: " + c.s.substr(c.i));
 }
 
-void Put32(std::vector<uint8_t>& out, size_t at, int32_t v) {
-  const uint32_t u = static_cast<uint32_t>(v);
-  for (int32_t i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(u >> (8 * i));
-}
-
 }  // namespace
 
 bool SceneAssemble(const std::string& source, SceneAsmOutput* out) {
@@ -654,17 +650,17 @@ bool SceneAssemble(const std::string& source, SceneAsmOutput* out) {
     const auto it = a.labels.find(f.label);
     if (it == a.labels.end())
       return refuse("unknown label " + f.label + " (no line defines \"" + f.label + ":\")", f.line);
-    Put32(a.code, static_cast<size_t>(f.at), it->second);
+    BytesPutU32(&a.code, static_cast<size_t>(f.at), it->second);
   }
   const size_t h = static_cast<size_t>(a.headerSize);
   const size_t base = h + 4 * a.lineTable.size();
   std::vector<uint8_t>& img = out->image;
   img.assign(base + a.code.size(), 0);
   for (size_t i = kHeaderSize; i < h; ++i) img[i] = 0xCC;  // a longer header's rest is not read
-  Put32(img, 0, a.headerSize);
-  Put32(img, 4, a.version);
-  Put32(img, 8, static_cast<int32_t>(a.lineTable.size()));
-  Put32(img, 12, static_cast<int32_t>(a.code.size()));
+  BytesPutU32(&img, 0, a.headerSize);
+  BytesPutU32(&img, 4, a.version);
+  BytesPutU32(&img, 8, static_cast<int32_t>(a.lineTable.size()));
+  BytesPutU32(&img, 12, static_cast<int32_t>(a.code.size()));
   for (const Entry& e : a.entries) {
     const auto it = a.labels.find(e.label);
     if (it == a.labels.end())
@@ -672,10 +668,10 @@ bool SceneAssemble(const std::string& source, SceneAsmOutput* out) {
                     e.line);
     const size_t at = e.number < 0 ? 16 + 4 * static_cast<size_t>(-1 - e.number)
                                    : 24 + 4 * static_cast<size_t>(e.number);
-    Put32(img, at, it->second);
+    BytesPutU32(&img, at, it->second);
   }
-  for (int32_t i = 0; i < 3; ++i) Put32(img, 424 + 4 * i, a.savePoints[i]);
-  for (size_t i = 0; i < a.lineTable.size(); ++i) Put32(img, h + 4 * i, a.lineTable[i]);
+  for (int32_t i = 0; i < 3; ++i) BytesPutU32(&img, 424 + 4 * i, a.savePoints[i]);
+  for (size_t i = 0; i < a.lineTable.size(); ++i) BytesPutU32(&img, h + 4 * i, a.lineTable[i]);
   std::memcpy(img.data() + base, a.code.data(), a.code.size());
   PackXorScramble(img.data() + base, static_cast<int32_t>(a.code.size()));
   out->scene = a.scene;
@@ -688,8 +684,8 @@ std::vector<uint8_t> ScenePackBuild(
   std::vector<uint8_t> pack(kIndex, 0);
   for (const auto& [scene, image] : scenes) {
     if (scene < 0 || scene >= 10000) continue;
-    Put32(pack, 8 * static_cast<size_t>(scene), static_cast<int32_t>(pack.size()));
-    Put32(pack, 8 * static_cast<size_t>(scene) + 4, static_cast<int32_t>(image.size()));
+    BytesPutU32(&pack, 8 * static_cast<size_t>(scene), static_cast<int32_t>(pack.size()));
+    BytesPutU32(&pack, 8 * static_cast<size_t>(scene) + 4, static_cast<int32_t>(image.size()));
     pack.insert(pack.end(), image.begin(), image.end());
   }
   return pack;

@@ -48,8 +48,6 @@ std::vector<PlatSoundBuffer*> gBuffers;
 std::vector<MixStream*> gStreams;
 std::vector<int32_t> gAccumulator;
 
-int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return std::min(std::max(v, lo), hi); }
-
 void SetGains(PlatSoundBuffer* b) {
   b->gainLeft = MixGain(b->volume - std::max(b->pan, 0));
   b->gainRight = MixGain(b->volume - std::max(-b->pan, 0));
@@ -136,7 +134,7 @@ size_t StreamAvailable(MixStream* s, size_t wanted) {
   s->fifo.resize(old + kStreamFifoFrames * ch);
   int32_t got = s->source.read(s->source.context, s->fifo.data() + old, kStreamFifoFrames);
   const bool waiting = got == kMixStreamWaiting;
-  got = Clamp(got, 0, kStreamFifoFrames);
+  got = std::clamp(got, 0, kStreamFifoFrames);
   s->fifo.resize(old + static_cast<size_t>(got) * ch);
   if (got == 0 && !waiting) s->ended = true;
   return s->fifo.size() / ch;
@@ -190,7 +188,7 @@ void MixRender(const PlatSoundFormat& format, uint8_t* out, int32_t frames) {
   for (MixStream* s : gStreams)
     if (s->running) MixOneStream(s, format, gAccumulator.data(), frames);
   for (size_t i = 0; i < samples; ++i) {
-    int32_t v = Clamp(gAccumulator[i], -32768, 32767);
+    int32_t v = std::clamp(gAccumulator[i], -32768, 32767);
     if (format.bits == 16) {
       out[2 * i] = static_cast<uint8_t>(v);
       out[2 * i + 1] = static_cast<uint8_t>(v >> 8);
@@ -284,21 +282,21 @@ bool PlatSoundGetCursor(PlatSound sound, int32_t* play, int32_t* write) {
 void PlatSoundSetVolume(PlatSound sound, int32_t volume) {
   if (!sound) return;
   std::lock_guard hold(gMixLock);
-  sound->volume = Clamp(volume, -10000, 0);
+  sound->volume = std::clamp(volume, -10000, 0);
   SetGains(sound);
 }
 
 void PlatSoundSetPan(PlatSound sound, int32_t pan) {
   if (!sound) return;
   std::lock_guard hold(gMixLock);
-  sound->pan = Clamp(pan, -10000, 10000);
+  sound->pan = std::clamp(pan, -10000, 10000);
   SetGains(sound);
 }
 
 void PlatSoundSetFrequency(PlatSound sound, int32_t hz) {
   if (!sound) return;
   std::lock_guard hold(gMixLock);
-  sound->frequency = hz == 0 ? 0 : Clamp(hz, 100, 200000);
+  sound->frequency = hz == 0 ? 0 : std::clamp(hz, 100, 200000);
 }
 
 MixStream* MixStreamCreate(const MixStreamSource& source) {

@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "core/services/bytes.h"
 #include "core/services/lzss.h"
 #include "core/services/mem.h"
 #include "tests/support/core_archives.h"
@@ -37,8 +38,8 @@ Bytes Decompress(const Bytes& image) {
 
 Bytes Header(uint32_t packed, uint32_t unpacked) {
   Bytes b;
-  SupportAppendU32(&b, packed);
-  SupportAppendU32(&b, unpacked);
+  BytesAppendU32(&b, packed);
+  BytesAppendU32(&b, unpacked);
   return b;
 }
 
@@ -102,9 +103,7 @@ TEST(LzCompress, RoundTrips) {
       Bytes in = MakeData(kind, size);
       Bytes packed = Compress(in);
       EXPECT_EQ(Decompress(packed), in) << "kind " << kind << " size " << size;
-      int32_t packedField =
-          static_cast<int32_t>(packed[0] | packed[1] << 8 | packed[2] << 16 | packed[3] << 24);
-      EXPECT_EQ(packedField, static_cast<int32_t>(packed.size()));
+      EXPECT_EQ(ReadI32(packed.data()), static_cast<int32_t>(packed.size()));
     }
   }
 }
@@ -185,7 +184,7 @@ TEST(LzCompress, GivesThePlainSearchTreesStream) {
 // neighbours share most bytes.
 Bytes Counters(uint32_t first, size_t count) {
   Bytes b;
-  for (uint32_t i = 0; i < count; ++i) SupportAppendU32(&b, first + i);
+  for (uint32_t i = 0; i < count; ++i) BytesAppendU32(&b, first + i);
   return b;
 }
 

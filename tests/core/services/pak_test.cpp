@@ -143,7 +143,7 @@ TEST_F(PakTest, RefusesHostileDirectories) {
   };
   for (const Case& c : cases) {
     Bytes bad = good;
-    SupportPutU32(&bad, c.at, c.value);
+    BytesPutU32(&bad, c.at, c.value);
     PutArchive("bad.pak", bad);
     PakClose();
     EXPECT_EQ(Read("bad.pak", "a.bin"), "<0>") << c.what;
@@ -152,7 +152,7 @@ TEST_F(PakTest, RefusesHostileDirectories) {
   }
   // Entry a growing to the end of the file (over b's data) still lies inside it.
   Bytes whole = good;
-  SupportPutU32(&whole, 28, 8);
+  BytesPutU32(&whole, 28, 8);
   PutArchive("whole.pak", whole);
   PakClose();
   EXPECT_EQ(Read("whole.pak", "a.bin"), "abcdefgh");
@@ -195,8 +195,8 @@ Bytes Unpack(const Bytes& image) {
 
 Bytes PackImage(uint32_t unpacked, const Bytes& stream) {
   Bytes b = {'P', 'A', 'C', 'K', 0, 9, 9, 9};
-  SupportAppendU32(&b, unpacked);
-  SupportAppendU32(&b, static_cast<uint32_t>(16 + stream.size()));
+  BytesAppendU32(&b, unpacked);
+  BytesAppendU32(&b, static_cast<uint32_t>(16 + stream.size()));
   b.insert(b.end(), stream.begin(), stream.end());
   return b;
 }
@@ -217,7 +217,7 @@ TEST(PackDecompress, RefusesBadHeaders) {
   Bytes fifth = PackImage(1, {0x80, 'a'});
   fifth[4] = 'X';
   Bytes shortEnd = PackImage(8, {0xFF, 1, 2, 3, 4, 5, 6, 7, 8});
-  SupportPutU32(&shortEnd, 12, 8);  // stream end before the stream starts
+  BytesPutU32(&shortEnd, 12, 8);  // stream end before the stream starts
   const Bytes images[] = {
       fifth,
       PackImage(0, {0x80, 'a'}),
@@ -232,7 +232,7 @@ TEST(PackDecompress, RefusesBadHeaders) {
   EXPECT_EQ(PackDecompress(nullptr, 100, &h, &p), 0);
   // A stream end past the image is held to the image: nothing is read beyond it.
   Bytes longEnd = PackImage(8, {0xFF, 1, 2, 3, 4, 5, 6, 7, 8});
-  SupportPutU32(&longEnd, 12, 100000);
+  BytesPutU32(&longEnd, 12, 100000);
   EXPECT_EQ(Unpack(longEnd), (Bytes{1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
