@@ -3,6 +3,8 @@
 #include "core/services/trace.h"
 
 ScriptState gScriptState;
+int32_t gMsgSkipping;
+int32_t gCtrlSkip;
 
 void ScriptError(ScriptState* state, const char* text, const char* detail) {
   DbgMessage(text, detail, 1);
