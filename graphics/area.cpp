@@ -5,7 +5,7 @@
 #include "core/services/sjis.h"
 #include "core/window/keys.h"
 #include "core/window/window.h"
-#include "graphics/hooks.h"
+#include "graphics/mouse.h"
 
 AreaMap gAreaMap;
 int32_t gAreaCode = kAreaNoMap, gAreaCursor = kAreaNoMap;
@@ -41,10 +41,6 @@ bool TakeMap(MemBlock block, int32_t size) {
 
 void SetBoth(int32_t code) { gAreaCode = gAreaCursor = gAreaPrevCode = gAreaPrevCursor = code; }
 
-void SelectCursor(int32_t cursor) {
-  if (gGrpMsgHooks.selectCursor) gGrpMsgHooks.selectCursor(cursor);
-}
-
 }  // namespace
 
 void AreaReset() {
@@ -55,7 +51,7 @@ void AreaReset() {
 
 void AreaFree() {
   if (gAreaMap.block.handle) {
-    SelectCursor(gScriptMouseCursor);
+    CurSelectMouse(gScriptMouseCursor);
     FreeMap();
   }
   AreaReset();
@@ -120,7 +116,7 @@ void AreaHitTest() {
   }
   gAreaCode = code;
   gAreaCursor = cursor;
-  if (cursor != gAreaPrevCursor) SelectCursor(cursor);
+  if (cursor != gAreaPrevCursor) CurSelectMouse(cursor);
   gAreaPrevCode = code;
   gAreaPrevCursor = cursor;
 }

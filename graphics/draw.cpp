@@ -10,8 +10,8 @@
 #include "effect/paint.h"
 #include "effect/stretch.h"
 #include "graphics/dispmap.h"
+#include "graphics/font.h"
 #include "graphics/grpstack.h"
-#include "graphics/hooks.h"
 #include "graphics/maskbank.h"
 
 namespace {
@@ -331,8 +331,7 @@ void BankDrawText(const char* text, int32_t bank, int32_t x, int32_t y, int32_t 
   GrpBank& b = *BankUse(bank);
   c1 = std::clamp(c1, 0, 255), c2 = std::clamp(c2, 0, 255);
   c3 = std::clamp(c3, 0, 255), c4 = std::clamp(c4, 0, 255);
-  const GrpMsgHooks& font = gGrpMsgHooks;
-  if (font.selectFont) font.selectFont(size);
+  FontSelectBankText(size);
   const auto* p = reinterpret_cast<const uint8_t*>(text);
   int64_t pen = x;
   while (*p) {
@@ -346,9 +345,8 @@ void BankDrawText(const char* text, int32_t bank, int32_t x, int32_t y, int32_t 
     }
     ++p;
     if (pen > INT32_MAX || pen < INT32_MIN) break;  // the rest lies outside every bank
-    if (font.drawGlyph)
-      font.drawGlyph(b.pixels.data, b.width, b.height, code, static_cast<int32_t>(pen), y,
-                     static_cast<uint8_t>(c1), static_cast<uint8_t>(c2), static_cast<uint8_t>(c3));
+    FontDrawBankGlyph(b.pixels.data, b.width, b.height, code, static_cast<int32_t>(pen), y,
+                      static_cast<uint8_t>(c1), static_cast<uint8_t>(c2), static_cast<uint8_t>(c3));
     pen += advance;
   }
   const int32_t end = MathSat32(pen);

@@ -4,7 +4,7 @@
 #include "core/window/sizemode.h"
 #include "core/window/window.h"
 #include "debug/menu.h"
-#include "message/font.h"
+#include "graphics/font.h"
 #include "message/fontdialog.h"
 #include "sound/ds.h"
 

@@ -44,10 +44,6 @@ void CaptionTitle(char* out, int32_t size) {
   out[n] = '\0';
 }
 
-int32_t TextSkipping() { return gMsgSkipping; }
-
-int32_t CtrlSkip() { return gCtrlSkip; }
-
 int32_t MessageWindowOpen() { return DbgIsWindowOpen(kDbgSlotMessages); }
 
 int32_t StepKey() { return gDbgStepKey; }
@@ -71,18 +67,13 @@ void LifeInstallHooks() {
   gKeyEditHasFocus = EditHasFocus;
   gWinCaptionTitle = CaptionTitle;
   gWinMenuChecks = WinUpdateMenuChecks;
-  gSndTextSkipping = TextSkipping;
   gMovScreenSize = ScreenSize;
-  gGrpMsgHooks = GrpMsgHooks{.ctrlSkip = CtrlSkip,
-                             .closeWindows = MwClearAndHideAll,
+  gGrpMsgHooks = GrpMsgHooks{.closeWindows = MwClearAndHideAll,
                              .anyShown = MwAnyShown,
                              .sortStack = MwSortStack,
                              .prepareDraw = MwPrepareDrawAll,
                              .draw = MwDrawAll,
-                             .commitDraw = MwCommitDrawAll,
-                             .selectCursor = CurSelectMouse,
-                             .selectFont = FontSelectBankText,
-                             .drawGlyph = FontDrawBankGlyph};
+                             .commitDraw = MwCommitDrawAll};
   gGrpDbgHooks = GrpDbgHooks{.stackShowRow = DbgGrpStackShowRow,
                              .stackClearRow = DbgGrpStackClearRow,
                              .stackClearFrom = DbgGrpStackClearFrom,

@@ -23,6 +23,7 @@
 #include "graphics/grpstack.h"
 #include "graphics/imgcache.h"
 #include "graphics/maskbank.h"
+#include "graphics/mouse.h"
 #include "graphics/object/anm.h"
 #include "graphics/object/object.h"
 #include "graphics/object/particle.h"

@@ -7,6 +7,7 @@
 #include "core/services/math.h"
 #include "core/window/pacing.h"
 #include "core/window/sizemode.h"
+#include "graphics/font.h"
 #include "message/message.h"
 #include "platform/plat_sys.h"
 #include "platform/plat_thread.h"

@@ -7,6 +7,7 @@
 #include "core/services/trace.h"
 #include "graphics/cgtable.h"
 #include "graphics/maskbank.h"
+#include "graphics/mouse.h"
 #include "life/setup.h"
 #include "message/message.h"
 #include "script/seen.h"

@@ -9,6 +9,7 @@
 #include "core/window/sizemode.h"
 #include "core/window/window.h"
 #include "debug/window.h"
+#include "graphics/font.h"
 #include "message/message.h"
 #include "platform/plat_sys.h"
 #include "platform/plat_window.h"

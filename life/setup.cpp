@@ -17,6 +17,7 @@
 #include "graphics/bank.h"
 #include "graphics/cgtable.h"
 #include "graphics/dispmap.h"
+#include "graphics/font.h"
 #include "life/startup.h"
 #include "message/fontdialog.h"
 #include "message/message.h"

@@ -10,6 +10,7 @@
 #include "core/window/pacing.h"
 #include "core/window/sizemode.h"
 #include "core/window/window.h"
+#include "graphics/font.h"
 #include "life/window.h"
 #include "message/message.h"
 #include "platform/plat_box.h"

@@ -15,6 +15,8 @@
 #include "debug/flagini.h"
 #include "debug/menu.h"
 #include "debug/window.h"
+#include "graphics/font.h"
+#include "graphics/mouse.h"
 #include "life/commands.h"
 #include "life/lifecycle.h"
 #include "life/pacing.h"

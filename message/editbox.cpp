@@ -7,7 +7,7 @@
 #include "core/window/display.h"
 #include "core/window/env.h"
 #include "core/window/window.h"
-#include "message/font.h"
+#include "graphics/font.h"
 
 EditCtl gEditCtls[kEditBoxCount];
 

@@ -5,8 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "graphics/font.h"
 #include "graphics/g00.h"
-#include "message/font.h"
 
 constexpr int32_t kEmojiCodeSize = 8;  // ＃, Ａ or Ｂ, two full-width digits
 

@@ -3,6 +3,7 @@
 #include "core/services/sjis.h"
 #include "core/window/dialog.h"
 #include "core/window/window.h"
+#include "graphics/font.h"
 #include "message/message.h"
 #include "platform/plat_box.h"
 #include "platform/plat_dialog.h"

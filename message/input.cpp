@@ -13,9 +13,7 @@
 #include "state/proc.h"
 
 int32_t gMsgReadSkip;
-int32_t gMsgSkipping;
 int32_t gMsgNoWait;
-int32_t gCtrlSkip;
 int32_t gMwBoxHover;
 int32_t gSysComBlocked;
 int32_t gMsgSkipMode;

@@ -7,13 +7,13 @@
 #pragma once
 #include <cstdint>
 
+#include "state/runstate.h"
 #include "state/saveblock.h"
 
-// Recomputed every frame.
+// Recomputed every frame, with the skip flags the floors below read too (gMsgSkipping, gCtrlSkip:
+// state/runstate.h).
 extern int32_t gMsgReadSkip;    // text already read is being skipped
-extern int32_t gMsgSkipping;    // any skip: gMsgReadSkip or gCtrlSkip
 extern int32_t gMsgNoWait;      // characters are printed without waiting
-extern int32_t gCtrlSkip;       // the Ctrl state when CTRL_USE is on (set by the frame step)
 extern int32_t gMwBoxHover;     // the pointer is over a frame box or the backlog panel
 extern int32_t gSysComBlocked;  // the right-click menu is not opened this frame
 

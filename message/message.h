@@ -1,7 +1,8 @@
 // The message subsystem's headers in one: the windows, their text, drawing, states, frames,
 // cursors, picture characters, the live page record and control module 3, with the player's
 // interface: input, skip and auto modes, choices, the backlog and its panel, the system-command
-// menu, the settings dialogs, the text-input boxes and the mouse cursors.
+// menu, the settings dialogs and the text-input boxes. The fonts and the mouse cursors are the
+// graphics layer's (graphics/font.h, graphics/mouse.h).
 #pragma once
 #include "message/backlog.h"
 #include "message/backpage.h"
@@ -10,9 +11,7 @@
 #include "message/draw.h"
 #include "message/editbox.h"
 #include "message/emoji.h"
-#include "message/font.h"
 #include "message/input.h"
-#include "message/mouse.h"
 #include "message/optdisplay.h"
 #include "message/optsound.h"
 #include "message/panel.h"

@@ -2,6 +2,7 @@
 
 #include "graphics/area.h"
 #include "graphics/cgtable.h"
+#include "graphics/mouse.h"
 #include "message/message.h"
 #include "script/arith.h"
 #include "state/cmdargs.h"

@@ -12,6 +12,7 @@
 #include "graphics/area.h"
 #include "graphics/grpstack.h"
 #include "graphics/imgcache.h"
+#include "graphics/mouse.h"
 #include "graphics/object/anm.h"
 #include "graphics/object/object.h"
 #include "graphics/object/spdt.h"

@@ -4,6 +4,7 @@
 #include "core/window/sizemode.h"
 #include "core/window/window.h"
 #include "graphics/bank.h"
+#include "graphics/mouse.h"
 #include "message/message.h"
 #include "state/cmdargs.h"
 #include "state/proc.h"

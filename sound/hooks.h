@@ -3,9 +3,6 @@
 #pragma once
 #include <cstdint>
 
-// Whether the text is being skipped: a voice started while skipping is not played (the text
-// output owns the skip modes). Empty: not skipping.
-inline int32_t (*gSndTextSkipping)() = nullptr;
 // The screen bank's size, the rectangle a movie may cover (the graphics layer owns the screen).
 // Empty: the display's 640 x 480.
 inline void (*gMovScreenSize)(int32_t* width, int32_t* height) = nullptr;

@@ -15,10 +15,10 @@
 #include "platform/plat_sys.h"
 #include "sound/bgm.h"
 #include "sound/ds.h"
-#include "sound/hooks.h"
 #include "sound/lipsync.h"
 #include "sound/texts.h"
 #include "state/proc.h"
+#include "state/runstate.h"
 
 WaveSource gKoeWave;
 int32_t gKoeNowNumber = -1;
@@ -220,7 +220,7 @@ void KoePlay(int32_t n, int32_t charPos) {
     WaveAttachPcm(&gKoeWave, voice, samples, bytes, 1, 16, rate);
   }
   if (gKoeMode == 2) gMsgVoiceOnly = 1;
-  if (gSndTextSkipping && gSndTextSkipping()) return;
+  if (gMsgSkipping) return;
   gKoeActive = 1;
   KoeSyncStart(n);
   gVoiceWaitEnd.state = 0;  // every voice restarts the frame loop's voice-end wait

@@ -10,6 +10,8 @@
 #include "state/texts.h"
 
 ScriptState gScriptState;
+int32_t gMsgSkipping;
+int32_t gCtrlSkip;
 
 void ScriptHalt(ScriptState* state, const char* why) {
   state->halted = 1;

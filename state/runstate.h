@@ -1,5 +1,5 @@
-// The interpreter's run state: the loaded scene and the code position the commands read their
-// blocks from, and the halt a script error leaves.
+// The run state: the interpreter's loaded scene and the code position the commands read their
+// blocks from, the halt a script error leaves, and the skip flags every floor above reads.
 #pragma once
 #include <cstdint>
 
@@ -34,6 +34,12 @@ struct ScriptState {
 };
 
 extern ScriptState gScriptState;
+
+// The skip flags, recomputed every frame (never saved): the frame step sets gCtrlSkip, and the
+// text output's skip step (MsgUpdateSkip, message/input.h) sets gMsgSkipping from it. A voice
+// started while skipping is not played; particles and transitions end under Ctrl skip.
+extern int32_t gMsgSkipping;  // any skip: text already read (gMsgReadSkip) or gCtrlSkip
+extern int32_t gCtrlSkip;     // the Ctrl state when CTRL_USE is on
 
 constexpr int32_t kScriptHaltLineSize = kScriptHaltWhySize + 64;
 

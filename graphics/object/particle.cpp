@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "graphics/dispmap.h"
-#include "graphics/hooks.h"
 #include "graphics/image.h"
+#include "state/runstate.h"
 
 PartGroup gPartGroups[kPartGroups];
 
@@ -168,7 +168,7 @@ void PartStepAll() {
 void PartComputeAll() {
   // While the Ctrl skip lasts nothing is marked: where the particles were drawn is redrawn once
   // as it starts, and where they are is drawn once as it ends.
-  const bool skipping = GrpCtrlSkip() != 0, turned = skipping != gSkipAtCompute;
+  const bool skipping = gCtrlSkip != 0, turned = skipping != gSkipAtCompute;
   gSkipAtCompute = skipping;
   Moved();
   ForEachActive([&](PartGroup& g, Particle& p) {
@@ -188,7 +188,7 @@ void PartCommitAll() {
 }
 
 void PartDrawAll() {
-  if (GrpCtrlSkip()) return;
+  if (gCtrlSkip) return;
   if (gDrawList.stale) MakeDrawList();
   int32_t hits[kPartGroups * kPartMax];
   const int32_t n = ParticlesInClip(hits);
@@ -206,7 +206,7 @@ void PartDrawAll() {
 }
 
 int32_t PartAnyActive() {
-  if (GrpCtrlSkip()) return 0;
+  if (gCtrlSkip) return 0;
   for (const PartGroup& g : gPartGroups)
     if (Active(g)) return 1;
   return 0;

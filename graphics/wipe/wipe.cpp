@@ -12,12 +12,12 @@
 #include "graphics/bank.h"
 #include "graphics/draw.h"
 #include "graphics/grpstack.h"
-#include "graphics/hooks.h"
 #include "graphics/object/object.h"
 #include "graphics/object/spdt.h"
 #include "graphics/wipe/mask_draw.h"
 #include "graphics/wipe/wipe_families.h"
 #include "state/proc.h"
+#include "state/runstate.h"
 
 WipeParams gWipeParams;
 WipeWork gWipeWork;
@@ -199,7 +199,7 @@ void WipeStart() {
     return;
   }
   if (p.width < kWipeMinSide || p.height < kWipeMinSide || gMwNoAnim == 1 ||
-      (GrpCtrlSkip() != 0 && gShiftDown)) {
+      (gCtrlSkip != 0 && gShiftDown)) {
     p.done = 1;
     return;
   }

@@ -9,7 +9,7 @@
 #include "core/window/keys.h"
 #include "core/window/window.h"
 #include "graphics/area.h"
-#include "message/message.h"
+#include "graphics/mouse.h"
 #include "tests/support/graphics_files.h"
 #include "tests/support/graphics_fixture.h"
 

@@ -8,6 +8,7 @@
 #include "core/services/mem.h"
 #include "core/window/pacing.h"
 #include "core/window/sizemode.h"
+#include "graphics/font.h"
 #include "life/settings.h"
 #include "life/startup.h"
 #include "message/message.h"

@@ -7,6 +7,7 @@
 
 #include "core/window/display.h"
 #include "core/window/window.h"
+#include "graphics/font.h"
 #include "message/message.h"
 #include "platform/common/window/window_model.h"
 #include "platform/plat_input.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/services/mem.h"
+#include "graphics/font.h"
 #include "message/fontdialog.h"
 #include "message/message.h"
 #include "platform/plat_dialog_host.h"

@@ -7,6 +7,7 @@
 #include "core/window/display.h"
 #include "core/window/pacing.h"
 #include "graphics/bank.h"
+#include "graphics/font.h"
 #include "graphics/frame.h"
 #include "message/message.h"
 #include "platform/plat_dialog_host.h"

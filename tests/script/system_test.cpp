@@ -13,6 +13,7 @@
 #include "graphics/area.h"
 #include "graphics/bank.h"
 #include "graphics/cgtable.h"
+#include "graphics/mouse.h"
 #include "message/message.h"
 #include "platform/headless/sys_host.h"
 #include "platform/plat_dialog_host.h"

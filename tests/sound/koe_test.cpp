@@ -7,8 +7,8 @@
 #include "core/config/settings.h"
 #include "core/config/sound.h"
 #include "core/config/system.h"
-#include "message/message.h"
 #include "sound/texts.h"
+#include "state/runstate.h"
 #include "tests/sound/sound_fixture.h"
 
 namespace {

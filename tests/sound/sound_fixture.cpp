@@ -8,9 +8,9 @@
 #include "core/config/system.h"
 #include "core/services/trace.h"
 #include "life/setup.h"
-#include "message/message.h"
 #include "sound/sound.h"
 #include "state/proc.h"
+#include "state/runstate.h"
 #include "tests/support/debug_reports.h"
 
 void SoundFileTest::Put(const std::string& rel, const SoundBytes& bytes) const {

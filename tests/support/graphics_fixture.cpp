@@ -3,8 +3,8 @@
 #include "blit/tables.h"
 #include "core/services/mem.h"
 #include "core/services/trace.h"
+#include "graphics/font.h"
 #include "graphics/frame.h"
-#include "message/font.h"
 #include "platform/headless/box_host.h"
 #include "platform/plat_text.h"
 

@@ -8,6 +8,7 @@
 #include "core/config/frame.h"
 #include "core/config/window.h"
 #include "core/window/display.h"
+#include "graphics/font.h"
 #include "message/message.h"
 #include "platform/plat_dialog_host.h"
 #include "platform/plat_glyph_host.h"

@@ -10,6 +10,7 @@
 #include "core/window/display.h"
 #include "core/window/keys.h"
 #include "core/window/window.h"
+#include "graphics/font.h"
 #include "graphics/frame.h"
 #include "message/message.h"
 #include "platform/plat_sys.h"

@@ -10,7 +10,7 @@
 #include "core/services/math.h"
 #include "core/window/pacing.h"
 #include "graphics/object/object.h"
-#include "message/input.h"
+#include "state/runstate.h"
 #include "tests/graphics/object/obj_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "blit/tables.h"
 #include "core/services/mem.h"
-#include "message/font.h"
+#include "graphics/font.h"
 #include "platform/plat_dialog_host.h"
 #include "platform/plat_glyph_host.h"
 

@@ -9,7 +9,7 @@
 #include "core/config/system.h"
 #include "core/window/keys.h"
 #include "core/window/pacing.h"
-#include "message/message.h"
+#include "graphics/mouse.h"
 #include "platform/common/window/window_model.h"
 #include "platform/plat_window.h"
 #include "tests/support/graphics_fixture.h"

@@ -1,4 +1,4 @@
-#include "message/mouse.h"
+#include "graphics/mouse.h"
 
 #include <initializer_list>
 

@@ -1,4 +1,4 @@
-#include "message/font.h"
+#include "graphics/font.h"
 
 #include <algorithm>
 
