@@ -533,3 +533,9 @@ void SelRunFlash(int32_t n) {
     ProcPop();
   }
 }
+
+int32_t SelSavePointOf(int32_t opcode) {
+  if (opcode == kOpChoice || opcode == kOpChoiceCancel) return kCmdTakesChoicePoint;
+  if (opcode == kOpChoiceCursor || opcode == kOpChoiceCursorCancel) return kCmdTakesChoicePointHere;
+  return kCmdTakesNoSavePoint;
+}

@@ -36,8 +36,17 @@ constexpr int32_t kSelSelectable = 0;
 constexpr int32_t kSelShown = 1;
 constexpr int32_t kSelEmptyRow = 3;
 
+// Control module 2's opcodes.
+constexpr int32_t kOpChoice = 0;               // sized to the items
+constexpr int32_t kOpChoiceCursor = 1;         // configured size with the choice cursor
+constexpr int32_t kOpChoiceCancel = 10;        // as 0, the cancel key allowed
+constexpr int32_t kOpChoiceCursorCancel = 11;  // as 1, the cancel key allowed
+
 // Control module 2: ops 0, 1, 10 and 11.
 void SelCommand(ScriptContext* context, ScriptState* state);
+// The save point a choice takes before it runs (state/command.h): every choice takes one, in the
+// default choice window (ops 0 and 10) or the text's window (1 and 11) unless a bracket names one.
+int32_t SelSavePointOf(int32_t opcode);
 // Reads the block at the code pointer into the window and draws it; 1 when a choice is shown.
 // The code pointer is left after the block's closing byte (or at the scene's end).
 int32_t SelReadBlock(ScriptContext* context, ScriptState* state, int32_t keepSize);
