@@ -6,6 +6,16 @@
 #pragma once
 #include <cstdint>
 
+// Process codes of the timed effects.
+constexpr int32_t ProcGrpStretchMove = 1000;
+constexpr int32_t ProcGrpFade = 1001;
+constexpr int32_t ProcGrpDelayCopy = 1002;
+constexpr int32_t ProcGrpFlash = 1003;
+constexpr int32_t ProcGrpScroll = 1004;
+constexpr int32_t ProcGrpShift = 1005;
+constexpr int32_t ProcGrpSlide = 1006;
+constexpr int32_t ProcGrpShake = 1007;
+
 // A rectangle moving between two positions (stretch move 1000, scroll 1004).
 struct GrpMoveParams {
   int32_t sx1From, sx1To, sy1From, sy1To, sx2From, sx2To, sy2From, sy2To;

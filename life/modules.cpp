@@ -25,48 +25,63 @@ struct ModuleRow {
   ScriptModule row;
 };
 
+// A sound, graphics or object module, whose commands end the text output's pass.
+constexpr ModuleRow EndsTextPass(int32_t module, ScriptCmdHandler handler) {
+  return {kCmdFunction, module, {.handler = handler, .endsTextPass = 1}};
+}
+constexpr ModuleRow ObjectModule(int32_t module, ScriptObjCmdHandler handler, int32_t instance,
+                                 int32_t form) {
+  return {kCmdFunction,
+          module,
+          {.objectHandler = handler, .instance = instance, .form = form, .endsTextPass = 1}};
+}
+
 // The object modules call their family's handler for instance 0 of the objects (what the screen
-// shows) or instance 1 (what the next transition hands over).
+// shows) or instance 1 (what the next transition hands over), in the form of the family the
+// module is. The sound, graphics and object modules end the text output's pass; the choice, the
+// message module and the string module's PRINT take save points.
 constexpr ModuleRow kModules[] = {
-    {kCmdControl, kModFlow, {ScriptCmdFlow, nullptr, 0}},
-    {kCmdControl, kModChoice, {SelCommand, nullptr, 0}},
-    {kCmdControl, kModMessage, {MwCommand, nullptr, 0}},
-    {kCmdFunction, kModSystem, {ScriptCmdSystem, nullptr, 0}},
-    {kCmdFunction, 5, {ScriptCmdEmpty, nullptr, 0}},
-    {kCmdFunction, 6, {ScriptCmdEmpty, nullptr, 0}},
-    {kCmdFunction, 7, {ScriptCmdEmpty, nullptr, 0}},
-    {kCmdFunction, 8, {ScriptCmdEmpty, nullptr, 0}},
-    {kCmdFunction, 9, {ScriptCmdEmpty, nullptr, 0}},
-    {kCmdFunction, kModString, {ScriptCmdString, nullptr, 0}},
-    {kCmdFunction, kModIntBlock, {ScriptCmdIntBlock, nullptr, 0}},
-    {kCmdFunction, kModBgm, {BgmExecCommand, nullptr, 0}},
-    {kCmdFunction, kModPcm, {PcmExecCommand, nullptr, 0}},
-    {kCmdFunction, kModSe, {SeExecCommand, nullptr, 0}},
-    {kCmdFunction, kModKoe, {KoeExecCommand, nullptr, 0}},
-    {kCmdFunction, kModMovie, {MovExecCommand, nullptr, 0}},
-    {kCmdFunction, kModGrpStack, {GrpCmdStack, nullptr, 0}},
-    {kCmdFunction, kModGrpRefresh, {GrpCmdRefresh, nullptr, 0}},
-    {kCmdFunction, kModGrp, {GrpCmdGrp, nullptr, 0}},
-    {kCmdFunction, kModSpdt, {SpdtCmd, nullptr, 0}},
-    {kCmdFunction, 60, {nullptr, ObjCmdDelete, 0}},
-    {kCmdFunction, 61, {nullptr, ObjCmdDelete, 0}},
-    {kCmdFunction, 62, {nullptr, ObjCmdDelete, 1}},
-    {kCmdFunction, 63, {nullptr, ObjCmdDelete, 0}},
-    {kCmdFunction, 64, {nullptr, ObjCmdDelete, 1}},
-    {kCmdFunction, 70, {nullptr, ObjCmdAnm, 0}},
-    {kCmdFunction, 71, {nullptr, ObjCmdAnm, 0}},
-    {kCmdFunction, 72, {nullptr, ObjCmdAnm, 1}},
-    {kCmdFunction, 73, {nullptr, ObjCmdAnm, 0}},
-    {kCmdFunction, 74, {nullptr, ObjCmdAnm, 1}},
-    {kCmdFunction, 80, {nullptr, ObjCmdAttr, 0}},
-    {kCmdFunction, 81, {nullptr, ObjCmdAttr, 0}},
-    {kCmdFunction, 82, {nullptr, ObjCmdAttr, 1}},
-    {kCmdFunction, 83, {nullptr, ObjCmdAttr, 0}},
-    {kCmdFunction, 84, {nullptr, ObjCmdAttr, 0}},
-    {kCmdFunction, 85, {nullptr, ObjCmdAttr, 1}},
-    {kCmdFunction, kModPart, {PartCmd, nullptr, 0}},
-    {kCmdFunction, kModDbgNop, {DbgExecNopCommand, nullptr, 0}},
-    {kCmdFunction, kModDbg, {DbgExecCommand, nullptr, 0}},
+    {kCmdControl, kModFlow, {.handler = ScriptCmdFlow}},
+    {kCmdControl, kModChoice, {.handler = SelCommand, .savePointOf = SelSavePointOf}},
+    {kCmdControl, kModMessage, {.handler = MwCommand, .savePointOf = MwCmdSavePointOf}},
+    {kCmdFunction, kModSystem, {.handler = ScriptCmdSystem}},
+    {kCmdFunction, 5, {.handler = ScriptCmdEmpty}},
+    {kCmdFunction, 6, {.handler = ScriptCmdEmpty}},
+    {kCmdFunction, 7, {.handler = ScriptCmdEmpty}},
+    {kCmdFunction, 8, {.handler = ScriptCmdEmpty}},
+    {kCmdFunction, 9, {.handler = ScriptCmdEmpty}},
+    {kCmdFunction,
+     kModString,
+     {.handler = ScriptCmdString, .savePointOf = ScriptStringSavePointOf}},
+    {kCmdFunction, kModIntBlock, {.handler = ScriptCmdIntBlock}},
+    EndsTextPass(kModBgm, BgmExecCommand),
+    EndsTextPass(kModPcm, PcmExecCommand),
+    EndsTextPass(kModSe, SeExecCommand),
+    EndsTextPass(kModKoe, KoeExecCommand),
+    EndsTextPass(kModMovie, MovExecCommand),
+    EndsTextPass(kModGrpStack, GrpCmdStack),
+    EndsTextPass(kModGrpRefresh, GrpCmdRefresh),
+    EndsTextPass(kModGrp, GrpCmdGrp),
+    EndsTextPass(kModSpdt, SpdtCmd),
+    ObjectModule(60, ObjCmdDelete, 0, kObjDeleteBoth),
+    ObjectModule(61, ObjCmdDelete, 0, kObjDeleteOne),
+    ObjectModule(62, ObjCmdDelete, 1, kObjDeleteOne),
+    ObjectModule(63, ObjCmdDelete, 0, kObjDeleteNone),
+    ObjectModule(64, ObjCmdDelete, 1, kObjDeleteNone),
+    ObjectModule(70, ObjCmdAnm, 0, kObjAnmControl),
+    ObjectModule(71, ObjCmdAnm, 0, kObjAnmLoad),
+    ObjectModule(72, ObjCmdAnm, 1, kObjAnmLoad),
+    ObjectModule(73, ObjCmdAnm, 0, kObjAnmStart),
+    ObjectModule(74, ObjCmdAnm, 1, kObjAnmStart),
+    ObjectModule(80, ObjCmdAttr, 0, kObjAttrLayer),
+    ObjectModule(81, ObjCmdAttr, 0, kObjAttrSet),
+    ObjectModule(82, ObjCmdAttr, 1, kObjAttrSet),
+    ObjectModule(83, ObjCmdAttr, 0, kObjAttrNone),
+    ObjectModule(84, ObjCmdAttr, 0, kObjAttrGet),
+    ObjectModule(85, ObjCmdAttr, 1, kObjAttrGet),
+    EndsTextPass(kModPart, PartCmd),
+    {kCmdFunction, kModDbgNop, {.handler = DbgExecNopCommand}},
+    {kCmdFunction, kModDbg, {.handler = DbgExecCommand}},
 };
 
 // Filled in as the program loads, so main, every test and every tool find them.

@@ -170,6 +170,15 @@ bool NeedsWindow(int32_t op) {
 
 }  // namespace
 
+int32_t MwCmdSavePointOf(int32_t opcode) {
+  // One pause wait under three opcodes, a pause or a page wait as R_COMMAND_MOD says, and the page
+  // wait.
+  constexpr int32_t kWaits[] = {15, 205, 206, 17, 210};
+  for (int32_t op : kWaits)
+    if (opcode == op) return kCmdTakesWaitPoint;
+  return kCmdTakesNoSavePoint;
+}
+
 void MwCommand(ScriptContext* context, ScriptState* state) {
   const int32_t op = gCmdOpcode;
   const int32_t n = context->window;

@@ -6,6 +6,7 @@
 #include "core/window/window.h"
 #include "message/backlog.h"
 #include "message/panel.h"
+#include "message/select.h"
 #include "message/state.h"
 #include "message/text.h"
 #include "message/window.h"
@@ -181,6 +182,8 @@ int32_t BackCheckEnter() {
   return 0;
 }
 
+bool MwBoxTakesClick() { return MwCheckMoveBox() || MwCheckClearBox() || BackCheckEnter(); }
+
 void MwRunMoveWait() {
   if (Key(kKeyLeftButton).down) return;  // the window follows the pointer in MwLayout
   ScriptFlushKeys(-2);
@@ -245,4 +248,14 @@ void BackRunPanelDrag() {
   ScriptFlushKeys(-2);
   ProcPop();
   gBackOutsidePress = 0;
+}
+
+void BackStepBrowse() {
+  BackRunBrowse();
+  BackRunPanelMouse();
+}
+
+void BackStepDrag() {
+  BackRunPanelDrag();
+  BackRunPanelMouse();
 }

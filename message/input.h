@@ -10,6 +10,11 @@
 #include "state/runstate.h"
 #include "state/saveblock.h"
 
+// Process codes of the window drag and the hidden windows (the backlog's, 102 and 103, are in
+// state/proc.h: the frame composition below the windows reads them).
+constexpr int32_t ProcMwMove = 100;
+constexpr int32_t ProcMwHidden = 101;
+
 // Recomputed every frame, with the skip flags the floors below read too (gMsgSkipping, gCtrlSkip:
 // state/runstate.h).
 extern int32_t gMsgReadSkip;    // text already read is being skipped
@@ -44,9 +49,14 @@ void MsgSetSkipClock();
 int32_t MwCheckMoveBox();
 int32_t MwCheckClearBox();
 int32_t BackCheckEnter();
+// The three boxes of a key wait or a choice, tried in this order; true when one took the click.
+bool MwBoxTakesClick();
 
 // Process bodies: 100 window drag, 101 windows hidden, 102 backlog, 103 backlog panel drag.
 void MwRunMoveWait();
 void MwRunHiddenWait();
 void BackRunBrowse();
 void BackRunPanelDrag();
+// The frame steps of processes 102 and 103: the process body, then the panel's hover and drag.
+void BackStepBrowse();
+void BackStepDrag();

@@ -15,6 +15,7 @@
 #include "message/backpage.h"
 #include "message/draw.h"
 #include "message/emoji.h"
+#include "message/input.h"
 #include "message/state.h"
 #include "message/text.h"
 #include "message/window.h"
@@ -31,6 +32,7 @@
 #include "state/texts.h"
 
 SelSession gSelSession;
+int32_t gProcChoiceWindow;
 
 namespace {
 
@@ -532,4 +534,20 @@ void SelRunFlash(int32_t n) {
     EndChoice(n);
     ProcPop();
   }
+}
+
+void SelStepInput() {
+  if (MwBoxTakesClick()) return;
+  MwAnimSelCursor();
+  SelRunInput(gProcChoiceWindow);
+}
+
+void SelStepFlash() { SelRunFlash(gProcChoiceWindow); }
+
+bool SelTakesCancel() { return gSelSession.cancelAllowed != 0; }
+
+int32_t SelSavePointOf(int32_t opcode) {
+  if (opcode == kOpChoice || opcode == kOpChoiceCancel) return kCmdTakesChoicePoint;
+  if (opcode == kOpChoiceCursor || opcode == kOpChoiceCursorCancel) return kCmdTakesChoicePointHere;
+  return kCmdTakesNoSavePoint;
 }

@@ -9,6 +9,10 @@
 
 struct ScriptState;
 
+// Process codes of the choice and of its chosen item's flash.
+constexpr int32_t ProcSelInput = 50;
+constexpr int32_t ProcSelFlash = 51;
+
 // The running choice; not part of the saved game. Clock fields hold game-clock readings, compared
 // by signed differences so that a wrap of the clock changes nothing.
 struct SelSession {
@@ -27,6 +31,9 @@ struct SelSession {
   uint32_t repeatStepTime;
 };
 extern SelSession gSelSession;
+// The choice window handed to processes 50 and 51, taken from the script's state by the frame's
+// shared work.
+extern int32_t gProcChoiceWindow;
 
 constexpr uint32_t kSelRepeatMs = 30;  // arrow-key auto-repeat step
 constexpr uint32_t kSelFlashMs = 50;   // one toggle of the flash
@@ -36,8 +43,17 @@ constexpr int32_t kSelSelectable = 0;
 constexpr int32_t kSelShown = 1;
 constexpr int32_t kSelEmptyRow = 3;
 
+// Control module 2's opcodes.
+constexpr int32_t kOpChoice = 0;               // sized to the items
+constexpr int32_t kOpChoiceCursor = 1;         // configured size with the choice cursor
+constexpr int32_t kOpChoiceCancel = 10;        // as 0, the cancel key allowed
+constexpr int32_t kOpChoiceCursorCancel = 11;  // as 1, the cancel key allowed
+
 // Control module 2: ops 0, 1, 10 and 11.
 void SelCommand(ScriptContext* context, ScriptState* state);
+// The save point a choice takes before it runs (state/command.h): every choice takes one, in the
+// default choice window (ops 0 and 10) or the text's window (1 and 11) unless a bracket names one.
+int32_t SelSavePointOf(int32_t opcode);
 // Reads the block at the code pointer into the window and draws it; 1 when a choice is shown.
 // The code pointer is left after the block's closing byte (or at the scene's end).
 int32_t SelReadBlock(ScriptContext* context, ScriptState* state, int32_t keepSize);
@@ -48,3 +64,9 @@ int32_t SelReadItem(const uint8_t* cursor, const uint8_t** next, int32_t n, int3
 // Processes 50 and 51, once per frame, for the choice's window.
 void SelRunInput(int32_t n);
 void SelRunFlash(int32_t n);
+// The frame steps of processes 50 and 51 in the choice window: the choice's input unless one of
+// the key-wait boxes takes the click, and the flash.
+void SelStepInput();
+void SelStepFlash();
+// True while the choice takes the cancel key itself (ops 10 and 11): no right-click menu.
+bool SelTakesCancel();

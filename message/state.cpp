@@ -418,3 +418,8 @@ void MwRunShowHide() {
   gMsgTextState = kMsgTextSetUpPending;
   ProcPop();
 }
+
+void MwStepTransition() {
+  MwLayoutAll();
+  MwRunShowHide();
+}

@@ -4,6 +4,9 @@
 #pragma once
 #include <cstdint>
 
+// Process code of the windows' show and hide transition.
+constexpr int32_t ProcMwShowHide = 110;
+
 extern int32_t gMwHidden;         // the player has hidden every window
 extern int32_t gMwDrawOrder[64];  // window numbers by stacking order, rebuilt each frame
 
@@ -64,3 +67,5 @@ int32_t MwStartShowHide(int32_t n);
 int32_t MwSyncShowHide(int32_t testOnly);
 void MwStepShowHide(int32_t n);
 void MwRunShowHide();
+// The frame step of process 110: the windows laid out, then the transition.
+void MwStepTransition();

@@ -20,18 +20,14 @@
 #include "graphics/mouse.h"
 #include "graphics/object/object.h"
 #include "graphics/object/spdt.h"
-#include "graphics/timedfx.h"
-#include "graphics/wipe/wipe.h"
 #include "message/message.h"
 #include "platform/plat_box.h"
 #include "platform/plat_window.h"
+#include "script/processes.h"
 #include "script/run.h"
-#include "script/saveslot.h"
 #include "script/texts.h"
-#include "script/wait.h"
 #include "sound/movie.h"
 #include "sound/sound.h"
-#include "state/names.h"
 #include "state/proc.h"
 #include "state/saveblock.h"
 #include "state/texts.h"
@@ -40,12 +36,15 @@ int32_t gFrameSync;
 int32_t gSysComRequest;
 int32_t gTimerRequests[2][256];
 int32_t gCounterRequests[2][256];
-int32_t gProcChoiceWindow;
 
 namespace {
 
 int32_t gSkippingBefore;  // gMsgSkipping in the previous frame
 int32_t gMouseStepTime;   // last time the arrow keys moved the pointer
+
+// Whether the current process's row has a flag; the code is read again each time, since the
+// shared work may set another process.
+bool CurrentHas(uint32_t flag) { return (ScriptProcessFlags(gProc.code) & flag) != 0; }
 
 void CaptureMovie() {
   if (gMovDevice == -1 || gMovPlaying) return;
@@ -110,7 +109,7 @@ bool DirectionRepeating() {
 }
 
 void ProcMoveMouseByKeys() {
-  if (!gPlaySettings.mouseMove || gProc.code == ProcSelInput || !PlatWindowHasFocus(gMainWnd))
+  if (!gPlaySettings.mouseMove || CurrentHas(kProcOwnsArrowKeys) || !PlatWindowHasFocus(gMainWnd))
     return;
   const bool pressed = DirectionPressed();
   const bool repeating = DirectionRepeating();
@@ -157,247 +156,41 @@ void ApplyTimerRequests() {
 }
 
 void Housekeeping() {
-  const int32_t code = gProc.code;
+  const uint32_t flags = ScriptProcessFlags(gProc.code);
   if (gFontChanged || (gSkippingBefore != 0 && gMsgSkipping == 0))
-    BackShowPage(gBackView, 0, code == ProcBackBrowse ? 1 : 0);
+    BackShowPage(gBackView, 0, (flags & kProcBacklogColours) != 0 ? 1 : 0);
   gSkippingBefore = gMsgSkipping;
   gCtrlSkip = gPlaySettings.ctrlUse ? gCtrlState : 0;
   gMwBoxHover = 0;
   MwResetBoxHover();
   gProcChoiceWindow = gScriptState.choiceWindow;
   MsgTrackClick();
-  if (code != ProcSelInput && code != ProcMwHidden) MsgCancelSkip();
+  if ((flags & kProcKeepsSkip) == 0) MsgCancelSkip();
   ProcMoveMouseByKeys();
   MsgUpdateSkip();
   MsgSetSkipClock();
   SpdtStepPlayers();
-  if (gProc.code != ProcMwShowHide) MwRunPendingClears(0);
-  if (gProc.code != ProcMwShowHide) MwSyncShowHide(0);
-  if (gProc.code != ProcMwShowHide) MwRunPendingClears(1);
+  if (!CurrentHas(kProcRunsShowHide)) MwRunPendingClears(0);
+  if (!CurrentHas(kProcRunsShowHide)) MwSyncShowHide(0);
+  if (!CurrentHas(kProcRunsShowHide)) MwRunPendingClears(1);
   if (gProc.code != ProcScript) gFrameSync = 0;
   ApplyTimerRequests();
   gGrpTakeScreen = 0;
 }
 
-// The three boxes of a key wait, tried in this order; 1 when one took the click.
-bool BoxTakesClick() { return MwCheckMoveBox() || MwCheckClearBox() || BackCheckEnter(); }
-
-void RunScriptProcess() {
-  MwLayoutAll();
-  ProcRunScript();
-  if (gStopScript) return;
-  MwLayoutAll();
-  const int32_t code = gProc.code;
-  if (code == ProcSyncFrame || code == ProcTextYield || (code == ProcYield && gGrpRefreshMode != 0))
-    return;
-  GrpComposeFrame(0);
-}
-
-void StartMovie() {
-  GrpComposeFrame(1);
-  ProcPop();
-  MovPlay(gMovRequest.name, gMovRequest.x1, gMovRequest.y1, gMovRequest.x2, gMovRequest.y2,
-          gMovRequest.loop);
-  if (gMovRequest.waitMode == 1 || gMovRequest.waitMode == 2) {
-    ScriptFlushKeys(-2);
-    ProcSet1(ProcMovieWait, gMovRequest.waitMode == 2 ? 1 : 0);
-  }
-}
-
-// Runs the handler of one of the interpreter's own waits; false for a code it does not own.
-bool RunWaitHandler(int32_t code) {
-  switch (code) {
-    case ProcCharWait:
-      ProcRunCharWait();
-      break;
-    case ProcWaitTime:
-      ProcRunWaitTime();
-      break;
-    case ProcWaitTimerA:
-      ProcRunWaitTimerA();
-      break;
-    case ProcWaitTimerB:
-      ProcRunWaitTimerB();
-      break;
-    case ProcWaitTimeKey:
-      ProcRunWaitTimeKey();
-      break;
-    case ProcWaitTimerAKey:
-      ProcRunWaitTimerAKey();
-      break;
-    case ProcWaitTimerBKey:
-      ProcRunWaitTimerBKey();
-      break;
-    case ProcWaitClick:
-      ProcRunWaitClick();
-      break;
-    case ProcWaitClickTime:
-      ProcRunWaitClickTime();
-      break;
-    case ProcWaitArea:
-      ProcRunWaitArea();
-      break;
-    default:
-      return false;
-  }
-  GrpComposeFrame(0);
-  return true;
-}
-
-// Graphics, sound, object and serial-picture waits: the handler, then compose(1).
-bool RunForeignHandler(int32_t code) {
-  const int32_t* a = gProc.args;
-  switch (code) {
-    case ProcGrpStretchMove:
-      GrpStretchMoveProc();
-      break;
-    case ProcGrpFade:
-      GrpFadeProc();
-      break;
-    case ProcGrpDelayCopy:
-      GrpDelayCopyProc();
-      break;
-    case ProcGrpFlash:
-      GrpFlashProc();
-      break;
-    case ProcGrpScroll:
-      GrpScrollProc();
-      break;
-    case ProcGrpShift:
-      GrpShiftProc();
-      break;
-    case ProcGrpSlide:
-      GrpSlideProc();
-      break;
-    case ProcGrpShake:
-      GrpShakeProc();
-      break;
-    case ProcBgmWait:
-      BgmWaitEndProcess();
-      break;
-    case ProcBgmFadeWait:
-      BgmWaitFadeProcess();
-      break;
-    case ProcPcmWait:
-      PcmWaitEndProcess(a[0]);
-      break;
-    case ProcPcmFadeWait:
-      PcmWaitFadeProcess(a[0]);
-      break;
-    case ProcKoeWait:
-      KoeWaitEndProcess();
-      break;
-    case ProcMovieWait:
-      ProcRunMovieWait(a[0]);
-      break;
-    case ProcObjAnmWait:
-      ObjAnmWaitProc(a[0], a[1]);
-      break;
-    case ProcSpdtWait:
-      SpdtWaitProc(a[0]);
-      break;
-    default:
-      return false;
-  }
-  GrpComposeFrame(1);
-  return true;
-}
-
-void RunWindowProcess(void (*handler)(), bool secondHandler) {
-  MwLayoutAll();
-  handler();
-  if (secondHandler) BackRunPanelMouse();
-  MwLayoutAll();
-  GrpComposeFrame(1);
-}
-
+// The current process's row: its step between the windows' layouts when it asks for them, then
+// the composition it asks for. A code without a row shows the error box every frame.
 void RunProcess() {
-  const int32_t code = gProc.code;
-  switch (code) {
-    case ProcYield:
-    case ProcTextYield:
-    case ProcSyncFrame:
-      ProcPop();
-      return;
-    case ProcScript:
-      return RunScriptProcess();
-    case ProcRedraw:
-      MwLayoutAll();
-      GrpComposeFrame(1);
-      ProcPop();
-      return;
-    case ProcTextWait:
-      MwLayoutAll();
-      if (!BoxTakesClick()) ProcRunTextWait();
-      MwLayoutAll();
-      MwAnimKeyCursor();
-      GrpComposeFrame(1);
-      return;
-    case ProcSelInput:
-      MwLayoutAll();
-      if (!BoxTakesClick()) {
-        MwAnimSelCursor();
-        SelRunInput(gProcChoiceWindow);
-      }
-      MwLayoutAll();
-      GrpComposeFrame(1);
-      return;
-    case ProcSelFlash:
-      MwLayoutAll();
-      SelRunFlash(gProcChoiceWindow);
-      MwLayoutAll();
-      GrpComposeFrame(1);
-      return;
-    case ProcLoadSlot:
-      // A slot that cannot be loaded leaves the game as it was: the screen comes back.
-      if (SaveLoadSlot(gProc.args[0], 0, 0) != 1) {
-        DbgMessage(kTxtErrLoad, kTxtLoadFailed, 1);
-        SaveReportRefused(gProc.args[0]);
-        ProcSet(ProcFadeIn, nullptr);
-      }
-      return;
-    case ProcReturnScene:
-      SaveReturnToScene(gProc.args[0]);
-      return;
-    case ProcFadeIn:
-      return ProcRunFadeIn();
-    case ProcFadeOut:
-      return ProcRunFadeOut();
-    case ProcWipeStart:
-      GrpComposeFrame(1);
-      WipeStart();
-      return;
-    case ProcWipePrepare:
-      GrpComposeFrame(1);
-      ProcSet(ProcWipeArm, gProc.args);
-      return;
-    case ProcWipeArm:
-      return WipeStartTimers();
-    case ProcWipeRun:
-      WipeAdvance();
-      GrpComposeFrame(1);
-      WipeCheckEnd();
-      return;
-    case ProcMwMove:
-      return RunWindowProcess(MwRunMoveWait, false);
-    case ProcMwHidden:
-      return RunWindowProcess(MwRunHiddenWait, false);
-    case ProcBackBrowse:
-      return RunWindowProcess(BackRunBrowse, true);
-    case ProcBackDrag:
-      return RunWindowProcess(BackRunPanelDrag, true);
-    case ProcMwShowHide:
-      MwLayoutAll();
-      MwRunShowHide();
-      GrpComposeFrame(1);
-      return;
-    case ProcMovieStart:
-      return StartMovie();
-    default:
-      break;
+  const ScriptProcess* process = ScriptFindProcess(gProc.code);
+  if (process == nullptr) {
+    PlatBoxShow(kTxtBadProcess, kTxtBadProcessCaption, PlatBoxButtons::Ok, PlatBoxIcon::Error);
+    return;
   }
-  if (RunWaitHandler(code) || RunForeignHandler(code)) return;
-  PlatBoxShow(kTxtBadProcess, kTxtBadProcessCaption, PlatBoxButtons::Ok, PlatBoxIcon::Error);
+  const bool laidOut = (process->flags & kProcLaidOut) != 0;
+  if (laidOut) MwLayoutAll();
+  process->step();
+  if (laidOut) MwLayoutAll();
+  if (process->compose != kProcNoCompose) GrpComposeFrame(process->compose);
 }
 
 bool Released(int32_t record) { return gKeyState.records[record].released != 0; }
@@ -407,11 +200,10 @@ void ProcCheckSysComMenu() {
     SysComRunMenu();
     return;
   }
-  const int32_t code = gProc.code;
-  const bool closed = code == ProcYield || code == ProcSyncFrame || code == ProcTextYield ||
-                      code == ProcSelFlash || code == ProcFadeIn || code == ProcFadeOut ||
-                      (code >= ProcMwMove && code <= ProcBackDrag) ||
-                      (code == ProcSelInput && gSelSession.cancelAllowed);
+  const ScriptProcess* process = ScriptFindProcess(gProc.code);
+  const bool closed =
+      process != nullptr && ((process->flags & kProcNoSysCom) != 0 ||
+                             (process->takesCancel != nullptr && process->takesCancel()));
   if (gWaitEnded || gSysComBlocked || !gPlaySettings.syscomUse || closed) return;
   const KeyRecord& decide = gKeyState.records[kKeyDecide];
   if (Released(kKeyCancel) && !decide.down && !decide.released) SysComRunMenu();
@@ -453,9 +245,8 @@ int32_t ProcRestMs() {
   if (gDebugMode || gRunMode != kRunNormal || gStopScript || gMovDevice != -1 || KoeIsPlaying() ||
       KeysHeld())
     return 0;
-  int32_t rest = gProc.code != ProcScript ? ProcWaitRestMs(gProc.code)
-                 : gScriptState.halted || gScriptState.scene.data == nullptr ? kRestUntilInput
-                                                                             : 0;
+  const ScriptProcess* process = ScriptFindProcess(gProc.code);
+  int32_t rest = process != nullptr && process->restMs != nullptr ? process->restMs() : 0;
   if (rest == 0) return 0;
   rest = SysRestSooner(rest, VoiceTimerRestMs(gVoiceBgmRestore, gIniBgmKoeFadeTime[1]));
   rest = SysRestSooner(rest, VoiceTimerRestMs(gVoiceWaitEnd, gIniKoeWaitTime));
@@ -466,30 +257,15 @@ int32_t ProcRestMs() {
 
 const char* ProcInputWait() {
   if (gMovDevice != -1 || KoeIsPlaying()) return nullptr;
-  switch (gProc.code) {
-    case ProcScript: {
-      const ScriptState& s = gScriptState;
-      if (!s.halted && s.scene.data != nullptr) return nullptr;
-      if (!s.halted || !s.haltWhy[0]) return "the window to be closed (the script has ended)";
-      static char stopped[kScriptHaltWhySize + 64];
-      FmtString(stopped, sizeof stopped, "the window to be closed (the script stopped: %s)",
-                s.haltWhy);
-      return stopped;
-    }
-    case ProcSelInput:
-      return "a choice";
-    case ProcBackBrowse:
-      return "a key or click to leave the backlog";
-    case ProcMwHidden:
-      return "a key to show the hidden message windows";
-    default:
-      break;
-  }
-  // The waits of the wait table that rest until input end only by it.
-  if (ProcWaitRestMs(gProc.code) != kRestUntilInput) return nullptr;
-  return gProc.code == ProcTextWait   ? "a key or click after the text"
-         : gProc.code == ProcWaitArea ? "a click on an area"
-                                      : "a click";
+  const ScriptProcess* process = ScriptFindProcess(gProc.code);
+  if (process == nullptr || process->inputWait == nullptr) return nullptr;
+  if (process->restMs != nullptr && process->restMs() != kRestUntilInput) return nullptr;
+  // A script halted on an error waits with why it stopped.
+  const ScriptState& s = gScriptState;
+  if (gProc.code != ProcScript || !s.halted || !s.haltWhy[0]) return process->inputWait;
+  static char stopped[kScriptHaltWhySize + 64];
+  FmtString(stopped, sizeof stopped, "the window to be closed (the script stopped: %s)", s.haltWhy);
+  return stopped;
 }
 
 void ProcRunFrame() {
@@ -500,8 +276,7 @@ void ProcRunFrame() {
   StepVoiceTimers();
   if (gDebugMode) SndRetireStoppedNames();
   if (gProc.code == ProcSyncFrame) gFrameSync = 1;
-  if (gProc.code != ProcYield && gProc.code != ProcSyncFrame && gProc.code != ProcTextYield)
-    Housekeeping();
+  if (!CurrentHas(kProcNoSharedWork)) Housekeeping();
   RunProcess();
   ProcCheckSysComMenu();
   gSysComRequest = 0;

@@ -5,6 +5,7 @@
 #include "graphics/mouse.h"
 #include "message/message.h"
 #include "script/arith.h"
+#include "script/wait.h"
 #include "state/cmdargs.h"
 #include "state/names.h"
 #include "state/proc.h"

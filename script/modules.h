@@ -10,14 +10,23 @@
 constexpr int32_t kCmdTypeCount = 2;  // control and function commands
 constexpr int32_t kModCount = 256;    // a module number is one byte of the header
 
-// An object module's family handler, passed the instance of the objects the module works on.
-using ScriptObjCmdHandler = void (*)(ScriptContext* context, ScriptState* state, int32_t instance);
+// An object module's family handler, passed the instance of the objects the module works on and
+// the form of the family the module is (graphics/object/objcmd.h).
+using ScriptObjCmdHandler = void (*)(ScriptContext* context, ScriptState* state, int32_t instance,
+                                     int32_t form);
 
 struct ScriptModule {
-  ScriptCmdHandler handler;
-  // Set in place of handler for an object module: called with instance.
-  ScriptObjCmdHandler objectHandler;
-  int32_t instance;
+  ScriptCmdHandler handler = nullptr;
+  // Set in place of handler for an object module: called with instance and form.
+  ScriptObjCmdHandler objectHandler = nullptr;
+  int32_t instance = 0;
+  int32_t form = 0;
+  // 1 for a module whose commands end the text output's pass before the handler runs (its click
+  // state 0, its pass state set-up pending): the sound, graphics and object modules.
+  int32_t endsTextPass = 0;
+  // The save point a command of the module takes before it runs, by its opcode
+  // (state/command.h); null for a module whose commands take none.
+  ScriptCmdSavePointOf savePointOf = nullptr;
 };
 
 extern ScriptModule gScriptModules[kCmdTypeCount][kModCount];

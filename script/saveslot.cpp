@@ -27,6 +27,7 @@
 #include "script/savepoint.h"
 #include "script/seen.h"
 #include "script/switches.h"
+#include "script/wait.h"
 #include "sound/sound.h"
 #include "state/code.h"
 #include "state/proc.h"

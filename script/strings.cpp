@@ -127,6 +127,11 @@ int32_t ScriptCountDigits(int32_t value, int32_t minWidth) {
   return digits > minWidth ? digits : minWidth;
 }
 
+int32_t ScriptStringSavePointOf(int32_t opcode) {
+  constexpr int32_t kOpPrint = 100;
+  return opcode == kOpPrint ? kCmdTakesPrintPoint : kCmdTakesNoSavePoint;
+}
+
 void ScriptCmdString(ScriptContext*, ScriptState* state) {
   const int32_t op = gCmdOpcode;
   const int32_t form = gCmdOverload;

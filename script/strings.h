@@ -10,6 +10,9 @@
 constexpr int32_t kStrNumberWidthMax = 200;  // widest number field a format command makes
 
 void ScriptCmdString(ScriptContext* context, ScriptState* state);
+// The save point a command of the module takes before it runs (state/command.h): PRINT takes
+// the print's.
+int32_t ScriptStringSavePointOf(int32_t opcode);
 
 // The decimal digits of abs(value) (1 for 0 to 9), or minWidth when that is larger. The most
 // negative number, whose absolute value does not exist in 32 bits, counts as 1 digit.

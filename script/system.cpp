@@ -10,6 +10,7 @@
 #include "script/services.h"
 #include "script/switches.h"
 #include "script/timers.h"
+#include "script/wait.h"
 #include "script/winprops.h"
 #include "state/cmdargs.h"
 #include "state/names.h"

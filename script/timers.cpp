@@ -3,6 +3,7 @@
 #include "core/services/math.h"
 #include "core/window/pacing.h"
 #include "script/frame.h"
+#include "script/wait.h"
 #include "state/cmdargs.h"
 #include "state/names.h"
 #include "state/proc.h"

@@ -123,17 +123,15 @@ void ResumeMovie() {
     MovPlay(movie.name, movie.x1, movie.y1, movie.x2, movie.y2, 1);
 }
 
-}  // namespace
-
-namespace {
-
 int32_t RestOfKind(int32_t kind, int32_t clock) {
   return SysRestUntilEnd(gWaitTimes.start[kind], clock, gWaitTimes.length[kind]);
 }
 
+}  // namespace
+
 // The key wait after text ends by itself when its time runs out; the auto mode's reading time
 // and a wait for the voice are left to the frame-by-frame tests.
-int32_t TextWaitRestMs() {
+int32_t ProcTextWaitRestMs() {
   if (gMsgSkipping || gMsgAutoMode || gMsgVoiceOnly) return 0;
   const int32_t length = gWaitTimes.length[1];
   if (gPlaySettings.messageKeyWaitUse && gPlaySettings.messageKeyWaitTime && length >= 1 &&
@@ -142,32 +140,12 @@ int32_t TextWaitRestMs() {
   return kRestUntilInput;
 }
 
-}  // namespace
-
-int32_t ProcWaitRestMs(int32_t code) {
-  switch (code) {
-    case ProcTextWait:
-      return TextWaitRestMs();
-    case ProcCharWait:
-      return gMsgSkipping ? 0 : RestOfKind(1, gFrameClock);
-    case ProcWaitTime:
-    case ProcWaitTimeKey:
-      return RestOfKind(0, gGameClock);
-    case ProcWaitTimerA:
-    case ProcWaitTimerAKey:
-      return RestOfKind(3, gFrameClock);
-    case ProcWaitTimerB:
-    case ProcWaitTimerBKey:
-      return RestOfKind(4, gGameClock);
-    case ProcWaitClickTime:
-      return RestOfKind(2, gGameClock);
-    case ProcWaitClick:
-    case ProcWaitArea:
-      return kRestUntilInput;
-    default:
-      return 0;
-  }
-}
+int32_t ProcCharWaitRestMs() { return gMsgSkipping ? 0 : RestOfKind(1, gFrameClock); }
+int32_t ProcWaitTimeRestMs() { return RestOfKind(0, gGameClock); }
+int32_t ProcWaitTimerARestMs() { return RestOfKind(3, gFrameClock); }
+int32_t ProcWaitTimerBRestMs() { return RestOfKind(4, gGameClock); }
+int32_t ProcWaitClickTimeRestMs() { return RestOfKind(2, gGameClock); }
+int32_t ProcWaitClickRestMs() { return kRestUntilInput; }
 
 void ProcRunTextWait() {
   if (gMwBoxHover) return;

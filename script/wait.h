@@ -6,6 +6,18 @@
 
 #include "state/proc.h"
 
+// The codes of the waits only the interpreter's commands set (the others are in state/proc.h).
+constexpr int32_t ProcWaitTime = 12;
+constexpr int32_t ProcWaitTimerA = 13;
+constexpr int32_t ProcWaitTimerB = 14;
+constexpr int32_t ProcWaitTimeKey = 15;
+constexpr int32_t ProcWaitTimerAKey = 16;
+constexpr int32_t ProcWaitTimerBKey = 17;
+constexpr int32_t ProcWaitClick = 18;
+constexpr int32_t ProcWaitClickTime = 19;
+constexpr int32_t ProcWaitArea = 20;
+constexpr int32_t ProcFadeIn = 70;
+
 constexpr int32_t kFadeMs = 1000;
 constexpr int32_t kFadeBank = 30;
 
@@ -23,7 +35,13 @@ void ProcRunWaitArea();
 void ProcRunMovieWait(int32_t skippable);
 void ProcRunFadeIn();
 void ProcRunFadeOut();
-// How long the wait process of the code stays as it is on its own (a frame-loop rest,
-// core/window/pacing.h): until its time runs out, or until input for a key or click wait; 0 for
-// a process that moves every frame (every one that is not a wait of this table).
-int32_t ProcWaitRestMs(int32_t code);
+// How long each wait stays as it is on its own (a frame-loop rest, core/window/pacing.h): until
+// its time runs out, or until input for a key or click wait (kRestUntilInput); 0 while it moves
+// every frame.
+int32_t ProcTextWaitRestMs();
+int32_t ProcCharWaitRestMs();
+int32_t ProcWaitTimeRestMs();    // 12 and 15
+int32_t ProcWaitTimerARestMs();  // 13 and 16
+int32_t ProcWaitTimerBRestMs();  // 14 and 17
+int32_t ProcWaitClickTimeRestMs();
+int32_t ProcWaitClickRestMs();  // 18 and 20, which only input ends

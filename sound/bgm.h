@@ -30,6 +30,9 @@ void BgmPlay(const char* name, int32_t playCount, int32_t fadeMs, int32_t start,
              int32_t crossFadeMs);
 // entry -2 looks the name up; -1 clears the request.
 void BgmPlayCd(const char* name, int32_t playCount, int32_t fadeMs, int32_t resume, int32_t entry);
+// Processes 2000 and 2001: the waits for the music's end and for its fade-out.
+constexpr int32_t ProcBgmWait = 2000;
+constexpr int32_t ProcBgmFadeWait = 2001;
 void BgmWaitEndProcess();
 int32_t BgmIsPlaying();
 // -1 loops endlessly; n plays the current pass and n more.

@@ -35,6 +35,8 @@ int32_t KoeReadVoice(const char* packPath, int32_t i, MemBlock* out, int32_t* sa
                      int32_t* bytes, int32_t* rate);
 // Plays voice n for a character position 0 to 63 (-1 none).
 void KoePlay(int32_t n, int32_t charPos);
+// Process 2006: the wait for the voice's end.
+constexpr int32_t ProcKoeWait = 2006;
 void KoeWaitEndProcess();
 int32_t KoeIsPlaying();
 // Ends the voice: clears the voice-only and active flags, stops channel 2 and clears the voice

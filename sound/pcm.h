@@ -20,6 +20,10 @@ extern int32_t gPcmLastCounts[kPcmNowCount];
 
 // The PCMPLAY command: line 0 to 15 or -1 (general); play count 1 once, 0 loop.
 void PcmPlay(int32_t line, const char* name, int32_t playCount, int32_t fadeMs, int32_t extra);
+// Processes 2002 and 2003: the waits for a line's end and for its fade-out (the line is argument
+// 0).
+constexpr int32_t ProcPcmWait = 2002;
+constexpr int32_t ProcPcmFadeWait = 2003;
 void PcmWaitEndProcess(int32_t line);
 int32_t PcmIsPlaying(int32_t line);
 // n + 1 passes from now: -1 loops endlessly, 0 makes the current pass the last.

@@ -39,17 +39,16 @@ constexpr int32_t kModPart = 120;
 constexpr int32_t kModDbgNop = 254;
 constexpr int32_t kModDbg = 255;
 
-// Opcodes the dispatcher looks at before the handler runs.
-constexpr int32_t kOpPrint = 100;              // string module: PRINT
-constexpr int32_t kOpChoice = 0;               // choice module: sized to the items
-constexpr int32_t kOpChoiceCursor = 1;         // configured size with the choice cursor
-constexpr int32_t kOpChoiceCancel = 10;        // as 0, the cancel key allowed
-constexpr int32_t kOpChoiceCursorCancel = 11;  // as 1, the cancel key allowed
-constexpr int32_t kOpPauseWait = 15;           // message module: one pause wait, three opcodes
-constexpr int32_t kOpPauseWaitB = 205;
-constexpr int32_t kOpPauseWaitC = 206;
-constexpr int32_t kOpPauseOrPageWait = 17;  // a pause or a page wait as R_COMMAND_MOD says
-constexpr int32_t kOpPageWait = 210;
+// The save point a command takes before it runs, as the ScriptCmdSavePointOf in its module's row
+// tells by the opcode (script/modules.h). The print and the wait run only once the windows'
+// show and hide transition lets them; a choice's window is the one named in a bracket after the
+// header, else the default choice window or the text's window.
+constexpr int32_t kCmdTakesNoSavePoint = 0;
+constexpr int32_t kCmdTakesPrintPoint = 1;       // in the text's window
+constexpr int32_t kCmdTakesChoicePoint = 2;      // else the default choice window
+constexpr int32_t kCmdTakesChoicePointHere = 3;  // else the text's window
+constexpr int32_t kCmdTakesWaitPoint = 4;        // in the choice window
+using ScriptCmdSavePointOf = int32_t (*)(int32_t opcode);
 
 // One parsed argument.
 struct ScriptArg {

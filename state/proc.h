@@ -1,61 +1,33 @@
 // Processes: every wait of the game is a process with a per-frame handler; the script itself is
 // process 3. Commands never block: they set or push a process and return, and the handler pops
 // back when its condition is met. The current process and its stack are saved with the game;
-// the frame runner (script/frame.h) runs the handlers.
+// the frame runner (script/frame.h) runs each through the interpreter's table of processes
+// (script/processes.h).
 #pragma once
 #include <cstdint>
 
-// Process codes.
-enum : int32_t {
-  ProcYield = 0,
-  ProcSyncFrame = 1,
-  ProcTextYield = 2,
-  ProcScript = 3,
-  ProcRedraw = 4,
-  ProcTextWait = 10,
-  ProcCharWait = 11,
-  ProcWaitTime = 12,
-  ProcWaitTimerA = 13,
-  ProcWaitTimerB = 14,
-  ProcWaitTimeKey = 15,
-  ProcWaitTimerAKey = 16,
-  ProcWaitTimerBKey = 17,
-  ProcWaitClick = 18,
-  ProcWaitClickTime = 19,
-  ProcWaitArea = 20,
-  ProcSelInput = 50,
-  ProcSelFlash = 51,
-  ProcLoadSlot = 60,
-  ProcReturnScene = 61,
-  ProcFadeIn = 70,
-  ProcFadeOut = 71,
-  ProcWipeStart = 80,
-  ProcWipePrepare = 81,
-  ProcWipeArm = 82,
-  ProcWipeRun = 83,
-  ProcMwMove = 100,
-  ProcMwHidden = 101,
-  ProcBackBrowse = 102,
-  ProcBackDrag = 103,
-  ProcMwShowHide = 110,
-  ProcMovieStart = 120,
-  ProcGrpStretchMove = 1000,
-  ProcGrpFade = 1001,
-  ProcGrpDelayCopy = 1002,
-  ProcGrpFlash = 1003,
-  ProcGrpScroll = 1004,
-  ProcGrpShift = 1005,
-  ProcGrpSlide = 1006,
-  ProcGrpShake = 1007,
-  ProcBgmWait = 2000,
-  ProcBgmFadeWait = 2001,
-  ProcPcmWait = 2002,
-  ProcPcmFadeWait = 2003,
-  ProcKoeWait = 2006,
-  ProcMovieWait = 2008,
-  ProcObjAnmWait = 3000,
-  ProcSpdtWait = 4000,
-};
+// Process codes. A code is declared with the room that owns its process (the interpreter's
+// waits in script/wait.h, the choice in message/select.h, the transitions in
+// graphics/wipe/wipe.h, ...); the ones here are those a room below the owner sets or reads: the
+// stack's own (an empty stack pops to the script, 3), the text output's waits and yields, the
+// system-command menu's load, return and fade-out, the backlog's two processes (the frame
+// composition, below the windows, never shows bank 0 as it is in them) and the movie's start and
+// wait that sound's movie command sets. Codes are saved with the game: every code keeps its
+// number wherever it is declared.
+constexpr int32_t ProcYield = 0;
+constexpr int32_t ProcSyncFrame = 1;
+constexpr int32_t ProcTextYield = 2;
+constexpr int32_t ProcScript = 3;
+constexpr int32_t ProcRedraw = 4;
+constexpr int32_t ProcTextWait = 10;
+constexpr int32_t ProcCharWait = 11;
+constexpr int32_t ProcLoadSlot = 60;
+constexpr int32_t ProcReturnScene = 61;
+constexpr int32_t ProcFadeOut = 71;
+constexpr int32_t ProcBackBrowse = 102;
+constexpr int32_t ProcBackDrag = 103;
+constexpr int32_t ProcMovieStart = 120;
+constexpr int32_t ProcMovieWait = 2008;
 
 constexpr int32_t kProcArgCount = 16;
 constexpr int32_t kProcStackDepth = 32;

@@ -11,6 +11,7 @@
 #include "core/services/mem.h"
 #include "graphics/sprite.h"
 #include "platform/plat_media_writer.h"
+#include "script/wait.h"
 #include "state/saveblock.h"
 #include "state/saved/message.h"
 #include "tests/support/core_archives.h"

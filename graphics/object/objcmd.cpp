@@ -25,10 +25,10 @@ int32_t ModeOfOp(int32_t op) {
 }
 
 // Ops 1000 to 1009: load (modules 71, 72) or start on the loaded object (73, 74).
-void LoadOrStart(ScriptState* state, int32_t instance) {
+void LoadOrStart(ScriptState* state, int32_t instance, int32_t form) {
   const int32_t op = gCmdOpcode;
-  const bool load = gCmdModule == 71 || gCmdModule == 72;
-  if (gCmdModule == 70 || (load && gCmdOverload != 0 && gCmdOverload != 1)) {
+  const bool load = form == kObjAnmLoad;
+  if (form == kObjAnmControl || (load && gCmdOverload != 0 && gCmdOverload != 1)) {
     ObjCmdNoArguments(state);
     return;
   }
@@ -50,13 +50,13 @@ void ObjCmdNoArguments(const ScriptState* state) {
   if (CodeByte(state->codePtr) == '(') gCmdUnhandled = 1;
 }
 
-void ObjCmdDelete(ScriptContext*, ScriptState* state, int32_t instance) {
-  const bool both = gCmdModule == 60;
+void ObjCmdDelete(ScriptContext*, ScriptState* state, int32_t instance, int32_t form) {
+  const bool both = form == kObjDeleteBoth;
   if (gCmdOpcode != 0 && gCmdOpcode != 100) {
     gCmdUnhandled = 1;
     return;
   }
-  if (gCmdModule == 63 || gCmdModule == 64) {
+  if (form == kObjDeleteNone) {
     ObjCmdNoArguments(state);
     return;
   }
@@ -80,7 +80,7 @@ void ObjCmdDelete(ScriptContext*, ScriptState* state, int32_t instance) {
   }
 }
 
-void ObjCmdAnm(ScriptContext*, ScriptState* state, int32_t instance) {
+void ObjCmdAnm(ScriptContext*, ScriptState* state, int32_t instance, int32_t form) {
   const int32_t op = gCmdOpcode;
   if (op >= 0 && op <= 4) {
     const int32_t object = ReadNumber(state);
@@ -122,16 +122,16 @@ void ObjCmdAnm(ScriptContext*, ScriptState* state, int32_t instance) {
       break;
   }
   if (op >= 1000 && op <= 1009) {
-    LoadOrStart(state, instance);
+    LoadOrStart(state, instance, form);
     return;
   }
   gCmdUnhandled = 1;
 }
 
-void ObjCmdAttr(ScriptContext*, ScriptState* state, int32_t instance) {
-  const int32_t op = gCmdOpcode, module = gCmdModule;
-  const bool set = module == 81 || module == 82;
-  const bool get = module == 84 || module == 85;
+void ObjCmdAttr(ScriptContext*, ScriptState* state, int32_t instance, int32_t form) {
+  const int32_t op = gCmdOpcode;
+  const bool set = form == kObjAttrSet;
+  const bool get = form == kObjAttrGet;
   if (op >= 1000 && op <= 1003 && set) {
     ScriptReadCmdArgs(state, op == 1000 ? "$$$" : "$$");
     const int32_t object = ScriptArgInt(0), v = ScriptArgInt(1);
@@ -155,7 +155,7 @@ void ObjCmdAttr(ScriptContext*, ScriptState* state, int32_t instance) {
     if (op == 1003) ObjGetAlpha(object, instance, &gStore);
     return;
   }
-  if ((op == 1010 || op == 1011) && module == 80) {
+  if ((op == 1010 || op == 1011) && form == kObjAttrLayer) {
     ScriptReadCmdArgs(state, op == 1010 ? "$$" : "$");
     if (op == 1010) ObjSetLayer(ScriptArgInt(0), ScriptArgInt(1));
     if (op == 1011) ObjSetHandOver(ScriptArgInt(0), 1);

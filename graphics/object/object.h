@@ -76,6 +76,7 @@ void ObjAnmResumeAll(int32_t instance);
 int32_t ObjAnmIsPlaying(int32_t object, int32_t instance);
 int32_t ObjAnmAnyPlaying(int32_t instance);
 // Process 3000: waits while the object (-1 any) of the instance (-1 either) plays.
+constexpr int32_t ProcObjAnmWait = 3000;
 void ObjAnmWaitProc(int32_t object, int32_t instance);
 
 void ObjStepAll(int32_t instance);

@@ -70,6 +70,8 @@ void SpdtFinish(int32_t player, int32_t endFrame);
 void SpdtStop(int32_t player);
 int32_t SpdtIsPlaying(int32_t player);
 int32_t SpdtAnyPlaying();
+// Process 4000: waits while the player plays.
+constexpr int32_t ProcSpdtWait = 4000;
 void SpdtWaitProc(int32_t player);
 void SpdtStepPlayers();
 void SpdtDrawBank(int32_t bank, int32_t mark);

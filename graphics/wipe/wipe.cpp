@@ -11,6 +11,7 @@
 #include "core/window/keys.h"
 #include "graphics/bank.h"
 #include "graphics/draw.h"
+#include "graphics/frame.h"
 #include "graphics/grpstack.h"
 #include "graphics/object/object.h"
 #include "graphics/object/spdt.h"
@@ -227,4 +228,20 @@ void WipeCheckEnd() {
     return;
   }
   if (WipeFamilyEnded()) gWipeParams.done = 1;
+}
+
+void WipeStepStart() {
+  GrpComposeFrame(1);
+  WipeStart();
+}
+
+void WipeStepPrepare() {
+  GrpComposeFrame(1);
+  ProcSet(ProcWipeArm, gProc.args);
+}
+
+void WipeStepRun() {
+  WipeAdvance();
+  GrpComposeFrame(1);
+  WipeCheckEnd();
 }

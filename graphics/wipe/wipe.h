@@ -12,6 +12,12 @@
 #include "core/services/mem.h"
 #include "graphics/wipe/mask.h"
 
+// Process codes of a transition: started, its first frame composed, its counters armed, running.
+constexpr int32_t ProcWipeStart = 80;
+constexpr int32_t ProcWipePrepare = 81;
+constexpr int32_t ProcWipeArm = 82;
+constexpr int32_t ProcWipeRun = 83;
+
 // The running transition's parameters, all int32 in this order; the first 17 fields have the
 // order of a SelConfig preset.
 struct WipeParams {
@@ -131,6 +137,12 @@ void WipeStart();
 void WipeStartTimers();
 void WipeAdvance();
 void WipeCheckEnd();
+// The frame steps of processes 80, 81 and 83 (82's is WipeStartTimers): each composes the frame
+// (GrpComposeFrame with force 1), 80 and 81 before they go on, 83 between its step and its end
+// test.
+void WipeStepStart();
+void WipeStepPrepare();
+void WipeStepRun();
 void WipeSoftEdge(int32_t s);
 void WipeIntArrayAlloc(int32_t slot, int32_t count);
 void WipeIntArrayFree(int32_t slot);

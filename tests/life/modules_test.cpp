@@ -1,5 +1,6 @@
 // The interpreter's table of command modules as the program fills it in: every module the
-// interpreter runs has its handler, and no other number of either command type has one.
+// interpreter runs has its handler, with its instance and form, whether it ends the text output's
+// pass and where its save points come from; no other number of either command type has one.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,39 +18,74 @@
 #include "script/strings.h"
 #include "script/system.h"
 #include "sound/command.h"
+#include "state/command.h"
 
 namespace {
 
 struct Case {
   int32_t type;
   int32_t module;
-  ScriptCmdHandler handler;
-  ScriptObjCmdHandler objectHandler;
-  int32_t instance;
+  ScriptModule row;
 };
+
+constexpr Case Plain(int32_t type, int32_t module, ScriptCmdHandler handler) {
+  return {type, module, {.handler = handler}};
+}
+constexpr Case Saving(int32_t type, int32_t module, ScriptCmdHandler handler,
+                      ScriptCmdSavePointOf savePointOf) {
+  return {type, module, {.handler = handler, .savePointOf = savePointOf}};
+}
+// The sound, graphics and object modules end the text output's pass.
+constexpr Case EndsPass(int32_t module, ScriptCmdHandler handler) {
+  return {1, module, {.handler = handler, .endsTextPass = 1}};
+}
+constexpr Case Objects(int32_t module, ScriptObjCmdHandler handler, int32_t instance,
+                       int32_t form) {
+  return {
+      1, module, {.objectHandler = handler, .instance = instance, .form = form, .endsTextPass = 1}};
+}
 
 // Instance 1 of the objects is what the next transition hands over.
 constexpr Case kCases[] = {
-    {0, 1, ScriptCmdFlow, nullptr, 0},      {0, 2, SelCommand, nullptr, 0},
-    {0, 3, MwCommand, nullptr, 0},          {1, 4, ScriptCmdSystem, nullptr, 0},
-    {1, 5, ScriptCmdEmpty, nullptr, 0},     {1, 6, ScriptCmdEmpty, nullptr, 0},
-    {1, 7, ScriptCmdEmpty, nullptr, 0},     {1, 8, ScriptCmdEmpty, nullptr, 0},
-    {1, 9, ScriptCmdEmpty, nullptr, 0},     {1, 10, ScriptCmdString, nullptr, 0},
-    {1, 11, ScriptCmdIntBlock, nullptr, 0}, {1, 20, BgmExecCommand, nullptr, 0},
-    {1, 21, PcmExecCommand, nullptr, 0},    {1, 22, SeExecCommand, nullptr, 0},
-    {1, 23, KoeExecCommand, nullptr, 0},    {1, 26, MovExecCommand, nullptr, 0},
-    {1, 30, GrpCmdStack, nullptr, 0},       {1, 31, GrpCmdRefresh, nullptr, 0},
-    {1, 33, GrpCmdGrp, nullptr, 0},         {1, 34, SpdtCmd, nullptr, 0},
-    {1, 60, nullptr, ObjCmdDelete, 0},      {1, 61, nullptr, ObjCmdDelete, 0},
-    {1, 62, nullptr, ObjCmdDelete, 1},      {1, 63, nullptr, ObjCmdDelete, 0},
-    {1, 64, nullptr, ObjCmdDelete, 1},      {1, 70, nullptr, ObjCmdAnm, 0},
-    {1, 71, nullptr, ObjCmdAnm, 0},         {1, 72, nullptr, ObjCmdAnm, 1},
-    {1, 73, nullptr, ObjCmdAnm, 0},         {1, 74, nullptr, ObjCmdAnm, 1},
-    {1, 80, nullptr, ObjCmdAttr, 0},        {1, 81, nullptr, ObjCmdAttr, 0},
-    {1, 82, nullptr, ObjCmdAttr, 1},        {1, 83, nullptr, ObjCmdAttr, 0},
-    {1, 84, nullptr, ObjCmdAttr, 0},        {1, 85, nullptr, ObjCmdAttr, 1},
-    {1, 120, PartCmd, nullptr, 0},          {1, 254, DbgExecNopCommand, nullptr, 0},
-    {1, 255, DbgExecCommand, nullptr, 0},
+    Plain(0, 1, ScriptCmdFlow),
+    Saving(0, 2, SelCommand, SelSavePointOf),
+    Saving(0, 3, MwCommand, MwCmdSavePointOf),
+    Plain(1, 4, ScriptCmdSystem),
+    Plain(1, 5, ScriptCmdEmpty),
+    Plain(1, 6, ScriptCmdEmpty),
+    Plain(1, 7, ScriptCmdEmpty),
+    Plain(1, 8, ScriptCmdEmpty),
+    Plain(1, 9, ScriptCmdEmpty),
+    Saving(1, 10, ScriptCmdString, ScriptStringSavePointOf),
+    Plain(1, 11, ScriptCmdIntBlock),
+    EndsPass(20, BgmExecCommand),
+    EndsPass(21, PcmExecCommand),
+    EndsPass(22, SeExecCommand),
+    EndsPass(23, KoeExecCommand),
+    EndsPass(26, MovExecCommand),
+    EndsPass(30, GrpCmdStack),
+    EndsPass(31, GrpCmdRefresh),
+    EndsPass(33, GrpCmdGrp),
+    EndsPass(34, SpdtCmd),
+    Objects(60, ObjCmdDelete, 0, kObjDeleteBoth),
+    Objects(61, ObjCmdDelete, 0, kObjDeleteOne),
+    Objects(62, ObjCmdDelete, 1, kObjDeleteOne),
+    Objects(63, ObjCmdDelete, 0, kObjDeleteNone),
+    Objects(64, ObjCmdDelete, 1, kObjDeleteNone),
+    Objects(70, ObjCmdAnm, 0, kObjAnmControl),
+    Objects(71, ObjCmdAnm, 0, kObjAnmLoad),
+    Objects(72, ObjCmdAnm, 1, kObjAnmLoad),
+    Objects(73, ObjCmdAnm, 0, kObjAnmStart),
+    Objects(74, ObjCmdAnm, 1, kObjAnmStart),
+    Objects(80, ObjCmdAttr, 0, kObjAttrLayer),
+    Objects(81, ObjCmdAttr, 0, kObjAttrSet),
+    Objects(82, ObjCmdAttr, 1, kObjAttrSet),
+    Objects(83, ObjCmdAttr, 0, kObjAttrNone),
+    Objects(84, ObjCmdAttr, 0, kObjAttrGet),
+    Objects(85, ObjCmdAttr, 1, kObjAttrGet),
+    EndsPass(120, PartCmd),
+    Plain(1, 254, DbgExecNopCommand),
+    Plain(1, 255, DbgExecCommand),
 };
 
 const Case* FindCase(int32_t type, int32_t module) {
@@ -68,9 +104,39 @@ TEST(ModulesTest, EveryModuleHasItsHandlerAndNoOtherNumberHasOne) {
         continue;
       }
       ASSERT_NE(row, nullptr) << type << " " << module;
-      EXPECT_EQ(row->handler, c->handler) << type << " " << module;
-      EXPECT_EQ(row->objectHandler, c->objectHandler) << type << " " << module;
-      EXPECT_EQ(row->instance, c->instance) << type << " " << module;
+      EXPECT_EQ(row->handler, c->row.handler) << type << " " << module;
+      EXPECT_EQ(row->objectHandler, c->row.objectHandler) << type << " " << module;
+      EXPECT_EQ(row->instance, c->row.instance) << type << " " << module;
+      EXPECT_EQ(row->form, c->row.form) << type << " " << module;
+      EXPECT_EQ(row->endsTextPass, c->row.endsTextPass) << type << " " << module;
+      EXPECT_EQ(row->savePointOf, c->row.savePointOf) << type << " " << module;
+    }
+  }
+}
+
+// The commands that take a save point before they run: the choices, the message module's pause
+// and page waits and PRINT; no other opcode of any module takes one.
+TEST(ModulesTest, TheCommandsThatTakeASavePointBeforeTheyRun) {
+  struct Taking {
+    int32_t type, module, opcode, takes;
+  };
+  constexpr Taking kTaking[] = {
+      {0, 2, 0, kCmdTakesChoicePoint},     {0, 2, 10, kCmdTakesChoicePoint},
+      {0, 2, 1, kCmdTakesChoicePointHere}, {0, 2, 11, kCmdTakesChoicePointHere},
+      {0, 3, 15, kCmdTakesWaitPoint},      {0, 3, 205, kCmdTakesWaitPoint},
+      {0, 3, 206, kCmdTakesWaitPoint},     {0, 3, 17, kCmdTakesWaitPoint},
+      {0, 3, 210, kCmdTakesWaitPoint},     {1, 10, 100, kCmdTakesPrintPoint},
+  };
+  for (const Case& c : kCases) {
+    const ScriptModule* row = ScriptFindModule(c.type, c.module);
+    ASSERT_NE(row, nullptr);
+    for (int32_t opcode = 0; opcode <= 0xFFFF; ++opcode) {
+      int32_t want = kCmdTakesNoSavePoint;
+      for (const Taking& t : kTaking)
+        if (t.type == c.type && t.module == c.module && t.opcode == opcode) want = t.takes;
+      const int32_t takes =
+          row->savePointOf != nullptr ? row->savePointOf(opcode) : kCmdTakesNoSavePoint;
+      EXPECT_EQ(takes, want) << c.type << " " << c.module << " " << opcode;
     }
   }
 }

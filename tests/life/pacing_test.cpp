@@ -8,6 +8,7 @@
 #include "platform/common/window/window_clock.h"
 #include "platform/common/window/window_model.h"
 #include "platform/plat_runner.h"
+#include "script/wait.h"
 #include "state/proc.h"
 #include "state/runstate.h"
 #include "tests/core/window/win_fixture.h"

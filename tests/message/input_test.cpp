@@ -7,6 +7,8 @@
 #include "core/window/keys.h"
 #include "core/window/pacing.h"
 #include "core/window/window.h"
+#include "message/input.h"
+#include "message/select.h"
 #include "platform/plat_window_host.h"
 #include "script/frame.h"
 #include "state/readflag.h"

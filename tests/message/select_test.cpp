@@ -1,6 +1,7 @@
 // Choices: SEL blocks read from assembled scenes, answered by the arrow keys, the decide key and
 // the pointer on the virtual clock, with the decide log, the wait before input counts and the
 // flash of the chosen item.
+#include "message/select.h"
 #include "core/config/system.h"
 #include "core/window/keys.h"
 #include "core/window/pacing.h"

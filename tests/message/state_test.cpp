@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "message/state.h"
 #include "tests/message/draw_fixture.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "core/window/keys.h"
 #include "core/window/pacing.h"
 #include "core/window/window.h"
+#include "message/select.h"
 #include "platform/plat_window_host.h"
 #include "script/frame.h"
 #include "tests/message/mw_fixture.h"

@@ -7,6 +7,7 @@
 #include "graphics/object/object.h"
 #include "message/cursor.h"
 #include "script/frame.h"
+#include "script/wait.h"
 #include "sound/koe.h"
 #include "sound/movie.h"
 #include "tests/script/fixture.h"

@@ -18,6 +18,7 @@
 #include "script/saveslot.h"
 #include "script/seen.h"
 #include "script/texts.h"
+#include "script/wait.h"
 #include "state/command.h"
 #include "state/names.h"
 #include "state/readflag.h"

@@ -23,6 +23,7 @@
 #include "script/flow.h"
 #include "script/frame.h"
 #include "script/texts.h"
+#include "script/wait.h"
 #include "state/names.h"
 #include "state/readflag.h"
 #include "state/snapshot.h"

@@ -5,6 +5,7 @@
 #include "core/window/keys.h"
 #include "core/window/pacing.h"
 #include "script/frame.h"
+#include "script/wait.h"
 #include "tests/script/fixture.h"
 
 namespace {

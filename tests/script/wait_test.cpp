@@ -11,6 +11,7 @@
 #include "graphics/bank.h"
 #include "platform/plat_sys.h"
 #include "script/frame.h"
+#include "script/wait.h"
 #include "sound/koe.h"
 #include "tests/script/fixture.h"
 

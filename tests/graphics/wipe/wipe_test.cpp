@@ -7,6 +7,7 @@
 
 #include "core/config/graphics.h"
 #include "graphics/grpstack.h"
+#include "graphics/wipe/wipe.h"
 #include "graphics/wipe/wipe_families.h"
 #include "tests/graphics/wipe/wipe_fixture.h"
 
