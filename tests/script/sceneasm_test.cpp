@@ -112,6 +112,14 @@ TEST(SceneAsmTest, TheHeaderAndTheLineTable) {
   EXPECT_EQ(img.size(), 436 + 8 + code.size());
 }
 
+// A scene without code (no statement, no end byte) is its header alone.
+TEST(SceneAsmTest, ASceneWithoutCode) {
+  SceneAsmOutput out;
+  ASSERT_TRUE(SceneAssemble(".noend\n.scene 3\n", &out)) << out.error;
+  EXPECT_EQ(out.image.size(), 436u);
+  EXPECT_EQ(Le32(out.image, 12), 0);
+}
+
 TEST(SceneAsmTest, EntryLabelsWithALeadingZero) {
   SceneAsmOutput out;
   ASSERT_TRUE(
