@@ -329,22 +329,26 @@ int main(int argc, char** argv) {
   if (!opt.input.empty()) {
     int32_t bad = 0;
     PlatInputFault fault;
-    if (!PlatRunnerLoadInputFile(opt.input.c_str(), &bad, &fault)) {
+    std::string word;
+    if (!PlatRunnerLoadInputFile(opt.input.c_str(), &bad, &fault, &word)) {
       const char* file = opt.input.c_str();
+      // The word it could not read, or that the line ended before the event did.
+      const std::string what =
+          word.empty() ? "the line ends early" : "cannot read \"" + word + "\"";
       switch (fault) {
         case PlatInputFault::BadLine:
           std::fprintf(stderr,
-                       "marrowline: %s:%d: not an input event: expected a frame number and an "
-                       "event (key down K, key up K, click X Y, press X Y, release X Y, move X Y, "
-                       "wheel D, char C, menu ID, close, focus on, focus off, answer N, popup ID "
-                       "or dialog VERB ...; docs/headless.md)\n",
-                       file, bad);
+                       "marrowline: %s:%d: not an input event (%s): expected a frame number and "
+                       "an event (key down K, key up K, click X Y, press X Y, release X Y, move X "
+                       "Y, wheel D, char C, menu ID, close, focus on, focus off, answer N, popup "
+                       "ID or dialog VERB ...; docs/headless.md)\n",
+                       file, bad, what.c_str());
           break;
         case PlatInputFault::NoCharacter:
           std::fprintf(stderr,
-                       "marrowline: %s:%d: not a Shift-JIS character (a char event types one "
+                       "marrowline: %s:%d: not a Shift-JIS character: %s (a char event types one "
                        "character; a lead byte needs its trail byte)\n",
-                       file, bad);
+                       file, bad, word.c_str());
           break;
         case PlatInputFault::NulByte:
           std::fprintf(stderr, "marrowline: %s:%d: a NUL byte; an input file is text\n", file, bad);

@@ -24,6 +24,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Forgets frames, shots and input; the frame count starts again at 0.
 void PlatRunnerReset();
@@ -43,11 +44,13 @@ enum class PlatInputFault : int32_t {
   NoCharacter = 5,  // *badLine is a char event whose code is no Shift-JIS character
 };
 // Adds the events of an input script; false on the first bad line (its number in *badLine, what
-// is wrong with it in *fault).
-bool PlatRunnerLoadInput(const char* text, int32_t* badLine, PlatInputFault* fault = nullptr);
+// is wrong with it in *fault, and for BadLine and NoCharacter the word of it that could not be
+// read in *badWord, "" when the line ends before its event does).
+bool PlatRunnerLoadInput(const char* text, int32_t* badLine, PlatInputFault* fault = nullptr,
+                         std::string* badWord = nullptr);
 // The same for a file; when it cannot be read (Unreadable), errno holds the system's reason.
 bool PlatRunnerLoadInputFile(const char* hostPath, int32_t* badLine,
-                             PlatInputFault* fault = nullptr);
+                             PlatInputFault* fault = nullptr, std::string* badWord = nullptr);
 // True when nothing more can come: no frame limit and every scripted event delivered. A modal
 // dialog waiting then is closed (plat_dialog.h), so a headless run never waits forever.
 bool PlatRunnerAwaitsNothing();

@@ -89,7 +89,13 @@ expect_refused "--frames needs a value" --headless "$work/game" --frames
 expect_refused "a second game folder" --headless "$work/game" "$work/game"
 expect_refused "no game folder given" --headless
 printf '0 fly away\n' >"$work/bad.txt"
-expect_refused "bad.txt:1: not an input event" --headless --frames 1 --input "$work/bad.txt" "$work/game"
+expect_refused 'bad.txt:1: not an input event (cannot read "fly")' --headless --frames 1 --input "$work/bad.txt" "$work/game"
+printf '0 key down 13\n1 click 10\n' >"$work/short.txt"
+expect_refused "short.txt:2: not an input event (the line ends early)" --headless --frames 1 \
+  --input "$work/short.txt" "$work/game"
+printf '0 char 0x81\n' >"$work/lead.txt"
+expect_refused "lead.txt:1: not a Shift-JIS character: 0x81" --headless --frames 1 \
+  --input "$work/lead.txt" "$work/game"
 printf '0 key down 13\n0 key\0 up 13\n' >"$work/nul.txt"
 expect_refused "cannot write $work/missing/out.wav (No such file or directory)" --headless --frames 1 --audio-out "$work/missing/out.wav" \
   "$work/game"
@@ -139,7 +145,7 @@ timeout 60 "$prog" --headless --frames 3 --dialog-shot 1:"$work/none.png" "$work
   </dev/null >/dev/null 2>&1
 [ $? -eq 1 ] && [ ! -e "$work/none.png" ] || fail "a dialog shot without a dialog was written"
 printf '0 dialog@104 fly 3\n' >"$work/bad_dialog.txt"
-expect_refused "bad_dialog.txt:1: not an input event" --headless --frames 1 --input "$work/bad_dialog.txt" \
+expect_refused 'bad_dialog.txt:1: not an input event (cannot read "fly")' --headless --frames 1 --input "$work/bad_dialog.txt" \
   "$work/game"
 
 "$prog" --help | grep -q -- '--shot N:FILE.png' || fail "--help lacks the options"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The scene assembler's command line: what it refuses says so in one line on the error stream
 # and exits 1 without writing: a folder as the source, an output it cannot write, two sources of
-# one scene in a pack, and a fault in a source (FILE:N:). A good pack is written; --help prints
+# one scene in a pack, and a fault in a source (FILE:N:, or FILE:N:C: at a character). A good pack is written; --help prints
 # the usage.
 set -u
 src=$1 build=$2
@@ -35,6 +35,13 @@ refused "$work/pack.txt" "scene 5 is given by $work/five.sasm already" \
 printf '.scene 7\nset A[0] = 1\ncmd 1 300 0 0\n' >"$work/wide.sasm"
 refused "$work/d.txt" "^$work/wide.sasm:3: cmd's MODULE takes a number from 0 to 255, not 300$" \
   -o "$work/d.txt" "$work/wide.sasm"
+# A source saved in Shift-JIS, and a character that Shift-JIS lacks: FILE:N:C: names the place.
+printf '.scene 7\n  text "\x82\xb1\x82\xf1"\n' >"$work/sjis.sasm"
+refused "$work/e.txt" "^$work/sjis.sasm:2:9: the source is not UTF-8 (the byte 0x82 here): save it as UTF-8$" \
+  -o "$work/e.txt" "$work/sjis.sasm"
+printf '.scene 7\ntext "ok \xf0\x9f\x98\x80"\n' >"$work/emoji.sasm"
+refused "$work/f.txt" "^$work/emoji.sasm:2:10: \"$(printf '\xf0\x9f\x98\x80')\" (U+1F600) has no Shift-JIS form$" \
+  -o "$work/f.txt" "$work/emoji.sasm"
 printf '\xef\xbb\xbf.scene 8\nset A[0] = 1\n' >"$work/marked.sasm"
 "$asm" -o "$work/marked.txt" "$work/marked.sasm" || fail "a source with a byte-order mark was refused"
 

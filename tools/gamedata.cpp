@@ -65,8 +65,8 @@ int Ard(int argc, char** argv) {
   if (argc < 4) return ToolUsageError(kUsage);
   std::vector<uint8_t> bgra;
   int32_t w = 0, h = 0;
-  if (!PlatPngRead(argv[2], &bgra, &w, &h) || w <= 0 || h <= 0)
-    return Fail(std::string("cannot read the PNG ") + argv[2]);
+  std::string why;
+  if (!PlatPngRead(argv[2], &bgra, &w, &h, &why)) return Fail(std::string(argv[2]) + " " + why);
   uint8_t cursors[256] = {};
   for (int i = 4; i < argc; ++i) {
     std::string code;

@@ -12,12 +12,13 @@
 //   picconv pdt10 IN.png OUT.pdt [--mask]     full colour, with the alpha as a mask
 //   picconv pdt11 IN.png OUT.pdt              at most 256 colours (alpha is not kept)
 //   picconv m00 IN.png OUT.m00 [--alpha]      a mask: the grey of each pixel, or its alpha
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "core/services/mem.h"
@@ -35,6 +36,22 @@ constexpr const char kUsage[] =
     "       picconv pdt10 IN.png OUT [--mask]\n"
     "       picconv m00 IN.png OUT [--alpha]\n";
 
+// The kinds of file picconv writes, each with the one option it takes after OUT (g00-2 takes
+// regions instead).
+struct Kind {
+  const char* name;
+  const char* option;
+};
+constexpr Kind kKinds[] = {{"anm32", nullptr}, {"g00-0", nullptr},  {"g00-1", nullptr},
+                           {"g00-2", nullptr}, {"pdt10", "--mask"}, {"pdt11", nullptr},
+                           {"m00", "--alpha"}};
+
+// The usage after one line naming the word the command line could not use.
+int Refuse(const std::string& what) {
+  std::fprintf(stderr, "picconv: %s\n", what.c_str());
+  return ToolUsageError(kUsage);
+}
+
 // Writes the bytes, or says in one line why it could not.
 int Write(const char* out, const PicBytes& bytes) {
   std::ofstream f(out, std::ios::binary);
@@ -47,12 +64,23 @@ int Write(const char* out, const PicBytes& bytes) {
 }
 
 int Anm(const char* in, const char* out) {
-  std::ifstream f(in, std::ios::binary);
+  std::FILE* f = std::fopen(in, "rb");
   if (!f) {
-    std::fprintf(stderr, "picconv: %s cannot be read\n", in);
+    if (errno == ENOENT)
+      std::fprintf(stderr, "picconv: %s does not exist\n", in);
+    else
+      std::fprintf(stderr, "picconv: %s cannot be read (%s)\n", in, std::strerror(errno));
     return 1;
   }
-  const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  std::string text;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+  const int readError = std::ferror(f) ? errno : 0;
+  std::fclose(f);
+  if (readError != 0) {
+    std::fprintf(stderr, "picconv: %s cannot be read (%s)\n", in, std::strerror(readError));
+    return 1;
+  }
   PicAnm anm;
   std::string error;
   if (!PicAnmParse(text, &anm, &error)) {
@@ -62,52 +90,39 @@ int Anm(const char* in, const char* out) {
   return Write(out, PicWriteAnm32(anm));
 }
 
-bool ParseRegion(const char* text, PicRegion* r) {
-  char end = 0;
-  if (std::sscanf(text, "%d,%d,%d,%d%c", &r->x1, &r->y1, &r->x2, &r->y2, &end) != 4) return false;
-  if (r->x1 > r->x2) std::swap(r->x1, r->x2);
-  if (r->y1 > r->y2) std::swap(r->y1, r->y2);
-  return true;
-}
-
-// The regions a type 2 picture can hold as given: each wholly on the picture (the packer would
-// cut one that leaves it, and write one beyond it as nothing) and none over another (the reader
-// draws every region in turn onto one picture). False after one line naming the region.
-bool RegionsFit(const std::vector<PicRegion>& regions, const PicImage& image) {
-  for (size_t i = 0; i < regions.size(); ++i) {
-    const PicRegion& r = regions[i];
-    if (r.x1 < 0 || r.y1 < 0 || r.x2 >= image.width || r.y2 >= image.height) {
-      std::fprintf(stderr, "picconv: region %zu (%d,%d,%d,%d) leaves the %d x %d picture\n", i + 1,
-                   r.x1, r.y1, r.x2, r.y2, image.width, image.height);
-      return false;
-    }
-    for (size_t k = 0; k < i; ++k) {
-      const PicRegion& o = regions[k];
-      if (r.x1 <= o.x2 && o.x1 <= r.x2 && r.y1 <= o.y2 && o.y1 <= r.y2) {
-        std::fprintf(stderr,
-                     "picconv: region %zu (%d,%d,%d,%d) overlaps region %zu (%d,%d,%d,%d): the "
-                     "regions of a picture lie side by side\n",
-                     i + 1, r.x1, r.y1, r.x2, r.y2, k + 1, o.x1, o.y1, o.x2, o.y2);
-        return false;
-      }
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   if (ToolHelpAsked(argc, argv, kUsage)) return 0;
-  if (argc < 4) return ToolUsageError(kUsage);
+  if (argc < 2) return ToolUsageError(kUsage);
   const std::string kind = argv[1];
+  const Kind* k = std::find_if(std::begin(kKinds), std::end(kKinds),
+                               [&](const Kind& c) { return kind == c.name; });
+  if (k == std::end(kKinds))
+    return Refuse(kind +
+                  " is no kind picconv writes (anm32, g00-0, g00-1, g00-2, pdt10, pdt11 or m00)");
+  if (argc < 4) return ToolUsageError(kUsage);
   const char* in = argv[2];
   const char* out = argv[3];
+  std::vector<PicRegion> regions;
+  for (int i = 4; i < argc; ++i) {
+    PicRegion r;
+    if (kind == "g00-2") {
+      if (!PicParseRegion(argv[i], &r))
+        return Refuse(std::string(argv[i]) + " is not a region X1,Y1,X2,Y2");
+      regions.push_back(r);
+    } else if (!k->option || i > 4 || std::strcmp(argv[i], k->option) != 0) {
+      return Refuse(kind + " takes " + (k->option ? std::string("only ") + k->option : "nothing") +
+                    " after OUT, not " + argv[i]);
+    }
+  }
+  const bool option = argc == 5 && kind != "g00-2";
   MemInit();
-  if (kind == "anm32") return argc == 4 ? Anm(in, out) : ToolUsageError(kUsage);
+  if (kind == "anm32") return Anm(in, out);
   PicImage image;
-  if (!PlatPngRead(in, &image.bgra, &image.width, &image.height)) {
-    std::fprintf(stderr, "picconv: %s is not a PNG picture that can be read\n", in);
+  std::string why;
+  if (!PlatPngRead(in, &image.bgra, &image.width, &image.height, &why)) {
+    std::fprintf(stderr, "picconv: %s %s\n", in, why.c_str());
     return 1;
   }
   if (image.width > 0xFFFF || image.height > 0xFFFF) {
@@ -115,31 +130,23 @@ int main(int argc, char** argv) {
     return 1;
   }
   PicBytes bytes;
-  if (kind == "g00-0" && argc == 4) {
+  if (kind == "g00-0") {
     bytes = PicWriteG00Type0(image);
-  } else if (kind == "g00-1" && argc == 4) {
+  } else if (kind == "g00-1") {
     bytes = PicWriteG00Type1(image);
   } else if (kind == "g00-2") {
-    std::vector<PicRegion> regions;
-    for (int i = 4; i < argc; ++i) {
-      PicRegion r;
-      if (!ParseRegion(argv[i], &r)) {
-        std::fprintf(stderr, "picconv: %s is not a region X1,Y1,X2,Y2\n", argv[i]);
-        return 2;
-      }
-      regions.push_back(r);
-    }
     if (regions.empty()) regions.push_back({0, 0, image.width - 1, image.height - 1});
-    if (!RegionsFit(regions, image)) return 2;
+    if (!PicRegionsFit(regions, image.width, image.height, &why)) {
+      std::fprintf(stderr, "picconv: %s\n", why.c_str());
+      return 2;
+    }
     bytes = PicWriteG00Type2(image, regions);
-  } else if (kind == "pdt10" && (argc == 4 || (argc == 5 && std::strcmp(argv[4], "--mask") == 0))) {
-    bytes = PicWritePdt10(image, argc == 5);
-  } else if (kind == "pdt11" && argc == 4) {
+  } else if (kind == "pdt10") {
+    bytes = PicWritePdt10(image, option);
+  } else if (kind == "pdt11") {
     bytes = PicWritePdt11(image);
-  } else if (kind == "m00" && (argc == 4 || (argc == 5 && std::strcmp(argv[4], "--alpha") == 0))) {
-    bytes = PicWriteM00(image.width, image.height, PicMaskLevels(image, argc == 5));
   } else {
-    return ToolUsageError(kUsage);
+    bytes = PicWriteM00(image.width, image.height, PicMaskLevels(image, option));
   }
   if (bytes.empty()) {
     std::fprintf(stderr, "picconv: %s has more than 256 colours for %s\n", in, kind.c_str());

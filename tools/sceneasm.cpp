@@ -47,8 +47,11 @@ bool Assemble(const char* path, SceneAsmOutput* out) {
   std::string text;
   if (!ReadFile(path, &text)) return false;
   if (!SceneAssemble(text, out)) {
-    // FILE:N: as editors and terminals read it.
-    if (out->errorLine > 0)
+    // FILE:N: (or FILE:N:C:) as editors and terminals read it.
+    if (out->errorColumn > 0)
+      std::fprintf(stderr, "%s:%d:%d: %s\n", path, out->errorLine, out->errorColumn,
+                   out->error.c_str());
+    else if (out->errorLine > 0)
       std::fprintf(stderr, "%s:%d: %s\n", path, out->errorLine, out->error.c_str());
     else
       std::fprintf(stderr, "%s: %s\n", path, out->error.c_str());

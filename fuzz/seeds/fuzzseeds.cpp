@@ -18,6 +18,7 @@
 #include "tests/support/gameexe_writer.h"
 #include "tests/support/graphics_files.h"
 #include "tests/support/picture_writer.h"
+#include "tests/support/png_file.h"
 #include "tests/support/save_records.h"
 #include "tests/support/sound_writers.h"
 #include "tools/lib/sceneasm.h"
@@ -208,5 +209,32 @@ int main(int argc, char** argv) {
   Target("inputfile", 1 << 12,
          {Of("# a play\n30 key down enter\n31 key up enter\n40 move 10 20\n90 click 320 240 "
              "right\n100 dialog@104 click 1\n")});
+
+  // The tools' readers: scene sources, PNG files, animation texts, region arguments.
+  Target("sceneasm", 1 << 16,
+         {Of(".scene 3\n.savepoints 1 2 0\n#Z00:\nflag\ntext \"【ケン】こんにちは、＊Ａ。\"\n"
+             "quoted \"#$,@ \\x41\\t\"\nquote\ntext \"a\"\nquote\nset A[0] = 0\n"
+             "loop: set A[0] += 1 * (B[2] - 3)\ngoto_if (A[0] < 3) @loop\n"
+             "goto_on (A[1]) @loop @x\ngosub_case (A[2]) (1) @x () @loop\n"
+             "cmd 1 10 100 0 count=2 (S[1], \"text\", bare:AB, 5, store, @x)\n"
+             "cmd 0 2 0 0 (5)\nbytes 7b\nline 10\ntext \"one\"\nline 11\nbytes 28 32 29\n"
+             "quoted \"two\"\nline 12\nbytes 7d\nx:\njump A[0]+1 2\nfarcall 4\nreturn\n"
+             "sep\nend\n.entry -1 @x\n"),
+          Of(".noend\n.version 9\n.headersize 440\nline 5\nflag 7\nset 010 0x10 i32:-4 "
+             "op:0x0B kind:0x90 byte:0x28\ncmd 0 3 210 0\n")});
+  std::vector<Bytes> pngs;
+  for (const SupportPngForm& form :
+       {SupportPngForm{}, SupportPngForm{9, 9, 0, 1, true, true}, SupportPngForm{6, 4, 0, 16},
+        SupportPngForm{5, 5, 3, 4, false, true}, SupportPngForm{7, 2, 3, 8, true},
+        SupportPngForm{3, 3, 4, 16}, SupportPngForm{4, 6, 6, 8, true},
+        SupportPngForm{2, 2, 2, 16, false, true}})
+    pngs.push_back(SupportPngFile(form));
+  Target("png", 1 << 16, pngs);
+  Target("anmtext", 1 << 16,
+         {Of("# two cells\npicture WALKPIC\nframe 0 0 15 15\nframe 16 0 31 15 4 -2 120\n"
+             "set 0 1\nanimation 0 0\n")});
+  Target("regions", 1 << 14,
+         {Of("0,0,31,15"), Of("7,7,0,0 8,0,31,15"), Of("0,0,3,3 10,10,12,12 4,4,5,5"),
+          Of("-1,8,7,15\n2147483647,0,0,0")});
   return 0;
 }

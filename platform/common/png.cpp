@@ -8,6 +8,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
 
 namespace {
@@ -21,8 +22,18 @@ struct File {
   }
 };
 
-// libpng's own handlers print; a bad file is an ordinary answer here, so they stay quiet.
-void PngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+// What libpng found wrong with a file's bytes (its error pointer, when the caller keeps one).
+struct PngReason {
+  char text[128];
+};
+
+// libpng's own handlers print; a bad file is an ordinary answer here, so they stay quiet, and
+// the reason is kept for the caller.
+void PngError(png_structp png, png_const_charp message) {
+  if (auto* reason = static_cast<PngReason*>(png_get_error_ptr(png)))
+    std::snprintf(reason->text, sizeof reason->text, "%s", message ? message : "");
+  png_longjmp(png, 1);
+}
 void PngWarning(png_structp, png_const_charp) {}
 
 thread_local int gWriteError = 0;  // errno of the last failed write, 0 none
@@ -77,26 +88,44 @@ bool PlatPngWrite(const char* hostPath, const uint8_t* bgra, int32_t width, int3
   return false;
 }
 
-bool PlatPngRead(const char* hostPath, std::vector<uint8_t>* bgra, int32_t* width,
-                 int32_t* height) {
+bool PlatPngRead(const char* hostPath, std::vector<uint8_t>* bgra, int32_t* width, int32_t* height,
+                 std::string* why) {
   if (!hostPath) return false;
+  const auto fail = [why](const std::string& reason) {
+    if (why) *why = reason;
+    return false;
+  };
   File file{std::fopen(hostPath, "rb")};
-  if (!file.f) return false;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
-  if (!png) return false;
+  if (!file.f)
+    return fail(errno == ENOENT ? "does not exist"
+                                : std::string("cannot be read (") + std::strerror(errno) + ")");
+  PngReason reason{};
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reason, PngError, PngWarning);
+  if (!png) return fail("cannot be read (no memory for the reader)");
   png_infop info = png_create_info_struct(png);
   std::vector<uint8_t> rgba;
   std::vector<png_bytep> rows;
   if (!info || setjmp(png_jmpbuf(png))) {
+    // A read that failed is the system's fault; anything else is the bytes', a file cut short
+    // among them.
+    const int readError = std::ferror(file.f) ? errno : 0;
+    const bool cut = std::feof(file.f) != 0;
+    const bool started = info != nullptr;
     png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
-    return false;
+    if (!started) return fail("cannot be read (no memory for the reader)");
+    if (readError != 0)
+      return fail(std::string("cannot be read (") + std::strerror(readError) + ")");
+    return fail(std::string("is not a PNG picture (") +
+                (cut ? "the file ends early" : reason.text) + ")");
   }
   png_init_io(png, file.f);
   png_read_info(png, info);
   png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
   if (w == 0 || h == 0 || w > kPngMaxSide || h > kPngMaxSide) {
     png_destroy_read_struct(&png, &info, nullptr);
-    return false;
+    if (w == 0 || h == 0) return fail("is not a PNG picture (it has no pixels)");
+    return fail("is larger than " + std::to_string(kPngMaxSide) + " pixels on a side (" +
+                std::to_string(w) + " x " + std::to_string(h) + ")");
   }
   // Everything becomes 8-bit RGBA.
   png_set_expand(png);

@@ -119,19 +119,36 @@ bool ParseKey(const std::string& word, int32_t* vk) {
   return ParseNumber(word, vk) && *vk > 0 && *vk <= 255;
 }
 
-bool ParseButton(const std::vector<std::string>& w, size_t at, int32_t* button) {
-  *button = PlatButtonLeft;
-  if (w.size() == at) return true;
-  if (w.size() != at + 1) return false;
-  if (w[at] == "left") return true;
-  if (w[at] == "right")
-    *button = PlatButtonRight;
-  else if (w[at] == "middle")
-    *button = PlatButtonMiddle;
-  else
-    return false;
-  return true;
+// A mouse button by name.
+bool ParseButton(const std::string& word, int32_t* button) {
+  static const struct {
+    const char* name;
+    int32_t button;
+  } kNames[] = {{"left", PlatButtonLeft}, {"right", PlatButtonRight}, {"middle", PlatButtonMiddle}};
+  for (const auto& n : kNames)
+    if (word == n.name) {
+      *button = n.button;
+      return true;
+    }
+  return false;
 }
+
+// The words of a line being read, and the one it could not read.
+struct Words {
+  const std::vector<std::string>& w;
+  std::string* bad;  // the word that could not be read; "" when the line ends before the event
+  // False, with word k named as the one that could not be read.
+  bool Bad(size_t k) const {
+    *bad = k < w.size() ? w[k] : "";
+    return false;
+  }
+  // The event is whole after n words: none may follow.
+  bool Ends(size_t n) const { return w.size() == n || Bad(n); }
+  bool Number(size_t k, int32_t* out) const {
+    return (k < w.size() && ParseNumber(w[k], out)) || Bad(k);
+  }
+  bool Is(size_t k, const char* word) const { return k < w.size() && w[k] == word; }
+};
 
 bool ParseAnswer(const std::string& word, int32_t* out) {
   static const struct {
@@ -148,8 +165,7 @@ bool ParseAnswer(const std::string& word, int32_t* out) {
 
 // The words of a dialog event after "dialog[@RES]": a verb, mostly a control id, and numbers.
 // rest is the line's text after the control id (the text a "type" event types).
-bool ParseDialog(const std::string& head, const std::vector<std::string>& w,
-                 const std::string& rest, PlatDlgAction* out) {
+bool ParseDialog(const Words& words, const std::string& rest, PlatDlgAction* out) {
   static const struct {
     const char* name;
     PlatDlgVerb verb;
@@ -166,49 +182,55 @@ bool ParseDialog(const std::string& head, const std::vector<std::string>& w,
       {"move", PlatDlgVerb::Move, -1},          {"drop", PlatDlgVerb::Drop, 0}};
   static const char* const kScroll[] = {"lineup",     "linedown", "pageup", "pagedown", "thumbpos",
                                         "thumbtrack", "top",      "bottom", "end"};
+  const std::vector<std::string>& w = words.w;
   *out = PlatDlgAction{};
+  const std::string& head = w[1];
   if (head != "dialog") {
     if (head.rfind("dialog@", 0) != 0 || !ParseNumber(head.substr(7), &out->dialogId) ||
         out->dialogId <= 0)
-      return false;
+      return words.Bad(1);
   }
-  if (w.size() < 3) return false;
   const auto* v = std::find_if(std::begin(kVerbs), std::end(kVerbs),
-                               [&](const auto& k) { return w[2] == k.name; });
-  if (v == std::end(kVerbs)) return false;
+                               [&](const auto& k) { return words.Is(2, k.name); });
+  if (v == std::end(kVerbs)) return words.Bad(2);
   out->verb = v->verb;
   size_t at = 3;
-  if (v->numbers >= 0 && (w.size() < 4 || !ParseNumber(w[3], &out->id))) return false;
-  if (v->numbers >= 0) at = 4;
+  if (v->numbers >= 0) {
+    if (!words.Number(3, &out->id)) return false;
+    at = 4;
+  }
   if (out->verb == PlatDlgVerb::Type || out->verb == PlatDlgVerb::Drop) {
     std::string sjis;
-    if (!TextUtf8ToSjis(rest, &sjis)) return false;
+    if (!TextUtf8ToSjis(rest, &sjis)) {
+      *words.bad = rest;
+      return false;
+    }
     out->text = sjis;
     return true;
   }
   if (out->verb == PlatDlgVerb::Size || out->verb == PlatDlgVerb::Move)
-    return w.size() == 5 && ParseNumber(w[3], &out->a) && ParseNumber(w[4], &out->b);
+    return words.Number(3, &out->a) && words.Number(4, &out->b) && words.Ends(5);
   if (out->verb == PlatDlgVerb::Key) {
-    out->b = w.size() == 6 && w[5] == "repeat" ? 1 : 0;
-    return (w.size() == 5 || out->b) && ParseKey(w[4], &out->a);
+    if (w.size() < 5 || !ParseKey(w[4], &out->a)) return words.Bad(4);
+    out->b = words.Is(5, "repeat") ? 1 : 0;
+    return words.Ends(out->b ? 6 : 5);
   }
   if (out->verb == PlatDlgVerb::Scroll) {
-    if (w.size() < 5 || w.size() > 6) return false;
-    const auto* k = std::find(std::begin(kScroll), std::end(kScroll), w[4]);
+    const auto* k = std::find_if(std::begin(kScroll), std::end(kScroll),
+                                 [&](const char* name) { return words.Is(4, name); });
     if (k != std::end(kScroll))
       out->a = static_cast<int32_t>(k - std::begin(kScroll));
-    else if (!ParseNumber(w[4], &out->a))
+    else if (!words.Number(4, &out->a))
       return false;
-    return w.size() == 5 || ParseNumber(w[5], &out->b);
+    return w.size() <= 5 || (words.Number(5, &out->b) && words.Ends(6));
   }
-  if (out->verb == PlatDlgVerb::Spin && w.size() == 5 && (w[4] == "up" || w[4] == "down")) {
+  if (out->verb == PlatDlgVerb::Spin && (words.Is(4, "up") || words.Is(4, "down"))) {
     out->a = w[4] == "up" ? 1 : -1;
-    return true;
+    return words.Ends(5);
   }
-  if (w.size() != at + static_cast<size_t>(std::max(v->numbers, 0))) return false;
-  if (v->numbers >= 1 && !ParseNumber(w[at], &out->a)) return false;
-  if (v->numbers >= 2 && !ParseNumber(w[at + 1], &out->b)) return false;
-  return true;
+  if (v->numbers >= 1 && !words.Number(at, &out->a)) return false;
+  if (v->numbers >= 2 && !words.Number(at + 1, &out->b)) return false;
+  return words.Ends(at + static_cast<size_t>(std::max(v->numbers, 0)));
 }
 
 // The text of a line after its first n words and the blank after them.
@@ -224,9 +246,11 @@ std::string AfterWords(const std::string& text, int32_t n) {
   return rest;
 }
 
-// One line of an input script into an event; false when it is not one (*fault says why). Blank
-// and comment lines give true with *has false.
-bool ParseLine(const std::string& line, InputEvent* ev, bool* has, PlatInputFault* fault) {
+// One line of an input script into an event; false when it is not one (*fault says why, *bad
+// names the word it could not read, "" when the line ends before the event). Blank and comment
+// lines give true with *has false.
+bool ParseLine(const std::string& line, InputEvent* ev, bool* has, PlatInputFault* fault,
+               std::string* bad) {
   *fault = PlatInputFault::BadLine;
   std::string text = line.substr(0, line.find('#'));
   std::vector<std::string> w;
@@ -239,39 +263,47 @@ bool ParseLine(const std::string& line, InputEvent* ev, bool* has, PlatInputFaul
   }
   *has = !w.empty();
   if (w.empty()) return true;
-  if (w.size() < 2 || !ParseNumber(w[0], &ev->frame) || ev->frame < 0) return false;
+  const Words words{w, bad};
+  if (!ParseNumber(w[0], &ev->frame) || ev->frame < 0) return words.Bad(0);
+  if (w.size() < 2) return words.Bad(1);
   ev->a = ev->b = ev->c = 0;
   const std::string& verb = w[1];
-  auto number = [&](size_t k, int32_t* out) { return k < w.size() && ParseNumber(w[k], out); };
-  if (verb == "key" && w.size() == 4 && (w[2] == "down" || w[2] == "up")) {
+  if (verb == "key") {
+    if (!words.Is(2, "down") && !words.Is(2, "up")) return words.Bad(2);
     ev->kind = w[2] == "down" ? EventKind::KeyDown : EventKind::KeyUp;
-    return ParseKey(w[3], &ev->a);
+    if (w.size() < 4 || !ParseKey(w[3], &ev->a)) return words.Bad(3);
+    return words.Ends(4);
   }
   if (verb == "click" || verb == "press" || verb == "release") {
     ev->kind = verb == "click"   ? EventKind::Click
                : verb == "press" ? EventKind::Press
                                  : EventKind::Release;
-    return number(2, &ev->a) && number(3, &ev->b) && ParseButton(w, 4, &ev->c);
+    if (!words.Number(2, &ev->a) || !words.Number(3, &ev->b)) return false;
+    ev->c = PlatButtonLeft;
+    if (w.size() == 4) return true;
+    return (ParseButton(w[4], &ev->c) || words.Bad(4)) && words.Ends(5);
   }
-  if (verb == "move" && w.size() == 4) {
+  if (verb == "move") {
     ev->kind = EventKind::Move;
-    return number(2, &ev->a) && number(3, &ev->b);
+    return words.Number(2, &ev->a) && words.Number(3, &ev->b) && words.Ends(4);
   }
-  if (verb == "wheel" && w.size() == 3) {
+  if (verb == "wheel") {
     ev->kind = EventKind::Wheel;
-    return number(2, &ev->a) && ev->a >= -1000 && ev->a <= 1000;
+    if (!words.Number(2, &ev->a)) return false;
+    return (ev->a >= -1000 && ev->a <= 1000 ? true : words.Bad(2)) && words.Ends(3);
   }
-  if (verb == "char" && w.size() == 3) {
+  if (verb == "char") {
     ev->kind = EventKind::Char;
+    if (w.size() != 3) return words.Bad(w.size() < 3 ? 2 : 3);
     if (w[2].size() == 1 && static_cast<uint8_t>(w[2][0]) < 0x80) {
       ev->a = static_cast<uint8_t>(w[2][0]);
       return true;
     }
-    if (number(2, &ev->a)) {
+    if (ParseNumber(w[2], &ev->a)) {
       // A lead byte alone, or with a NUL, would cut the text it is typed into.
       if (TextIsCharacter(ev->a)) return true;
       *fault = PlatInputFault::NoCharacter;
-      return false;
+      return words.Bad(2);
     }
     // One character written in UTF-8 (the file's own text), typed as its Shift-JIS code (a
     // half-width katakana is one byte); two characters are none.
@@ -280,39 +312,42 @@ bool ParseLine(const std::string& line, InputEvent* ev, bool* has, PlatInputFaul
     const uint8_t lead = static_cast<uint8_t>(sjis[0]);
     if (n == 1 || (n == 2 && TextIsLead(lead))) {
       ev->a = n == 1 ? lead : lead << 8 | static_cast<uint8_t>(sjis[1]);
-      return TextIsCharacter(ev->a);
+      if (TextIsCharacter(ev->a)) return true;
     }
-    return false;
+    return words.Bad(2);
   }
-  if (verb == "menu" && w.size() == 3) {
+  if (verb == "menu") {
     ev->kind = EventKind::Menu;
-    return number(2, &ev->a);
+    return words.Number(2, &ev->a) && words.Ends(3);
   }
-  if (verb == "close" && w.size() == 2) {
+  if (verb == "close") {
     ev->kind = EventKind::Close;
-    return true;
+    return words.Ends(2);
   }
-  if (verb == "focus" && w.size() == 3 && (w[2] == "on" || w[2] == "off")) {
+  if (verb == "focus") {
+    if (!words.Is(2, "on") && !words.Is(2, "off")) return words.Bad(2);
     ev->kind = w[2] == "on" ? EventKind::FocusOn : EventKind::FocusOff;
-    return true;
+    return words.Ends(3);
   }
-  if (verb == "popup" && w.size() == 3) {
+  if (verb == "popup") {
     ev->kind = EventKind::Popup;
-    return number(2, &ev->a) && ev->a >= 0;
+    if (!words.Number(2, &ev->a)) return false;
+    return (ev->a >= 0 || words.Bad(2)) && words.Ends(3);
   }
-  if (verb == "answer" && w.size() == 3) {
+  if (verb == "answer") {
     ev->kind = EventKind::Answer;
-    return ParseAnswer(w[2], &ev->a);
+    if (w.size() < 3 || !ParseAnswer(w[2], &ev->a)) return words.Bad(2);
+    return words.Ends(3);
   }
   if (verb.rfind("dialog", 0) == 0) {
     PlatDlgAction action;
-    if (!ParseDialog(verb, w, AfterWords(text, 4), &action)) return false;
+    if (!ParseDialog(words, AfterWords(text, 4), &action)) return false;
     ev->kind = EventKind::Dialog;
     ev->a = static_cast<int32_t>(gDialogEvents.size());
     gDialogEvents.push_back(std::move(action));
     return true;
   }
-  return false;
+  return words.Bad(1);
 }
 
 void Deliver(const InputEvent& ev) {
@@ -487,10 +522,13 @@ bool PlatRunnerAddShot(int32_t frame, const char* hostPath) {
   return true;
 }
 
-bool PlatRunnerLoadInput(const char* text, int32_t* badLine, PlatInputFault* fault) {
+bool PlatRunnerLoadInput(const char* text, int32_t* badLine, PlatInputFault* fault,
+                         std::string* badWord) {
   PlatInputFault local;
   if (!fault) fault = &local;
   *fault = PlatInputFault::None;
+  std::string word;
+  if (badWord) badWord->clear();
   std::vector<InputEvent> events;
   int32_t number = 0;
   const char* p = text ? text : "";
@@ -501,9 +539,10 @@ bool PlatRunnerLoadInput(const char* text, int32_t* badLine, PlatInputFault* fau
     InputEvent ev{};
     bool has = false;
     PlatInputFault lineFault = PlatInputFault::None;
-    if (!ParseLine(std::string(p, n), &ev, &has, &lineFault) ||
+    if (!ParseLine(std::string(p, n), &ev, &has, &lineFault, &word) ||
         (has && static_cast<int32_t>(gInput.size() + events.size()) >= kInputMax)) {
       if (badLine) *badLine = number;
+      if (badWord) *badWord = word;
       *fault = lineFault;
       return false;
     }
@@ -518,9 +557,11 @@ bool PlatRunnerLoadInput(const char* text, int32_t* badLine, PlatInputFault* fau
   return true;
 }
 
-bool PlatRunnerLoadInputFile(const char* hostPath, int32_t* badLine, PlatInputFault* fault) {
+bool PlatRunnerLoadInputFile(const char* hostPath, int32_t* badLine, PlatInputFault* fault,
+                             std::string* badWord) {
   PlatInputFault local;
   if (!fault) fault = &local;
+  if (badWord) badWord->clear();
   *fault = PlatInputFault::Unreadable;
   if (badLine) *badLine = 0;
   std::FILE* f = hostPath ? std::fopen(hostPath, "rb") : nullptr;
@@ -549,7 +590,7 @@ bool PlatRunnerLoadInputFile(const char* hostPath, int32_t* badLine, PlatInputFa
                          text.begin(), text.begin() + static_cast<std::ptrdiff_t>(nul), '\n'));
     return false;
   }
-  return PlatRunnerLoadInput(text.c_str(), badLine, fault);
+  return PlatRunnerLoadInput(text.c_str(), badLine, fault, badWord);
 }
 
 bool PlatRunnerAddDialogShot(int32_t frame, const char* hostPath) {

@@ -86,7 +86,9 @@ TEST_F(MwCommandTest, PauseWaitsShowTheirCursorUnlessSkippedOrInstant) {
   };
   for (const Case& c : cases) {
     StartOver();
-    gMsgSkipping = c.skipping;
+    // Skipping by Ctrl, which each statement's skip update keeps (the scene's line marker comes
+    // before the command).
+    gCtrlSkip = gMsgSkipping = c.skipping;
     gMsgSpeed = c.speed;
     gKoeActive = c.voice;
     gKeyCursorSprite.window = -1;
@@ -105,7 +107,7 @@ TEST_F(MwCommandTest, PauseWaitsShowTheirCursorUnlessSkippedOrInstant) {
       EXPECT_EQ(gKeyCursorSprite.window, -1) << c.what;
     }
   }
-  gMsgSkipping = 0;
+  gCtrlSkip = gMsgSkipping = 0;
   gMsgSpeed = 2;
 }
 
@@ -151,7 +153,7 @@ TEST_F(MwCommandTest, TheKeyWaitTimesOutOnlyWhenBothKeysAskForIt) {
 TEST_F(MwCommandTest, APageWaitClearsEveryWindowInFullAtItsNextClear) {
   for (int32_t skipping : {0, 1}) {
     StartOver();
-    gMsgSkipping = skipping;
+    gCtrlSkip = gMsgSkipping = skipping;  // Ctrl skip, kept by each statement's skip update
     gMwRuntime[5].speakerKeep = 1;
     S(0).cursorX = 16;
     RunCmd(210, 0, "", "text \"z\"");
@@ -173,7 +175,7 @@ TEST_F(MwCommandTest, APageWaitClearsEveryWindowInFullAtItsNextClear) {
     ASSERT_EQ(Printed(), "z");
     EXPECT_EQ(static_cast<const MojiEntry*>(R(0).live.log.data)[0].x, 0);
   }
-  gMsgSkipping = 0;
+  gCtrlSkip = gMsgSkipping = 0;
 }
 
 TEST_F(MwCommandTest, TheRCommandGoesOnOnTheSamePageOnlyWhenTheWindowSaysSo) {

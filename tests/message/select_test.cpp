@@ -304,7 +304,7 @@ TEST_F(SelTest, ABlockWithoutAnEndIsReportedAndTheScriptGoesOnAfterItsItems) {
       {head + "bytes 7b\nline 10\ntext \"A\"\nline 11\n.noend\n", 11, 0},
       {head + "bytes 7b\nline 10\ntext \"A\"\n.noend\n", 10, 0},
       {head + "bytes 7b\nline 10\nquote\ntext \"A\"\nline 11\nbytes 7d\n.noend\n", 10, 0},
-      {head + "bytes 7b 28 28\n.noend\n", 0, 0},
+      {head + "bytes 7b 28 28\n.noend\n", 3, 0},  // the line of the choice's command
       // The code after the items is read as one more item up to the scene's end.
       {head + "bytes 7b\nline 10\ntext \"one\"\nline 11\ntext \"two\"\nline 12\n"
               "set A[0] = store\nend\n",

@@ -140,7 +140,7 @@ TEST_F(TextTest, AFullPageWaitsForTheKeyAndTheCharacterComesAgain) {
   EXPECT_EQ(gMwRuntime[0].clearMode, kMwClearKeep);
   EXPECT_EQ(gKeyCursorSprite.window, 0);
   EXPECT_EQ(gKeyCursorSprite.pause, 0);
-  EXPECT_EQ(gScriptContext.offset, 12);  // "m" is not consumed
+  EXPECT_EQ(gScriptContext.offset, 5 + 12);  // after the line marker; "m" is not consumed
 }
 
 TEST_F(TextTest, APageEndAfterAClickWaitDoesNotWaitAgain) {

@@ -67,15 +67,18 @@ class RunnerTest : public ::testing::Test {
 
 struct LineCase {
   const char* text;
-  int32_t badLine;  // 0 accepted
+  int32_t badLine;        // 0 accepted
+  const char* word = "";  // the word of the bad line named as unread ("": the line ends early)
 };
 
 class RunnerLineTest : public RunnerTest, public ::testing::WithParamInterface<LineCase> {};
 
 TEST_P(RunnerLineTest, InputScriptLines) {
   int32_t bad = -1;
-  EXPECT_EQ(PlatRunnerLoadInput(GetParam().text, &bad), GetParam().badLine == 0);
+  std::string word = "?";
+  EXPECT_EQ(PlatRunnerLoadInput(GetParam().text, &bad, nullptr, &word), GetParam().badLine == 0);
   EXPECT_EQ(bad, GetParam().badLine);
+  EXPECT_EQ(word, GetParam().word);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -87,20 +90,28 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"5 move -3 7\n6 wheel -2\n7 char a\n7 char 0x82a0\n", 0},
         LineCase{"8 menu 40023\n9 close\n9 focus off\n10 answer yes\n10 answer 7\n", 0},
         LineCase{"1 key down 13 # Enter\r\n", 0}, LineCase{"2 popup 40001\n3 popup 0\n", 0},
-        LineCase{"2 popup -1\n", 1}, LineCase{"key down 13\n", 1},  // no frame
-        LineCase{"0 key down 13\n-1 close\n", 2},                   // negative frame
-        LineCase{"0 key down 256\n", 1},                            // no such key
-        LineCase{"0 key down 0x0\n", 1},
+        LineCase{"2 popup -1\n", 1, "-1"}, LineCase{"key down 13\n", 1, "key"},  // no frame
+        LineCase{"0 key down 13\n-1 close\n", 2, "-1"},                          // negative frame
+        LineCase{"0 key down 256\n", 1, "256"},                                  // no such key
+        LineCase{"0 key down 0x0\n", 1, "0x0"},
         LineCase{"08 close\n09 menu 019\n", 0},  // a leading zero is still decimal
-        LineCase{"0 move -0x10 1\n", 0}, LineCase{"0 move 0x 1\n", 1},
-        LineCase{"0 move 0x-1 1\n", 1}, LineCase{"0 move --1 1\n", 1},
+        LineCase{"0 move -0x10 1\n", 0}, LineCase{"0 move 0x 1\n", 1, "0x"},
+        LineCase{"0 move 0x-1 1\n", 1, "0x-1"}, LineCase{"0 move --1 1\n", 1, "--1"},
         LineCase{"0 key down enter\n0 key up z\n1 key down f12\n1 key down 7\n", 0},
-        LineCase{"0 key down f25\n", 1}, LineCase{"0 key down f01\n", 1},
-        LineCase{"0 key down return\n", 1}, LineCase{"0 key press 13\n", 1},
-        LineCase{"0 click 10\n", 1}, LineCase{"0 click 10 20 sideways\n", 1},
-        LineCase{"0 wheel\n", 1}, LineCase{"0 char ab\n", 1},
-        LineCase{"0 answer 3\n", 1},  // no box answers 3
-        LineCase{"0 jump\n", 1}, LineCase{"0 close now\n", 1}, LineCase{"99999999999 close\n", 1}));
+        LineCase{"0 key down f25\n", 1, "f25"}, LineCase{"0 key down f01\n", 1, "f01"},
+        LineCase{"0 key down return\n", 1, "return"}, LineCase{"0 key press 13\n", 1, "press"},
+        LineCase{"0 click 10\n", 1}, LineCase{"0 click 10 20 sideways\n", 1, "sideways"},
+        LineCase{"0 click 10 20 left twice\n", 1, "twice"}, LineCase{"0 wheel\n", 1},
+        LineCase{"0 wheel 1001\n", 1, "1001"}, LineCase{"0 char ab\n", 1, "ab"},
+        LineCase{"0 answer 3\n", 1, "3"},  // no box answers 3
+        LineCase{"0 jump\n", 1, "jump"}, LineCase{"0 close now\n", 1, "now"},
+        LineCase{"99999999999 close\n", 1, "99999999999"}, LineCase{"0 focus in\n", 1, "in"},
+        LineCase{"0 dialog@104 fly 3\n", 1, "fly"}, LineCase{"0 dialog@0 click 1\n", 1, "dialog@0"},
+        LineCase{"0 dialog check 5\n", 1}, LineCase{"0 dialog click x\n", 1, "x"},
+        LineCase{"0 dialog scroll 5 sideways\n", 1, "sideways"},
+        LineCase{"0 dialog key 3 enter again\n", 1, "again"}, LineCase{"0 dialog size 10\n", 1},
+        LineCase{"0 dialog enter 2\n", 1, "2"}, LineCase{"0 dialog spin 4 up 1\n", 1, "1"},
+        LineCase{"0 dialog key 3 enter repeat\n0 dialog spin 4 down\n", 0}));
 
 // A char event types one Shift-JIS character: a code that is none (a lead byte alone, or with a
 // NUL, which would cut the text typed into; a code the table leaves out) is refused on its line.
@@ -117,8 +128,10 @@ TEST_F(RunnerTest, CharEventsTakeOnlyCharacters) {
     const std::string text = std::string("0 key down 13\n3 char ") + c.code + "\n";
     int32_t bad = -1;
     PlatInputFault fault = PlatInputFault::Unreadable;
-    EXPECT_EQ(PlatRunnerLoadInput(text.c_str(), &bad, &fault), c.taken) << c.code;
+    std::string word = "?";
+    EXPECT_EQ(PlatRunnerLoadInput(text.c_str(), &bad, &fault, &word), c.taken) << c.code;
     EXPECT_EQ(bad, c.taken ? 0 : 2) << c.code;
+    EXPECT_EQ(word, c.taken ? "" : c.code) << c.code;
     const bool numbered = c.code[0] == '0' || c.code[0] == '-';
     EXPECT_EQ(fault, c.taken    ? PlatInputFault::None
                      : numbered ? PlatInputFault::NoCharacter
@@ -354,24 +367,6 @@ TEST_F(RunnerTest, InputFilesAreReadWholeAndARefusalSaysWhy) {
   PlatInputFault fault = PlatInputFault::None;
   EXPECT_FALSE(PlatRunnerLoadInputFile(::testing::TempDir().c_str(), nullptr, &fault));
   EXPECT_EQ(fault, PlatInputFault::Unreadable);
-}
-
-TEST(PngTest, WrittenPictureReadsBackAndGarbageIsRefused) {
-  std::vector<uint8_t> pic = {1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0, 10, 11, 12, 0};
-  std::string path = TempFile("png_round.png");
-  ASSERT_TRUE(PlatPngWrite(path.c_str(), pic.data(), 2, 2, 8));
-  std::vector<uint8_t> back;
-  int32_t w = 0, h = 0;
-  ASSERT_TRUE(PlatPngRead(path.c_str(), &back, &w, &h));
-  ASSERT_EQ(back.size(), 16u);
-  for (size_t i = 0; i < 16; ++i) EXPECT_EQ(back[i], i % 4 == 3 ? 255 : pic[i]);
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  std::fputs("not a png at all", f);
-  std::fclose(f);
-  EXPECT_FALSE(PlatPngRead(path.c_str(), &back, &w, &h));
-  EXPECT_FALSE(PlatPngWrite(path.c_str(), pic.data(), 2, 2, 4));  // stride too small
-  EXPECT_FALSE(
-      PlatPngWrite(path.c_str(), pic.data(), 0x40000000, 1, 16));  // its rows overflow int32
 }
 
 }  // namespace

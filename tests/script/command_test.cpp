@@ -166,7 +166,8 @@ TEST_F(CommandTest, PrintAndTheClickWaitsRetryWhileAWindowTransitionIsPending) {
     SupportMwTransitionPending(3, 1);
     Run();
     EXPECT_FALSE(Halted()) << command;
-    EXPECT_EQ(gScriptContext.offset, 0) << command;  // not executed, header not passed
+    // Not executed: its header is not passed, only the line marker before it.
+    EXPECT_EQ(gScriptContext.offset, 5) << command;
     SupportMwTransitionPending(3, 0);
     Run();
     // The command ran this time: PRINT printed its number, a wait waits for the key.

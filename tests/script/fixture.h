@@ -128,7 +128,9 @@ class CodeTest : public ScriptTest {
     const int32_t n = static_cast<int32_t>(out.image.size()) - h;
     code_.assign(out.image.begin() + h, out.image.end());
     PackXorScramble(code_.data(), n);
-    CodeSetArea(code_.data(), n);
+    // The tokens' bytes: an assignment comes after the line marker of its line.
+    if (code_[0] == 0x0A) code_.erase(code_.begin(), code_.begin() + 5);
+    CodeSetArea(code_.data(), static_cast<int32_t>(code_.size()));
   }
   const uint8_t* Begin() const { return code_.data(); }
   const uint8_t* End() const { return code_.data() + code_.size(); }

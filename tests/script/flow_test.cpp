@@ -129,7 +129,7 @@ TEST_F(FlowTest, AReturnOntoADummyFrameGoesToWhereTheDummyWasPushed) {
   // Scene: text a at 0, then text b; a dummy frame points at "b".
   Load("#Z00:\nreturn\ntext \"a\"\nb:\ntext \"b\"\nend");
   uint8_t sample[kCodeSampleSize];
-  const int32_t b = 8 + 1;  // the RETURN header, then "a"
+  const int32_t b = 5 + 8 + 5 + 1;  // the RETURN header, then "a", each after its line marker
   ScriptCopySample(gScriptState.codeBase, gScriptState.codeLength, b, sample);
   CallPushDummy(&gScriptContext.calls, 1, b, sample, 0, 1);
   Run();

@@ -26,8 +26,12 @@ TEST_F(RunLoopTest, TheQuitFlagStopsAfterOneStatementAndTheNextCallGoesOn) {
   Load("#Z00:\ntext \"Hi\"\nend");
   gStopScript = 1;
   Run();
+  EXPECT_EQ(Printed(), "");  // the line marker of line 2
+  EXPECT_EQ(gScriptContext.line, 2);
+  EXPECT_EQ(gScriptContext.offset, 5);
+  Run();
   EXPECT_EQ(Printed(), "H");
-  EXPECT_EQ(gScriptContext.offset, 1);
+  EXPECT_EQ(gScriptContext.offset, 6);
   Run();
   EXPECT_EQ(Printed(), "Hi");
 }
@@ -200,7 +204,7 @@ TEST_F(RunLoopTest, APendingTransitionHoldsTheCharacterUntilItEnds) {
   SupportMwTransitionPending(3, 1);
   Run();
   EXPECT_EQ(Printed(), "");
-  EXPECT_EQ(gScriptContext.offset, 0);
+  EXPECT_EQ(gScriptContext.offset, 5);  // after the line marker
   SupportMwTransitionPending(3, 0);
   Run();
   EXPECT_EQ(Printed(), "ab");
@@ -222,15 +226,19 @@ TEST_F(RunLoopTest, AWatchdogYieldsALongLoopAtItsTenThousandthStatementAfterASec
   Run();
   gScriptTick = PlatTickMs;
   EXPECT_EQ(gProc.code, ProcYield);
-  EXPECT_EQ(Var(0, 0), 5000);  // 10000 statements: 5000 assignments and 5000 jumps
+  // 10000 statements: 2500 assignments and 2500 jumps, each after the line marker of its line.
+  EXPECT_EQ(Var(0, 0), 2500);
   EXPECT_FALSE(Halted());
-  // Process 0 pops back to the script, which goes on where it stopped.
+  // Process 0 pops back to the script, which goes on where it stopped: at the label, the
+  // assignment's line marker, then the assignment.
   ProcRunFrame();
   EXPECT_EQ(gProc.code, ProcScript);
   gStopScript = 1;
   Run();
+  EXPECT_EQ(Var(0, 0), 2500);
+  Run();
   gScriptTick = PlatTickMs;
-  EXPECT_EQ(Var(0, 0), 5001);
+  EXPECT_EQ(Var(0, 0), 2501);
 }
 
 TEST_F(RunLoopTest, AClockThatStandsStillStillLetsALoopYield) {
@@ -239,7 +247,7 @@ TEST_F(RunLoopTest, AClockThatStandsStillStillLetsALoopYield) {
   Run();
   gScriptTick = PlatTickMs;
   EXPECT_EQ(gProc.code, ProcYield);
-  EXPECT_EQ(Var(0, 0), kScriptWatchdogCap / 2);
+  EXPECT_EQ(Var(0, 0), kScriptWatchdogCap / 4);  // four statements a turn, with the markers
 }
 
 TEST_F(RunLoopTest, TheHaltBoxComesOnceUntilTheNextInitialisation) {

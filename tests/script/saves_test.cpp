@@ -438,7 +438,7 @@ class SaveCommandTest : public SavesTest {
     SeenFree(&gScriptContext, &gScriptState);
     ASSERT_TRUE(SeenLoadImage(&gScriptContext, &gScriptState, 2, block,
                               static_cast<int32_t>(out.image.size())));
-    gScriptState.codePtr = gScriptState.codeBase + 8;
+    gScriptState.codePtr = gScriptState.codeBase + 5 + 8;  // after the line marker and the header
     gCmdOpcode = op;
     gCmdOverload = 0;
     gCmdUnhandled = 0;

@@ -14,40 +14,62 @@ std::vector<uint8_t> CodeOf(const std::vector<uint8_t>& image) {
   return code;
 }
 
+// The line marker the assembler writes before a statement of source line n.
+std::vector<uint8_t> Marker(int32_t n) {
+  return {0x0A, static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8),
+          static_cast<uint8_t>(n >> 16), static_cast<uint8_t>(n >> 24)};
+}
+
+std::vector<uint8_t> Cat(std::initializer_list<std::vector<uint8_t>> parts) {
+  std::vector<uint8_t> out;
+  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+// Each statement's bytes, after the line marker its source line gets (the sources start on line
+// 2, after ".noend"): none for a raw form, a set that is no assignment, or a source with lines of
+// its own.
 TEST(SceneAsmTest, StatementsBecomeTheirBytes) {
   struct Case {
     const char* source;
     std::vector<uint8_t> code;
+    int32_t marker = 0;  // the line of the marker before the code; 0 none
   };
   const Case cases[] = {
       {"set A[5] = 10",
-       {0x24, 0x00, 0x5B, 0x24, 0xFF, 5, 0, 0, 0, 0x5D, 0x5C, 0x1E, 0x24, 0xFF, 10, 0, 0, 0}},
+       {0x24, 0x00, 0x5B, 0x24, 0xFF, 5, 0, 0, 0, 0x5D, 0x5C, 0x1E, 0x24, 0xFF, 10, 0, 0, 0},
+       2},
       {"set (A[0] == 1)", {0x28, 0x24, 0x00, 0x5B, 0x24, 0xFF, 0, 0, 0, 0,
                            0x5D, 0x5C, 0x28, 0x24, 0xFF, 1,    0, 0, 0, 0x29}},
       {"set store", {0x24, 0xC8}},
       {"set A8b[0] Zb[0] S[0]",
        {0x24, 0x68, 0x5B, 0x24, 0xFF, 0,    0,    0,    0,    0x5D, 0x24, 0x33, 0x5B, 0x24, 0xFF,
         0,    0,    0,    0,    0x5D, 0x24, 0x12, 0x5B, 0x24, 0xFF, 0,    0,    0,    0,    0x5D}},
-      {"a:\ngoto @a", {0x23, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"a:\ngoto @a", {0x23, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 3},
       {"line 300\nsep\nquote", {0x0A, 0x2C, 0x01, 0, 0, 0x2C, 0x22}},
-      {"text \"A\u3042\"", {'A', 0x82, 0xA0}},
-      {"quoted \"#\"", {0x22, '#', 0x22}},
+      {"text \"A\u3042\"", {'A', 0x82, 0xA0}, 2},
+      {"quoted \"#\"", {0x22, '#', 0x22}, 2},
       {"cmd 1 10 100 2 count=3 (1, \"x\")",
-       {0x23, 1, 10, 100, 0, 3, 0, 2, '(', 0x24, 0xFF, 1, 0, 0, 0, ',', 0x22, 'x', 0x22, ')'}},
+       {0x23, 1, 10, 100, 0, 3, 0, 2, '(', 0x24, 0xFF, 1, 0, 0, 0, ',', 0x22, 'x', 0x22, ')'},
+       2},
       {"jump 5 2",
-       {0x23, 0, 1, 11, 0, 0, 0, 1, '(', 0x24, 0xFF, 5, 0, 0, 0, ',', 0x24, 0xFF, 2, 0, 0, 0, ')'}},
+       {0x23, 0, 1, 11, 0, 0, 0, 1, '(', 0x24, 0xFF, 5, 0, 0, 0, ',', 0x24, 0xFF, 2, 0, 0, 0, ')'},
+       2},
       {"a:\ngoto_on (1) @a @a",
-       {0x23, 0, 1, 3, 0, 2, 0, 0, '(', 0x24, 0xFF, 1, 0, 0, 0, ')', '{', 0, 0, 0, 0, 0, 0, 0, 0}},
+       {0x23, 0, 1, 3, 0, 2, 0, 0, '(', 0x24, 0xFF, 1, 0, 0, 0, ')', '{', 0, 0, 0, 0, 0, 0, 0, 0},
+       3},
       {"set 1 op:0x0B 2 kind:0x90",
        {0x24, 0xFF, 1, 0, 0, 0, 0x5C, 0x0B, 0x24, 0xFF, 2, 0, 0, 0, 0x24, 0x90}},
       {"bytes 01 fe", {0x01, 0xFE}},
       // A bracket inside a condition is a token: only the one that opened it ends the condition.
       {"a:\ngoto_if ((A[0] < 3)) @a",
        {0x23, 0, 1,    1,    0,    0,    0,    0, '(', '(', 0x24, 0x00, 0x5B, 0x24, 0xFF, 0, 0,
-        0,    0, 0x5D, 0x5C, 0x2B, 0x24, 0xFF, 3, 0,   0,   0,    ')',  ')',  0,    0,    0, 0}},
+        0,    0, 0x5D, 0x5C, 0x2B, 0x24, 0xFF, 3, 0,   0,   0,    ')',  ')',  0,    0,    0, 0},
+       3},
       {"a:\ngoto_if (1 + (2) < 3) @a",
        {0x23, 0, 1, 1, 0, 0,   0,    0,    '(',  0x24, 0xFF, 1, 0, 0, 0,   0x5C, 0x00, '(', 0x24,
-        0xFF, 2, 0, 0, 0, ')', 0x5C, 0x2B, 0x24, 0xFF, 3,    0, 0, 0, ')', 0,    0,    0,   0}},
+        0xFF, 2, 0, 0, 0, ')', 0x5C, 0x2B, 0x24, 0xFF, 3,    0, 0, 0, ')', 0,    0,    0,   0},
+       3},
       // Numbers are decimal unless written 0x...: a leading zero is no octal prefix.
       {"set 010 0x10 i32:-4",
        {0x24, 0xFF, 10, 0, 0, 0, 0x24, 0xFF, 16, 0, 0, 0, 0xFC, 0xFF, 0xFF, 0xFF}},
@@ -56,7 +78,7 @@ TEST(SceneAsmTest, StatementsBecomeTheirBytes) {
     SceneAsmOutput out;
     ASSERT_TRUE(SceneAssemble(std::string(".noend\n") + c.source, &out))
         << c.source << ": " << out.error;
-    EXPECT_EQ(CodeOf(out.image), c.code) << c.source;
+    EXPECT_EQ(CodeOf(out.image), c.marker ? Cat({Marker(c.marker), c.code}) : c.code) << c.source;
   }
 }
 
@@ -87,14 +109,83 @@ TEST(SceneAsmTest, TheHeaderAndTheLineTable) {
   EXPECT_EQ(img.size(), 436 + 8 + code.size());
 }
 
+// A scene without code (no statement, no end byte) is its header alone.
+TEST(SceneAsmTest, ASceneWithoutCode) {
+  SceneAsmOutput out;
+  ASSERT_TRUE(SceneAssemble(".noend\n.scene 3\n", &out)) << out.error;
+  EXPECT_EQ(out.image.size(), 436u);
+  EXPECT_EQ(ReadI32(&out.image[12]), 0);
+}
+
 TEST(SceneAsmTest, EntryLabelsWithALeadingZero) {
   SceneAsmOutput out;
   ASSERT_TRUE(
       SceneAssemble("text \"a\"\n#Z08:\ntext \"b\"\n#Z09:\ntext \"c\"\nx:\n.entry 07 @x", &out))
       << out.error;
-  EXPECT_EQ(ReadI32(&out.image[24 + 4 * 8]), 1);
-  EXPECT_EQ(ReadI32(&out.image[24 + 4 * 9]), 2);
-  EXPECT_EQ(ReadI32(&out.image[24 + 4 * 7]), 3);
+  // Each text is its line marker and one byte; an entry is the marker of the line after it.
+  EXPECT_EQ(ReadI32(&out.image[24 + 4 * 8]), 6);
+  EXPECT_EQ(ReadI32(&out.image[24 + 4 * 9]), 12);
+  EXPECT_EQ(ReadI32(&out.image[24 + 4 * 7]), 18);
+}
+
+// Where the assembler's own line markers stand: before each statement of the code, at its
+// labels; not before a raw form or a set that is no assignment, nor inside a choice block or a
+// speaker's name, nor where the last marker holds the line already; and nowhere in a source that
+// gives lines of its own.
+TEST(SceneAsmTest, LineMarkersStandBetweenStatements) {
+  const std::vector<uint8_t> a = {'a'}, b = {'b'}, end = {0};
+  const std::vector<uint8_t> assign = {0x24, 0x00, 0x5B, 0x24, 0xFF, 0, 0, 0, 0,
+                                       0x5D, 0x5C, 0x14, 0x24, 0xFF, 1, 0, 0, 0};  // A[0] += 1
+  const std::vector<uint8_t> newLine = {0x23, 0, 3, 3, 0, 0, 0, 0};                // cmd 0 3 3 0
+  struct Case {
+    std::string source;
+    std::vector<uint8_t> code;
+  };
+  const Case cases[] = {
+      // A label points at the marker of its statement, so the jump back passes it.
+      {"#Z00:\nloop: set A[0] += 1\n\ngoto @loop",
+       Cat({Marker(2), assign, Marker(4), {0x23, 0, 1, 0, 0, 0, 0, 0}, {0, 0, 0, 0}, end})},
+      // The raw forms may go on with the line before: an argument list, an expression.
+      {"cmd 0 3 3 0\nbytes 28 29\nset (A[0] += 1)\nsep\nquote\nend",
+       Cat({Marker(1), newLine, {0x28, 0x29, 0x28}, assign, {0x29, 0x2C, 0x22, 0x00}, end})},
+      // Inside quote mode a marker keeps its meaning.
+      {"quote\ntext \"a\"\nquote\ntext \"b\"",
+       Cat({{0x22}, Marker(2), a, {0x22}, Marker(4), b, end})},
+      // A choice: its window, the block with the answers' own lines, up to the '}' where an
+      // answer would begin; a '}' inside an answer's quoted stretch or as a trail byte is text.
+      {"cmd 0 2 0 0 (5)\nbytes 7b\nline 20\ntext \"a\"\nquote\ntext \"}\"\nquote\nline 21\n"
+       "text \"\u30de\"\nline 22\nbytes 7d\ntext \"b\"",
+       Cat({Marker(1),
+            {0x23, 0, 2, 0, 0, 0, 0, 0, '(', 0x24, 0xFF, 5, 0, 0, 0, ')', 0x7B},
+            Marker(20),
+            a,
+            {0x22, 0x7D, 0x22},
+            Marker(21),
+            {0x83, 0x7D},
+            Marker(22),
+            {0x7D},
+            Marker(12),
+            b,
+            end})},
+      // The block's last line is the line of the statement after it: no second marker.
+      {"cmd 0 2 0 0\nbytes 7b\ntext \"a\"\nline 6\nbytes 7d\ntext \"b\"",
+       Cat({Marker(1), {0x23, 0, 2, 0, 0, 0, 0, 0, 0x7B}, a, Marker(6), {0x7D}, b, end})},
+      // A speaker's name runs from its 【 to its 】, across statements.
+      {"text \"\u3010M\"\nquoted \"i\"\ntext \"\u3011a\"\ntext \"b\"",
+       Cat({Marker(1), {0x81, 0x79, 'M', 0x22, 'i', 0x22, 0x81, 0x7A}, a, Marker(4), b, end})},
+      // A line of the source's own outside a choice block: its bytes as it writes them.
+      {"text \"a\"\nline 7\nset A[0] += 1", Cat({a, Marker(7), assign, end})},
+  };
+  for (const Case& c : cases) {
+    SceneAsmOutput out;
+    ASSERT_TRUE(SceneAssemble(c.source, &out)) << c.source << ": " << out.error;
+    EXPECT_EQ(CodeOf(out.image), c.code) << c.source;
+  }
+  // A flag's line-table entry is the line of its marker.
+  SceneAsmOutput out;
+  ASSERT_TRUE(SceneAssemble(".scene 1\n\nflag\nflag 9\n", &out)) << out.error;
+  EXPECT_EQ(ReadI32(&out.image[436]), 3);
+  EXPECT_EQ(ReadI32(&out.image[440]), 9);
 }
 
 TEST(SceneAsmTest, APackIndexesItsScenes) {
@@ -113,8 +204,17 @@ TEST(SceneAsmTest, FaultsAreRefusedWithTheirLineAndWhatWasExpected) {
     const char* source;
     int32_t line;
     const char* error;
+    int32_t column = 0;  // named for a fault at a character of the line
   };
   const Case cases[] = {
+      // A source saved in another encoding, and characters that Shift-JIS lacks: where they are.
+      {"text \"\x82\xb1\"", 1, "the source is not UTF-8 (the byte 0x82 here): save it as UTF-8", 7},
+      {"set A[0] = 1\n  quoted \"a\xe3\x81\"", 2,
+       "the source is not UTF-8 (the byte 0xE3 here): save it as UTF-8", 12},
+      {"text \"\u3042\U0001F600\"", 1, "\"\U0001F600\" (U+1F600) has no Shift-JIS form", 8},
+      {"text \"\\t\U0001F600\"", 1, "\"\U0001F600\" (U+1F600) has no Shift-JIS form", 9},
+      {"cmd 1 10 0 0 (bare:A\U0001F600)", 1, "\"\U0001F600\" (U+1F600) has no Shift-JIS form", 21},
+      {"jump  \"x\u00e9\"", 1, "\"\u00e9\" (U+00E9) has no Shift-JIS form", 9},
       {"goto @nowhere", 1, "unknown label nowhere (no line defines \"nowhere:\")"},
       {"\ntext \"a,b\"", 2, "a statement byte in text: use 'quoted'"},
       {"dance", 1, "unknown statement dance (the statements: docs/scene-assembler.md)"},
@@ -161,6 +261,7 @@ TEST(SceneAsmTest, FaultsAreRefusedWithTheirLineAndWhatWasExpected) {
     EXPECT_FALSE(SceneAssemble(c.source, &out)) << c.source;
     EXPECT_EQ(out.errorLine, c.line) << c.source;
     EXPECT_EQ(out.error, c.error) << c.source;
+    EXPECT_EQ(out.errorColumn, c.column) << c.source;
   }
 }
 

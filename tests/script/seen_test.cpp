@@ -188,8 +188,9 @@ TEST_F(SeenTest, HeadersThatDoNotFitTheImageAreRefused) {
 
 TEST_F(SeenTest, EntryPoints) {
   ASSERT_TRUE(LoadImage(Assemble("text \"0\"\n#Z07:\ntext \"7\"\ns:\n.entry -2 @s\nend")));
-  EXPECT_EQ(SeenGetEntry(&gScriptContext, &gScriptState, 7), 1);
-  EXPECT_EQ(SeenGetEntry(&gScriptContext, &gScriptState, -2), 2);
+  // Each text is its line marker and one byte.
+  EXPECT_EQ(SeenGetEntry(&gScriptContext, &gScriptState, 7), 6);
+  EXPECT_EQ(SeenGetEntry(&gScriptContext, &gScriptState, -2), 12);
   EXPECT_EQ(SeenGetEntry(&gScriptContext, &gScriptState, 100), 0);
   EXPECT_EQ(SeenGetEntry(&gScriptContext, &gScriptState, -3), 0);
 }
@@ -230,11 +231,12 @@ TEST_F(SeenTest, AFarreturnToARecompiledSceneFindsItsPoint) {
   Start(0);
   ASSERT_TRUE(SeenLoad(&gScriptContext, &gScriptState, 1, 0));
   ScriptSetEntry(&gScriptContext, &gScriptState, 1, 0);
-  gStopScript = 1;  // stop right behind the FARCALL
+  gStopScript = 1;  // stop right behind the FARCALL: its line marker, then the command
+  Run();
   Run();
   gStopScript = 0;
   ASSERT_EQ(gScriptContext.scene, 2);
-  // Scene 1 is rebuilt with 6 more bytes in front of the return point.
+  // Scene 1 is rebuilt with 9 more bytes in front of the return point (a text and its marker).
   Write("TXT/Seen0001.txt",
         Assemble(
             "#Z00:\ntext \"more\"\nfarcall 2\ntext \"back in one and then the end of it\"\nend"));

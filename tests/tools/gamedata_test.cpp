@@ -97,7 +97,7 @@ TEST_F(GamedataTest, RefusesWhatItCannotDo) {
   EXPECT_EQ(Run("cgtable " + Path("x") + " BG01=2000"), 1);
   EXPECT_EQ(Run("cgtable " + Path("x") + " " + std::string(32, 'A') + "=1"), 1);
   EXPECT_EQ(Run("ard " + Path("none.png") + " " + Path("x")), 1);
-  EXPECT_EQ(Err(), "gamedata: cannot read the PNG " + Path("none.png"));
+  EXPECT_EQ(Err(), "gamedata: " + Path("none.png") + " does not exist");
   std::vector<uint8_t> px(4, 0);
   ASSERT_TRUE(PlatPngWrite(Path("p.png").c_str(), px.data(), 1, 1, 4));
   EXPECT_EQ(Run("ard " + Path("p.png") + " " + Path("x") + " 300=1"), 1);

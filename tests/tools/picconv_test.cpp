@@ -159,29 +159,58 @@ TEST_F(PicconvTest, MasksTakeTheGreyOrTheAlpha) {
   }
 }
 
+// Each refusal is one line naming what could not be used, and why; a command line the tool
+// cannot take is followed by the usage.
 TEST_F(PicconvTest, RefusesWhatItCannotDo) {
   PicImage p = SupportPicture(1200, 1, 1);  // 300 different colours
   ASSERT_TRUE(PlatPngWrite(Path("in.png").c_str(), p.bgra.data(), 1200, 1, 4800));
   std::ofstream(dir_ / "bad.png") << "not a png";
+  std::filesystem::create_directory(dir_ / "folder.png");
+  const std::string in = Path("in.png"), out = Path("out");
   struct Case {
     std::string args;
     int rc;
+    std::string said;  // the first line on the error stream; with rc 2 the usage follows
   } cases[] = {
-      {"g00-1 " + Path("in.png") + " " + Path("out"), 1},
-      {"pdt11 " + Path("in.png") + " " + Path("out"), 1},
-      {"g00-0 " + Path("bad.png") + " " + Path("out"), 1},
-      {"g00-0 " + Path("missing.png") + " " + Path("out"), 1},
-      {"g00-2 " + Path("in.png") + " " + Path("out") + " 1,2,3", 2},
-      {"g00-9 " + Path("in.png") + " " + Path("out"), 2},
-      {"g00-0 " + Path("in.png") + " " + Path("no/such/folder/out"), 1},
-      {"pdt10", 2},
+      {"g00-1 " + in + " " + out, 1, "picconv: " + in + " has more than 256 colours for g00-1"},
+      {"pdt11 " + in + " " + out, 1, "picconv: " + in + " has more than 256 colours for pdt11"},
+      {"g00-0 " + Path("bad.png") + " " + out, 1,
+       "picconv: " + Path("bad.png") + " is not a PNG picture (Not a PNG file)"},
+      {"g00-0 " + Path("missing.png") + " " + out, 1,
+       "picconv: " + Path("missing.png") + " does not exist"},
+      {"m00 " + Path("folder.png") + " " + out, 1,
+       "picconv: " + Path("folder.png") + " cannot be read (Is a directory)"},
+      {"anm32 " + Path("none.txt") + " " + out, 1,
+       "picconv: " + Path("none.txt") + " does not exist"},
+      {"anm32 " + Path("folder.png") + " " + out, 1,
+       "picconv: " + Path("folder.png") + " cannot be read (Is a directory)"},
+      {"g00-2 " + in + " " + out + " 1,2,3", 2, "picconv: 1,2,3 is not a region X1,Y1,X2,Y2"},
+      {"g00-2 " + in + " " + out + " 0,0,1,3000000000", 2,
+       "picconv: 0,0,1,3000000000 is not a region X1,Y1,X2,Y2"},
+      {"g00-9 " + in + " " + out, 2,
+       "picconv: g00-9 is no kind picconv writes (anm32, g00-0, g00-1, g00-2, pdt10, pdt11 or "
+       "m00)"},
+      {"pdt10 " + in + " " + out + " --mas", 2,
+       "picconv: pdt10 takes only --mask after OUT, not --mas"},
+      {"m00 " + in + " " + out + " --alpha --alpha", 2,
+       "picconv: m00 takes only --alpha after OUT, not --alpha"},
+      {"g00-0 " + in + " " + out + " --mask", 2,
+       "picconv: g00-0 takes nothing after OUT, not --mask"},
+      {"g00-0 " + in + " " + Path("no/such/folder/out"), 1,
+       "picconv: cannot write " + Path("no/such/folder/out")},
+      {"pdt10", 2, "usage: picconv anm32 IN.txt OUT"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.args), c.rc) << c.args;
     std::ifstream err(dir_ / "err");
-    std::string line;
+    std::string line, next;
     std::getline(err, line);
-    EXPECT_FALSE(line.empty()) << c.args;
+    EXPECT_EQ(line, c.said) << c.args;
+    if (c.rc == 2 && c.said.rfind("usage", 0) != 0) {
+      std::getline(err, next);
+      EXPECT_EQ(next, "usage: picconv anm32 IN.txt OUT") << c.args;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "out")) << c.args;
   }
 }
 
@@ -201,7 +230,6 @@ TEST_F(PicconvTest, AnAnimationTextBecomesTheAnm32FileOfItsTables) {
   std::string line;
   std::getline(err, line);
   EXPECT_NE(line.find("line 2: frame 1 2 3"), std::string::npos) << line;
-  EXPECT_EQ(Run("anm32 " + Path("none.txt") + " " + Path("x.anm")), 1);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "tools/lib/picwrite.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <unordered_map>
@@ -300,4 +303,48 @@ PicBytes PicWritePdt11(const PicImage& image, PicOptions o) {
         return PicBytes{uint8_t((l - 2) << 4 | k)};
       });
   return out;
+}
+
+bool PicParseRegion(const char* text, PicRegion* r) {
+  int32_t* const corners[4] = {&r->x1, &r->y1, &r->x2, &r->y2};
+  const char* p = text;
+  for (int32_t i = 0; i < 4; ++i) {
+    if (i > 0 && *p++ != ',') return false;
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(p, &end, 10);
+    if (end == p || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return false;
+    *corners[i] = static_cast<int32_t>(v);
+    p = end;
+  }
+  if (*p != '\0') return false;
+  if (r->x1 > r->x2) std::swap(r->x1, r->x2);
+  if (r->y1 > r->y2) std::swap(r->y1, r->y2);
+  return true;
+}
+
+bool PicRegionsFit(const std::vector<PicRegion>& regions, int32_t width, int32_t height,
+                   std::string* why) {
+  char text[256];
+  for (size_t i = 0; i < regions.size(); ++i) {
+    const PicRegion& r = regions[i];
+    if (r.x1 < 0 || r.y1 < 0 || r.x2 >= width || r.y2 >= height) {
+      std::snprintf(text, sizeof text, "region %zu (%d,%d,%d,%d) leaves the %d x %d picture", i + 1,
+                    r.x1, r.y1, r.x2, r.y2, width, height);
+      *why = text;
+      return false;
+    }
+    for (size_t k = 0; k < i; ++k) {
+      const PicRegion& o = regions[k];
+      if (r.x1 <= o.x2 && o.x1 <= r.x2 && r.y1 <= o.y2 && o.y1 <= r.y2) {
+        std::snprintf(text, sizeof text,
+                      "region %zu (%d,%d,%d,%d) overlaps region %zu (%d,%d,%d,%d): the regions of "
+                      "a picture lie side by side",
+                      i + 1, r.x1, r.y1, r.x2, r.y2, k + 1, o.x1, o.y1, o.x2, o.y2);
+        *why = text;
+        return false;
+      }
+    }
+  }
+  return true;
 }

@@ -3,6 +3,7 @@
 // and by the tests.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 using PicBytes = std::vector<uint8_t>;
@@ -18,6 +19,16 @@ struct PicImage {
 struct PicRegion {
   int32_t x1, y1, x2, y2;
 };
+
+// A region from its text "X1,Y1,X2,Y2" (32-bit numbers; the corners in either order); false for
+// any other text.
+bool PicParseRegion(const char* text, PicRegion* r);
+// The regions a type 2 picture of width x height can hold as given: each wholly on the picture
+// (the packer would cut one that leaves it, and write one beyond it as nothing) and none over
+// another (the reader draws every region in turn onto one picture). False with the fault named,
+// the region counted from 1.
+bool PicRegionsFit(const std::vector<PicRegion>& regions, int32_t width, int32_t height,
+                   std::string* why);
 
 // How a writer encodes: literalOnly writes every unit as a literal (no back-references).
 struct PicOptions {

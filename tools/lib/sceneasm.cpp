@@ -1,6 +1,8 @@
 #include "tools/lib/sceneasm.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <sstream>
@@ -28,6 +30,21 @@ struct Entry {
   int32_t line;  // source line, for the error
 };
 
+// Where a choice block of the code stands, followed byte by byte as its reader takes it: the
+// window argument, the opening byte, then items, each ending with a line marker, until a '}' where
+// an item would begin. Line markers of the assembler's own never go inside it.
+struct ChoiceBlock {
+  enum class Part { None, Start, Window, Opening, Items };
+  Part part = Part::None;
+  int32_t skip = 0;        // bytes still to pass: a marker's number, a literal, a trail byte
+  int32_t depth = 0;       // brackets open in the window argument
+  bool operand = false;    // the byte before was 0x24: a literal's 0xFF may follow
+  bool quoted = false;     // inside a quoted stretch of an item's text
+  bool itemStart = false;  // the next byte begins an item (or is the block's closing byte)
+  bool Open() const { return part != Part::None; }
+  void Take(uint8_t b);
+};
+
 struct Assembler {
   std::vector<uint8_t> code;
   std::vector<int32_t> lineTable;
@@ -42,8 +59,19 @@ struct Assembler {
   int32_t sourceLine = 0;
   bool terminate = true;
   bool balance = false;  // the tokens read now are a command's arguments: brackets must balance
+  // The assembler's own line markers: one with the source line before each statement that may
+  // have one, unless the source gives its own (a `line` statement outside a choice block).
+  bool ownMarkers = true;
+  bool givesLines = false;  // a `line` statement outside a choice block was met
+  bool marked = false;      // a marker was written; markedLine is its line
+  int32_t markedLine = 0;
+  bool quoteMode = false;  // the code's quote mode after the statements so far
+  bool speaker = false;    // a speaker-name block is open (a 【 without its 】)
+  ChoiceBlock choice;
+  const std::string* text = nullptr;  // the source line being read, for the columns of faults
   std::string error;
   int32_t errorLine = 0;
+  int32_t errorColumn = 0;
 
   bool Fail(const std::string& what) {
     if (error.empty()) {
@@ -52,6 +80,8 @@ struct Assembler {
     }
     return false;
   }
+  // A fault at a byte of the source line, named with its column.
+  bool FailAt(const std::string& what, size_t at);
   void Byte(uint32_t b) { code.push_back(static_cast<uint8_t>(b)); }
   void Int32(int32_t v) {
     const uint32_t u = static_cast<uint32_t>(v);
@@ -64,10 +94,143 @@ struct Assembler {
   }
 };
 
+// The length of the UTF-8 character that starts at s[i], 0 when none does there (a stray
+// continuation byte, a cut, overlong or surrogate form, a byte UTF-8 never uses).
+size_t Utf8CharLength(const std::string& s, size_t i) {
+  const auto at = [&](size_t k) { return k < s.size() ? static_cast<uint8_t>(s[k]) : 0; };
+  const uint8_t b = at(i);
+  if (b < 0x80) return 1;
+  size_t n;
+  uint8_t lo = 0x80, hi = 0xBF;  // the second byte's range
+  if (b >= 0xC2 && b <= 0xDF) {
+    n = 2;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    n = 3;
+    if (b == 0xE0) lo = 0xA0;
+    if (b == 0xED) hi = 0x9F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    n = 4;
+    if (b == 0xF0) lo = 0x90;
+    if (b == 0xF4) hi = 0x8F;
+  } else {
+    return 0;
+  }
+  if (at(i + 1) < lo || at(i + 1) > hi) return 0;
+  for (size_t k = 2; k < n; ++k)
+    if ((at(i + k) & 0xC0) != 0x80) return 0;
+  return n;
+}
+
+// The code point of one whole UTF-8 character.
+uint32_t Utf8CodePoint(const std::string& c) {
+  const uint8_t lead = static_cast<uint8_t>(c[0]);
+  if (c.size() == 1) return lead;
+  uint32_t v = lead & (0x7F >> c.size());
+  for (size_t k = 1; k < c.size(); ++k) v = v << 6 | (static_cast<uint8_t>(c[k]) & 0x3F);
+  return v;
+}
+
+// The column of the byte at `at` on a UTF-8 line: the characters before it, plus one.
+int32_t Column(const std::string& line, size_t at) {
+  int32_t column = 1;
+  for (size_t i = 0; i < at && i < line.size(); ++column)
+    i += std::max<size_t>(Utf8CharLength(line, i), 1);
+  return column;
+}
+
+bool Assembler::FailAt(const std::string& what, size_t at) {
+  if (!error.empty()) return false;
+  Fail(what);
+  errorColumn = text ? Column(*text, at) : 0;
+  return false;
+}
+
+// A Shift-JIS lead byte, as the choice reader tells a double-byte character from a single one.
+bool IsLead(uint8_t b) { return (b >= 0x80 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFD); }
+
+void ChoiceBlock::Take(uint8_t b) {
+  if (skip > 0) {
+    --skip;
+    return;
+  }
+  if (operand) {  // a variable's kind byte, or 0xFF and a literal's int32
+    operand = false;
+    if (b == 0xFF) skip = 4;
+    return;
+  }
+  switch (part) {
+    case Part::None:
+      return;
+    case Part::Start:  // a window argument in brackets, or the opening byte
+      if (b == '(') {
+        part = Part::Window;
+        depth = 1;
+      } else {
+        part = Part::Items;
+        itemStart = true;
+      }
+      return;
+    case Part::Window:
+      if (b == 0x24) operand = true;
+      if (b == '(') ++depth;
+      if (b == ')' && --depth == 0) part = Part::Opening;
+      return;
+    case Part::Opening:
+      part = Part::Items;
+      itemStart = true;
+      return;
+    case Part::Items:
+      break;
+  }
+  if (quoted) {
+    if (b == '"') quoted = false;
+    if (IsLead(b)) skip = 1;
+    return;
+  }
+  const bool atItemStart = itemStart;
+  itemStart = false;
+  if (IsLead(b)) {
+    skip = 1;
+  } else if (b == '"') {
+    quoted = true;
+  } else if (b == 0x0A) {  // a line marker: the end of an item (or the block's first line)
+    skip = 4;
+    itemStart = true;
+  } else if (b == 0x24) {
+    operand = true;
+  } else if (b == '}' && atItemStart) {
+    *this = ChoiceBlock{};
+  }
+}
+
+// The Shift-JIS form of a UTF-8 text read from the source line, where at[i] is the place of its
+// byte i on the line; refused with the first character that has none, and its column.
+bool ToSjis(Assembler& a, const std::string& utf8, const std::vector<size_t>& at,
+            std::string* out) {
+  std::vector<char> buf(utf8.size() * 2 + 2);
+  if (PlatUtf8ToSjis(utf8.c_str(), buf.data(), static_cast<int32_t>(buf.size())) >= 0) {
+    *out += buf.data();
+    return true;
+  }
+  for (size_t i = 0; i < utf8.size();) {
+    const size_t n = std::max<size_t>(Utf8CharLength(utf8, i), 1);
+    const std::string one = utf8.substr(i, n);
+    char sjis[8];
+    if (PlatUtf8ToSjis(one.c_str(), sjis, sizeof sjis) < 0) {
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", Utf8CodePoint(one));
+      return a.FailAt("\"" + one + "\" (" + code + ") has no Shift-JIS form", at[i]);
+    }
+    i += n;
+  }
+  return a.Fail("text without a Shift-JIS form");
+}
+
 // A cursor over one source line.
 struct Cursor {
   const std::string& s;
   size_t i = 0;
+  size_t base = 0;  // where s begins on the source line
   void SkipBlanks() {
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r')) ++i;
   }
@@ -134,31 +297,35 @@ bool ReadQuoted(Assembler& a, Cursor& c, std::string* sjis) {
   if (c.i >= c.s.size() || c.s[c.i] != '"') return a.Fail("a text in double quotes expected");
   ++c.i;
   std::string run, out;
+  std::vector<size_t> at;  // where each byte of the run stands on the line
   const auto flush = [&]() {
     if (run.empty()) return true;
-    std::vector<char> buf(run.size() * 2 + 2);
-    if (PlatUtf8ToSjis(run.c_str(), buf.data(), static_cast<int32_t>(buf.size())) < 0)
-      return a.Fail("text without a Shift-JIS form");
-    out += buf.data();
+    if (!ToSjis(a, run, at, &out)) return false;
     run.clear();
+    at.clear();
     return true;
+  };
+  const auto put = [&](char ch, size_t from) {
+    run += ch;
+    at.push_back(from);
   };
   for (;;) {
     if (c.i >= c.s.size()) return a.Fail("closing quote missing");
+    const size_t from = c.base + c.i;
     const char ch = c.s[c.i++];
     if (ch == '"') break;
     if (ch != '\\') {
-      run += ch;
+      put(ch, from);
       continue;
     }
     if (c.i >= c.s.size()) return a.Fail("escape at the end of the line");
     const char e = c.s[c.i++];
     if (e == 'n')
-      run += '\n';
+      put('\n', from);
     else if (e == 't')
-      run += '\t';
+      put('\t', from);
     else if (e == '"' || e == '\\')
-      run += e;
+      put(e, from);
     else if (e == 'x' && c.i + 2 <= c.s.size()) {
       int64_t v;
       if (!ParseInt("0x" + c.s.substr(c.i, 2), &v)) return a.Fail("\\x takes two hex digits");
@@ -291,11 +458,11 @@ bool Token(Assembler& a, Cursor& c, bool* done, char closer, int32_t* depth) {
         ++c.i;
       const std::string value = s.substr(vs, c.i - vs);
       if (word == "bare") {
-        std::string text;
-        std::vector<char> buf(value.size() * 2 + 2);
-        if (PlatUtf8ToSjis(value.c_str(), buf.data(), static_cast<int32_t>(buf.size())) < 0)
-          return a.Fail("text without a Shift-JIS form");
-        for (const char* p = buf.data(); *p != '\0'; ++p) a.Byte(static_cast<uint8_t>(*p));
+        std::vector<size_t> at(value.size());
+        for (size_t k = 0; k < at.size(); ++k) at[k] = c.base + vs + k;
+        std::string sjis;
+        if (!ToSjis(a, value, at, &sjis)) return false;
+        for (char b : sjis) a.Byte(static_cast<uint8_t>(b));
         return true;
       }
       int64_t v;
@@ -454,8 +621,10 @@ bool FlowStatement(Assembler& a, Cursor& c, const std::string& op) {
       int32_t n = 0;
       while (!c.AtEnd()) {
         if (n > 0) a.Byte(',');
+        c.SkipBlanks();
+        const size_t at = c.i;
         std::string w = c.Word();
-        Cursor one{w};
+        Cursor one{w, 0, at};
         if (!Tokens(a, one, 0)) return false;
         ++n;
       }
@@ -556,35 +725,18 @@ bool Directive(Assembler& a, Cursor& c, const std::string& word) {
   return c.AtEnd() || a.Fail("unexpected text after " + word + ": " + c.s.substr(c.i));
 }
 
-bool Statement(Assembler& a, Cursor& c) {
-  if (c.AtEnd()) return true;
-  // "name:" defines a label; "#Znn:" also sets entry point nn.
-  {
-    const size_t save = c.i;
-    const std::string w = c.Word();
-    if (w.size() > 1 && w.back() == ':') {
-      const std::string name = w.substr(0, w.size() - 1);
-      if (a.labels.count(name)) return a.Fail("label defined twice: " + name);
-      a.labels[name] = static_cast<int32_t>(a.code.size());
-      int64_t z;
-      if (name.size() == 4 && name[0] == '#' && name[1] == 'Z' && ParseInt(name.substr(2), &z))
-        a.entries.push_back(Entry{static_cast<int32_t>(z), name, a.sourceLine});
-      return Statement(a, c);
-    }
-    c.i = save;
-  }
-  const std::string op = c.Word();
-  if (op[0] == '.') return Directive(a, c, op);
+// The bytes of one statement (its word read already).
+bool StatementBytes(Assembler& a, Cursor& c, const std::string& op) {
   int64_t v;
-  if (op == "text") {
-    if (!TextStatement(a, c)) return false;
-  } else if (op == "quoted") {
-    if (!QuotedText(a, c, true)) return false;
-  } else if (op == "quote") {
+  if (op == "text") return TextStatement(a, c);
+  if (op == "quoted") return QuotedText(a, c, true);
+  if (op == "quote") {
     a.Byte('"');
   } else if (op == "line") {
     if (!Number(a, c.Word(), INT32_MIN, INT32_MAX, "line", &v)) return false;
     a.currentLine = static_cast<int32_t>(v);
+    a.marked = true;
+    a.markedLine = a.currentLine;
     a.Byte(0x0A);
     a.Int32(a.currentLine);
   } else if (op == "flag") {
@@ -608,43 +760,183 @@ bool Statement(Assembler& a, Cursor& c) {
       a.Byte(static_cast<uint32_t>(v));
     }
   } else if (op == "set") {
-    if (!Tokens(a, c, 0)) return false;
+    return Tokens(a, c, 0);
   } else if (op == "cmd") {
-    if (!CommandStatement(a, c)) return false;
+    return CommandStatement(a, c);
   } else if (op == "goto_case") {
-    if (!CaseStatement(a, c, 4)) return false;
+    return CaseStatement(a, c, 4);
   } else if (op == "gosub_case") {
-    if (!CaseStatement(a, c, 9)) return false;
+    return CaseStatement(a, c, 9);
   } else if (!FlowStatement(a, c, op)) {
     return a.error.empty()
                ? a.Fail("unknown statement " + op + " (the statements: docs/scene-assembler.md)")
                : false;
   }
-  return c.AtEnd() || a.Fail("unexpected text at the end of the statement: " + c.s.substr(c.i));
+  return a.error.empty();
+}
+
+// True for the statements that begin a statement of the code by themselves, before which a line
+// marker may stand: text, a read flag, a command. The raw forms (bytes, sep, quote, end, and a
+// set that is no assignment) may continue what the line before began, an argument list or an
+// expression, and get none.
+bool BeginsCode(const std::string& op) {
+  static const char* const kBegins[] = {
+      "text",        "quoted",  "flag",      "cmd",   "set",      "goto",         "goto_if",
+      "goto_unless", "goto_on", "goto_case", "gosub", "gosub_if", "gosub_unless", "gosub_on",
+      "gosub_case",  "return",  "farreturn", "jump",  "farcall"};
+  for (const char* b : kBegins)
+    if (op == b) return true;
+  return false;
+}
+
+// An assignment at code[at]: a variable (its index in brackets), then an assignment operator.
+bool IsAssignment(const std::vector<uint8_t>& code, size_t at) {
+  const auto byte = [&](size_t k) { return k < code.size() ? code[k] : -1; };
+  if (byte(at) != 0x24 || byte(at + 1) == 0xFF) return false;
+  size_t i = at + 2;
+  if (byte(i) == '[') {
+    for (int32_t depth = 0; i < code.size(); ++i) {
+      if (byte(i) == 0x24 && byte(i + 1) == 0xFF) i += 5;  // a literal's bytes are no brackets
+      if (byte(i) == '[') ++depth;
+      if (byte(i) == ']' && --depth == 0) break;
+    }
+    ++i;
+  }
+  return byte(i) == 0x5C && byte(i + 1) >= 0x14 && byte(i + 1) <= 0x1E;
+}
+
+// Writes the assembler's own line marker, the statement's source line, at code[at].
+void Marker(Assembler& a, size_t at) {
+  uint8_t bytes[5] = {0x0A};
+  for (int32_t i = 0; i < 4; ++i)
+    bytes[1 + i] = static_cast<uint8_t>(static_cast<uint32_t>(a.sourceLine) >> (8 * i));
+  a.code.insert(a.code.begin() + static_cast<std::ptrdiff_t>(at), bytes, bytes + 5);
+  // The fixups are in code order: those of the statement are the last ones.
+  for (auto f = a.fixups.rbegin(); f != a.fixups.rend() && static_cast<size_t>(f->at) >= at; ++f)
+    f->at += 5;
+  a.marked = true;
+  a.markedLine = a.currentLine = a.sourceLine;
+}
+
+// Follows what the statement's bytes (from code[from] on) open and close: the quote mode, a
+// speaker-name block, a choice block.
+void Follow(Assembler& a, const std::string& op, size_t from) {
+  size_t i = from;
+  for (; i < a.code.size() && a.choice.Open(); ++i) a.choice.Take(a.code[i]);
+  if (i > from) {
+    if (i == a.code.size()) return;
+    from = i;  // the block closed inside the statement: what follows is code again
+  } else if (op == "line") {
+    a.givesLines = true;
+  }
+  if (op == "quote" || op == "bytes") {
+    for (size_t k = from; k < a.code.size(); ++k)
+      if (a.code[k] == '"') a.quoteMode = !a.quoteMode;
+  } else if (op == "cmd" && !a.quoteMode && a.code[from + 1] == 0 && a.code[from + 2] == 2) {
+    // A choice command: its block follows.
+    a.choice.part = ChoiceBlock::Part::Start;
+    for (size_t k = from + 8; k < a.code.size(); ++k) a.choice.Take(a.code[k]);
+  } else if ((op == "text" && !a.quoteMode) || (op == "quoted" && a.speaker)) {
+    // 【 opens a speaker's name outside quote mode; the name runs to its 】.
+    for (size_t k = from; k + 1 < a.code.size(); ++k) {
+      if (!IsLead(a.code[k])) continue;
+      const uint32_t ch = a.code[k] << 8 | a.code[k + 1];
+      if (ch == 0x8179 && op == "text") a.speaker = true;
+      if (ch == 0x817A) a.speaker = false;
+      ++k;
+    }
+  }
+}
+
+bool Statement(Assembler& a, Cursor& c) {
+  if (c.AtEnd()) return true;
+  // "name:" defines a label; "#Znn:" also sets entry point nn.
+  {
+    const size_t save = c.i;
+    const std::string w = c.Word();
+    if (w.size() > 1 && w.back() == ':') {
+      const std::string name = w.substr(0, w.size() - 1);
+      if (a.labels.count(name)) return a.Fail("label defined twice: " + name);
+      a.labels[name] = static_cast<int32_t>(a.code.size());
+      int64_t z;
+      if (name.size() == 4 && name[0] == '#' && name[1] == 'Z' && ParseInt(name.substr(2), &z))
+        a.entries.push_back(Entry{static_cast<int32_t>(z), name, a.sourceLine});
+      return Statement(a, c);
+    }
+    c.i = save;
+  }
+  const std::string op = c.Word();
+  if (op[0] == '.') return Directive(a, c, op);
+  // The marker goes before the statement, where the labels of its line point: a jump there
+  // passes it. An assignment is known only once its tokens are read.
+  const size_t start = a.code.size();
+  const bool mark = a.ownMarkers && BeginsCode(op) && !a.choice.Open() && !a.speaker &&
+                    !(a.marked && a.markedLine == a.sourceLine);
+  size_t body = start;  // the statement's own bytes, after its marker
+  if (mark && op != "set") {
+    Marker(a, start);
+    body += 5;
+  }
+  if (!StatementBytes(a, c, op)) return false;
+  if (!c.AtEnd()) return a.Fail("unexpected text at the end of the statement: " + c.s.substr(c.i));
+  if (mark && op == "set" && IsAssignment(a.code, start)) {
+    Marker(a, start);
+    body += 5;
+  }
+  Follow(a, op, body);
+  return true;
+}
+
+// Reads the source's lines into the assembler; false at the first fault.
+bool ReadSource(const std::string& source, Assembler& a) {
+  std::istringstream lines(source);
+  std::string line;
+  while (std::getline(lines, line)) {
+    ++a.sourceLine;
+    a.text = &line;
+    for (size_t i = 0; i < line.size();) {
+      const size_t n = Utf8CharLength(line, i);
+      if (n == 0) {
+        char what[64];
+        std::snprintf(what, sizeof what, "the source is not UTF-8 (the byte 0x%02X here)",
+                      static_cast<uint8_t>(line[i]));
+        return a.FailAt(std::string(what) + ": save it as UTF-8", i);
+      }
+      i += n;
+    }
+    Cursor c{line};
+    if (!Statement(a, c)) return false;
+  }
+  a.text = nullptr;
+  return true;
 }
 
 }  // namespace
 
 bool SceneAssemble(const std::string& source, SceneAsmOutput* out) {
-  Assembler a;
   // A byte-order mark that an editor put before the first line is no text of the scene.
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  std::istringstream lines(source.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0
+  const std::string text = source.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0
                                ? source.substr(kByteOrderMark.size())
-                               : source);
-  std::string line;
+                               : source;
   out->error.clear();
   out->errorLine = 0;
-  const auto refuse = [out](const std::string& what, int32_t line) {
+  out->errorColumn = 0;
+  const auto refuse = [out](const std::string& what, int32_t line, int32_t column = 0) {
     out->error = what;
     out->errorLine = line;
+    out->errorColumn = column;
     return false;
   };
-  while (std::getline(lines, line)) {
-    ++a.sourceLine;
-    Cursor c{line};
-    if (!Statement(a, c)) return refuse(a.error, a.errorLine);
+  Assembler a;
+  bool read = ReadSource(text, a);
+  if (read && a.givesLines) {
+    // The source numbers its lines itself: its bytes are those it gives, with no marker added.
+    a = Assembler{};
+    a.ownMarkers = false;
+    read = ReadSource(text, a);
   }
+  if (!read) return refuse(a.error, a.errorLine, a.errorColumn);
   if (a.terminate) a.Byte(0x00);
   for (const Fixup& f : a.fixups) {
     const auto it = a.labels.find(f.label);

@@ -11,6 +11,7 @@ struct SceneAsmOutput {
   int32_t scene = -1;          // from ".scene N", -1 when not given
   std::string error;           // what is wrong (and what was expected) when the source was refused
   int32_t errorLine = 0;       // the source line it is on, from 1; 0 when it is on none
+  int32_t errorColumn = 0;     // the column (in characters, from 1) it is at; 0 when not named
 };
 
 // Assembles one scene; false (with the error) when the source has a fault.
