@@ -119,13 +119,14 @@ void ReadFlagMarker(ScriptContext* context, ScriptState* state) {
 
 // Keeps the offset of the statement the text being typed began with (see ScriptState): a
 // command or an assignment ends a run of text statements and is where the text it leaves
-// pending (PRINT) begins; any other statement outside quote mode opens a run unless one is open.
+// pending (PRINT) begins; any other statement but a line marker (the saved context holds the
+// line) opens a run unless one is open.
 void MarkTextStart(ScriptState* state, uint8_t b) {
   const int32_t offset = static_cast<int32_t>(state->codePtr - state->codeBase);
   if (!state->quoteMode && (b == '#' || b == '$')) {
     state->textStart = offset;
     state->textRunOpen = 0;
-  } else if (!state->textRunOpen) {
+  } else if (!state->textRunOpen && b != 0x0A) {
     state->textStart = offset;
     state->textRunOpen = 1;
   }

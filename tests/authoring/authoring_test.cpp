@@ -451,14 +451,14 @@ TEST_F(AuthoringTest, DebugModeLogsThePlay) {
   EXPECT_EQ(text.find(Sjis("■ＥＲＲ")), std::string::npos) << "a script error";
 
   ASSERT_EQ(Steps("debug-mistake"), 0) << log_;
-  EXPECT_NE(log_.find("Seen0002(00006)"), std::string::npos) << log_;
+  EXPECT_NE(log_.find("Seen0002(00005)"), std::string::npos) << log_;
   logs.clear();
   for (const auto& e : fs::directory_iterator(root_ / "story/_DebugMessageLog"))
     logs.push_back(e.path());
   ASSERT_EQ(logs.size(), 1u);
-  EXPECT_NE(ReadFile(logs[0]).find(Sjis("Seen0002(00006)\r\n■ＥＲＲ：DATASAVE_SAVEPOINT\r\n")),
+  EXPECT_NE(ReadFile(logs[0]).find(Sjis("Seen0002(00005)\r\n■ＥＲＲ：DATASAVE_SAVEPOINT\r\n")),
             std::string::npos)
-      << "no refused save point at line 6 of scene 2";
+      << "no refused save point at line 5 of scene 2";
 }
 
 }  // namespace

@@ -964,7 +964,7 @@ bool SceneAssemble(const std::string& source, SceneAsmOutput* out) {
   }
   for (int32_t i = 0; i < 3; ++i) BytesPutU32(&img, 424 + 4 * i, a.savePoints[i]);
   for (size_t i = 0; i < a.lineTable.size(); ++i) BytesPutU32(&img, h + 4 * i, a.lineTable[i]);
-  std::memcpy(img.data() + base, a.code.data(), a.code.size());
+  std::copy(a.code.begin(), a.code.end(), img.begin() + static_cast<std::ptrdiff_t>(base));
   PackXorScramble(img.data() + base, static_cast<int32_t>(a.code.size()));
   out->scene = a.scene;
   return true;
