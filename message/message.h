@@ -1,7 +1,8 @@
 // The message subsystem's headers in one: the windows, their text, drawing, states, frames,
 // cursors, picture characters, the live page record and control module 3, with the player's
 // interface: input, skip and auto modes, choices, the backlog and its panel, the system-command
-// menu, the settings dialogs, the text-input boxes and the mouse cursors.
+// menu, the settings dialogs, the text-input boxes and the mouse cursors, and the windows' part of
+// each system initialisation and release.
 #pragma once
 #include "message/backlog.h"
 #include "message/backpage.h"
@@ -11,6 +12,7 @@
 #include "message/editbox.h"
 #include "message/emoji.h"
 #include "message/font.h"
+#include "message/init.h"
 #include "message/input.h"
 #include "message/mouse.h"
 #include "message/optdisplay.h"
