@@ -126,6 +126,13 @@ bool BrowsedPage(int32_t* scene, int32_t* line, char* text, int32_t size) {
 int32_t DbgKilobytes(uint32_t bytes) { return static_cast<int32_t>(bytes / 1024 + 1); }
 int32_t DbgMegabytes(uint32_t bytes) { return DbgKilobytes(bytes) / 1024 + 1; }
 
+void DbgResetStep() {
+  gDbgStepKey = 0;
+  if (!gDbgStepMode) return;
+  gDbgStepMode = 0;
+  WinUpdateCaption();
+}
+
 void DbgMenuCommand(int32_t id) {
   if (!gDbgMenuPresent) return;
   const int32_t slot = SlotOfCommand(id);

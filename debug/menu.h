@@ -30,6 +30,9 @@ constexpr int32_t kDbgCmdStepMode = 40182;
 
 extern int32_t gDbgStepKey;  // a step key was released this frame
 
+// A system initialisation: no step key pending, and step mode ends (the caption says so).
+void DbgResetStep();
+
 void DbgMenuCommand(int32_t id);
 int32_t DbgUpdateMenu();
 

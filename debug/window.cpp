@@ -211,6 +211,11 @@ void DbgReopenWindows() {
   if (gMainWnd) PlatWindowSetFocus(gMainWnd);
 }
 
+void DbgOpenStoredWindows() {
+  gDbgAllHidden = 0;
+  DbgReopenWindows();
+}
+
 void DbgResetLayouts() {
   gDbgAllHidden = 0;
   for (int32_t k = 0; k < kDbgSlotCount; ++k) {

@@ -87,6 +87,9 @@ void DbgSaveLayouts();
 void DbgCloseWindow(int32_t slot, int32_t open);
 void DbgCloseAllWindows();
 void DbgReopenWindows();
+// The first frame of debug mode: the windows are no longer all hidden, and those the settings file
+// left open open again.
+void DbgOpenStoredWindows();
 void DbgResetLayouts();
 void DbgRefreshWindows(int32_t force);
 int32_t DbgIsCursorOverWindow();

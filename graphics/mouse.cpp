@@ -127,6 +127,10 @@ void CurLoadMouse(int32_t n) {
   ImgFree(&c.picture);
 }
 
+void CurLoadMice() {
+  for (int32_t n = 0; n < kMouseCursorCount; ++n) CurLoadMouse(n);
+}
+
 void CurFreeMice() {
   for (MouseCursor& c : gMouseCursors) FreeFrames(&c);
   gMouseCursorNo = -1;

@@ -29,6 +29,8 @@ extern int32_t gMouseCursorFrame;
 
 // Builds cursor n (0..63) from its picture, freeing what it had before.
 void CurLoadMouse(int32_t n);
+// Builds all 64 (a system initialisation; the cursors are kept to the next one).
+void CurLoadMice();
 // 2 when the cursor has no picture name, else 1 when its picture exists and 0 (the name copied
 // to outName, when given) when not.
 int32_t CurCheckMouseFile(int32_t n, char* outName);

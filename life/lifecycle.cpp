@@ -9,35 +9,25 @@
 #include "core/services/trace.h"
 #include "core/window/display.h"
 #include "core/window/pacing.h"
-#include "core/window/sizemode.h"
 #include "core/window/window.h"
 #include "debug/flagini.h"
 #include "debug/menu.h"
 #include "debug/window.h"
-#include "graphics/area.h"
 #include "graphics/bank.h"
 #include "graphics/cgtable.h"
 #include "graphics/dispmap.h"
-#include "graphics/frame.h"
-#include "graphics/grpcmd.h"
 #include "graphics/grpstack.h"
-#include "graphics/imgcache.h"
-#include "graphics/maskbank.h"
+#include "graphics/init.h"
 #include "graphics/mouse.h"
-#include "graphics/object/anm.h"
-#include "graphics/object/object.h"
 #include "graphics/object/particle.h"
-#include "graphics/object/spdt.h"
-#include "graphics/wipe/wipe.h"
 #include "life/commands.h"
 #include "life/reports.h"
 #include "life/setup.h"
 #include "message/message.h"
 #include "platform/plat_sys.h"
 #include "platform/plat_window.h"
-#include "script/frame.h"
+#include "script/init.h"
 #include "script/readfile.h"
-#include "script/run.h"
 #include "script/savepoint.h"
 #include "script/seen.h"
 #include "script/switches.h"
@@ -53,11 +43,6 @@
 int32_t gSysInitDone;
 
 namespace {
-
-constexpr int32_t kCursorKeyCount = 32;
-constexpr int32_t kMouseCursors = 64;
-constexpr int32_t kWakuSets = 64;
-constexpr int32_t kWakuNumbers = 8;
 
 void ThinRule() { DbgMessage(kTxtThinRule, kTxtThinRule, 0); }
 
@@ -91,66 +76,15 @@ void ReportNoStart(int32_t scene) {
   if (ends) PlatPostMessage(gMainWnd, PlatMsgKind::Destroy, 1);
 }
 
-void InitPlaySettings() {
-  PlaySettings& p = gPlaySettings;
-  p.mouseMove = gIniMouseMove;
-  p.mouseDisp = gIniMouseDisp;
-  p.syscomUse = gIniSysComUse;
-  for (int32_t i = 0; i < kSysComCount; ++i) p.syscomModes[i] = gSysComConfigs[i].mode;
-  p.graphicDispMode = gIniGraphicDispMode;
-  p.ctrlUse = gIniCtrlUse;
-  p.messageKeyWaitUse = gIniMessageKeyWaitUse;
-  p.messageKeyWaitTime = gIniMessageKeyWaitTime;
-  p.returnCursorDisp = gIniReturnCursorDisp;
-  p.wipeWindowClose = gIniWaipWindowClose;
-  p.grpcomWindowClose = gIniGrpComWindowClose;
-  p.selWindowClose = gIniSelWindowClose;
-  p.selWindowClear = gIniSelWindowClear;
-  p.selMouseSet = gIniSelMouseSet;
-  p.selFlushUse = gIniSelFlushUse;
-  p.selWaitUse = gIniSelWaitUse;
-  p.windowMoveUse = gIniWindowMoveUse;
-  p.windowClearUse = gIniWindowClearUse;
-  p.windowMsgbkUse = gIniWindowMsgBkUse;
-  p.windowMsgbkBackup = gIniWindowMsgBkBackup;
-  p.keywaitRCursor = gIniKeyWaitRCursor;
-  p.keywaitPCursor = gIniKeyWaitPCursor;
-  p.selCursor = gIniSelCursor;
-  p.mouseCursor = gIniMouseCursor;
-  gSaveBlock.textInstant = 0;
-  gSaveBlock.msgSkipLock = 0;
-  gMsgTextRead = 0;
-  gSaveBlock.grpKeepCount = -1;
-  gSaveBlock.directDisplay = 0;
-  gAutoSavePoints = 1;
-  gSaveBlock.choiceSnapshotUse = gIniInitSelPointUse;
-  gCgAutoMark = 1;
-  gLastBgName[0] = '\0';
-  StrCopyLimit(gSaveBlock.title, gIniSaveTitle, sizeof gSaveBlock.title);
-}
-
-void InitSoundRequests() {
-  SndInitRequestSet(&gSaveBlock.bgmRequests);
-  gBgmChannel = 0;
-  gSaveBlock.bgmOnCd = 0;
-  gSaveBlock.cdPaused.name[0] = '\0';
-  for (SndRequestSet& line : gSaveBlock.pcmRequests) SndInitRequestSet(&line);
-  SndInitRequestSet(&gSaveBlock.koeRequests);
-  gSaveBlock.movResume = MovResume{};
-}
-
 }  // namespace
 
 void SysInit() {
   ProcSetScreenBuffer(static_cast<uint8_t*>(gScreenImage.data));
-  gBackBuffer = static_cast<uint8_t*>(gScreenImage.data);
-  gDrawMode = 0;
-  gGrpTakeScreen = 0;
-  gWipeSameBg = 0;  // a same-background shortcut not yet taken is no longer the screen's
+  DispPaintScreenImage();
+  GrpClearDrawState();
   DispResetShake();
   DispForgetShownShake();
-  gLastMessage[0] = '\0';  // the debugger's "last message" starts over with the game
-  gLastMessageLen = 1;
+  MsgClearLastMessage();
 
   SysFindSeenPack();
   SeenScanFiles();
@@ -159,51 +93,31 @@ void SysInit() {
   ReadInitFlags();
   ReadLoadFlagFile();
 
-  gFullRedraw = 1;
-  gMwHidden = gBackView = gMwHideRequest = gMsgClickState = gMsgSkipMode = 0;
-  gMsgTextState = kMsgTextSetUpPending;
-  gSnapshotValid = gChoiceSnapshotArmed = gChoiceSnapshotPresent = 0;
+  gFullRedraw = 1;  // the graphics layer's request for a whole new screen, as every room asks it
+  MsgClearPlayState();
+  SaveForgetSnapshots();
   SndResetNowPlaying();
-  gMsgVoiceOnly = 0;
-  gFrameSync = gSysComRequest = gDbgStepKey = 0;
-  if (gDbgStepMode) {
-    gDbgStepMode = 0;
-    WinUpdateCaption();
-  }
+  ScriptClearFrameRequests();
+  DbgResetStep();
 
-  InitPlaySettings();
+  SaveInitPlaySettings();
   NameResetAll();
   VarInitAll();
   SaveReadGlobals();
   ProcReset();
-  ScriptInitContext(&gScriptContext, &gScriptState);
-  gScriptHaltBoxShown = 0;
+  ScriptInitGame();
 
-  ObjInitAll();
-  AnmClearSlots();
-  ImgCacheClear();
-  SpdtClearCache();
-  SpdtClearPlayers();
-  AreaReset();
+  GrpInitSlots();
   EditInitAll();
   PartInitGroups();
   ScriptInitTimers();
-  InitSoundRequests();
+  SndInitRequests();
 
   GrpStkInit();
   BackInit();
-  WipeInitWork();
-  BankInitTable();
-  MaskInitBanks();
-  for (int32_t n = 0; n < kMouseCursors; ++n) CurLoadMouse(n);
-  for (int32_t set = 0; set < kWakuSets; ++set)
-    for (int32_t n = 0; n < kWakuNumbers; ++n) WakuClear(set, n);
-  WakuCheckFixedSize();
-  BackLoadPanel();
-  for (int32_t n = 0; n < kCursorKeyCount; ++n) CurLoadKey(n);
-  for (int32_t w = 0; w < kMwWindowCount; ++w) MwInit(w);
-  MwInitCursorSprite(&gKeyCursorSprite);
-  MwInitCursorSprite(&gSelCursorSprite);
+  GrpInitBanks();
+  CurLoadMice();
+  MsgInitWindows();
   if (gDebugMode) DbgRefreshWindows(1);
   DbgMessage(kTxtSysInit, nullptr, 0);
   ThinRule();
@@ -220,22 +134,11 @@ void SysRelease() {
   if (!gSetupInfo.nothingToPlay) ReadSaveFlagFile();
   ReadFreeFlags();
   ScriptFreeContext(&gScriptContext, &gScriptState);
-  WipeFreeWork();
-  BankFreeTable();
-  MaskFreeBanks();
-  ObjFreeAll();
-  AnmFreeSlots();
-  ImgCacheFree();
-  SpdtFreeCache();
-  SpdtFreePlayers();
-  AreaFree();
+  GrpFreeBanks();
+  GrpFreeSlots();
   EditDestroyAll();
   PartFreeGroups();
-  for (int32_t w = 0; w < kMwWindowCount; ++w) MwRelease(w);
-  for (int32_t set = 0; set < kWakuSets; ++set)
-    for (int32_t n = 0; n < kWakuNumbers; ++n) WakuFree(set, n);
-  BackFreePanel();
-  for (int32_t n = 0; n < kCursorKeyCount; ++n) CurFreeKey(n);
+  MsgReleaseWindows();
   DbgMessage(kTxtSysRelease, nullptr, 0);
   gSysInitDone = 0;
 }
@@ -248,8 +151,7 @@ void SysFirstFrame() {
       PlatWindowSetPos(gMainWnd, gSysSave.windowLeft, gSysSave.windowTop, r.right - r.left,
                        r.bottom - r.top, PlatZOrder::Keep, false);
     }
-    gDbgAllHidden = 0;
-    DbgReopenWindows();
+    DbgOpenStoredWindows();
     WinUpdateMenuChecks();
   }
   SysReportSetup();
@@ -284,5 +186,5 @@ void SysShutdown() {
   DbgFlagIniFree();
   IniFreeStrings();
   DispMapFree();
-  gBackBuffer = static_cast<uint8_t*>(gScreenImage.data);
+  DispPaintScreenImage();
 }

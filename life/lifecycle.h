@@ -1,6 +1,7 @@
 // The first frame and the game state's lifecycle: the system initialisation that brings the
 // state of the interpreter, graphics, message windows and sound into being, its release, the
-// restart, and the shut-down at the end of the window's destruction.
+// restart, and the shut-down at the end of the window's destruction. Each room initialises and
+// releases its own records; these call the rooms' pieces in the system's order.
 #pragma once
 #include <cstdint>
 

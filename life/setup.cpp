@@ -14,16 +14,16 @@
 #include "core/window/window.h"
 #include "debug/flagini.h"
 #include "debug/window.h"
-#include "graphics/bank.h"
 #include "graphics/cgtable.h"
 #include "graphics/dispmap.h"
 #include "graphics/font.h"
+#include "graphics/init.h"
 #include "life/startup.h"
 #include "message/fontdialog.h"
 #include "message/message.h"
 #include "platform/plat_box.h"
 #include "platform/plat_file.h"
-#include "script/run.h"
+#include "script/init.h"
 #include "script/seen.h"
 #include "sound/cd.h"
 #include "sound/ds.h"
@@ -391,8 +391,7 @@ void SysFindSeenPack() {
 }
 
 void SysStartupConfig() {
-  gGrpScreenWidth = gScreenWidth;
-  gGrpScreenHeight = gScreenHeight;
+  GrpInitScreenSize();
   ScriptInitKeyMap();
   DispMapAlloc();
   gMwUserWakuNo = 0;
@@ -470,8 +469,7 @@ void SysStartupConfig() {
   MsgLoadEmoji();
   if (gDebugMode) DbgMessageNameLog();
 
-  gStopScript = 0;
-  gScriptContext.scene = -1;
-  StrCopyLimit(gSaveBlock.title, gIniSaveTitle, sizeof gSaveBlock.title);
+  ScriptInitStart();
+  SaveInitTitle();
   WinUpdateCaption();
 }

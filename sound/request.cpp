@@ -143,6 +143,16 @@ void SndInitRequestSet(SndRequestSet* set) {
   set->volume = kVolMax;
 }
 
+void SndInitRequests() {
+  SndInitRequestSet(&gBgmRequests);
+  gBgmChannel = 0;
+  gBgmOnCd = 0;
+  gBgmCdPaused.name[0] = '\0';
+  for (int32_t line = 0; line < kPcmLineCount; ++line) SndInitRequestSet(&gPcmRequests[line]);
+  SndInitRequestSet(&gKoeRequests);
+  gSaveBlock.movResume = MovResume{};
+}
+
 void SndSetRequest(SndRequestSet* set, const char* name, const char* archive, const char* fileName,
                    int32_t base, int32_t kind, int32_t playCount, int32_t start, int32_t loop,
                    int32_t end, int32_t category, int32_t extra) {
@@ -346,6 +356,7 @@ void SndSetVolume(SndRequestSet* set, int32_t channel, int32_t volume, int32_t f
 void SndResetNowPlaying() {
   gBgmDuckVolume = kVolMax;
   gKoeActive = 0;
+  gMsgVoiceOnly = 0;
   gBgmNowName[0] = gBgmLastName[0] = '\0';
   gBgmNowCount = gBgmLastCount = 0;
   for (int32_t i = 0; i < kPcmNowCount; ++i) {

@@ -86,9 +86,14 @@ int32_t SndGetVolume(const SndRequestSet* set);
 void SndFadeBothFactors(int32_t channel, int32_t factor, int32_t value, int32_t fadeMs);
 // Clamps to 0..255; fades or sets factor 3 on both kinds of channel; stores it in the set.
 void SndSetVolume(SndRequestSet* set, int32_t channel, int32_t volume, int32_t fadeMs);
-// System initialisation's sound bookkeeping: no ducking, no voice active, the debugger's
-// now-playing and previous names emptied and numbers -1, the effects' channel rotation at 0.
+// System initialisation's sound bookkeeping: no ducking, no voice active and no page of voice
+// only, the debugger's now-playing and previous names emptied and numbers -1, the effects'
+// channel rotation at 0.
 void SndResetNowPlaying();
+// System initialisation's requests: the BGM's, each PCM line's and the voice's request sets
+// empty, the file music on channel 0 and not on CD with no paused CD track, no movie to resume.
+// The effects' requests are set once, at start-up.
+void SndInitRequests();
 // The frame runner's step in debug mode: the names of sounds that have stopped move from their
 // now-playing slots to their previous slots.
 void SndRetireStoppedNames();

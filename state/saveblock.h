@@ -201,3 +201,10 @@ inline int32_t& gMsgTextRead = gSaveBlock.msgTextRead;
 inline int32_t& gAutoSavePoints = gSaveBlock.autoSavePoints;
 inline int32_t& gCgAutoMark = gSaveBlock.cgAutoMark;
 inline char* const gLastBgName = gSaveBlock.lastBgName;
+
+// The block's live settings take their Gameexe.ini values (a system initialisation): the play
+// settings field by field, the switches of text, skip, graphics and save points, the background
+// name and the save title.
+void SaveInitPlaySettings();
+// The save title is the one Gameexe.ini gives (TITLE=).
+void SaveInitTitle();

@@ -29,6 +29,8 @@ void SavePackStrings(SaveBlock* block) {
   }
 }
 
+void SaveForgetSnapshots() { gSnapshotValid = gChoiceSnapshotArmed = gChoiceSnapshotPresent = 0; }
+
 void SaveKeepChoicePoint(int32_t force) {
   if ((force || (gChoiceSnapshotArmed && gSaveBlock.choiceSnapshotUse)) && gSnapshotValid) {
     MemCopy(&gChoiceSnapshot, &gSnapshot, sizeof gSnapshot);

@@ -27,6 +27,9 @@ static_assert(sizeof(SaveSlotInfo) == 156);
 
 extern SaveSlotInfo gSaveSlots[kSaveSlotCount];
 
+// No save point yet (a system initialisation): nothing can be saved, and no choice snapshot is
+// present or armed.
+void SaveForgetSnapshots();
 // Copies a valid snapshot into the choice snapshot when forced, or when a choice armed it and the
 // game keeps choice snapshots; the arming ends either way.
 void SaveKeepChoicePoint(int32_t force);

@@ -106,10 +106,12 @@ void DispInit() {
   DispSetScreenClip(0, 0, 0, 0, 1);
   DispRectListInit(&gUpdateRects);
   MemAlloc(&gScreenImage.handle, &gScreenImage.data, kImageBytes, "MEMWIN");
-  gBackBuffer = static_cast<uint8_t*>(gScreenImage.data);
+  DispPaintScreenImage();
   gSizeMode = -1;
   gMenuHeight = m.menuHeight;
 }
+
+void DispPaintScreenImage() { gBackBuffer = static_cast<uint8_t*>(gScreenImage.data); }
 
 void DispResetShake() { gShakeZoom = gShakeZoomX = gShakeZoomY = gShakeX = gShakeY = 0; }
 

@@ -43,6 +43,9 @@ extern int32_t gShakeZoom, gShakeZoomX, gShakeZoomY;
 void DispInit();
 // Frees the update list and the screen image (shut-down).
 void DispRelease();
+// The paint handler draws from the screen image itself again (a transition or a directly shown
+// bank may have pointed it elsewhere): at each system initialisation and at shut-down.
+void DispPaintScreenImage();
 void DispRectListInit(DirtyRectList* list);
 void DispRectListFree(DirtyRectList* list);
 // Appends one rectangle; returns the new count (the old count when the list could not grow).

@@ -5,6 +5,9 @@
 #include "core/config/texts.h"
 #include "core/services/sjis.h"
 #include "core/window/pacing.h"
+#include "debug/menu.h"
+#include "graphics/frame.h"
+#include "graphics/grpcmd.h"
 #include "graphics/grpstack.h"
 #include "graphics/texts.h"
 #include "graphics/wipe/wipe.h"
@@ -12,6 +15,8 @@
 #include "platform/common/files/file_limit.h"
 #include "platform/plat_window_host.h"
 #include "script/flow.h"
+#include "script/frame.h"
+#include "script/run.h"
 #include "script/save_texts.h"
 #include "script/savecmd.h"
 #include "script/savepoint.h"
@@ -19,6 +24,7 @@
 #include "script/seen.h"
 #include "script/texts.h"
 #include "script/wait.h"
+#include "sound/sound.h"
 #include "state/command.h"
 #include "state/names.h"
 #include "state/readflag.h"
@@ -163,6 +169,45 @@ TEST_F(SavesTest, ARestartForgetsTheBackgroundShortcutNotYetTaken) {
   EXPECT_EQ(gWipeSameBg, 0);
   EXPECT_STREQ(gBgName, "");
   EXPECT_STREQ(gLastBgName, "");
+}
+
+// Every room's part of the initialisation runs again at a restart: what play changed in the
+// windows, the snapshots, sound, the frame runner, the debugger's stepping and the graphics is
+// back as the first start left it.
+TEST_F(SavesTest, ARestartGivesEveryRoomItsPlayStateAsTheFirstStartLeftIt) {
+  Start();
+  const struct {
+    const char* name;
+    int32_t* field;
+    int32_t played;  // a value play leaves
+  } fields[] = {{"gMwHidden", &gMwHidden, 1},
+                {"gBackView", &gBackView, 3},
+                {"gMwHideRequest", &gMwHideRequest, 1},
+                {"gMsgClickState", &gMsgClickState, 1},
+                {"gMsgSkipMode", &gMsgSkipMode, 1},
+                {"gMsgTextState", &gMsgTextState, kMsgTextPrinting},
+                {"gChoiceSnapshotArmed", &gChoiceSnapshotArmed, 1},
+                {"gChoiceSnapshotPresent", &gChoiceSnapshotPresent, 1},
+                {"gMsgVoiceOnly", &gMsgVoiceOnly, 1},
+                {"gKoeActive", &gKoeActive, 1},
+                {"gFrameSync", &gFrameSync, 1},
+                {"gSysComRequest", &gSysComRequest, 1},
+                {"gDbgStepKey", &gDbgStepKey, 1},
+                {"gDbgStepMode", &gDbgStepMode, 1},
+                {"gDrawMode", &gDrawMode, kDrawDirect},
+                {"gGrpTakeScreen", &gGrpTakeScreen, 1},
+                {"gScriptHaltBoxShown", &gScriptHaltBoxShown, 1},
+                {"gBgmChannel", &gBgmChannel, 1},
+                {"gBgmOnCd", &gBgmOnCd, 1},
+                {"the mouse display setting", &gPlaySettings.mouseDisp, 0},
+                {"gAutoSavePoints", &gAutoSavePoints, 0}};
+  std::vector<int32_t> first;
+  for (const auto& f : fields) {
+    first.push_back(*f.field);
+    *f.field = f.played;
+  }
+  SysRestart(1, 0, nullptr, nullptr, 0);
+  for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(*fields[i].field, first[i]) << fields[i].name;
 }
 
 TEST_F(SavesTest, ShutDownBeforeTheFirstFrameLeavesTheGlobalFileAlone) {

@@ -1,0 +1,19 @@
+#include "script/init.h"
+
+#include "script/frame.h"
+#include "script/run.h"
+#include "script/seen.h"
+#include "state/runstate.h"
+#include "state/saveblock.h"
+
+void ScriptInitStart() {
+  gStopScript = 0;
+  gScriptContext.scene = -1;
+}
+
+void ScriptClearFrameRequests() { gFrameSync = gSysComRequest = 0; }
+
+void ScriptInitGame() {
+  ScriptInitContext(&gScriptContext, &gScriptState);
+  gScriptHaltBoxShown = 0;
+}
