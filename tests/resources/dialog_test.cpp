@@ -120,6 +120,12 @@ struct GroupCase {
   int32_t dialog;
   std::vector<int32_t> group;  // clicking each clears the others, and only those
 };
+// The case's name in the test's: its numbers, never the bytes of the vector (an address, which
+// would give the test another name in another run).
+void PrintTo(const GroupCase& c, std::ostream* out) {
+  *out << "dialog " << c.dialog << ":";
+  for (int32_t id : c.group) *out << " " << id;
+}
 
 class RadioGroups : public ::testing::TestWithParam<GroupCase> {
  protected:

@@ -663,6 +663,12 @@ struct CursorCase {
   int32_t w, h, hotX, hotY;
   bool made;
 };
+// The case's name in the test's: its numbers, never its bytes (the padding after made is not
+// set, and would give the test another name in another build).
+void PrintTo(const CursorCase& c, std::ostream* out) {
+  *out << c.w << "x" << c.h << " hot " << c.hotX << "," << c.hotY
+       << (c.made ? " made" : " refused");
+}
 
 class CursorTest : public WindowTest, public ::testing::WithParamInterface<CursorCase> {};
 
