@@ -1,6 +1,6 @@
-// marrowline: the program's entry point. It reads the host command line, chooses the backend,
-// mounts the game folder as "C:\GAME" with the program inside it, sets up the headless runner and
-// hands over to the game's WinMain.
+// marrowline: the program's entry point. It fills the hooks and the interpreter's tables in, reads
+// the host command line, chooses the backend, mounts the game folder as "C:\GAME" with the program
+// inside it, sets up the headless runner and hands over to the game's WinMain.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "life/install.h"
 #include "life/startup.h"
 #include "platform/common/files/optical_host.h"
 #include "platform/common/files/registry_host.h"
@@ -248,6 +249,7 @@ std::string NoFolderWhy(const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  LifeInstall();
   Options opt;
   std::string error;
   if (int rc = ParseOptions(argc, argv, &opt, &error)) {

@@ -27,6 +27,7 @@
 #include "graphics/frame.h"
 #include "graphics/g00.h"
 #include "graphics/pdt.h"
+#include "life/install.h"
 #include "state/saveblock.h"
 #include "tests/support/picture_writer.h"
 #include "tools/lib/demoart.h"
@@ -216,6 +217,7 @@ BENCHMARK(BM_memcpy_frame);
 }  // namespace
 
 int main(int argc, char** argv) {
+  LifeInstall();  // the frame draws the message windows over it, as the player's does
   bench::Blitter blitter;
   benchmark::Initialize(&argc, argv);
   bench::Reporter reporter;

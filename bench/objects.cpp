@@ -32,6 +32,7 @@
 #include "graphics/object/object.h"
 #include "graphics/object/particle.h"
 #include "graphics/object/spdt.h"
+#include "life/install.h"
 #include "tests/support/fuzz_folder.h"
 #include "tests/support/picture_writer.h"
 #include "tools/lib/anmwrite.h"
@@ -296,6 +297,7 @@ void BM_scroll(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  LifeInstall();  // the frame draws the message windows over it, as the player's does
   bench::Blitter blitter;
   FuzzFolderSetUp();  // before any block is made: it starts the memory table anew
   CheckWrites();

@@ -19,6 +19,7 @@
 #include "core/services/file.h"
 #include "core/services/lzss.h"
 #include "core/services/mem.h"
+#include "life/install.h"
 #include "life/lifecycle.h"
 #include "life/setup.h"
 #include "life/startup.h"
@@ -229,6 +230,7 @@ BENCHMARK(BM_StartUpWindows)
 }  // namespace
 
 int main(int argc, char** argv) {
+  LifeInstall();
   SetUpGame();
   SysStartupConfig();
   SysFirstFrame();

@@ -1,4 +1,4 @@
-// What the debug tools ask of the program's life, which fills it in as the program loads
+// What the debug tools ask of the program's life, which fills it in where a program starts
 // (life/hooks.cpp); an empty one is skipped.
 #pragma once
 #include <cstdint>

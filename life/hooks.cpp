@@ -56,9 +56,6 @@ void ScreenSize(int32_t* width, int32_t* height) {
 // Only tested: the running scene stays as it is.
 int32_t SceneFound(int32_t scene) { return SeenLoad(&gScriptContext, &gScriptState, scene, 1); }
 
-// Filled in as the program loads, so main, every test and every tool find them.
-[[maybe_unused]] const bool gInstalled = (LifeInstallHooks(), true);
-
 }  // namespace
 
 void LifeInstallHooks() {

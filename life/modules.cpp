@@ -84,9 +84,6 @@ constexpr ModuleRow kModules[] = {
     {kCmdFunction, kModDbg, {.handler = DbgExecCommand}},
 };
 
-// Filled in as the program loads, so main, every test and every tool find them.
-[[maybe_unused]] const bool gInstalled = (LifeInstallModules(), true);
-
 }  // namespace
 
 void LifeInstallModules() {

@@ -1,6 +1,6 @@
-// The interpreter's command modules, one row each, filled into its table (script/modules.h) as
-// the program loads, before main and before any test runs.
+// The interpreter's command modules, one row each, filled into its table (script/modules.h) by
+// LifeInstall (life/install.h) where a program starts.
 #pragma once
 
-// Empties the table and fills every module's row in (again, after a test changed one).
+// Empties the table and fills every module's row in.
 void LifeInstallModules();

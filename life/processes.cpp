@@ -110,9 +110,6 @@ constexpr ScriptProcess kProcesses[] = {
 };
 static_assert(std::size(kProcesses) <= kProcRowCount);
 
-// Filled in as the program loads, so main, every test and every tool find them.
-[[maybe_unused]] const bool gInstalled = (LifeInstallProcesses(), true);
-
 }  // namespace
 
 void LifeInstallProcesses() {

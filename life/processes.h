@@ -1,6 +1,6 @@
-// The interpreter's processes, one row each, filled into its table (script/processes.h) as the
-// program loads, before main and before any test runs.
+// The interpreter's processes, one row each, filled into its table (script/processes.h) by
+// LifeInstall (life/install.h) where a program starts.
 #pragma once
 
-// Empties the table and fills every process's row in (again, after a test changed one).
+// Empties the table and fills every process's row in.
 void LifeInstallProcesses();

@@ -1,5 +1,5 @@
-// What the message windows ask of the rooms above them. The program's life fills these in as the
-// program loads (life/hooks.cpp); an empty one is skipped, and one that answers gives the answer
+// What the message windows ask of the rooms above them. The program's life fills these in where a
+// program starts (life/hooks.cpp); an empty one is skipped, and one that answers gives the answer
 // written beside it.
 #pragma once
 #include <cstdint>

@@ -1,5 +1,5 @@
-// What the interpreter asks of the rooms above it. The program's life fills these in as the
-// program loads (life/hooks.cpp); an empty one is skipped, and one that answers answers 0.
+// What the interpreter asks of the rooms above it. The program's life fills these in where a
+// program starts (life/hooks.cpp); an empty one is skipped, and one that answers answers 0.
 #pragma once
 #include <cstdint>
 

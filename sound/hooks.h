@@ -1,5 +1,5 @@
-// What the sound subsystem asks of the rooms above it. The program's life fills these in as the
-// program loads (life/hooks.cpp); an empty one gives the answer written beside it.
+// What the sound subsystem asks of the rooms above it. The program's life fills these in where a
+// program starts (life/hooks.cpp); an empty one gives the answer written beside it.
 #pragma once
 #include <cstdint>
 

@@ -3,9 +3,9 @@
 # the tools with tools/lib) is reached from the player or from a tool, or stands in
 # tests/unreached.txt with the reason it is kept. The programs are built in a tree of their own
 # (build/unreached: unoptimised, each function in a section of its own, every library of the house
-# linked whole) and the linker lists the sections that no entry of a program reaches; a function
-# unreached in every program and kept in none is unreached. A lambda counts with its function;
-# the standard library's own templates are left out.
+# a program links linked whole, all of them in the player) and the linker lists the sections that
+# no entry of a program reaches; a function unreached in every program and kept in none is
+# unreached. A lambda counts with its function; the standard library's own templates are left out.
 set -u
 src=$1 build=$2
 tree=$(dirname "$build")/unreached
@@ -26,7 +26,7 @@ cmake --build "$tree" -j "$jobs" --target "${programs[@]}" >"$tree/build.log" 2>
 # Sections the linker dropped: "symbol object" for the functions of the house's objects.
 grep -h "removing unused section '\.text\." "$tree/build.log" |
   sed -E "s/.*section '\.text\.([^'[]*)(\[[^']*\])?' in file '([^']*)'.*/\1 \3/" |
-  awk '$2 ~ /(^|\/)libml_[a-z]+\.a\(|CMakeFiles\/[a-z]+\.dir\//' | sort -u >"$tree/dropped.txt"
+  awk '$2 ~ /(^|\/)libml_[a-z_]+\.a\(|CMakeFiles\/[a-z]+\.dir\//' | sort -u >"$tree/dropped.txt"
 # Functions some program kept (an inline function dropped in one object may be kept from another).
 for p in "${programs[@]}"; do nm --defined-only "$tree/$p" | awk '{print $3}'; done | sort -u >"$tree/kept.txt"
 
