@@ -297,9 +297,9 @@ void BM_scroll(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  LifeInstall();  // the frame draws the message windows over it, as the player's does
-  bench::Blitter blitter;
+  LifeInstall();      // the frame draws the message windows over it, as the player's does
   FuzzFolderSetUp();  // before any block is made: it starts the memory table anew
+  bench::Blitter blitter;
   CheckWrites();
   CheckSnow();
   benchmark::Initialize(&argc, argv);

@@ -33,7 +33,7 @@ SupportBytes SupportArdMap(int32_t width, int32_t height, const std::vector<uint
   BytesPutU32(&out, 8, static_cast<uint32_t>(width));
   BytesPutU32(&out, 12, static_cast<uint32_t>(height));
   std::copy_n(cursors.begin(), std::min<size_t>(cursors.size(), 256), out.begin() + 32);
-  out.insert(out.end(), cells.begin(), cells.end());
+  BytesAppend(&out, cells);
   return out;
 }
 

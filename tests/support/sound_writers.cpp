@@ -13,7 +13,7 @@ void PutChunk(SoundBytes* out, const std::string& id, const SoundBytes& body,
   out->insert(out->end(), id.begin(), id.begin() + 4);
   BytesAppendU32(
       out, sizeField < 0 ? static_cast<uint32_t>(body.size()) : static_cast<uint32_t>(sizeField));
-  out->insert(out->end(), body.begin(), body.end());
+  BytesAppend(out, body);
   if (body.size() & 1) out->push_back(0);
 }
 
@@ -136,15 +136,16 @@ SoundBytes SoundPcm16(const std::vector<int16_t>& samples) {
 }
 
 SoundBytes WavWrite(const WavSpec& spec) {
-  SoundBytes fmt;
-  BytesAppendU16(&fmt, spec.formatTag);
-  BytesAppendU16(&fmt, spec.channels);
-  BytesAppendU32(&fmt, spec.rate);
-  uint32_t align = spec.channels * spec.bits / 8;
-  BytesAppendU32(&fmt, spec.rate * align);
-  BytesAppendU16(&fmt, align);
-  BytesAppendU16(&fmt, spec.bits);
-  fmt.resize(spec.fmtSize, 0);
+  // The standard body's 16 bytes, then zeros up to fmtSize, or cut to it.
+  SoundBytes fmt(std::max<uint32_t>(spec.fmtSize, 16), 0);
+  const uint32_t align = spec.channels * spec.bits / 8;
+  WriteU16(&fmt[0], spec.formatTag);
+  WriteU16(&fmt[2], spec.channels);
+  WriteU32(&fmt[4], spec.rate);
+  WriteU32(&fmt[8], spec.rate * align);
+  WriteU16(&fmt[12], align);
+  WriteU16(&fmt[14], spec.bits);
+  fmt.resize(spec.fmtSize);
   SoundBytes out = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
   for (const WavChunk& c : spec.before) PutChunk(&out, c.id, c.body);
   if (spec.dataFirst) PutChunk(&out, "data", spec.data, spec.dataSizeField);

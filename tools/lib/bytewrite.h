@@ -1,6 +1,7 @@
 // The writers' growing byte images: little-endian integers appended at the end or put at an
 // offset, the image growing to hold them.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -15,6 +16,14 @@ inline void BytesAppendU16(std::vector<uint8_t>* out, uint32_t v) {
 inline void BytesAppendU32(std::vector<uint8_t>* out, uint32_t v) {
   out->resize(out->size() + 4);
   WriteU32(out->data() + out->size() - 4, v);
+}
+
+// The bytes of more after the image's end. (Grown first and then copied into: the optimised
+// build's bounds checks take an insert at the end of an image of known size for a write past it.)
+inline void BytesAppend(std::vector<uint8_t>* out, const std::vector<uint8_t>& more) {
+  const size_t at = out->size();
+  out->resize(at + more.size());
+  std::copy(more.begin(), more.end(), out->begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 inline void BytesPutU32(std::vector<uint8_t>* out, size_t at, uint32_t v) {

@@ -41,6 +41,6 @@ DataBytes DataArdMap(int32_t width, int32_t height, const uint8_t (&cursors)[256
   BytesPutU32(&map, 8, static_cast<uint32_t>(width));
   BytesPutU32(&map, 12, static_cast<uint32_t>(height));
   std::memcpy(map.data() + 32, cursors, 256);
-  map.insert(map.end(), cells.begin(), cells.end());
+  BytesAppend(&map, cells);
   return DataPackBlock(map);
 }

@@ -105,7 +105,7 @@ PicBytes Container(PicBytes stream, int32_t unpacked) {
   PicBytes out;
   BytesAppendU32(&out, static_cast<int32_t>(stream.size()) + 8);
   BytesAppendU32(&out, unpacked);
-  out.insert(out.end(), stream.begin(), stream.end());
+  BytesAppend(&out, stream);
   return out;
 }
 
