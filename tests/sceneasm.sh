@@ -26,8 +26,8 @@ refused() {
   [ ! -e "$out" ] || fail "$*: wrote $out"
 }
 refused "$work/a.txt" "$work/folder is a folder" -o "$work/a.txt" "$work/folder"
-refused "$work/b.txt" "cannot read $work/none.sasm" -o "$work/b.txt" "$work/none.sasm"
-refused "$work/no/such/c.txt" "cannot write $work/no/such/c.txt" -o "$work/no/such/c.txt" "$work/five.sasm"
+refused "$work/b.txt" "$work/none.sasm does not exist" -o "$work/b.txt" "$work/none.sasm"
+refused "$work/no/such/c.txt" "cannot write $work/no/such/c.txt (No such file or directory)" -o "$work/no/such/c.txt" "$work/five.sasm"
 refused "$work/pack.txt" "scene 5 is given by $work/five.sasm already" \
   --pack "$work/pack.txt" "$work/five.sasm" "$work/six.sasm" "$work/five_again.sasm"
 

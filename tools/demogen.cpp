@@ -7,12 +7,12 @@
 // GAMEDIR/ANM/LANTERN.ANM and GAMEDIR/BGM/TUNE.WAV. The pictures come from tools/lib/demoart.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "tools/lib/demoart.h"
 #include "tools/lib/picwrite.h"
+#include "tools/lib/toolfile.h"
 #include "tools/lib/usage.h"
 
 namespace {
@@ -20,12 +20,7 @@ namespace {
 bool Write(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  out.close();
-  if (out && !bytes.empty()) return true;
-  std::fprintf(stderr, "demogen: cannot write %s\n", path.c_str());
-  return false;
+  return ToolWriteFile("demogen", path.c_str(), bytes);
 }
 
 void PutLe(std::vector<uint8_t>* out, uint32_t v, int32_t bytes) {

@@ -8,13 +8,13 @@
 //                                            (0 unless given)
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/common/png.h"
 #include "platform/plat_text.h"
 #include "tools/lib/gamedata.h"
+#include "tools/lib/toolfile.h"
 #include "tools/lib/usage.h"
 
 namespace {
@@ -22,12 +22,6 @@ namespace {
 constexpr const char kUsage[] =
     "usage: gamedata cgtable OUT NAME=FLAG ...\n"
     "       gamedata ard IN.png OUT [CODE=CURSOR ...]\n";
-
-bool Write(const char* path, const DataBytes& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  return static_cast<bool>(out);
-}
 
 // "A=B" into its two parts; false when there is no "=" or the number does not read.
 bool Pair(const char* text, std::string* left, long* right) {
@@ -57,8 +51,7 @@ int CgTable(int argc, char** argv) {
       return Fail("a name without a Shift-JIS form or longer than 31 bytes: " + name);
     entries.push_back({sjis, static_cast<int32_t>(flag)});
   }
-  if (!Write(argv[2], DataCgTable(entries))) return Fail(std::string("cannot write ") + argv[2]);
-  return 0;
+  return ToolWriteFile("gamedata", argv[2], DataCgTable(entries)) ? 0 : 1;
 }
 
 int Ard(int argc, char** argv) {
@@ -83,9 +76,7 @@ int Ard(int argc, char** argv) {
   for (int32_t y = 0; y < ch; ++y)
     for (int32_t x = 0; x < cw; ++x)
       cells[size_t(y) * cw + x] = bgra[(size_t(2 * y) * w + 2 * x) * 4 + 2];
-  if (!Write(argv[3], DataArdMap(cw, ch, cursors, cells)))
-    return Fail(std::string("cannot write ") + argv[3]);
-  return 0;
+  return ToolWriteFile("gamedata", argv[3], DataArdMap(cw, ch, cursors, cells)) ? 0 : 1;
 }
 
 }  // namespace

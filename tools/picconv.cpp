@@ -13,10 +13,8 @@
 //   picconv pdt11 IN.png OUT.pdt              at most 256 colours (alpha is not kept)
 //   picconv m00 IN.png OUT.m00 [--alpha]      a mask: the grey of each pixel, or its alpha
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -25,6 +23,7 @@
 #include "platform/common/png.h"
 #include "tools/lib/anmwrite.h"
 #include "tools/lib/picwrite.h"
+#include "tools/lib/toolfile.h"
 #include "tools/lib/usage.h"
 
 namespace {
@@ -54,33 +53,12 @@ int Refuse(const std::string& what) {
 
 // Writes the bytes, or says in one line why it could not.
 int Write(const char* out, const PicBytes& bytes) {
-  std::ofstream f(out, std::ios::binary);
-  f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  if (!f.good()) {
-    std::fprintf(stderr, "picconv: cannot write %s\n", out);
-    return 1;
-  }
-  return 0;
+  return ToolWriteFile("picconv", out, bytes) ? 0 : 1;
 }
 
 int Anm(const char* in, const char* out) {
-  std::FILE* f = std::fopen(in, "rb");
-  if (!f) {
-    if (errno == ENOENT)
-      std::fprintf(stderr, "picconv: %s does not exist\n", in);
-    else
-      std::fprintf(stderr, "picconv: %s cannot be read (%s)\n", in, std::strerror(errno));
-    return 1;
-  }
   std::string text;
-  char buf[4096];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
-  const int readError = std::ferror(f) ? errno : 0;
-  std::fclose(f);
-  if (readError != 0) {
-    std::fprintf(stderr, "picconv: %s cannot be read (%s)\n", in, std::strerror(readError));
-    return 1;
-  }
+  if (!ToolReadFile("picconv", in, &text)) return 1;
   PicAnm anm;
   std::string error;
   if (!PicAnmParse(text, &anm, &error)) {

@@ -3,14 +3,13 @@
 //   sceneasm --pack SEEN.TXT a.sasm b.sasm ...   (each source names its scene with ".scene N")
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "tools/lib/sceneasm.h"
+#include "tools/lib/toolfile.h"
 #include "tools/lib/usage.h"
 
 namespace {
@@ -22,25 +21,7 @@ bool ReadFile(const char* path, std::string* text) {
     std::fprintf(stderr, "sceneasm: %s is a folder, not a scene source\n", path);
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  if (in) s << in.rdbuf();
-  if (!in || in.bad()) {
-    std::fprintf(stderr, "sceneasm: cannot read %s\n", path);
-    return false;
-  }
-  *text = s.str();
-  return true;
-}
-
-bool WriteFile(const char* path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (out) return true;
-  std::fprintf(stderr, "sceneasm: cannot write %s\n", path);
-  return false;
+  return ToolReadFile("sceneasm", path, text);
 }
 
 bool Assemble(const char* path, SceneAsmOutput* out) {
@@ -76,7 +57,7 @@ int main(int argc, char** argv) {
   if (mode == "-o" && argc == 4) {
     SceneAsmOutput out;
     if (!Assemble(argv[3], &out)) return 1;
-    return WriteFile(argv[2], out.image) ? 0 : 1;
+    return ToolWriteFile("sceneasm", argv[2], out.image) ? 0 : 1;
   }
   if (mode != "--pack") return Usage();
   std::vector<std::pair<int32_t, std::vector<uint8_t>>> scenes;
@@ -94,5 +75,5 @@ int main(int argc, char** argv) {
     }
     scenes.emplace_back(out.scene, std::move(out.image));
   }
-  return WriteFile(argv[2], ScenePackBuild(scenes)) ? 0 : 1;
+  return ToolWriteFile("sceneasm", argv[2], ScenePackBuild(scenes)) ? 0 : 1;
 }

@@ -102,6 +102,7 @@ TEST_F(GamedataTest, RefusesWhatItCannotDo) {
   ASSERT_TRUE(PlatPngWrite(Path("p.png").c_str(), px.data(), 1, 1, 4));
   EXPECT_EQ(Run("ard " + Path("p.png") + " " + Path("x") + " 300=1"), 1);
   EXPECT_EQ(Run("cgtable " + Path("nofolder/x") + " A=1"), 1);
+  EXPECT_EQ(Err(), "gamedata: cannot write " + Path("nofolder/x") + " (No such file or directory)");
 }
 
 }  // namespace

@@ -197,7 +197,7 @@ TEST_F(PicconvTest, RefusesWhatItCannotDo) {
       {"g00-0 " + in + " " + out + " --mask", 2,
        "picconv: g00-0 takes nothing after OUT, not --mask"},
       {"g00-0 " + in + " " + Path("no/such/folder/out"), 1,
-       "picconv: cannot write " + Path("no/such/folder/out")},
+       "picconv: cannot write " + Path("no/such/folder/out") + " (No such file or directory)"},
       {"pdt10", 2, "usage: picconv anm32 IN.txt OUT"},
   };
   for (const Case& c : cases) {
