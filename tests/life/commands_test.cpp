@@ -122,6 +122,8 @@ struct DsCase {
   int32_t item;  // the item checked, 0 none
 };
 
+void PrintTo(const DsCase& c, std::ostream* os) { *os << "code " << c.code; }
+
 class DsMarks : public MenuFixture, public ::testing::WithParamInterface<DsCase> {};
 
 TEST_P(DsMarks, FollowTheStoredFormatCode) {

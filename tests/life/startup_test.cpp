@@ -177,6 +177,10 @@ struct SaverShownCase {
   int32_t speedChecked;   // the speed button that is checked, 0 none
 };
 
+void PrintTo(const SaverShownCase& c, std::ostream* os) {
+  *os << "full screen " << c.fullScreen << " speed " << c.speed;
+}
+
 class SaverDialogShows : public WinFixture, public ::testing::WithParamInterface<SaverShownCase> {};
 
 TEST_P(SaverDialogShows, TheCurrentSettings) {

@@ -71,6 +71,11 @@ struct LineCase {
   const char* word = "";  // the word of the bad line named as unread ("": the line ends early)
 };
 
+// The script's text quoted, its line ends escaped: the case stays on one line of the test list.
+void PrintTo(const LineCase& c, std::ostream* os) {
+  *os << ::testing::PrintToString(std::string(c.text));
+}
+
 class RunnerLineTest : public RunnerTest, public ::testing::WithParamInterface<LineCase> {};
 
 TEST_P(RunnerLineTest, InputScriptLines) {
@@ -377,6 +382,8 @@ struct KeyNameCase {
   const char* word;
   int32_t vk;
 };
+
+void PrintTo(const KeyNameCase& c, std::ostream* os) { *os << c.word; }
 
 class RunnerKeyNameTest : public ::testing::TestWithParam<KeyNameCase> {
  protected:

@@ -44,6 +44,8 @@ struct SelCase {
   int32_t expected;
 };
 
+void PrintTo(const SelCase& c, std::ostream* os) { *os << c.name; }
+
 class IniSelTest : public IniTest, public ::testing::WithParamInterface<SelCase> {};
 
 TEST_P(IniSelTest, AppliesTheRules) {

@@ -53,6 +53,8 @@ struct SyntaxErrorCase {
   std::string text;
 };
 
+inline void PrintTo(const SyntaxErrorCase& c, std::ostream* os) { *os << c.name; }
+
 class IniSyntaxErrorTest : public IniTest, public ::testing::WithParamInterface<SyntaxErrorCase> {};
 
 // Names a syntax-error case after its name field.

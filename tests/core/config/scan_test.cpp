@@ -95,6 +95,8 @@ struct NumberCase {
   int32_t value;
 };
 
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.text; }
+
 class IniNumberTest : public IniTest, public ::testing::WithParamInterface<NumberCase> {};
 
 TEST_P(IniNumberTest, ReadsIntegersInWrappingArithmetic) {
@@ -150,6 +152,13 @@ struct SeenOptionCase {
   int32_t start;
   int32_t fromCommandLine;
 };
+
+void PrintTo(const SeenOptionCase& c, std::ostream* os) {
+  if (c.commandLine)
+    *os << "\"" << c.commandLine << "\"";
+  else
+    *os << "no command line";
+}
 
 class IniSeenOptionTest : public IniTest, public ::testing::WithParamInterface<SeenOptionCase> {};
 

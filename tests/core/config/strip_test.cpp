@@ -31,6 +31,8 @@ struct StripCase {
   std::string out;
 };
 
+void PrintTo(const StripCase& c, std::ostream* os) { *os << c.name; }
+
 // 行目： and the rest of each error text, after the full-width line number.
 const std::string kLineWord =
     "\x8Ds\x96\xDA\x81"
@@ -89,6 +91,8 @@ struct StripErrorCase {
   std::string in;
   std::string box;  // text of the box; its caption is the file name
 };
+
+void PrintTo(const StripErrorCase& c, std::ostream* os) { *os << c.name; }
 
 class IniStripErrorTest : public IniTest, public ::testing::WithParamInterface<StripErrorCase> {};
 

@@ -13,6 +13,8 @@ struct IntKeyCase {
   int32_t expected;
 };
 
+void PrintTo(const IntKeyCase& c, std::ostream* os) { *os << c.text << " stores " << c.expected; }
+
 class IniSystemIntTest : public IniTest, public ::testing::WithParamInterface<IntKeyCase> {};
 
 TEST_P(IniSystemIntTest, StoresByTheKeysRangeRule) {

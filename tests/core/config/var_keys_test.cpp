@@ -27,6 +27,8 @@ struct ViewCase {
   uint32_t after;
 };
 
+void PrintTo(const ViewCase& c, std::ostream* os) { *os << c.name; }
+
 class IniVarViewTest : public IniTest, public ::testing::WithParamInterface<ViewCase> {};
 
 TEST_P(IniVarViewTest, WritesOnlyItsOwnBits) {

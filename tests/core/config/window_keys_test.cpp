@@ -37,6 +37,8 @@ struct WindowCase {
   int32_t expected;
 };
 
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.text << " stores " << c.expected; }
+
 class IniWindowTest : public IniTest, public ::testing::WithParamInterface<WindowCase> {};
 
 TEST_P(IniWindowTest, StoresTheSubKey) {
@@ -95,6 +97,8 @@ struct PosCase {
   int32_t fromRight;
   int32_t fromBottom;
 };
+
+void PrintTo(const PosCase& c, std::ostream* os) { *os << "mode " << c.mode; }
 
 class IniWindowPosTest : public IniTest, public ::testing::WithParamInterface<PosCase> {};
 

@@ -207,6 +207,10 @@ struct CentreCase {
   bool moved, shown;
 };
 
+void PrintTo(const CentreCase& c, std::ostream* os) {
+  *os << "mode " << c.mode << " topmost " << c.topmost;
+}
+
 class Centre : public DialogFixture, public ::testing::WithParamInterface<CentreCase> {};
 
 TEST_P(Centre, PlacesAndShowsByMode) {
@@ -256,6 +260,8 @@ struct ShowCase {
   int32_t item, row;
   int32_t top;  // the top row afterwards; -1: where the last page begins
 };
+
+void PrintTo(const ShowCase& c, std::ostream* os) { *os << "item " << c.item << " row " << c.row; }
 
 class SelectShow : public DialogFixture, public ::testing::WithParamInterface<ShowCase> {};
 
@@ -351,6 +357,10 @@ struct CellCase {
   int32_t ok;
   int32_t x, width;  // from the list's left edge
 };
+
+void PrintTo(const CellCase& c, std::ostream* os) {
+  *os << "item " << c.item << " column " << c.column;
+}
 
 class Cell : public DialogFixture, public ::testing::WithParamInterface<CellCase> {};
 

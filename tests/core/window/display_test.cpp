@@ -326,6 +326,12 @@ struct FarShake {
   int32_t x, y;
   int32_t desktopWidth = 1024, desktopHeight = 768;
 };
+
+void PrintTo(const FarShake& c, std::ostream* os) {
+  *os << "mode " << c.sizeMode << " shake " << c.x << "," << c.y << " on " << c.desktopWidth << "x"
+      << c.desktopHeight;
+}
+
 class FarShakePaint : public PaintPixels, public ::testing::WithParamInterface<FarShake> {};
 
 TEST_P(FarShakePaint, DrawsNothingOfThePicture) {

@@ -227,6 +227,11 @@ struct StretchCase {
   int32_t wantX, wantY;  // picture pixel expected there; -1 black
 };
 
+void PrintTo(const StretchCase& c, std::ostream* os) {
+  *os << c.clientW << "x" << c.clientH << " from " << c.srcX << "," << c.srcY << " " << c.srcW
+      << "x" << c.srcH << " at " << c.probeX << "," << c.probeY;
+}
+
 class StretchTest : public WindowTest, public ::testing::WithParamInterface<StretchCase> {};
 
 TEST_P(StretchTest, NearestPixelAndBlackOutsideThePicture) {
@@ -265,6 +270,11 @@ struct FarPaintCase {
   int32_t srcX, srcW, dstX, dstW;
   int32_t wantX;  // picture column expected at client (0, 0); -1 nothing drawn there
 };
+
+void PrintTo(const FarPaintCase& c, std::ostream* os) {
+  *os << (c.stretched ? "stretch" : "copy") << " x " << c.srcX << " w " << c.srcW << " to x "
+      << c.dstX << " w " << c.dstW;
+}
 
 class FarPaintTest : public WindowTest, public ::testing::WithParamInterface<FarPaintCase> {};
 
@@ -587,6 +597,10 @@ struct InstanceCase {
   bool found;
 };
 
+void PrintTo(const InstanceCase& c, std::ostream* os) {
+  *os << "running " << c.running << " asked " << c.asked;
+}
+
 class InstanceTest : public WindowTest, public ::testing::WithParamInterface<InstanceCase> {};
 
 TEST_P(InstanceTest, ARunningCopyCountsWhenItsClassNameBeginsWithOurs) {
@@ -627,6 +641,13 @@ struct PopupCase {
   int32_t answer;
   int32_t want;
 };
+
+void PrintTo(const PopupCase& c, std::ostream* os) {
+  if (c.queued)
+    *os << "answer " << c.answer;
+  else
+    *os << "nothing queued";
+}
 
 class PopupTest : public WindowTest, public ::testing::WithParamInterface<PopupCase> {};
 
