@@ -97,7 +97,9 @@ struct SizingCase {
   PlatRect out;
 };
 
-void PrintTo(const SizingCase& c, std::ostream* os) { *os << "edge " << c.edge; }
+void PrintTo(const SizingCase& c, std::ostream* os) {
+  *os << "edge " << c.edge << " of " << c.in.right - c.in.left << "x" << c.in.bottom - c.in.top;
+}
 
 class Sizing : public ::testing::TestWithParam<SizingCase> {};
 
