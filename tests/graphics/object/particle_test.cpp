@@ -81,13 +81,17 @@ TEST_F(PartTest, ParticlesFallAndSwayAsTheirTimesSay) {
 TEST_F(PartTest, AParticleStartsAgainAtTheTopWhenItArrives) {
   PartStart(1, "SNOW", 1);
   Particle& p = gPartGroups[1].particles[0];
+  // The arrival is the step whose fall counter goes back: the first fall may itself have
+  // started at -40, so the start height alone does not tell it.
   int32_t frames = 0;
-  while (p.startY != -40 && frames < 2000) {
+  for (int32_t before = p.fall.current; frames < 2000; before = p.fall.current) {
     Advance(16);
     PartStepAll();
     ++frames;
+    if (p.fall.current < before) break;
   }
   ASSERT_LT(frames, 2000);
+  EXPECT_EQ(p.startY, -40);
   EXPECT_EQ(p.current.y, 520);  // the arriving frame keeps its place
   EXPECT_EQ(p.fall.current, -40);
   EXPECT_EQ(p.fall.target, 560);
