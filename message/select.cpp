@@ -32,7 +32,6 @@
 #include "state/texts.h"
 
 SelSession gSelSession;
-int32_t gProcChoiceWindow;
 
 namespace {
 
@@ -539,10 +538,10 @@ void SelRunFlash(int32_t n) {
 void SelStepInput() {
   if (MwBoxTakesClick()) return;
   MwAnimSelCursor();
-  SelRunInput(gProcChoiceWindow);
+  SelRunInput(gScriptState.choiceWindow);
 }
 
-void SelStepFlash() { SelRunFlash(gProcChoiceWindow); }
+void SelStepFlash() { SelRunFlash(gScriptState.choiceWindow); }
 
 bool SelTakesCancel() { return gSelSession.cancelAllowed != 0; }
 

@@ -31,9 +31,6 @@ struct SelSession {
   uint32_t repeatStepTime;
 };
 extern SelSession gSelSession;
-// The choice window handed to processes 50 and 51, taken from the script's state by the frame's
-// shared work.
-extern int32_t gProcChoiceWindow;
 
 constexpr uint32_t kSelRepeatMs = 30;  // arrow-key auto-repeat step
 constexpr uint32_t kSelFlashMs = 50;   // one toggle of the flash
@@ -64,8 +61,8 @@ int32_t SelReadItem(const uint8_t* cursor, const uint8_t** next, int32_t n, int3
 // Processes 50 and 51, once per frame, for the choice's window.
 void SelRunInput(int32_t n);
 void SelRunFlash(int32_t n);
-// The frame steps of processes 50 and 51 in the choice window: the choice's input unless one of
-// the key-wait boxes takes the click, and the flash.
+// The frame steps of processes 50 and 51 in the window of the script's last choice command: the
+// choice's input unless one of the key-wait boxes takes the click, and the flash.
 void SelStepInput();
 void SelStepFlash();
 // True while the choice takes the cancel key itself (ops 10 and 11): no right-click menu.

@@ -108,6 +108,10 @@ struct MwRuntime {
 extern MwRuntime gMwRuntime[kMwWindowCount];
 
 inline bool MwValid(int32_t n) { return n >= 0 && n < kMwWindowCount; }
+// The window's speaker name is being typed (its text stands before the script's own).
+inline bool MwTypingSpeaker(int32_t n) {
+  return MwValid(n) && gMwRuntime[n].speakerPos >= 0 && gMwRuntime[n].speaker.data != nullptr;
+}
 // Window positions and face offsets from scripts, saves and the configuration are held to this
 // range (far beyond any screen), so the frame layout's sums stay within 32 bits.
 constexpr int32_t kMwPosLimit = 1 << 20;

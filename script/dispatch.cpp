@@ -38,7 +38,7 @@ int32_t TakeCommandSavePoint(const ScriptModule& module, ScriptContext* context,
       }
       // A choice in no window takes no save point: the choice itself reports the window and
       // stores -2, and the script goes on.
-      if (state->choiceWindow < 0 || state->choiceWindow >= kMwWindowCount) return 1;
+      if (!MwValid(state->choiceWindow)) return 1;
       SaveSetPoint(context, state, state->choiceWindow, kSavePointChoice);
       return 1;
     default:

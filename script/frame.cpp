@@ -5,7 +5,6 @@
 #include "core/config/system.h"
 #include "core/services/fmt.h"
 #include "core/services/math.h"
-#include "core/services/trace.h"
 #include "core/window/display.h"
 #include "core/window/keys.h"
 #include "core/window/pacing.h"
@@ -30,7 +29,6 @@
 #include "sound/sound.h"
 #include "state/proc.h"
 #include "state/saveblock.h"
-#include "state/texts.h"
 
 int32_t gFrameSync;
 int32_t gSysComRequest;
@@ -163,7 +161,6 @@ void Housekeeping() {
   gCtrlSkip = gPlaySettings.ctrlUse ? gCtrlState : 0;
   gMwBoxHover = 0;
   MwResetBoxHover();
-  gProcChoiceWindow = gScriptState.choiceWindow;
   MsgTrackClick();
   if ((flags & kProcKeepsSkip) == 0) MsgCancelSkip();
   ProcMoveMouseByKeys();
@@ -263,7 +260,7 @@ const char* ProcInputWait() {
   // A script halted on an error waits with why it stopped.
   const ScriptState& s = gScriptState;
   if (gProc.code != ProcScript || !s.halted || !s.haltWhy[0]) return process->inputWait;
-  static char stopped[kScriptHaltWhySize + 64];
+  static char stopped[kScriptHaltLineSize];
   FmtString(stopped, sizeof stopped, "the window to be closed (the script stopped: %s)", s.haltWhy);
   return stopped;
 }

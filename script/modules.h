@@ -1,7 +1,7 @@
 // The command modules the interpreter dispatches to, one row per command type and module number.
-// The subsystems' modules stand below the interpreter, so the program's life fills the rows in as
-// it loads (life/modules.cpp); the interpreter names no module's handler. A command whose row has
-// no handler is unhandled.
+// The subsystems' modules stand below the interpreter, so the program's life fills the rows in
+// where a program starts (LifeInstall, life/install.h); the interpreter names no module's handler.
+// A command whose row has no handler is unhandled.
 #pragma once
 #include <cstdint>
 #include "state/command.h"

@@ -1,9 +1,9 @@
 // The processes the frame runner runs, one row per process code with what a frame does for it:
 // its step, the composition after it, what the frame's shared work leaves out for it and, for a
 // wait, how long it stays as it is by itself. The subsystems' processes stand below the
-// interpreter, so the program's life fills the rows in as it loads (life/processes.cpp), as it
-// fills the table of command modules; the frame runner names no other room's process. A code
-// without a row is a process without a handler.
+// interpreter, so the program's life fills the rows in where a program starts (LifeInstall,
+// life/install.h), as it fills the table of command modules; the frame runner names no other room's
+// process. A code without a row is a process without a handler.
 #pragma once
 #include <cstdint>
 

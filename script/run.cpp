@@ -167,8 +167,9 @@ int32_t CodeStatement(ScriptContext* context, ScriptState* state) {
       return 1;
     case '$': {
       const uint8_t* next;
-      if (!ExprAssign(state->codePtr, &next)) {
-        ScriptError(state, kTxtBadAssign, nullptr, ExprAssignFault(state->codePtr));
+      const char* fault = nullptr;
+      if (!ExprAssign(state->codePtr, &next, &fault)) {
+        ScriptError(state, kTxtBadAssign, nullptr, fault);
         return 0;
       }
       state->codePtr = next;
@@ -210,7 +211,7 @@ void RunStatements(ScriptContext* context, ScriptState* state) {
   int32_t statements = 0;
   for (;;) {
     const int32_t w = context->window;
-    if (w < 0 || w >= kScriptWindowCount) {
+    if (!MwValid(w)) {
       ScriptErrorWindow(state, w);
       return;
     }
@@ -225,7 +226,7 @@ void RunStatements(ScriptContext* context, ScriptState* state) {
                   "the scene runs off its end (no jump or end of the game before it)");
       return;
     }
-    if (gMwRuntime[w].speakerPos >= 0 && gMwRuntime[w].speaker.data != nullptr)
+    if (MwTypingSpeaker(w))
       SpeakerUnit(context, state, w);
     else if (state->pendingRead != nullptr)
       PendingUnit(context, state);

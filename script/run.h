@@ -6,7 +6,6 @@
 #include "state/runstate.h"
 #include "state/saveblock.h"
 
-constexpr int32_t kScriptWindowCount = 64;
 constexpr int32_t kScriptWatchdogStatements = 10000;
 constexpr uint32_t kScriptWatchdogMs = 1000;
 // A call also yields after this many statements whatever the clock says: on a clock that does not

@@ -69,10 +69,7 @@ const char* TypeDetail(int32_t type) {
 // run (quote mode is the run loop's own state), the pending text of a name code or PRINT, or the
 // current window's speaker name being typed.
 bool TypingUnsavedText(const ScriptContext* context, const ScriptState* state) {
-  if (state->quoteMode || state->pendingRead != nullptr) return true;
-  const int32_t w = context->window;
-  return w >= 0 && w < kMwWindowCount && gMwRuntime[w].speakerPos >= 0 &&
-         gMwRuntime[w].speaker.data != nullptr;
+  return state->quoteMode || state->pendingRead != nullptr || MwTypingSpeaker(context->window);
 }
 
 // Takes the snapshot resuming at the code position, or, while unsaved text is typed, at the

@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr int32_t kOpPrint = 100;  // PRINT: the text of a variable or number, pending
+
 // Bytes of the character at p: 2 for a lead byte with its trail byte, 0 at the end.
 int32_t CharBytes(const char* p) {
   if (*p == '\0') return 0;
@@ -128,7 +130,6 @@ int32_t ScriptCountDigits(int32_t value, int32_t minWidth) {
 }
 
 int32_t ScriptStringSavePointOf(int32_t opcode) {
-  constexpr int32_t kOpPrint = 100;
   return opcode == kOpPrint ? kCmdTakesPrintPoint : kCmdTakesNoSavePoint;
 }
 
@@ -218,7 +219,7 @@ void ScriptCmdString(ScriptContext*, ScriptState* state) {
       gStore = value;
       return;
     }
-    case 100:
+    case kOpPrint:
       Print(state);
       return;
     case 200:

@@ -6,7 +6,8 @@
 
 #include "state/proc.h"
 
-// The codes of the waits only the interpreter's commands set (the others are in state/proc.h).
+// The codes of the processes only the interpreter sets: the waits of its commands and the fade-in
+// after a load or a return to a scene (the others are in state/proc.h).
 constexpr int32_t ProcWaitTime = 12;
 constexpr int32_t ProcWaitTimerA = 13;
 constexpr int32_t ProcWaitTimerB = 14;

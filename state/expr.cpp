@@ -270,26 +270,11 @@ int32_t ExprEval(const uint8_t* p, const uint8_t** next, int32_t* value, int32_t
   return 1;
 }
 
-int32_t ExprAssign(const uint8_t* p, const uint8_t** next) {
-  int32_t kind;
-  const uint8_t* q;
-  if (ExprReadOperand(p, &q, &kind) != kExprIntVar) return 0;
-  int32_t index;
-  if (!ExprReadIndex(q, &q, kind, &index)) return 0;
-  int32_t op;
-  if (!ExprReadAssignOp(q, &q, &op)) return 0;
-  int32_t v;
-  if (!ExprEval(q, &q, &v, 0)) return 0;
-  int32_t current = 0;
-  VarGet(kind, index, &current);
-  // op 10 is plain assignment; 0..9 compound; 11..19 keep the current value.
-  const int32_t result = op == 10 ? v : op < 10 ? ExprApplyOp(op, current, v) : current;
-  VarSet(kind, index, result);  // an invalid variable is not written; the statement succeeds
-  *next = q;
-  return 1;
-}
-
-const char* ExprAssignFault(const uint8_t* p) {
+int32_t ExprAssign(const uint8_t* p, const uint8_t** next, const char** fault) {
+  const auto refuse = [fault](const char* why) {
+    if (fault != nullptr) *fault = why;
+    return 0;
+  };
   int32_t kind;
   const uint8_t* q;
   switch (ExprReadOperand(p, &q, &kind)) {
@@ -297,18 +282,30 @@ const char* ExprAssignFault(const uint8_t* p) {
       break;
     case kExprLiteral:
       // What the arguments of a command written without their brackets leave behind it.
-      return "a number stands alone where a statement begins (are the arguments of the command "
-             "before it in their brackets?)";
+      return refuse(
+          "a number stands alone where a statement begins (are the arguments of the command "
+          "before it in their brackets?)");
     case kExprStrVar:
-      return "an assignment sets a number variable, not a string variable (S)";
+      return refuse("an assignment sets a number variable, not a string variable (S)");
     default:
-      return "the assignment cannot be read";
+      return refuse("the assignment cannot be read");
   }
-  int32_t index, op;
-  if (!ExprReadIndex(q, &q, kind, &index)) return "the index of the variable cannot be read";
+  int32_t index;
+  if (!ExprReadIndex(q, &q, kind, &index))
+    return refuse("the index of the variable cannot be read");
+  int32_t op;
   if (!ExprReadAssignOp(q, &q, &op))
-    return "no assignment operator (=, +=, ...) follows the variable";
-  return "the assignment is cut short: no value can be read after its operator";
+    return refuse("no assignment operator (=, +=, ...) follows the variable");
+  int32_t v;
+  if (!ExprEval(q, &q, &v, 0))
+    return refuse("the assignment is cut short: no value can be read after its operator");
+  int32_t current = 0;
+  VarGet(kind, index, &current);
+  // op 10 is plain assignment; 0..9 compound; 11..19 keep the current value.
+  const int32_t result = op == 10 ? v : op < 10 ? ExprApplyOp(op, current, v) : current;
+  VarSet(kind, index, result);  // an invalid variable is not written; the statement succeeds
+  *next = q;
+  return 1;
 }
 
 int32_t ExprCompare(const uint8_t* p, const uint8_t** next, int32_t* result) {

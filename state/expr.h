@@ -16,9 +16,9 @@ constexpr int32_t kExprLiteral = 2;
 constexpr int32_t kExprStrVar = 3;
 
 int32_t ExprEval(const uint8_t* p, const uint8_t** next, int32_t* value, int32_t single);
-int32_t ExprAssign(const uint8_t* p, const uint8_t** next);
-// Why the assignment at p cannot be read, in English, for the player's line about the halt.
-const char* ExprAssignFault(const uint8_t* p);
+// The assignment statement at p; 0 when it cannot be read, with why (in English, for the
+// player's line about the halt) in *fault when fault is given.
+int32_t ExprAssign(const uint8_t* p, const uint8_t** next, const char** fault = nullptr);
 int32_t ExprCompare(const uint8_t* p, const uint8_t** next, int32_t* result);
 int32_t ExprCondition(const uint8_t* p, const uint8_t** next, int32_t* result);
 

@@ -9,11 +9,11 @@
 // Process codes. A code is declared with the room that owns its process (the interpreter's
 // waits in script/wait.h, the choice in message/select.h, the transitions in
 // graphics/wipe/wipe.h, ...); the ones here are those a room below the owner sets or reads: the
-// stack's own (an empty stack pops to the script, 3), the text output's waits and yields, the
-// system-command menu's load, return and fade-out, the backlog's two processes (the frame
-// composition, below the windows, never shows bank 0 as it is in them) and the movie's start and
-// wait that sound's movie command sets. Codes are saved with the game: every code keeps its
-// number wherever it is declared.
+// stack's own (an empty stack pops to the script, 3), the redraw (4) that message, graphics and
+// sound set, the text output's waits and yields, the system-command menu's load, return and
+// fade-out, the backlog's two processes (the frame composition, below the windows, never shows
+// bank 0 as it is in them) and the movie's start and wait that sound's movie command sets. Codes
+// are saved with the game: every code keeps its number wherever it is declared.
 constexpr int32_t ProcYield = 0;
 constexpr int32_t ProcSyncFrame = 1;
 constexpr int32_t ProcTextYield = 2;

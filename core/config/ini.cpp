@@ -341,11 +341,15 @@ bool LineIsSjis(const uint8_t* raw, int32_t size, int32_t line) {
   int32_t at = 0;
   for (int32_t n = 1; n < line && at < size; ++at)
     if (raw[at] == '\n') ++n;
+  // Whole characters only: a line cut through a two-byte character would not read as Shift-JIS.
   char text[kIniMessageSize];
   int32_t length = 0;
-  while (at + length < size && length < kIniMessageSize - 1 && raw[at + length] != '\r' &&
-         raw[at + length] != '\n' && raw[at + length] != 0)
-    ++length;
+  while (at + length < size && raw[at + length] != '\r' && raw[at + length] != '\n' &&
+         raw[at + length] != 0) {
+    const int32_t step = StrIsLead(raw[at + length]) && at + length + 1 < size ? 2 : 1;
+    if (length + step > kIniMessageSize - 1) break;
+    length += step;
+  }
   MemCopy(text, raw + at, length);
   text[length] = '\0';
   char utf8[kIniMessageSize * 3];
@@ -471,15 +475,14 @@ int32_t IniLoadText(MemHandle* handle, char** data, int32_t* size, PlatWindow ow
       IniLine(fileName, line,
               "a comment opened here (/*) is never closed: the file is damaged, and none of its "
               "settings are read");
-    else if (!LineIsSjis(raw, rawSize, line))
+    else
       // Text of another encoding read as Shift-JIS: a lead byte takes the closing quote.
       IniLine(fileName, line,
-              "a quoted text here is not closed on its line: the file is not Shift-JIS text "
-              "(perhaps it was saved as UTF-8), and none of its settings are read");
-    else
-      IniLine(fileName, line,
-              "a quoted text here is not closed on its line: the file is damaged, and none of its "
-              "settings are read");
+              LineIsSjis(raw, rawSize, line)
+                  ? "a quoted text here is not closed on its line: the file is damaged, and none "
+                    "of its settings are read"
+                  : "a quoted text here is not closed on its line: the file is not Shift-JIS text "
+                    "(perhaps it was saved as UTF-8), and none of its settings are read");
   }
   MemFree(&rawHandle, &raw);
   return result == IniStripResult::kOk ? 1 : 0;
@@ -488,12 +491,7 @@ int32_t IniLoadText(MemHandle* handle, char** data, int32_t* size, PlatWindow ow
 int32_t IniParseKeys(const char* text, PlatWindow owner, const char* fileName) {
   static IniScan scan;  // 8 KB of buffers; the scan runs once, on the main thread
   IniScan* s = &scan;
-  s->cursor = text ? text : "";
-  s->error = 0;
-  s->line = 1;
-  s->owner = owner;
-  s->fileName = fileName;
-  s->why[0] = '\0';
+  IniScanStart(s, text, owner, fileName);
   for (;;) {
     if (s->error) break;
     const uint8_t c = static_cast<uint8_t>(*s->cursor);
@@ -512,12 +510,8 @@ int32_t IniParseKeys(const char* text, PlatWindow owner, const char* fileName) {
     IniBox(message, "Gameexe.ini Err");
   }
   char what[sizeof s->why + 64];
-  if (s->why[0])
-    std::snprintf(what, sizeof what, "%s, and the settings after this line are not read", s->why);
-  else
-    std::snprintf(what, sizeof what,
-                  "no setting can be read here: the file is damaged, and the settings after this "
-                  "line are not read");
+  FmtString(what, sizeof what, "%s, and the settings after this line are not read",
+            s->why[0] ? s->why : "no setting can be read here: the file is damaged");
   IniLine(fileName, s->line, what);
   return 0;
 }

@@ -23,6 +23,16 @@ int32_t IniApplyRule(const IniRule& rule, int32_t v, int32_t* out) {
   return 0;
 }
 
+void IniScanStart(IniScan* s, const char* text, PlatWindow owner, const char* fileName) {
+  s->cursor = text ? text : "";
+  s->error = 0;
+  s->line = 1;
+  s->owner = owner;
+  s->fileName = fileName;
+  s->key = nullptr;
+  s->why[0] = '\0';
+}
+
 int32_t IniFail(IniScan* s) {
   s->error = 1;
   return 0;

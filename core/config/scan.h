@@ -73,6 +73,8 @@ int32_t IniApplyRule(const IniRule& rule, int32_t v, int32_t* out);
 // A key whose value the game cannot use is left out and the scan reads on: one line on the
 // error stream names the file, the key's line and why.
 void IniDropEntry(const IniScan* s, const char* why);
+// Starts a scan of text (null reads as empty) at its first line, with no error and no key yet.
+void IniScanStart(IniScan* s, const char* text, PlatWindow owner, const char* fileName);
 // Marks a syntax error; always returns 0 so handlers can `return IniFail(s);`.
 int32_t IniFail(IniScan* s);
 // Consumes the punctuation (or sub-key) when the cursor is on it: 1 when taken, 0 otherwise.

@@ -133,10 +133,7 @@ int32_t IniTryVarKeys(IniScan* s) {
 
 int32_t IniParseVarInit(const char* text, const char** next, int32_t* error) {
   static IniScan scan;  // the buffers are large; the configuration is read on the main thread
-  scan.cursor = text ? text : "";
-  scan.error = 0;
-  scan.line = 1;
-  scan.owner = 0;
+  IniScanStart(&scan, text, 0, nullptr);
   if (!IniTryVarKeys(&scan)) return 1;
   if (next) *next = scan.cursor;
   if (error) *error = scan.error;
