@@ -165,18 +165,23 @@ TEST_F(IniTest, FileOfCommentsOnlyScansToTheEndWithDefaults) {
 }
 
 // A file refused or cut short says why in its line on the error stream: text of another encoding
-// whose bytes swallow a closing quote, a number of a key outside its table, a line the reader
-// cannot make out.
+// whose bytes swallow a closing quote (but not a Shift-JIS line longer than the test reads), a
+// number of a key outside its table, a line the reader cannot make out.
 TEST_F(IniTest, TheLineOfARefusedFileSaysWhy) {
   struct Case {
-    const char* line;
+    std::string line;
     const char* said;
   };
+  std::string longSjis = "#CAPTION=\"";  // a two-byte character across the 512th byte
+  for (int i = 0; i < 300; ++i) longSjis += "\x82\xa0";
   const Case cases[] = {
       {"#CAPTION=\"\u30c6\u30b9\u30c8\"",
        "ini:1: a quoted text here is not closed on its line: the file is not Shift-JIS text "
        "(perhaps it was saved as UTF-8), and none of its settings are read"},
       {"#CAPTION=\"abc",
+       "ini:1: a quoted text here is not closed on its line: the file is damaged, and none of its "
+       "settings are read"},
+      {longSjis,
        "ini:1: a quoted text here is not closed on its line: the file is damaged, and none of its "
        "settings are read"},
       {"#WINDOW.100.POS=0:1,2",
@@ -195,6 +200,6 @@ TEST_F(IniTest, TheLineOfARefusedFileSaysWhy) {
     ::testing::internal::CaptureStderr();
     Load(w);
     const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find(c.said), std::string::npos) << c.line << "\n" << said;
+    EXPECT_NE(said.find(c.said), std::string::npos) << c.line.substr(0, 40) << "\n" << said;
   }
 }
