@@ -352,6 +352,11 @@ int main(int argc, char** argv) {
                        "character; a lead byte needs its trail byte)\n",
                        file, bad, word.c_str());
           break;
+        case PlatInputFault::TooManyEvents:
+          std::fprintf(stderr,
+                       "marrowline: %s:%d: more than %d input events (a run holds that many)\n",
+                       file, bad, kPlatInputMax);
+          break;
         case PlatInputFault::NulByte:
           std::fprintf(stderr, "marrowline: %s:%d: a NUL byte; an input file is text\n", file, bad);
           break;

@@ -62,8 +62,9 @@ int64_t PlatFileSeek(PlatFile file, int64_t offset, PlatSeekFrom from);
 // The file's size in bytes, -1 for a bad handle.
 int64_t PlatFileSize(PlatFile file);
 
-// The system's reason (strerror's text) for the last call of this file layer on this thread that
-// failed: a refused path gives "No such file or directory" as a missing file does, a path over
+// The system's reason (strerror's text) for the last of the calls that keep one (PlatFileOpen,
+// PlatFileWrite, PlatFileFinish, PlatFileReplace, PlatFolderMake) on this thread that failed: a
+// refused path gives "No such file or directory" as a missing file does, a path over
 // 259 bytes "File name too long", a disc "Read-only file system".
 const char* PlatFileError();
 

@@ -37,12 +37,14 @@ bool PlatRunnerAddShot(int32_t frame, const char* hostPath);
 // What is wrong with an input file that was refused.
 enum class PlatInputFault : int32_t {
   None = 0,
-  Unreadable = 1,   // missing, a folder, or a read error
-  TooLarge = 2,     // over 16 MB
-  NulByte = 3,      // a NUL byte (on *badLine): no text file
-  BadLine = 4,      // *badLine is no input event
-  NoCharacter = 5,  // *badLine is a char event whose code is no Shift-JIS character
+  Unreadable = 1,     // missing, a folder, or a read error
+  TooLarge = 2,       // over 16 MB
+  NulByte = 3,        // a NUL byte (on *badLine): no text file
+  BadLine = 4,        // *badLine is no input event
+  NoCharacter = 5,    // *badLine is a char event whose code is no Shift-JIS character
+  TooManyEvents = 6,  // *badLine is the event past the kPlatInputMax the run holds
 };
+constexpr int32_t kPlatInputMax = 100000;  // the input events one headless run holds
 // Adds the events of an input script; false on the first bad line (its number in *badLine, what
 // is wrong with it in *fault, and for BadLine and NoCharacter the word of it that could not be
 // read in *badWord, "" when the line ends before its event does).

@@ -44,7 +44,8 @@ void DispInit();
 // Frees the update list and the screen image (shut-down).
 void DispRelease();
 // The paint handler draws from the screen image itself again (a transition or a directly shown
-// bank may have pointed it elsewhere): at each system initialisation and at shut-down.
+// bank may have pointed it elsewhere): at start-up, at each system initialisation and at
+// shut-down.
 void DispPaintScreenImage();
 void DispRectListInit(DirtyRectList* list);
 void DispRectListFree(DirtyRectList* list);

@@ -24,7 +24,6 @@
 namespace {
 
 constexpr int32_t kShotMax = 64;
-constexpr int32_t kInputMax = 100000;       // events of one input script
 constexpr int32_t kInputFileMax = 1 << 24;  // bytes of an input file
 constexpr int32_t kWheelNotch = 120;
 
@@ -418,17 +417,20 @@ void FlushPaints() {
 }
 
 void WriteDialogShot(const Shot& shot) {
+  const PlatDialog dialog = PlatHostTopDialog();
   std::vector<uint8_t> image;
   int32_t w = 0, h = 0;
-  bool ok = PlatHostDialogRender(PlatHostTopDialog(), &image, &w, &h) && w > 0 && h > 0 &&
-            PlatPngWrite(shot.path.c_str(), image.data(), w, h, w * 4);
-  if (!ok) {
-    ++gShotFailures;
-    std::fprintf(stderr, "marrowline: the dialog shot %s of frame %d was not written: %s%s%s\n",
-                 shot.path.c_str(), shot.frame,
-                 PlatHostTopDialog() ? "cannot write it (" : "no dialog was open",
-                 PlatHostTopDialog() ? PngWriteWhy() : "", PlatHostTopDialog() ? ")" : "");
-  }
+  std::string why;
+  if (!dialog)
+    why = "no dialog was open";
+  else if (!PlatHostDialogRender(dialog, &image, &w, &h) || w <= 0 || h <= 0)
+    why = "the dialog could not be drawn";
+  else if (!PlatPngWrite(shot.path.c_str(), image.data(), w, h, w * 4))
+    why = std::string("cannot write it (") + PngWriteWhy() + ")";
+  if (why.empty()) return;
+  ++gShotFailures;
+  std::fprintf(stderr, "marrowline: the dialog shot %s of frame %d was not written: %s\n",
+               shot.path.c_str(), shot.frame, why.c_str());
 }
 
 void WriteShot(const Shot& shot) {
@@ -539,11 +541,15 @@ bool PlatRunnerLoadInput(const char* text, int32_t* badLine, PlatInputFault* fau
     InputEvent ev{};
     bool has = false;
     PlatInputFault lineFault = PlatInputFault::None;
-    if (!ParseLine(std::string(p, n), &ev, &has, &lineFault, &word) ||
-        (has && static_cast<int32_t>(gInput.size() + events.size()) >= kInputMax)) {
+    if (!ParseLine(std::string(p, n), &ev, &has, &lineFault, &word)) {
       if (badLine) *badLine = number;
       if (badWord) *badWord = word;
       *fault = lineFault;
+      return false;
+    }
+    if (has && static_cast<int32_t>(gInput.size() + events.size()) >= kPlatInputMax) {
+      if (badLine) *badLine = number;
+      *fault = PlatInputFault::TooManyEvents;
       return false;
     }
     if (has) events.push_back(ev);

@@ -337,6 +337,9 @@ TEST_F(RunnerTest, PopupsAreWrittenToThePopupLogWithTheirAnswers) {
 }
 
 TEST_F(RunnerTest, InputFilesAreReadWholeAndARefusalSaysWhy) {
+  std::string many = "# as many events as a run holds, and one more\n";
+  for (int32_t i = 0; i < kPlatInputMax; ++i) many += "0 key down 32\n";
+  many += "0 key up 32\n";
   struct Case {
     std::string content;  // written to the file; "<none>" writes nothing
     PlatInputFault fault;
@@ -350,6 +353,7 @@ TEST_F(RunnerTest, InputFilesAreReadWholeAndARefusalSaysWhy) {
                    26),
        PlatInputFault::NulByte, 2},
       {"<none>", PlatInputFault::Unreadable, 0},
+      {many, PlatInputFault::TooManyEvents, kPlatInputMax + 2},
   };
   for (const Case& c : cases) {
     const std::string path = TempFile("runner_input.txt");
@@ -364,9 +368,9 @@ TEST_F(RunnerTest, InputFilesAreReadWholeAndARefusalSaysWhy) {
     int32_t bad = -1;
     PlatInputFault fault = PlatInputFault::None;
     EXPECT_EQ(PlatRunnerLoadInputFile(path.c_str(), &bad, &fault), c.fault == PlatInputFault::None)
-        << c.content;
-    EXPECT_EQ(fault, c.fault) << c.content;
-    EXPECT_EQ(bad, c.badLine) << c.content;
+        << c.content.substr(0, 40);
+    EXPECT_EQ(fault, c.fault) << c.content.substr(0, 40);
+    EXPECT_EQ(bad, c.badLine) << c.content.substr(0, 40);
   }
   // A folder is no input file.
   PlatInputFault fault = PlatInputFault::None;

@@ -164,8 +164,9 @@ PlatFile PlatFileOpen(const char* path, PlatOpenMode mode) {
   int fd = open(host.host.c_str(), flags, 0666);
   if (fd < 0) return Failed(kPlatFileNone);
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {  // folders and devices are no files
-    const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+  const bool statFailed = fstat(fd, &st) != 0;
+  if (statFailed || !S_ISREG(st.st_mode)) {  // folders and devices are no files
+    const int error = statFailed ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     close(fd);
     return Failed(kPlatFileNone, error);
   }

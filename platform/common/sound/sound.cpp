@@ -130,7 +130,7 @@ bool PlatSoundCaptureStart(const char* hostPath) {
   gCaptureFixed = false;
   gCaptureBytes = 0;
   gCaptureFailed = std::fwrite(header, 1, sizeof header, gCapture) != sizeof header;
-  gCaptureError = errno;
+  if (gCaptureFailed) gCaptureError = errno;
   return true;
 }
 
