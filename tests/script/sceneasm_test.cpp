@@ -175,6 +175,11 @@ TEST(SceneAsmTest, LineMarkersStandBetweenStatements) {
        Cat({Marker(1), {0x81, 0x79, 'M', 0x22, 'i', 0x22, 0x81, 0x7A}, a, Marker(4), b, end})},
       // A line of the source's own outside a choice block: its bytes as it writes them.
       {"text \"a\"\nline 7\nset A[0] += 1", Cat({a, Marker(7), assign, end})},
+      // A literal index whose bytes hold a bracket is still an assignment's index.
+      {"set A[1560281088] += 1",
+       Cat({Marker(1),
+            {0x24, 0x00, 0x5B, 0x24, 0xFF, 0, 0, 0, 0x5D, 0x5D, 0x5C, 0x14, 0x24, 0xFF, 1, 0, 0, 0},
+            end})},
   };
   for (const Case& c : cases) {
     SceneAsmOutput out;

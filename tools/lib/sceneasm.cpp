@@ -8,7 +8,9 @@
 #include <sstream>
 #include <string_view>
 
+#include "core/services/bytes.h"
 #include "core/services/pak.h"
+#include "core/services/sjis.h"
 #include "platform/plat_text.h"
 #include "tools/lib/bytewrite.h"
 
@@ -83,15 +85,8 @@ struct Assembler {
   // A fault at a byte of the source line, named with its column.
   bool FailAt(const std::string& what, size_t at);
   void Byte(uint32_t b) { code.push_back(static_cast<uint8_t>(b)); }
-  void Int32(int32_t v) {
-    const uint32_t u = static_cast<uint32_t>(v);
-    for (int32_t i = 0; i < 4; ++i) Byte(u >> (8 * i));
-  }
-  void Int16(int32_t v) {
-    const uint32_t u = static_cast<uint32_t>(v);
-    Byte(u);
-    Byte(u >> 8);
-  }
+  void Int32(int32_t v) { BytesAppendU32(&code, static_cast<uint32_t>(v)); }
+  void Int16(int32_t v) { BytesAppendU16(&code, static_cast<uint32_t>(v)); }
 };
 
 // The length of the UTF-8 character that starts at s[i], 0 when none does there (a stray
@@ -145,9 +140,6 @@ bool Assembler::FailAt(const std::string& what, size_t at) {
   return false;
 }
 
-// A Shift-JIS lead byte, as the choice reader tells a double-byte character from a single one.
-bool IsLead(uint8_t b) { return (b >= 0x80 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFD); }
-
 void ChoiceBlock::Take(uint8_t b) {
   if (skip > 0) {
     --skip;
@@ -184,12 +176,12 @@ void ChoiceBlock::Take(uint8_t b) {
   }
   if (quoted) {
     if (b == '"') quoted = false;
-    if (IsLead(b)) skip = 1;
+    if (StrIsLead(b)) skip = 1;
     return;
   }
   const bool atItemStart = itemStart;
   itemStart = false;
-  if (IsLead(b)) {
+  if (StrIsLead(b)) {
     skip = 1;
   } else if (b == '"') {
     quoted = true;
@@ -570,8 +562,7 @@ void Header(Assembler& a, int32_t module, int32_t opcode, int32_t count, int32_t
 
 // Patches the count field of the command header that starts at 'at'.
 void PatchCount(Assembler& a, size_t at, int32_t count) {
-  a.code[at + 5] = static_cast<uint8_t>(count);
-  a.code[at + 6] = static_cast<uint8_t>(static_cast<uint32_t>(count) >> 8);
+  WriteU16(&a.code[at + 5], static_cast<uint32_t>(count));
 }
 
 bool FlowStatement(Assembler& a, Cursor& c, const std::string& op) {
@@ -680,7 +671,7 @@ bool TextStatement(Assembler& a, Cursor& c) {
   if (!ReadQuoted(a, c, &text)) return false;
   for (size_t i = 0; i < text.size(); ++i) {
     const uint8_t b = static_cast<uint8_t>(text[i]);
-    const bool lead = (b >= 0x80 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFD);
+    const bool lead = StrIsLead(b);
     if (lead && i + 1 < text.size()) {
       a.Byte(b);
       a.Byte(static_cast<uint8_t>(text[++i]));
@@ -796,7 +787,10 @@ bool IsAssignment(const std::vector<uint8_t>& code, size_t at) {
   size_t i = at + 2;
   if (byte(i) == '[') {
     for (int32_t depth = 0; i < code.size(); ++i) {
-      if (byte(i) == 0x24 && byte(i + 1) == 0xFF) i += 5;  // a literal's bytes are no brackets
+      if (byte(i) == 0x24 && byte(i + 1) == 0xFF) {  // a literal's bytes are no brackets
+        i += 5;
+        continue;
+      }
       if (byte(i) == '[') ++depth;
       if (byte(i) == ']' && --depth == 0) break;
     }
@@ -808,8 +802,7 @@ bool IsAssignment(const std::vector<uint8_t>& code, size_t at) {
 // Writes the assembler's own line marker, the statement's source line, at code[at].
 void Marker(Assembler& a, size_t at) {
   uint8_t bytes[5] = {0x0A};
-  for (int32_t i = 0; i < 4; ++i)
-    bytes[1 + i] = static_cast<uint8_t>(static_cast<uint32_t>(a.sourceLine) >> (8 * i));
+  WriteU32(bytes + 1, static_cast<uint32_t>(a.sourceLine));
   a.code.insert(a.code.begin() + static_cast<std::ptrdiff_t>(at), bytes, bytes + 5);
   // The fixups are in code order: those of the statement are the last ones.
   for (auto f = a.fixups.rbegin(); f != a.fixups.rend() && static_cast<size_t>(f->at) >= at; ++f)
@@ -823,7 +816,8 @@ void Marker(Assembler& a, size_t at) {
 void Follow(Assembler& a, const std::string& op, size_t from) {
   size_t i = from;
   for (; i < a.code.size() && a.choice.Open(); ++i) a.choice.Take(a.code[i]);
-  if (i > from) {
+  const bool closedInside = i > from;
+  if (closedInside) {
     if (i == a.code.size()) return;
     from = i;  // the block closed inside the statement: what follows is code again
   } else if (op == "line") {
@@ -832,14 +826,15 @@ void Follow(Assembler& a, const std::string& op, size_t from) {
   if (op == "quote" || op == "bytes") {
     for (size_t k = from; k < a.code.size(); ++k)
       if (a.code[k] == '"') a.quoteMode = !a.quoteMode;
-  } else if (op == "cmd" && !a.quoteMode && a.code[from + 1] == 0 && a.code[from + 2] == 2) {
-    // A choice command: its block follows.
+  } else if (op == "cmd" && !closedInside && from + 2 < a.code.size() && !a.quoteMode &&
+             a.code[from + 1] == 0 && a.code[from + 2] == 2) {
+    // A choice command (one whose own header is at from): its block follows.
     a.choice.part = ChoiceBlock::Part::Start;
     for (size_t k = from + 8; k < a.code.size(); ++k) a.choice.Take(a.code[k]);
   } else if ((op == "text" && !a.quoteMode) || (op == "quoted" && a.speaker)) {
     // 【 opens a speaker's name outside quote mode; the name runs to its 】.
     for (size_t k = from; k + 1 < a.code.size(); ++k) {
-      if (!IsLead(a.code[k])) continue;
+      if (!StrIsLead(a.code[k])) continue;
       const uint32_t ch = a.code[k] << 8 | a.code[k + 1];
       if (ch == 0x8179 && op == "text") a.speaker = true;
       if (ch == 0x817A) a.speaker = false;
@@ -849,21 +844,21 @@ void Follow(Assembler& a, const std::string& op, size_t from) {
 }
 
 bool Statement(Assembler& a, Cursor& c) {
-  if (c.AtEnd()) return true;
-  // "name:" defines a label; "#Znn:" also sets entry point nn.
-  {
+  // "name:" defines a label; "#Znn:" also sets entry point nn. A line may hold many.
+  for (;;) {
+    if (c.AtEnd()) return true;
     const size_t save = c.i;
     const std::string w = c.Word();
-    if (w.size() > 1 && w.back() == ':') {
-      const std::string name = w.substr(0, w.size() - 1);
-      if (a.labels.count(name)) return a.Fail("label defined twice: " + name);
-      a.labels[name] = static_cast<int32_t>(a.code.size());
-      int64_t z;
-      if (name.size() == 4 && name[0] == '#' && name[1] == 'Z' && ParseInt(name.substr(2), &z))
-        a.entries.push_back(Entry{static_cast<int32_t>(z), name, a.sourceLine});
-      return Statement(a, c);
+    if (w.size() <= 1 || w.back() != ':') {
+      c.i = save;
+      break;
     }
-    c.i = save;
+    const std::string name = w.substr(0, w.size() - 1);
+    if (a.labels.count(name)) return a.Fail("label defined twice: " + name);
+    a.labels[name] = static_cast<int32_t>(a.code.size());
+    int64_t z;
+    if (name.size() == 4 && name[0] == '#' && name[1] == 'Z' && ParseInt(name.substr(2), &z))
+      a.entries.push_back(Entry{static_cast<int32_t>(z), name, a.sourceLine});
   }
   const std::string op = c.Word();
   if (op[0] == '.') return Directive(a, c, op);
