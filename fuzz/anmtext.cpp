@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "graphics/object/anm.h"
 #include "tools/lib/anmwrite.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -17,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   const PicBytes file = PicWriteAnm32(anm);
-  if (file.size() !=
-      184 + 96 * anm.frames.size() + 104 * anm.sets.size() + 120 * anm.animations.size())
+  if (file.size() != kAnmHeaderSize + kAnmFrameSize * anm.frames.size() +
+                         kAnmSetSize * anm.sets.size() + kAnmAnimSize * anm.animations.size())
     std::abort();
   return 0;
 }

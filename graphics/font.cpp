@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "blit/tables.h"
+#include "core/services/bytes.h"
 #include "core/services/fmt.h"
 #include "core/services/sjis.h"
 #include "platform/plat_font.h"
@@ -210,8 +211,8 @@ void Spread(const uint8_t* in, int32_t w, int32_t h, int32_t n, uint8_t* out) {
 }
 
 void PutHeader(uint8_t* block, int32_t w, int32_t h) {
-  block[0] = static_cast<uint8_t>(w), block[1] = static_cast<uint8_t>(w >> 8);
-  block[2] = static_cast<uint8_t>(h), block[3] = static_cast<uint8_t>(h >> 8);
+  WriteU16(block, static_cast<uint32_t>(w));
+  WriteU16(block + 2, static_cast<uint32_t>(h));
 }
 
 // Puts a glyph's levels into a 32-bit picture in one colour, clipped to the picture: at quality 0

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/lib/bytewrite.h"
 #include "tools/lib/demoart.h"
 #include "tools/lib/picwrite.h"
 #include "tools/lib/toolfile.h"
@@ -23,27 +24,23 @@ bool Write(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
   return ToolWriteFile("demogen", path.c_str(), bytes);
 }
 
-void PutLe(std::vector<uint8_t>* out, uint32_t v, int32_t bytes) {
-  for (int32_t i = 0; i < bytes; ++i) out->push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
 // A PCM WAV file of 16-bit stereo samples.
 std::vector<uint8_t> Wav(const std::vector<int16_t>& samples, uint32_t rate) {
   const auto data = static_cast<uint32_t>(samples.size() * 2);
   std::vector<uint8_t> out;
   for (const char c : std::string("RIFF")) out.push_back(static_cast<uint8_t>(c));
-  PutLe(&out, 36 + data, 4);
+  BytesAppendU32(&out, 36 + data);
   for (const char c : std::string("WAVEfmt ")) out.push_back(static_cast<uint8_t>(c));
-  PutLe(&out, 16, 4);
-  PutLe(&out, 1, 2);         // PCM
-  PutLe(&out, 2, 2);         // channels
-  PutLe(&out, rate, 4);      // frames a second
-  PutLe(&out, rate * 4, 4);  // bytes a second
-  PutLe(&out, 4, 2);         // bytes a frame
-  PutLe(&out, 16, 2);        // bits a sample
+  BytesAppendU32(&out, 16);
+  BytesAppendU16(&out, 1);         // PCM
+  BytesAppendU16(&out, 2);         // channels
+  BytesAppendU32(&out, rate);      // frames a second
+  BytesAppendU32(&out, rate * 4);  // bytes a second
+  BytesAppendU16(&out, 4);         // bytes a frame
+  BytesAppendU16(&out, 16);        // bits a sample
   for (const char c : std::string("data")) out.push_back(static_cast<uint8_t>(c));
-  PutLe(&out, data, 4);
-  for (const int16_t s : samples) PutLe(&out, static_cast<uint16_t>(s), 2);
+  BytesAppendU32(&out, data);
+  for (const int16_t s : samples) BytesAppendU16(&out, static_cast<uint16_t>(s));
   return out;
 }
 

@@ -192,11 +192,8 @@ int64_t CutSize(const CutPlan& c) { return int64_t{c.width} * c.height * 4 + kCu
 // Writes a planned cut as a one-part ChrSprite into its zeroed blob: the part, where it lies
 // within the frame's rectangle, holds the picture's pixels as they are.
 void WriteCut(uint8_t* p, const CutPlan& c, const GrpImage& picture) {
-  const auto put32 = [&](int32_t at, int32_t v) { std::memcpy(p + at, &v, 4); };
-  const auto put16 = [&](int32_t at, int32_t v) {
-    p[at] = static_cast<uint8_t>(v);
-    p[at + 1] = static_cast<uint8_t>(v >> 8);
-  };
+  const auto put32 = [&](int32_t at, int32_t v) { WriteI32(p + at, v); };
+  const auto put16 = [&](int32_t at, int32_t v) { WriteU16(p + at, static_cast<uint32_t>(v)); };
   p[0] = 1;
   put16(2, 1);
   put32(4, c.partX);

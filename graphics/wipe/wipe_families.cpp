@@ -13,7 +13,7 @@
 
 namespace {
 
-// v <= 0 gives d, v > m gives m.
+// v, or the even number above it.
 int32_t Even(int32_t v) { return v + (v & 1); }
 
 // Every counter runs one unit at a time on the game clock toward its target.

@@ -13,7 +13,7 @@
 
 namespace {
 
-// v <= 0 gives d, v > m gives m.
+// 255 down to 0 as t runs from 0 to 65535 (the level's high byte taken from 255).
 uint8_t Falling(int64_t t) { return uint8_t(255 - (t >> 8)); }
 
 // The transition's own sub-kind, which some patterns read instead of their argument.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "graphics/object/anm.h"
 #include "tools/lib/bytewrite.h"
 
 namespace {
@@ -18,15 +19,17 @@ void PutList(PicBytes* out, size_t at, const std::vector<int32_t>& items, size_t
 }  // namespace
 
 PicBytes PicWriteAnm32(const PicAnm& anm) {
-  constexpr size_t kHeader = 184, kFrame = 96, kSet = 104, kAnim = 120;
+  constexpr size_t kHeader = kAnmHeaderSize, kFrame = kAnmFrameSize, kSet = kAnmSetSize,
+                   kAnim = kAnmAnimSize;
   const size_t frames = anm.frames.size(), sets = anm.sets.size(), anims = anm.animations.size();
   PicBytes out(kHeader + kFrame * frames + kSet * sets + kAnim * anims, 0);
   std::memcpy(out.data(), "ANM32", 5);
   BytesPutU32(&out, 8, 256);
-  std::memcpy(out.data() + 28, anm.picture.data(), std::min<size_t>(anm.picture.size(), 111));
-  BytesPutU32(&out, 140, static_cast<int32_t>(frames));
-  BytesPutU32(&out, 144, static_cast<int32_t>(sets));
-  BytesPutU32(&out, 148, static_cast<int32_t>(anims));
+  std::memcpy(out.data() + kAnmPictureOffset, anm.picture.data(),
+              std::min<size_t>(anm.picture.size(), kAnmPictureSize - 1));
+  BytesPutU32(&out, kAnmCountsOffset, static_cast<int32_t>(frames));
+  BytesPutU32(&out, kAnmCountsOffset + 4, static_cast<int32_t>(sets));
+  BytesPutU32(&out, kAnmCountsOffset + 8, static_cast<int32_t>(anims));
   size_t at = kHeader;
   for (const PicAnmFrame& f : anm.frames) {
     const int32_t fields[] = {f.x1, f.y1, f.x2, f.y2, f.dx, f.dy};
