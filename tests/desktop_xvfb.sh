@@ -173,20 +173,29 @@ fi
 # with 1 and makes nothing in the folder), and a script that halted on an error outside debug mode
 # (the window stays; no second box comes). Each box seen is answered with Enter.
 if command -v xdotool >/dev/null; then
-  mkdir -p "$work/nogame" "$work/halt/TXT"
-  printf '#CAPTION="HALT"\r\n#SEEN_START=1\r\n#FOLDNAME.TXT="TXT"=0:"SEEN.TXT"\r\n' >"$work/halt/Gameexe.ini"
-  printf '#Z00:\nline 3\nset A[0] =\n' >"$work/halt.sasm"
-  "$build/sceneasm" -o "$work/halt/TXT/SEEN0001.TXT" "$work/halt.sasm" || fail "sceneasm"
+  # game NAME CAPTION SOURCE: a one-scene game in $work/NAME.
+  game() {
+    mkdir -p "$work/$1/TXT"
+    printf '#CAPTION="%s"\r\n#SEEN_START=1\r\n#FOLDNAME.TXT="TXT"=0:"SEEN.TXT"\r\n' "$2" \
+      >"$work/$1/Gameexe.ini"
+    printf '%b' "$3" >"$work/$1.sasm"
+    "$build/sceneasm" -o "$work/$1/TXT/SEEN0001.TXT" "$work/$1.sasm" || fail "sceneasm"
+  }
+  mkdir -p "$work/nogame"
+  game halt HALT '#Z00:\nline 3\nset A[0] =\n'
   cat >"$work/boxes.sh" <<'INNER'
 prog=$1 game=$2 polls=$3
 "$prog" "$game" 2>"$game.err" & pid=$!
-seen=
+seen= answered=" "
 for _ in $(seq "$polls"); do
   kill -0 "$pid" 2>/dev/null || break
   for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
     name=$(xdotool getwindowname "$w" 2>/dev/null)
     case $name in
-      INI* | marrowline) seen="$seen[$name]"; xdotool windowfocus --sync "$w" key Return 2>/dev/null; sleep 0.3 ;;
+      INI* | marrowline)
+        # A box still shown at the next look is the same box: counted once, answered again.
+        case $answered in *" $w "*) ;; *) seen="$seen[$name]"; answered="$answered$w " ;; esac
+        xdotool windowfocus --sync "$w" key Return 2>/dev/null; sleep 0.3 ;;
     esac
   done
   sleep 0.1
@@ -194,7 +203,7 @@ done
 kill -0 "$pid" 2>/dev/null && { kill -TERM "$pid"; echo "running"; }
 wait "$pid"; echo "rc=$? $seen"
 INNER
-  out=$(xrun bash "$work/boxes.sh" "$prog" "$work/nogame" 600 2>&1 | tail -n 1)
+  out=$(xrun bash "$work/boxes.sh" "$prog" "$work/nogame" 300 2>&1 | tail -n 1)
   [ "$out" = "rc=1 [INIﾌｧｲﾙｴﾗｰ][marrowline]" ] || { cat "$work/nogame.err"; fail "a folder without a game: $out"; }
   [ -z "$(ls -A "$work/nogame")" ] || fail "a folder without a game got $(ls "$work/nogame")"
   out=$(xrun bash "$work/boxes.sh" "$prog" "$work/halt" 60 2>&1 | tail -n 1)
@@ -203,11 +212,8 @@ INNER
     fail "the halt was not said: $(grep -v '^ALSA' "$work/halt.err")"
   # A save the script makes into a slot that cannot be written (a folder stands in its place, which
   # no user may replace): the box names the file and the reason, and the game goes on.
-  mkdir -p "$work/nosave/TXT" "$work/nosave/SAVEDATA/save000.sav/x"
-  printf '#CAPTION="NOSAVE"\r\n#SEEN_START=1\r\n#FOLDNAME.TXT="TXT"=0:"SEEN.TXT"\r\n' \
-    >"$work/nosave/Gameexe.ini"
-  printf '#Z00:\ncmd 1 4 3105 0 (0)\nloop:\ncmd 1 4 100 0 (1000)\ngoto @loop\n' >"$work/nosave.sasm"
-  "$build/sceneasm" -o "$work/nosave/TXT/SEEN0001.TXT" "$work/nosave.sasm" || fail "sceneasm"
+  game nosave NOSAVE '#Z00:\ncmd 1 4 3105 0 (0)\nloop:\ncmd 1 4 100 0 (1000)\ngoto @loop\n'
+  mkdir -p "$work/nosave/SAVEDATA/save000.sav/x"
   out=$(xrun bash "$work/boxes.sh" "$prog" "$work/nosave" 60 2>&1 | tail -n 1)
   [ "$out" = "rc=143 [marrowline]" ] || { cat "$work/nosave.err"; fail "a save not written: $out"; }
   grep -qF "cannot write the save slot $work/nosave/SAVEDATA/save000.sav (" "$work/nosave.err" ||

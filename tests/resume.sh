@@ -26,14 +26,14 @@ ln -s "$build" "$work/guide/build/release"
 steps=$(awk '/^<!-- steps: story -->$/ { s = 1; next } s && /^```$/ { if (n++) exit; next } s' \
   "$src/docs/authoring.md" | grep -v '^\./run ')
 [ -n "$steps" ] || fail "docs/authoring.md has no story steps"
-(cd "$work/guide" && eval "$steps") >"$work/build.log" 2>&1 ||
+(cd "$work/guide" && bash -e -c "$steps") >"$work/build.log" 2>&1 ||
   { cat "$work/build.log"; fail "the guide's story does not build"; }
 mv "$work/guide/story" "$work/story"
 for game in demo story; do
   printf '\n#MEMORY=1\n#DEBUG_MESSAGE_LOG=1\n' >>"$work/$game/Gameexe.ini"
 done
 
-# The plays: "PLAY GAME", each with its input in plays/PLAY. A skipping play is the game's own
+# The plays, each with its input in plays/PLAY. A skipping play is the game's own
 # with Ctrl held from frame to frame.
 mkdir -p "$work/plays"
 events() { awk '!/^#/ && NF' "$1"; }
@@ -43,7 +43,9 @@ events "$src/docs/authoring/story/input.txt" >"$work/plays/story"
   sort -s -n -k 1,1 >"$work/plays/demo-skip"
 { events "$work/plays/story"; echo "130 key down ctrl"; echo "190 key up ctrl"; } |
   sort -s -n -k 1,1 >"$work/plays/story-skip"
-plays=("demo demo" "demo-skip demo" "story story" "story-skip story")
+# "PLAY GAME FROM": a skipping play is probed from where Ctrl goes down, as before it is the
+# game's own play.
+plays=("demo demo 16" "demo-skip demo 240" "story story 16" "story-skip story 130")
 
 # fresh GAME DIR: a game folder of its own for one run (the files linked, no saves, no logs).
 fresh() {
@@ -120,7 +122,7 @@ load() {
 export -f fresh before probe load
 export work prog slot menu_at err_mark
 
-# The moments of each play: first every 64 frames from the start to its last input, then,
+# The moments of each play: first every 64 frames from its first moment to its last input, then,
 # between two moments with different results, the one halfway, until the two are neighbours: so
 # every save point the menu can store is found, however few frames it lasts.
 mkdir -p "$work/run" "$work/saves/demo" "$work/saves/story"
@@ -128,7 +130,7 @@ for entry in "${plays[@]}"; do
   set -- $entry
   mkdir -p "$work/probe/$1"
   last=$(tail -n 1 "$work/plays/$1" | cut -d ' ' -f 1)
-  for f in $(seq 16 64 "$last") "$last"; do echo "$1 $2 $f"; done
+  for f in $(seq "$3" 64 "$last") "$last"; do echo "$1 $2 $f"; done
 done >"$work/todo"
 while [ -s "$work/todo" ]; do
   sort -u "$work/todo" | xargs -P "$jobs" -L 1 bash -c 'probe "$@"' _

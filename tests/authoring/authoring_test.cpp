@@ -20,6 +20,7 @@
 
 #include "platform/common/png.h"
 #include "platform/plat_text.h"
+#include "tests/support/sound_capture.h"
 #include "tools/lib/picwrite.h"
 
 namespace {
@@ -100,38 +101,20 @@ int32_t Count(const PicImage& shot, Rect r, uint32_t rgb) {
   return n;
 }
 
-// The samples of a PCM WAV file written by --audio-out, 16-bit, with its rate and channels.
-struct Wav {
-  int32_t rate = 0, channels = 0;
-  std::vector<int16_t> samples;
-  // The largest sample between the two times, in milliseconds from the file's start.
-  int32_t Peak(int32_t fromMs, int32_t toMs) const {
-    int32_t peak = 0;
-    const size_t from = static_cast<size_t>(int64_t{fromMs} * rate / 1000) * channels;
-    const size_t to = static_cast<size_t>(int64_t{toMs} * rate / 1000) * channels;
-    for (size_t i = from; i < to && i < samples.size(); ++i)
-      peak = std::max(peak, std::abs(int32_t{samples[i]}));
-    return peak;
-  }
-};
-
-Wav ReadWav(const fs::path& path) {
-  const std::string bytes = ReadFile(path);
-  Wav w;
-  const size_t fmt = bytes.find("fmt "), data = bytes.find("data");
-  if (fmt == std::string::npos || data == std::string::npos || fmt + 24 > bytes.size()) {
-    ADD_FAILURE() << path << ": no WAV file";
-    return w;
-  }
-  const auto u16 = [&](size_t at) {
-    return static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8;
-  };
-  w.channels = u16(fmt + 10);
-  w.rate = u16(fmt + 12) | u16(fmt + 14) << 16;
-  EXPECT_EQ(u16(fmt + 22), 16) << path << ": not 16-bit";
-  for (size_t at = data + 8; at + 1 < bytes.size(); at += 2)
-    w.samples.push_back(static_cast<int16_t>(u16(at)));
-  return w;
+// The largest sample of a 16-bit capture written by --audio-out between the two times, in
+// milliseconds from its start.
+int32_t Peak(const Captured& c, int32_t fromMs, int32_t toMs) {
+  EXPECT_TRUE(c.ok);
+  EXPECT_EQ(c.format.bits, 16);
+  if (!c.ok || c.format.bits != 16 || c.format.channels <= 0) return -1;
+  const int64_t frames = static_cast<int64_t>(c.data.size()) / 2 / c.format.channels;
+  const int64_t from = int64_t{fromMs} * c.format.rate / 1000;
+  const int64_t to = std::min(frames, int64_t{toMs} * c.format.rate / 1000);
+  int32_t peak = 0;
+  for (int64_t f = from; f < to; ++f)
+    for (int32_t ch = 0; ch < c.format.channels; ++ch)
+      peak = std::max(peak, std::abs(CapturedSample(c, static_cast<int32_t>(f), ch)));
+  return peak;
 }
 
 // The int32 at the offset of a file (the banks of save999.sav: G at 0, Z at 8000).
@@ -370,12 +353,12 @@ TEST_F(AuthoringTest, GuestBookTakesANameCountsItsVisitorsAndRingsInTime) {
   EXPECT_EQ(TextAt(saves / "save000.sav", 152, 128), "Guest Ken") << "the save title";
 
   // The first visit's Enter at frame 300 rang the bell: silence before it, the chime after it.
-  const Wav rung = ReadWav(out / "visit1.wav");
-  EXPECT_EQ(rung.Peak(0, 290 * 16), 0) << "a sound before the bell";
-  EXPECT_GT(rung.Peak(300 * 16, 300 * 16 + 500), 4000) << "no bell after the Enter";
-  const Wav late = ReadWav(out / "visit2.wav");
-  EXPECT_FALSE(late.samples.empty());
-  EXPECT_EQ(late.Peak(0, 60000), 0) << "a bell the second visit did not ring";
+  const Captured rung = ReadCapture(out / "visit1.wav");
+  EXPECT_EQ(Peak(rung, 0, 290 * 16), 0) << "a sound before the bell";
+  EXPECT_GT(Peak(rung, 300 * 16, 300 * 16 + 500), 4000) << "no bell after the Enter";
+  const Captured late = ReadCapture(out / "visit2.wav");
+  EXPECT_FALSE(late.data.empty());
+  EXPECT_EQ(Peak(late, 0, 60000), 0) << "a bell the second visit did not ring";
 
   // The menu in its Shift-JIS texts: slot 0 empty at the first save, then labelled.
   const std::string menu = ReadFile(out / "menu.txt");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 
 #include "debug/command.h"
 #include "graphics/grpcmd.h"
@@ -127,17 +128,19 @@ TEST(ModulesTest, TheCommandsThatTakeASavePointBeforeTheyRun) {
       {0, 3, 206, kCmdTakesWaitPoint},     {0, 3, 17, kCmdTakesWaitPoint},
       {0, 3, 210, kCmdTakesWaitPoint},     {1, 10, 100, kCmdTakesPrintPoint},
   };
+  // Per module, the opcodes that take a save point and which: one comparison a module, so a
+  // wrong row says itself in one message.
   for (const Case& c : kCases) {
     const ScriptModule* row = ScriptFindModule(c.type, c.module);
     ASSERT_NE(row, nullptr);
-    for (int32_t opcode = 0; opcode <= 0xFFFF; ++opcode) {
-      int32_t want = kCmdTakesNoSavePoint;
-      for (const Taking& t : kTaking)
-        if (t.type == c.type && t.module == c.module && t.opcode == opcode) want = t.takes;
-      const int32_t takes =
-          row->savePointOf != nullptr ? row->savePointOf(opcode) : kCmdTakesNoSavePoint;
-      EXPECT_EQ(takes, want) << c.type << " " << c.module << " " << opcode;
+    std::map<int32_t, int32_t> want, got;
+    for (const Taking& t : kTaking)
+      if (t.type == c.type && t.module == c.module) want[t.opcode] = t.takes;
+    for (int32_t opcode = 0; opcode <= 0xFFFF && row->savePointOf != nullptr; ++opcode) {
+      const int32_t takes = row->savePointOf(opcode);
+      if (takes != kCmdTakesNoSavePoint) got[opcode] = takes;
     }
+    EXPECT_EQ(got, want) << c.type << " " << c.module;
   }
 }
 

@@ -16,6 +16,7 @@
 #include "platform/plat_sys.h"
 #include "script/run.h"
 #include "script/seen.h"
+#include "state/names.h"
 #include "state/proc.h"
 #include "state/saveblock.h"
 #include "state/snapshot.h"
@@ -48,6 +49,7 @@ void SupportScriptReset(int32_t debugMode) {
   ScriptInitContext(&gScriptContext, &gScriptState);
   ProcReset();
   VarInitAll();
+  NameResetAll();  // a name a test set is not the next test's
   for (int32_t* v : {&gMsgAutoMode, &gMsgAutoCharTime, &gMsgAutoMinTime, &gFontChanged}) *v = 0;
   EditInitAll();
   SupportMessageReset();

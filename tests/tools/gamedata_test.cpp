@@ -90,19 +90,33 @@ TEST_F(GamedataTest, AClickMapThePlayerReads) {
 }
 
 TEST_F(GamedataTest, RefusesWhatItCannotDo) {
-  EXPECT_EQ(Run("cgtable"), 2);
-  EXPECT_EQ(Run("other a b"), 2);
-  EXPECT_EQ(Run("cgtable " + Path("x") + " BG01"), 1);
-  EXPECT_EQ(Err(), "gamedata: not NAME=FLAG with a flag 0..1999: BG01");
-  EXPECT_EQ(Run("cgtable " + Path("x") + " BG01=2000"), 1);
-  EXPECT_EQ(Run("cgtable " + Path("x") + " " + std::string(32, 'A') + "=1"), 1);
-  EXPECT_EQ(Run("ard " + Path("none.png") + " " + Path("x")), 1);
-  EXPECT_EQ(Err(), "gamedata: " + Path("none.png") + " does not exist");
   std::vector<uint8_t> px(4, 0);
   ASSERT_TRUE(PlatPngWrite(Path("p.png").c_str(), px.data(), 1, 1, 4));
-  EXPECT_EQ(Run("ard " + Path("p.png") + " " + Path("x") + " 300=1"), 1);
-  EXPECT_EQ(Run("cgtable " + Path("nofolder/x") + " A=1"), 1);
-  EXPECT_EQ(Err(), "gamedata: cannot write " + Path("nofolder/x") + " (No such file or directory)");
+  struct Case {
+    std::string args;
+    int rc;
+    std::string said;  // the first line on the error stream
+  } cases[] = {
+      {"cgtable", 2, "usage: gamedata cgtable OUT NAME=FLAG ..."},
+      {"other a b", 2, "usage: gamedata cgtable OUT NAME=FLAG ..."},
+      {"cgtable " + Path("x") + " BG01", 1, "gamedata: not NAME=FLAG with a flag 0..1999: BG01"},
+      {"cgtable " + Path("x") + " BG01=2000", 1,
+       "gamedata: not NAME=FLAG with a flag 0..1999: BG01=2000"},
+      {"cgtable " + Path("x") + " " + std::string(32, 'A') + "=1", 1,
+       "gamedata: a name without a Shift-JIS form or longer than 31 bytes: " +
+           std::string(32, 'A')},
+      {"ard " + Path("none.png") + " " + Path("x"), 1,
+       "gamedata: " + Path("none.png") + " does not exist"},
+      {"ard " + Path("p.png") + " " + Path("x") + " 300=1", 1,
+       "gamedata: a code or cursor outside 0..255: 300=1"},
+      {"cgtable " + Path("nofolder/x") + " A=1", 1,
+       "gamedata: cannot write " + Path("nofolder/x") + " (No such file or directory)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.args), c.rc) << c.args;
+    EXPECT_EQ(Err(), c.said) << c.args;
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "x")) << c.args;
+  }
 }
 
 }  // namespace
