@@ -18,20 +18,20 @@ namespace {
 
 // The picture size the header gives (big-endian width and height after the signature and the
 // header chunk's length and type), 0 when the bytes are too short to hold it.
-int64_t HeaderPixels(const uint8_t* data, size_t size) {
+uint64_t HeaderPixels(const uint8_t* data, size_t size) {
   if (size < 24) return 0;
   const auto be32 = [&](size_t at) {
     return uint32_t{data[at]} << 24 | uint32_t{data[at + 1]} << 16 | uint32_t{data[at + 2]} << 8 |
            data[at + 3];
   };
-  return int64_t{be32(16)} * be32(20);
+  return uint64_t{be32(16)} * be32(20);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // As the other picture targets: the reader's checks, not gigabytes of pixels for one input.
-  if (size > (1u << 16) || HeaderPixels(data, size) > (1 << 22)) return 0;
+  if (size > (1u << 16) || HeaderPixels(data, size) > (1u << 22)) return 0;
   static const std::string path = (FuzzFolderSetUp(), FuzzFolderHost("fuzz.png"));
   std::vector<uint8_t> png(data, data + size);
   SupportPngMendChecksums(&png);

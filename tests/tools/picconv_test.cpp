@@ -232,4 +232,34 @@ TEST_F(PicconvTest, AnAnimationTextBecomesTheAnm32FileOfItsTables) {
   EXPECT_NE(line.find("line 2: frame 1 2 3"), std::string::npos) << line;
 }
 
+// What the animation text takes and what it refuses by its line: numbers a 32-bit field holds,
+// sets of at most 24 frames, animations of at most 28 sets.
+TEST(PicAnmParseTest, TakesWhatTheFileHoldsAndRefusesTheRest) {
+  const auto list = [](const char* what, int32_t n) {
+    std::string s = what;
+    for (int32_t i = 0; i < n; ++i) s += " 0";
+    return s;
+  };
+  struct Case {
+    std::string line;
+    bool taken;
+  } cases[] = {
+      {"frame 0 0 2147483647 -2147483648", true},
+      {"frame 0 0 4294967296 1", false},
+      {"frame 0 0 1 -2147483649", false},
+      {list("set", 24), true},
+      {list("set", 25), false},
+      {list("animation 0", 28), true},
+      {list("animation 0", 29), false},
+  };
+  for (const Case& c : cases) {
+    PicAnm anm;
+    std::string error;
+    EXPECT_EQ(PicAnmParse("picture A\n" + c.line + "\n", &anm, &error), c.taken) << c.line;
+    if (!c.taken) {
+      EXPECT_EQ(error, "line 2: " + c.line);
+    }
+  }
+}
+
 }  // namespace

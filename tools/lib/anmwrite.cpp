@@ -1,6 +1,7 @@
 #include "tools/lib/anmwrite.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <sstream>
 
@@ -60,20 +61,25 @@ bool PicAnmParse(const std::string& text, PicAnm* out, std::string* error) {
     if (!(words >> what)) continue;
     std::vector<int32_t> v;
     std::string name;
+    bool outOfRange = false;  // a number no 32-bit field holds
     if (what == "picture") {
       words >> name;
     } else {
-      for (int64_t n; words >> n;) v.push_back(static_cast<int32_t>(n));
+      for (int64_t n; !outOfRange && words >> n;) {
+        outOfRange = n < INT32_MIN || n > INT32_MAX;
+        v.push_back(static_cast<int32_t>(n));
+      }
     }
-    const bool rest = !words.eof();
+    const bool rest = outOfRange || !words.eof();
     if (what == "picture" && !name.empty() && !rest) {
       out->picture = name;
     } else if (what == "frame" && !rest && (v.size() == 4 || v.size() == 6 || v.size() == 7)) {
       v.resize(7, 0);
       out->frames.push_back({v[0], v[1], v[2], v[3], v[4], v[5], v[6]});
-    } else if (what == "set" && !rest) {
+    } else if (what == "set" && !rest && v.size() <= size_t{kAnmSetListMax}) {
       out->sets.push_back(v);
-    } else if (what == "animation" && !rest && !v.empty()) {
+    } else if (what == "animation" && !rest && !v.empty() &&
+               v.size() - 1 <= size_t{kAnmAnimListMax}) {
       out->animations.push_back({v[0], std::vector<int32_t>(v.begin() + 1, v.end())});
     } else {
       *error = "line " + std::to_string(number) + ": " + line;
