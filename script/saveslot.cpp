@@ -22,6 +22,7 @@
 #include "platform/plat_sys.h"
 #include "script/flow.h"
 #include "script/hooks.h"
+#include "script/processes.h"
 #include "script/readfile.h"
 #include "script/save_texts.h"
 #include "script/savepoint.h"
@@ -73,8 +74,10 @@ bool Confirm(const char* message, const char* caption) {
   return PlatBoxShow(text, caption, PlatBoxButtons::YesNo, PlatBoxIcon::Question) == kPlatBoxYes;
 }
 
-// A process's arguments that name variables must name real ones.
-bool ProcArgsValid(int32_t code, const int32_t* args) {
+// A saved process the frame runner can go on with: one it has a row for (another code would show
+// the error box every frame), whose arguments that name variables name real ones.
+bool ProcResumable(int32_t code, const int32_t* args) {
+  if (ScriptFindProcess(code) == nullptr) return false;
   if (code != ProcWaitClick && code != ProcWaitClickTime) return true;
   for (int32_t i = 0; i < 4; i += 2) {
     const int32_t kind = args[i];
@@ -319,9 +322,9 @@ int32_t SaveCheckBlock(const SaveBlock* b) {
     const CallFrame& f = b->context.calls.frames[i];
     if (f.scene < 0 || f.scene >= kSeenCount || f.offset < 0) return 0;
   }
-  if (!ProcArgsValid(b->proc.code, b->proc.args)) return 0;
+  if (!ProcResumable(b->proc.code, b->proc.args)) return 0;
   for (int32_t i = 0; i < b->procStack.depth; ++i)
-    if (!ProcArgsValid(b->procStack.codes[i], b->procStack.args[i])) return 0;
+    if (!ProcResumable(b->procStack.codes[i], b->procStack.args[i])) return 0;
   return 1;
 }
 

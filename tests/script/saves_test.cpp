@@ -365,6 +365,12 @@ TEST_F(SavesTest, DamagedSlotsAreListedAsSuchAndTheirLoadIsRefusedAndSaid) {
        save_slot::Make({.caption = "TEST"},
                        ByteImage(with(sb::kProc, ProcWaitClick)).Put32(sb::kProc + 4, 7).Bytes()),
        kListedSound, badBlock},
+      {"a process the player does not have",
+       save_slot::Make({.caption = "TEST"}, with(sb::kProc, 9999)), kListedSound, badBlock},
+      {"a stacked process the player does not have",
+       save_slot::Make({.caption = "TEST"},
+                       ByteImage(with(sb::kProcStack, 1)).Put32(sb::kProcStack + 4, 9999).Bytes()),
+       kListedSound, badBlock},
   };
   const std::string slotFile =
       std::filesystem::canonical(Game("SAVEDATA")).string() + "/save004.sav is damaged: ";
