@@ -76,9 +76,15 @@ int main(int argc, char** argv) {
   const std::string kind = argv[1];
   const Kind* k = std::find_if(std::begin(kKinds), std::end(kKinds),
                                [&](const Kind& c) { return kind == c.name; });
-  if (k == std::end(kKinds))
-    return Refuse(kind +
-                  " is no kind picconv writes (anm32, g00-0, g00-1, g00-2, pdt10, pdt11 or m00)");
+  if (k == std::end(kKinds)) {
+    std::string kinds;  // "a, b or c"
+    for (const Kind& c : kKinds)
+      kinds += (kinds.empty()                ? ""
+                : &c == std::end(kKinds) - 1 ? " or "
+                                             : ", ") +
+               std::string(c.name);
+    return Refuse(kind + " is no kind picconv writes (" + kinds + ")");
+  }
   if (argc < 4) return ToolUsageError(kUsage);
   const char* in = argv[2];
   const char* out = argv[3];

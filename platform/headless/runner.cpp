@@ -289,7 +289,7 @@ bool ParseLine(const std::string& line, InputEvent* ev, bool* has, PlatInputFaul
   if (verb == "wheel") {
     ev->kind = EventKind::Wheel;
     if (!words.Number(2, &ev->a)) return false;
-    return (ev->a >= -1000 && ev->a <= 1000 ? true : words.Bad(2)) && words.Ends(3);
+    return ((ev->a >= -1000 && ev->a <= 1000) || words.Bad(2)) && words.Ends(3);
   }
   if (verb == "char") {
     ev->kind = EventKind::Char;
