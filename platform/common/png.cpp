@@ -14,6 +14,9 @@
 namespace {
 
 constexpr int32_t kPngMaxSide = 16384;  // larger pictures are refused on reading
+// Deflate gives at most 1032 bytes for one byte of its stream (a 258-byte match in two bits), so
+// a file holds no more pixel data than this many times its size.
+constexpr uint64_t kDeflateMaxRatio = 1032;
 
 struct File {
   std::FILE* f;
@@ -21,6 +24,24 @@ struct File {
     if (f) std::fclose(f);
   }
 };
+
+// The file's size in bytes, -1 where it cannot be known (a pipe, say, which cannot seek).
+int64_t FileSize(std::FILE* f) {
+  if (std::fseek(f, 0, SEEK_END) != 0) return -1;
+  const long size = std::ftell(f);
+  if (std::fseek(f, 0, SEEK_SET) != 0) return -1;
+  return size;
+}
+
+// True when a file of fileSize bytes cannot hold the pixel data the header declares: its
+// compressed stream is no longer than the file, and even the densest stream inflates to less.
+// Such a file is refused before the picture's memory is taken.
+bool CannotHoldPixels(png_structp png, png_infop info, int64_t fileSize) {
+  if (fileSize < 0) return false;
+  const uint64_t bits = uint64_t{png_get_image_width(png, info)} * png_get_image_height(png, info) *
+                        png_get_channels(png, info) * png_get_bit_depth(png, info);
+  return bits / 8 > static_cast<uint64_t>(fileSize) * kDeflateMaxRatio;
+}
 
 // What libpng found wrong with a file's bytes (its error pointer, when the caller keeps one).
 struct PngReason {
@@ -99,6 +120,7 @@ bool PlatPngRead(const char* hostPath, std::vector<uint8_t>* bgra, int32_t* widt
   if (!file.f)
     return fail(errno == ENOENT ? "does not exist"
                                 : std::string("cannot be read (") + std::strerror(errno) + ")");
+  const int64_t fileSize = FileSize(file.f);
   PngReason reason{};
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reason, PngError, PngWarning);
   if (!png) return fail("cannot be read (no memory for the reader)");
@@ -126,6 +148,11 @@ bool PlatPngRead(const char* hostPath, std::vector<uint8_t>* bgra, int32_t* widt
     if (w == 0 || h == 0) return fail("is not a PNG picture (it has no pixels)");
     return fail("is larger than " + std::to_string(kPngMaxSide) + " pixels on a side (" +
                 std::to_string(w) + " x " + std::to_string(h) + ")");
+  }
+  if (CannotHoldPixels(png, info, fileSize)) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return fail("is not a PNG picture (its " + std::to_string(w) + " x " + std::to_string(h) +
+                " pixels cannot come from a file of " + std::to_string(fileSize) + " bytes)");
   }
   // Everything becomes 8-bit RGBA.
   png_set_expand(png);

@@ -36,6 +36,12 @@ TEST(PngTest, WrittenPictureReadsBackAndGarbageIsRefused) {
   std::fputs("not a png at all", f);
   std::fclose(f);
   EXPECT_FALSE(PlatPngRead(path.c_str(), &back, &w, &h));
+  // A picture that compresses well is no file too small for its pixels.
+  const std::vector<uint8_t> black(1024 * 1024 * 4, 0);
+  ASSERT_TRUE(PlatPngWrite(path.c_str(), black.data(), 1024, 1024, 4096));
+  std::string why;
+  EXPECT_TRUE(PlatPngRead(path.c_str(), &back, &w, &h, &why)) << why;
+  EXPECT_EQ(back.size(), black.size());
   EXPECT_FALSE(PlatPngWrite(path.c_str(), pic.data(), 2, 2, 4));  // stride too small
   EXPECT_FALSE(
       PlatPngWrite(path.c_str(), pic.data(), 0x40000000, 1, 16));  // its rows overflow int32
@@ -83,10 +89,19 @@ TEST(PngTest, ARefusalSaysWhy) {
   std::vector<uint8_t> large = SupportPngFile({16385, 1, 0, 1});
   std::vector<uint8_t> damaged = png;
   damaged[20] ^= 1;  // the header's checksum no longer holds
+  // A header that declares 16384 x 16384 pixels in a file of a few dozen bytes.
+  std::vector<uint8_t> hollow = SupportPngFile({2, 2, 0, 1});
+  for (size_t at : {16u, 20u}) {
+    hollow[at + 1] = 0;
+    hollow[at + 2] = 0x40;
+    hollow[at + 3] = 0;
+  }
+  SupportPngMendChecksums(&hollow);
   Put(gFolder.File("text.png"), {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
   Put(gFolder.File("cut.png"), cut);
   Put(gFolder.File("large.png"), large);
   Put(gFolder.File("damaged.png"), damaged);
+  Put(gFolder.File("hollow.png"), hollow);
   Put(gFolder.File("locked.png"), png);
   ::chmod(gFolder.File("locked.png").c_str(), 0);
   const bool locked = !std::ifstream(gFolder.File("locked.png"));  // not so for the superuser
@@ -100,6 +115,8 @@ TEST(PngTest, ARefusalSaysWhy) {
       {"cut.png", "is not a PNG picture (the file ends early)"},
       {"large.png", "is larger than 16384 pixels on a side (16385 x 1)"},
       {"damaged.png", "is not a PNG picture (IHDR: CRC error)"},
+      {"hollow.png", "is not a PNG picture (its 16384 x 16384 pixels cannot come from a file of " +
+                         std::to_string(hollow.size()) + " bytes)"},
       {"locked.png", locked ? "cannot be read (Permission denied)" : ""},
   };
   for (const auto& c : cases) {

@@ -262,4 +262,29 @@ TEST(PicAnmParseTest, TakesWhatTheFileHoldsAndRefusesTheRest) {
   }
 }
 
+// The picture line ends as any other: blanks, a comment or a CR line end after the name.
+TEST(PicAnmParseTest, ThePictureNameEndsWithTheLine) {
+  struct Case {
+    const char* text;
+    const char* picture;  // nullptr: refused by line 1
+  } cases[] = {
+      {"picture STAR # the star's cells\n", "STAR"},
+      {"picture STAR \t\n", "STAR"},
+      {"picture STAR\r\nframe 0 0 1 1\r\n", "STAR"},
+      {"picture STAR", "STAR"},
+      {"picture STAR MOON\n", nullptr},
+      {"picture # no name\n", nullptr},
+  };
+  for (const Case& c : cases) {
+    PicAnm anm;
+    std::string error;
+    EXPECT_EQ(PicAnmParse(c.text, &anm, &error), c.picture != nullptr) << c.text;
+    if (c.picture) {
+      EXPECT_EQ(anm.picture, c.picture) << c.text;
+    } else {
+      EXPECT_EQ(error.rfind("line 1: ", 0), 0u) << c.text << ": " << error;
+    }
+  }
+}
+
 }  // namespace

@@ -63,7 +63,7 @@ bool PicAnmParse(const std::string& text, PicAnm* out, std::string* error) {
     std::string name;
     bool outOfRange = false;  // a number no 32-bit field holds
     if (what == "picture") {
-      words >> name;
+      words >> name >> std::ws;  // blanks after the name (a CR among them) end the line too
     } else {
       for (int64_t n; !outOfRange && words >> n;) {
         outOfRange = n < INT32_MIN || n > INT32_MAX;
