@@ -42,6 +42,10 @@ refused "$work/e.txt" "^$work/sjis.sasm:2:9: the source is not UTF-8 (the byte 0
 printf '.scene 7\ntext "ok \xf0\x9f\x98\x80"\n' >"$work/emoji.sasm"
 refused "$work/f.txt" "^$work/emoji.sasm:2:10: \"$(printf '\xf0\x9f\x98\x80')\" (U+1F600) has no Shift-JIS form$" \
   -o "$work/f.txt" "$work/emoji.sasm"
+# A lead byte that would take the closing quote as its second, at the column of its escape.
+printf '.scene 7\nquoted "a\\x81"\n' >"$work/lead.sasm"
+refused "$work/g.txt" "^$work/lead.sasm:2:10: the Shift-JIS lead byte 0x81 ends the text: its second byte is missing$" \
+  -o "$work/g.txt" "$work/lead.sasm"
 printf '\xef\xbb\xbf.scene 8\nset A[0] = 1\n' >"$work/marked.sasm"
 "$asm" -o "$work/marked.txt" "$work/marked.sasm" || fail "a source with a byte-order mark was refused"
 

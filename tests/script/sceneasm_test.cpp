@@ -49,6 +49,9 @@ TEST(SceneAsmTest, StatementsBecomeTheirBytes) {
       {"line 300\nsep\nquote", {0x0A, 0x2C, 0x01, 0, 0, 0x2C, 0x22}},
       {"text \"A\u3042\"", {'A', 0x82, 0xA0}, 2},
       {"quoted \"#\"", {0x22, '#', 0x22}, 2},
+      // A lead byte written as \xNN takes the byte after it, a lead byte itself among them.
+      {"text \"\\x81\\x40\"", {0x81, 0x40}, 2},
+      {"quoted \"\\x81\\x81\"", {0x22, 0x81, 0x81, 0x22}, 2},
       {"cmd 1 10 100 2 count=3 (1, \"x\")",
        {0x23, 1, 10, 100, 0, 3, 0, 2, '(', 0x24, 0xFF, 1, 0, 0, 0, ',', 0x22, 'x', 0x22, ')'},
        2},
@@ -173,6 +176,9 @@ TEST(SceneAsmTest, LineMarkersStandBetweenStatements) {
       // A speaker's name runs from its 【 to its 】, across statements.
       {"text \"\u3010M\"\nquoted \"i\"\ntext \"\u3011a\"\ntext \"b\"",
        Cat({Marker(1), {0x81, 0x79, 'M', 0x22, 'i', 0x22, 0x81, 0x7A}, a, Marker(4), b, end})},
+      // The raw end byte ends a name left open, as the name's reader does.
+      {"text \"\u3010M\"\nend\ntext \"b\"",
+       Cat({Marker(1), {0x81, 0x79, 'M', 0x00}, Marker(3), b, end})},
       // A line of the source's own outside a choice block: its bytes as it writes them.
       {"text \"a\"\nline 7\nset A[0] += 1", Cat({a, Marker(7), assign, end})},
       // A literal index whose bytes hold a bracket is still an assignment's index.
@@ -206,7 +212,7 @@ TEST(SceneAsmTest, APackIndexesItsScenes) {
 
 TEST(SceneAsmTest, FaultsAreRefusedWithTheirLineAndWhatWasExpected) {
   struct Case {
-    const char* source;
+    std::string source;
     int32_t line;
     const char* error;
     int32_t column = 0;  // named for a fault at a character of the line
@@ -221,7 +227,9 @@ TEST(SceneAsmTest, FaultsAreRefusedWithTheirLineAndWhatWasExpected) {
       {"cmd 1 10 0 0 (bare:A\U0001F600)", 1, "\"\U0001F600\" (U+1F600) has no Shift-JIS form", 21},
       {"jump  \"x\u00e9\"", 1, "\"\u00e9\" (U+00E9) has no Shift-JIS form", 9},
       {"goto @nowhere", 1, "unknown label nowhere (no line defines \"nowhere:\")"},
-      {"\ntext \"a,b\"", 2, "a statement byte in text: use 'quoted'"},
+      {"\ntext \"a,b\"", 2, "a statement byte in text: use 'quoted'", 8},
+      {"text \"a\\x00b\"", 1, "a statement byte in text: use 'quoted'", 8},
+      {std::string("text \"a\0b\"", 10), 1, "a statement byte in text: use 'quoted'", 8},
       {"dance", 1, "unknown statement dance (the statements: docs/scene-assembler.md)"},
       {"set A[1 + ", 1, "']' missing"},
       {"set Q[1]", 1,
@@ -235,9 +243,33 @@ TEST(SceneAsmTest, FaultsAreRefusedWithTheirLineAndWhatWasExpected) {
       {"goto_on (A[0]) @a x", 1, "'@label' expected"},
       {"goto_case (A[0]) (1) x", 1, "'@label' expected after a case"},
       {"goto_if ((A[0] < 3) @a", 1, "')' missing"},
-      {"quoted \"a\\nb\"", 1, "a line feed or NUL in quoted text"},
+      {"quoted \"a\\nb\"", 1, "a line feed or NUL in quoted text", 10},
       // A quote byte inside would end quote mode early.
-      {"quoted \"a\\\"b\"", 1, "a quote byte in quoted text"},
+      {"quoted \"a\\\"b\"", 1, "a quote byte in quoted text", 10},
+      {"quoted \"\\x81\\x22\"", 1, "a quote byte in quoted text", 13},
+      // A lead byte written as \xNN takes the next byte as its second: not the byte after the
+      // text, nor a NUL or a line feed.
+      {"text \"a\\x81\"", 1,
+       "the Shift-JIS lead byte 0x81 ends the text: its second byte is missing", 8},
+      {"quoted \"a\\x81\"", 1,
+       "the Shift-JIS lead byte 0x81 ends the text: its second byte is missing", 10},
+      {"text \"a\\x81\\x00b\"", 1,
+       "the Shift-JIS lead byte 0x81 takes the NUL after it as its second byte", 8},
+      {"text \"\\xe0\\n\"", 1,
+       "the Shift-JIS lead byte 0xE0 takes the line feed after it as its second byte", 7},
+      {"quoted \"\u3042\\x9f\\x00\"", 1,
+       "the Shift-JIS lead byte 0x9F takes the NUL after it as its second byte", 10},
+      // Entry labels name entries -2 to 99 only.
+      {"#Z-5:", 1, "the entry label #Z-5 takes a number from -2 to 99, not -5"},
+      // A speaker's name must close before the code goes on, and before the scene ends.
+      {"text \"\u3010Ken\"\ntext \"!\"", 1,
+       "the speaker's name begun on this line has no \u3011 before the end of the scene"},
+      {".noend\nline 3\ntext \"\u3010Ken\"", 3,
+       "the speaker's name begun on this line has no \u3011 before the end of the scene"},
+      {"a:\ntext \"\u3010Ken\"\ngoto @a", 3,
+       "the speaker's name begun on line 2 has no \u3011 before this goto"},
+      {"text \"\u3010Ken\"\nline 5\ntext \"\u3011\"", 2,
+       "the speaker's name begun on line 1 has no \u3011 before this line"},
       // Numbers that do not fit their field are refused, not wrapped into its bytes.
       {"cmd 1 256 0 0", 1, "cmd's MODULE takes a number from 0 to 255, not 256"},
       {"cmd 0 1 65536 0", 1, "cmd's OPCODE takes a number from 0 to 65535, not 65536"},
