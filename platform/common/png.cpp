@@ -57,16 +57,6 @@ void PngError(png_structp png, png_const_charp message) {
 }
 void PngWarning(png_structp, png_const_charp) {}
 
-thread_local int gWriteError = 0;  // errno of the last failed write, 0 none
-
-}  // namespace
-
-const char* PngWriteWhy() {
-  return gWriteError != 0 ? std::strerror(gWriteError) : "the picture could not be encoded";
-}
-
-namespace {
-
 bool WritePng(const char* hostPath, const uint8_t* bgra, int32_t width, int32_t height,
               int32_t stride) {
   if (!hostPath || !bgra || width <= 0 || height <= 0 || stride < int64_t{width} * 4) return false;
@@ -102,10 +92,10 @@ bool WritePng(const char* hostPath, const uint8_t* bgra, int32_t width, int32_t 
 }  // namespace
 
 bool PlatPngWrite(const char* hostPath, const uint8_t* bgra, int32_t width, int32_t height,
-                  int32_t stride) {
+                  int32_t stride, std::string* why) {
   errno = 0;
   if (WritePng(hostPath, bgra, width, height, stride)) return true;
-  gWriteError = errno;
+  if (why) *why = errno != 0 ? std::strerror(errno) : "the picture could not be encoded";
   return false;
 }
 

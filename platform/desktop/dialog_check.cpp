@@ -134,8 +134,8 @@ bool PlatDialogSelfTest(const PlatDialogTemplate& tmpl, const char* outPng) {
   if (!DtDialogGrab(d, &shot, &w, &h)) {
     std::fputs("marrowline: the dialog's picture cannot be read back from the display\n", stderr);
     ok = false;
-  } else if (!PlatPngWrite(outPng, shot.data(), w, h, w * 4)) {
-    std::fprintf(stderr, "marrowline: cannot write %s (%s)\n", outPng, PngWriteWhy());
+  } else if (std::string why; !PlatPngWrite(outPng, shot.data(), w, h, w * 4, &why)) {
+    std::fprintf(stderr, "marrowline: cannot write %s (%s)\n", outPng, why.c_str());
     ok = false;
   }
   PlatDialogDestroy(d);

@@ -425,8 +425,8 @@ void WriteDialogShot(const Shot& shot) {
     why = "no dialog was open";
   else if (!PlatHostDialogRender(dialog, &image, &w, &h) || w <= 0 || h <= 0)
     why = "the dialog could not be drawn";
-  else if (!PlatPngWrite(shot.path.c_str(), image.data(), w, h, w * 4))
-    why = std::string("cannot write it (") + PngWriteWhy() + ")";
+  else if (std::string reason; !PlatPngWrite(shot.path.c_str(), image.data(), w, h, w * 4, &reason))
+    why = "cannot write it (" + reason + ")";
   if (why.empty()) return;
   ++gShotFailures;
   std::fprintf(stderr, "marrowline: the dialog shot %s of frame %d was not written: %s\n",
@@ -438,21 +438,22 @@ void WriteShot(const Shot& shot) {
   PlatWindow main = MainWindow();
   const uint8_t* image = main ? PlatWindowImage(main, &w, &h) : nullptr;
   bool ok;
+  std::string why;
   if (image) {
     // The game's text-input boxes lie over the picture, as on the screen.
     std::vector<uint8_t> shown(image, image + static_cast<size_t>(w) * h * 4);
     WinEntryDraw(main, shown.data(), w, h);
-    ok = PlatPngWrite(shot.path.c_str(), shown.data(), w, h, w * 4);
+    ok = PlatPngWrite(shot.path.c_str(), shown.data(), w, h, w * 4, &why);
   } else {
     // Before a window exists the screen is black.
     std::vector<uint8_t> black(640 * 480 * 4, 0);
-    ok = PlatPngWrite(shot.path.c_str(), black.data(), 640, 480, 640 * 4);
+    ok = PlatPngWrite(shot.path.c_str(), black.data(), 640, 480, 640 * 4, &why);
   }
   if (!ok) {
     ++gShotFailures;
     std::fprintf(stderr,
                  "marrowline: the shot %s of frame %d was not written: cannot write it (%s)\n",
-                 shot.path.c_str(), shot.frame, PngWriteWhy());
+                 shot.path.c_str(), shot.frame, why.c_str());
   }
 }
 

@@ -47,6 +47,24 @@ TEST(PngTest, WrittenPictureReadsBackAndGarbageIsRefused) {
       PlatPngWrite(path.c_str(), pic.data(), 0x40000000, 1, 16));  // its rows overflow int32
 }
 
+// Why a picture was not written: the system's reason, or that it could not be encoded.
+TEST(PngTest, AWriteThatFailsSaysWhy) {
+  const std::vector<uint8_t> pic(16, 7);
+  const struct {
+    std::string path;
+    int32_t stride;
+    const char* why;
+  } cases[] = {
+      {gFolder.File("no/such/folder/shot.png"), 8, "No such file or directory"},
+      {gFolder.File("narrow.png"), 4, "the picture could not be encoded"},
+  };
+  for (const auto& c : cases) {
+    std::string why;
+    EXPECT_FALSE(PlatPngWrite(c.path.c_str(), pic.data(), 2, 2, c.stride, &why)) << c.path;
+    EXPECT_EQ(why, c.why) << c.path;
+  }
+}
+
 TEST(PngTest, EveryFormReadsToItsPixels) {
   struct Form {
     int32_t colourType;

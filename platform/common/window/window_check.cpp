@@ -267,8 +267,9 @@ bool PlatWindowSelfTest(const char* outPng) {
   int32_t w = 0, h = 0;
   bool same = WaitForShot(win, &shot, &w, &h,
                           [&] { return w == 640 && h == 480 && SameColours(shot, pattern); });
-  if (!shot.empty() && !PlatPngWrite(outPng, shot.data(), w, h, w * 4))
-    std::fprintf(stderr, "marrowline: cannot write %s (%s)\n", outPng, PngWriteWhy());
+  std::string why;
+  if (!shot.empty() && !PlatPngWrite(outPng, shot.data(), w, h, w * 4, &why))
+    std::fprintf(stderr, "marrowline: cannot write %s (%s)\n", outPng, why.c_str());
   if (!same) {
     std::fprintf(stderr, "marrowline: the window shows %dx%d, not the pattern\n", w, h);
     return false;
