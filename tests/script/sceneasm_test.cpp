@@ -26,6 +26,14 @@ std::vector<uint8_t> Cat(std::initializer_list<std::vector<uint8_t>> parts) {
   return out;
 }
 
+// The header of a control-flow command: module 1, the opcode and the count.
+std::vector<uint8_t> Flow(uint8_t opcode, uint8_t count) {
+  return {0x23, 0, 1, opcode, 0, count, 0, 0};
+}
+
+// The literal 1 in brackets.
+std::vector<uint8_t> One() { return {'(', 0x24, 0xFF, 1, 0, 0, 0, ')'}; }
+
 // Each statement's bytes, after the line marker its source line gets (the sources start on line
 // 2, after ".noend"): none for a raw form, a set that is no assignment, or a source with lines of
 // its own.
@@ -73,6 +81,19 @@ TEST(SceneAsmTest, StatementsBecomeTheirBytes) {
        {0x23, 0, 1, 1, 0, 0,   0,    0,    '(',  0x24, 0xFF, 1, 0, 0, 0,   0x5C, 0x00, '(', 0x24,
         0xFF, 2, 0, 0, 0, ')', 0x5C, 0x2B, 0x24, 0xFF, 3,    0, 0, 0, ')', 0,    0,    0,   0},
        3},
+      // Every control-flow statement: its opcode, count and operands.
+      {"a:\ngoto_unless (1) @a", Cat({Flow(2, 0), One(), {0, 0, 0, 0}}), 3},
+      {"a:\ngosub @a", Cat({Flow(5, 0), {0, 0, 0, 0}}), 3},
+      {"a:\ngosub_if (1) @a", Cat({Flow(6, 0), One(), {0, 0, 0, 0}}), 3},
+      {"a:\ngosub_unless (1) @a", Cat({Flow(7, 0), One(), {0, 0, 0, 0}}), 3},
+      {"a:\ngosub_on (1) @a", Cat({Flow(8, 1), One(), {'{', 0, 0, 0, 0, '}'}}), 3},
+      {"a:\ngoto_case (1) (1) @a () @a",
+       Cat({Flow(4, 2), One(), {'{'}, One(), {0, 0, 0, 0, '(', ')', 0, 0, 0, 0}}), 3},
+      {"a:\ngosub_case (1) () @a", Cat({Flow(9, 1), One(), {'{', '(', ')', 0, 0, 0, 0, '}'}}), 3},
+      {"return", Flow(10, 0), 2},
+      {"farcall 1", Cat({Flow(12, 0), One()}), 2},
+      {"farreturn", Flow(13, 0), 2},
+      {"flag", {0x40, 0, 0, 0, 0}, 2},
       // Numbers are decimal unless written 0x...: a leading zero is no octal prefix.
       {"set 010 0x10 i32:-4",
        {0x24, 0xFF, 10, 0, 0, 0, 0x24, 0xFF, 16, 0, 0, 0, 0xFC, 0xFF, 0xFF, 0xFF}},

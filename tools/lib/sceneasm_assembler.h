@@ -65,7 +65,7 @@ struct Assembler {
     }
     return false;
   }
-  // A fault at a byte of the source line, named with its column.
+  // A fault at a byte of the source line, named with its column (counted by the lexer).
   bool FailAt(const std::string& what, size_t at);
   void Byte(uint32_t b) { code.push_back(static_cast<uint8_t>(b)); }
   void Int32(int32_t v) { BytesAppendU32(&code, static_cast<uint32_t>(v)); }
