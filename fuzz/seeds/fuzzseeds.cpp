@@ -307,8 +307,20 @@ int main(int argc, char** argv) {
   Target("anmtext", 1 << 16,
          {Of("# two cells\npicture WALKPIC\nframe 0 0 15 15\nframe 16 0 31 15 4 -2 120\n"
              "set 0 1\nanimation 0 0\n")});
+  // Words after the bytes that say what they are for.
+  const auto words = [](Bytes head, std::string_view text) { return Cat({head, Of(text)}); };
+  // The regions: bytes 0 and 1 the picture's size less one (byte 1's top bit: transparent and
+  // blended parts).
   Target("regions", 1 << 14,
-         {Of("0,0,31,15"), Of("7,7,0,0 8,0,31,15"), Of("0,0,3,3 10,10,12,12 4,4,5,5"),
-          Of("-1,8,7,15\n2147483647,0,0,0")});
+         {words({31, 15}, "0,0,31,15"), words({31, 15}, "7,7,0,0 8,0,31,15"),
+          words({31, 15}, "0,0,3,3 10,10,12,12 4,4,5,5"),
+          words({31, 15}, "-1,8,7,15\n2147483647,0,0,0"), words({47, 0x97}, "0,0,47,23"),
+          words({63, 0x9f}, "0,0,20,31 21,0,63,15 30,16,40,20"), words({0, 0x80}, "0,0,0,0"),
+          words({11, 0x85}, "4,0,11,5 0,0,3,5")});
+  // gamedata: byte 0 the kind (0 the CG table, 1 the click map).
+  Target("gamedata", 1 << 12,
+         {words({0}, "BG01=0 CG02=1999 ＣＧ３=5 A=B=7"), words({1}, "1=2 255=0 7=31 0=255"),
+          words({0}, "BG=2000"), words({0}, "=5 X="), words({1}, "300=1"), words({1}, "1=x"),
+          words({0}, "0123456789012345678901234567890123=1")});
   return 0;
 }
