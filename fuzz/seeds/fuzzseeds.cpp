@@ -123,10 +123,29 @@ int main(int argc, char** argv) {
          sizeof gSaveBlock.grpStackCount + sizeof gSaveBlock.area +
              sizeof gSaveBlock.imgCacheNames + sizeof gSaveBlock.grpStack,
          {});
-  Target("saveload", 1 << 12,
-         {Patch(save_block::kContext + save_block::kOffset, Le32(4)),
-          Patch(save_block::kCallCount, Le32(1)), Patch(save_block::kGrpStackCount, Le32(2)),
-          Bytes()});
+  // A run's length limit grows from its longest seed, and only as inputs pass without new
+  // coverage: the save-load target runs a few dozen inputs a second, so without seeds of a
+  // real save's changes its inputs stay a few patches long. The long seeds change what a played
+  // game changes: the variables and texts, the context and its calls, the timers and counters,
+  // the play settings.
+  std::string numbers, texts, counts;
+  for (int32_t i = 0; i < 256; ++i) numbers += Le32(i * 37 % 1000 - 100);
+  for (int32_t i = 0; i < 60; ++i)
+    texts += "text " + std::to_string(i) + std::string(i % 9, '*') + '\0';
+  for (int32_t i = 0; i < 200; ++i) counts += Le32(i % 3 == 0 ? -1 : i * 11);
+  std::string calls;
+  for (int32_t i = 0; i < 3; ++i)
+    calls += Le32(1) + Le32(4 + i) + std::string(save_block::kCallFrameSize - 8, '\x01');
+  Target(
+      "saveload", 1 << 12,
+      {Patch(save_block::kContext + save_block::kOffset, Le32(4)),
+       Patch(save_block::kCallCount, Le32(1)), Patch(save_block::kGrpStackCount, Le32(2)), Bytes(),
+       Cat({Patch(save_block::Var(0, 0), numbers), Patch(save_block::Var(5, 100), numbers),
+            Patch(save_block::kStrPack, texts), Patch(save_block::kStore, Le32(7))}),
+       Cat({Patch(save_block::kCallCount, Le32(3)), Patch(save_block::kCallFrames, calls),
+            Patch(save_block::kTimers, counts), Patch(save_block::kCounters, counts),
+            Patch(save_block::kPlay, std::string(240, '\x02')),
+            Patch(save_block::kTitle, "a title of the save")})});
 
   // Configuration and registry.
   GameexeWriter ini;
@@ -304,9 +323,14 @@ int main(int argc, char** argv) {
         SupportPngForm{2, 2, 2, 16, false, true}})
     pngs.push_back(SupportPngFile(form));
   Target("png", 1 << 16, pngs);
-  Target("anmtext", 1 << 16,
-         {Of("# two cells\npicture WALKPIC\nframe 0 0 15 15\nframe 16 0 31 15 4 -2 120\n"
-             "set 0 1\nanimation 0 0\n")});
+  Target(
+      "anmtext", 1 << 16,
+      {Of("# two cells\npicture WALKPIC\nframe 0 0 15 15\nframe 16 0 31 15 4 -2 120\n"
+          "set 0 1\nanimation 0 0\n"),
+       Of("picture CELLS\n# the four cells\r\nframe 0 0 15 15 0 0 40\r\nframe 16 0 31 15 2 1 80\r\n"
+          "frame 32 0 47 15\r\nframe 48 0 63 15 -3 0 10 # the last\r\nset 0 1 2 3\r\n"
+          "set 3 2 1 0\r\nset 1\r\nanimation 0 1\r\nanimation 2\r\nanimation 1 0 2\r\n"),
+       Of("picture CELLS\nframe 60 12 70 20\nframe -4 -4 4 4\nset 0 1\nanimation 0\n")});
   // Words after the bytes that say what they are for.
   const auto words = [](Bytes head, std::string_view text) { return Cat({head, Of(text)}); };
   // The regions: bytes 0 and 1 the picture's size less one (byte 1's top bit: transparent and
