@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
              sizeof gSaveBlock.imgCacheNames + sizeof gSaveBlock.grpStack,
          {});
   // A run's length limit grows from its longest seed, and only as inputs pass without new
-  // coverage: the save-load target runs a few dozen inputs a second, so without seeds of a
+  // coverage: the save-load target runs about a hundred inputs a second, so without seeds of a
   // real save's changes its inputs stay a few patches long. The long seeds change what a played
   // game changes: the variables and texts, the context and its calls, the timers and counters,
   // the play settings.
