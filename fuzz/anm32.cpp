@@ -6,40 +6,11 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "core/services/bytes.h"
 #include "fuzz/anm_common.h"
 #include "fuzz/writer_seeds.h"
 #include "graphics/imgcache.h"
 #include "graphics/object/anm.h"
 #include "platform/headless/box_host.h"
-
-namespace {
-
-// Files the loader accepts but too slow to cut are left out, as the picture targets leave out
-// large pictures: every frame's rectangle is cut, so the frames the file holds may cover at most
-// 4 M pixels together, and a frame with a side past that is left out before its area is taken
-// (two sides of 32 bits would overflow it).
-bool CutsSmall(const uint8_t* data, size_t size) {
-  if (size < static_cast<size_t>(kAnmHeaderSize)) return true;
-  constexpr int64_t kLimit = 1 << 22;
-  const int64_t frames = ReadI32(data + kAnmCountsOffset);
-  int64_t pixels = 0;
-  for (int64_t k = 0; k < frames; ++k) {
-    const size_t at = kAnmHeaderSize + static_cast<size_t>(k) * kAnmFrameSize;
-    if (at + kAnmFrameSize > size) break;
-    const uint8_t* f = data + at;
-    const auto side = [f](int32_t from, int32_t to) {
-      return std::abs(int64_t{ReadI32(f + 4 * to)} - ReadI32(f + 4 * from)) + 1;
-    };
-    const int64_t w = side(kAnmFrameX1, kAnmFrameX2), h = side(kAnmFrameY1, kAnmFrameY2);
-    if (w > kLimit || h > kLimit) return false;
-    pixels += w * h;
-    if (pixels > kLimit) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   PicAnm still = SupportAnmCells("CELLS");
@@ -54,7 +25,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > (1 << 16) || !CutsSmall(data, size)) return 0;
+  if (size > (1 << 16) || !FuzzAnmCutsSmall(data, size)) return 0;
   FuzzObjectsSetUp();
   gMemTracking = 0;
   FuzzFolderPut("ANM", "FUZZ.ANM", data, size);

@@ -1,11 +1,12 @@
 // The scene pack from outside data: any bytes as TXT\SEEN.TXT are the pack; its index is read,
 // the read-flag scan takes every scene's header from it, and the scenes the index names first
-// are loaded and freed.
+// are loaded and freed, and their entry points listed as the debug scene selection lists them.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 #include "core/config/system.h"
+#include "debug/scene_select.h"
 #include "script/readfile.h"
 #include "script/seen.h"
 #include "state/readflag.h"
@@ -35,6 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (SeenLoad(&context, &state, scene, 0)) SeenGetEntry(&context, &state, 0);
       SeenFree(&context, &state);
       SeenLoad(&context, &state, scene, 1);
+      int32_t entries[kDbgSsEntryMax];
+      DbgSsReadEntries(scene, entries);
     }
     ReadFreeFlags();
   }

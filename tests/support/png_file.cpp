@@ -178,7 +178,47 @@ uint32_t SupportPngPixel(const SupportPngForm& f, int32_t x, int32_t y) {
   return a << 24 | r << 16 | g << 8 | b;
 }
 
+namespace {
+
+// The adler32 check of a zlib stream of stored blocks (as the writer above makes) spread over the
+// IDAT chunks, written anew for the bytes the blocks hold; a stream with any other block, or cut
+// short, is left as it is.
+void MendPixelCheck(Bytes* png) {
+  std::vector<size_t> where;  // the file position of each byte of the stream
+  for (size_t at = 8; at + 12 <= png->size();) {
+    const uint8_t* p = png->data() + at;
+    const uint32_t length =
+        uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+    if (length > png->size() - at - 12) break;
+    if (std::memcmp(p + 4, "IDAT", 4) == 0)
+      for (size_t i = 0; i < length; ++i) where.push_back(at + 8 + i);
+    at += 12 + size_t{length};
+  }
+  const auto byte = [&](size_t i) { return (*png)[where[i]]; };
+  uint32_t a = 1, b = 0;
+  for (size_t i = 2;;) {
+    if (i + 5 > where.size() || (byte(i) & 6) != 0) return;  // cut short, or not stored
+    const bool last = byte(i) & 1;
+    const size_t n = byte(i + 1) | size_t{byte(i + 2)} << 8;
+    i += 5;
+    if (n > where.size() - i) return;
+    for (size_t k = 0; k < n; ++k, ++i) {
+      a = (a + byte(i)) % 65521;
+      b = (b + a) % 65521;
+    }
+    if (!last) continue;
+    if (i + 4 > where.size()) return;
+    const uint32_t check = b << 16 | a;
+    for (int32_t k = 0; k < 4; ++k)
+      (*png)[where[i + static_cast<size_t>(k)]] = static_cast<uint8_t>(check >> (24 - 8 * k));
+    return;
+  }
+}
+
+}  // namespace
+
 void SupportPngMendChecksums(Bytes* png) {
+  MendPixelCheck(png);
   size_t at = 8;
   while (at + 12 <= png->size()) {
     const uint8_t* p = png->data() + at;

@@ -1,8 +1,9 @@
 // PNG files of every form the PNG reader takes (greyscale, colour, paletted, with alpha, 1 to 16
 // bits a sample, a transparent colour, interlaced), written from the format's tables without
 // libpng: unfiltered rows in stored deflate blocks. The reader's tests and the fuzz target's seeds
-// are made with it, and the fuzz target mends the checksums of its inputs' chunks with it, so
-// that a changed field reaches the reader's checks instead of its checksum test.
+// are made with it, and the fuzz target mends the checksums of its inputs' chunks and pixel
+// stream with it, so that a changed field or pixel reaches the reader's checks instead of its
+// checksum tests.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -24,5 +25,6 @@ std::vector<uint8_t> SupportPngFile(const SupportPngForm& form);
 uint32_t SupportPngSample(int32_t x, int32_t y, int32_t channel);
 // The pixel (x, y) of the form as the reader gives it: B, G, R, A of 8 bits.
 uint32_t SupportPngPixel(const SupportPngForm& form, int32_t x, int32_t y);
-// Writes every chunk's checksum anew (a file cut inside a chunk keeps that chunk as it is).
+// Writes every chunk's checksum anew (a file cut inside a chunk keeps that chunk as it is), and
+// the pixel stream's own check when its blocks are stored ones, as the file above writes them.
 void SupportPngMendChecksums(std::vector<uint8_t>* png);
