@@ -20,5 +20,5 @@ void ScriptClearFrameRequests() {
 
 void ScriptInitGame() {
   ScriptInitContext(&gScriptContext, &gScriptState);
-  gScriptHaltBoxShown = 0;
+  gScriptState.haltBoxShown = 0;
 }
