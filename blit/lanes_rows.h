@@ -1,5 +1,5 @@
 // The vector form of every compositor member of blend modes 0 to 2, written once over the names of
-// a vector kit and blit/lanes_ops.h, included inside the kit's namespace after them (see
+// a vector kit and blit/lanes_ops.h, included inside the form's namespace after them (see
 // blit/lanes_ops.h). kPixels pixels at a time, then one group of half as many, the last few pixels
 // of each row one by one; exact to the tables. It reads a group of source and destination pixels
 // ahead, so the caller runs it only when the two areas do not share memory.
@@ -13,8 +13,8 @@ struct LComposeCall {
 // One group of Count pixels (kPixels, or kPixels / 2 in the low half of the vectors) of member F
 // of mode Mode; col is the mask column phase, moved on by Count.
 template <uint32_t Mode, uint32_t F, int32_t Count>
-BLT_LANES_TARGET inline void LComposeGroup(const BltState& st, const LComposeCall& call, uint8_t* d,
-                                           const uint8_t* s, const uint8_t* maskRow, int32_t& col) {
+LANES_TARGET inline void LComposeGroup(const BltState& st, const LComposeCall& call, uint8_t* d,
+                                       const uint8_t* s, const uint8_t* maskRow, int32_t& col) {
   constexpr bool E = F & kBltSrcAlpha, P = F & kBltOpacity, T = F & kBltTint, N = F & kBltTone;
   constexpr bool M = F & kBltMono, G = F & kBltNega, K = F & kBltMask;
   constexpr bool colour = T || N || M || G;
@@ -77,7 +77,7 @@ BLT_LANES_TARGET inline void LComposeGroup(const BltState& st, const LComposeCal
 }
 
 template <uint32_t Mode, uint32_t F>
-BLT_LANES_TARGET void LComposeRows(const BltState& st) {
+LANES_TARGET void LComposeRows(const BltState& st) {
   constexpr bool E = F & kBltSrcAlpha, P = F & kBltOpacity, K = F & kBltMask;
   constexpr bool colour = F & (kBltTint | kBltTone | kBltMono | kBltNega);
   constexpr bool wholeWord = Mode == 0 && !P && !colour;

@@ -15,6 +15,7 @@
 #include "graphics/frame.h"
 #include "graphics/grpstack.h"
 #include "graphics/object/spdt.h"
+#include "message/syscom.h"
 #include "script/save_texts.h"
 #include "script/seen.h"
 #include "sound/bgm.h"
@@ -616,9 +617,7 @@ void DbgSysComWinRefresh(int32_t force) {
     const int32_t mode = play.syscomModes[k];
     int32_t state = mode;
     if (k == 11 && gBgmChoiceLevel != 3) state = 0;
-    if (k == 25 && mode == 1 && !(gMsgTextRead && !gSaveBlock.msgSkipLock && play.ctrlUse))
-      state = 2;
-    if (k == 31 && mode == 1 && gSaveBlock.proc.code != 10 && gSaveBlock.proc.code != 50) state = 2;
+    if (mode == 1 && SysComItemGreyed(k)) state = 2;
     PutText(w, &gSysCom.cache, r, 1, 3, state >= 0 && state <= 2 ? kStates[state] : "");
     PutText(w, &gSysCom.cache, r, 2, 3, mode >= 0 && mode <= 2 ? kFlags[mode] : "");
   }

@@ -4,13 +4,13 @@
 #include <cstring>
 #include <utility>
 
-#include "blit/lanes_avx2.h"
 #include "effect/lanes.h"
 #include "effect/pixel.h"
+#include "platform/common/lanes/lanes_avx2.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 namespace eff_avx2 {
-using namespace blt_avx2;
+using namespace lanes_avx2;
 #include "blit/lanes_ops.h"
 #include "effect/lanes_rows.h"
 }  // namespace eff_avx2

@@ -1,12 +1,12 @@
 // The vector forms of the effect primitives, written once over the names of a vector kit and
-// blit/lanes_ops.h and included inside the kit's namespace after them (see blit/lanes_ops.h):
+// blit/lanes_ops.h and included inside the form's namespace after them (see blit/lanes_ops.h):
 // the effect filter on rectangles, the solid fill of the one-colour paint and the rows of the
 // stretched copy. kPixels pixels at a time, exact to the tables.
 
 // The filter on the prepared rectangle, the rest of each row one by one. Each pixel depends only
 // on itself, so reading ahead in place is safe.
 template <uint32_t Member>
-BLT_LANES_TARGET void LFilterRect(const EffFilterState& st) {
+LANES_TARGET void LFilterRect(const EffFilterState& st) {
   constexpr uint32_t Set = (Member >> 2) + 1, Form = Member & 3;
   constexpr bool Mask = Form & kEffFormMask, Alpha = Form & kEffFormAlpha;
   constexpr bool M = Set & kEffMono, G = Set & kEffNega, T = Set & kEffTint, N = Set & kEffTone;
@@ -70,7 +70,7 @@ constexpr std::array<EffFilterRowsFn, 60> LMakeFilterRects(std::integer_sequence
 
 // count copies of word from p on. Once p is aligned to the vector's size the stores are whole
 // aligned vectors; a picture whose pixels are not on 4-byte boundaries takes unaligned stores.
-BLT_LANES_TARGET inline void LFillRun(uint8_t* p, size_t count, uint32_t word) {
+LANES_TARGET inline void LFillRun(uint8_t* p, size_t count, uint32_t word) {
   const V v = VSet32(int32_t(word));
   const uintptr_t misalign = reinterpret_cast<uintptr_t>(p) % sizeof(V);
   if (misalign % 4 != 0) {
@@ -91,8 +91,8 @@ BLT_LANES_TARGET inline void LFillRun(uint8_t* p, size_t count, uint32_t word) {
 
 // The solid fill of a rectangle: rows of cols pixels from first, rowStep bytes apart. Whole rows
 // of the picture follow each other without a gap, and are filled as one run.
-BLT_LANES_TARGET void LFill(uint8_t* first, int32_t cols, int32_t rows, ptrdiff_t rowStep,
-                            uint32_t word) {
+LANES_TARGET void LFill(uint8_t* first, int32_t cols, int32_t rows, ptrdiff_t rowStep,
+                        uint32_t word) {
   const ptrdiff_t rowBytes = ptrdiff_t(cols) * 4;
   if (rowStep == rowBytes || rowStep == -rowBytes) {
     uint8_t* low = rowStep < 0 ? first + rowStep * (rows - 1) : first;
@@ -103,8 +103,7 @@ BLT_LANES_TARGET void LFill(uint8_t* first, int32_t cols, int32_t rows, ptrdiff_
 }
 
 // One row of the stretched copy: destination pixel j takes source pixel columns[j].
-BLT_LANES_TARGET void LStretchRow(uint8_t* d, const uint8_t* s, const int32_t* columns,
-                                  int32_t count) {
+LANES_TARGET void LStretchRow(uint8_t* d, const uint8_t* s, const int32_t* columns, int32_t count) {
   int32_t j = 0;
   for (; j + kPixels <= count; j += kPixels) VStore(d + ptrdiff_t(j) * 4, VGather(s, columns + j));
   for (; j < count; ++j) std::memcpy(d + ptrdiff_t(j) * 4, s + ptrdiff_t(columns[j]) * 4, 4);

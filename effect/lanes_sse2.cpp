@@ -4,13 +4,13 @@
 #include <cstring>
 #include <utility>
 
-#include "blit/lanes_sse2.h"
 #include "effect/lanes.h"
 #include "effect/pixel.h"
+#include "platform/common/lanes/lanes_sse2.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 namespace eff_sse2 {
-using namespace blt_sse2;
+using namespace lanes_sse2;
 #include "blit/lanes_ops.h"
 #include "effect/lanes_rows.h"
 }  // namespace eff_sse2

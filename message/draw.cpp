@@ -523,24 +523,29 @@ void MwDrawFaces(int32_t n, int32_t layer) {
       DispObjDraw(&R(n).faces[k].image, &R(n).faces[k].obj, 0, -1, 0, 0);
 }
 
-void MwPrepareDraw(int32_t n) {
-  if (!MwValid(n) || R(n).text.data == nullptr) return;
+namespace {
+
+// While a window is dragged in the outline mode (move mode 0) only its outline moves: the frame
+// and name rectangles are marked where they were and where they are now.
+bool DraggedAsOutline(const MwRuntime& r) { return r.dragging == 2 && gIniWindowMoveMode == 0; }
+
+void PrepareOutline(MwRuntime& r) {
+  SetDrawn(&r.obj, r.frameX, r.frameY, r.frameX + r.frameW - 1, r.frameY + r.frameH - 1);
+  SetDrawn(&r.nameObj, r.nameFrameX, r.nameFrameY, r.nameFrameX + r.nameFrameW - 1,
+           r.nameFrameY + r.nameFrameH - 1);
+  for (auto [now, before] : {std::pair{&r.obj, &r.objPrev}, std::pair{&r.nameObj, &r.nameObjPrev}})
+    if (!SameRect(*now, *before)) {
+      MarkEdges(*before);
+      MarkEdges(*now);
+    }
+}
+
+// The window lights while it is dragged or under the mouse (where the hit mode lights it); the
+// name window and the faces follow the window's visibility, opacity, light and changes, and the
+// faces stand where the state places them within the frame.
+void FollowWindow(int32_t n) {
   MwRuntime& r = R(n);
   const MwState& s = S(n);
-  const MwConfig& c = gMwConfig[n];
-  if (r.dragging == 2 && gIniWindowMoveMode == 0) {
-    SetDrawn(&r.obj, r.frameX, r.frameY, r.frameX + r.frameW - 1, r.frameY + r.frameH - 1);
-    SetDrawn(&r.nameObj, r.nameFrameX, r.nameFrameY, r.nameFrameX + r.nameFrameW - 1,
-             r.nameFrameY + r.nameFrameH - 1);
-    for (auto [now, before] :
-         {std::pair{&r.obj, &r.objPrev}, std::pair{&r.nameObj, &r.nameObjPrev}})
-      if (!SameRect(*now, *before)) {
-        MarkEdges(*before);
-        MarkEdges(*now);
-      }
-    return;
-  }
-  if (r.dragging == 1) r.dragging = 2;
   r.obj.brightness = (r.dragging || r.hoverAny) && gIniWindowBoxHitMode != 0 ? 64 : 0;
   const bool changed = r.obj.changeCounter != r.objPrev.changeCounter;
   auto follow = [&](DispObj* d) {
@@ -557,32 +562,53 @@ void MwPrepareDraw(int32_t n) {
     d.x = r.frameX + s.faces[k].x;
     d.y = r.frameY + s.faces[k].y;
   }
-  if (r.obj.shown && r.obj.opacity > 0) {
-    if (!HasFrameSet(s.wakuSetNo))
-      SetDrawn(&r.obj, c.novelBackLeft, c.novelBackTop, c.novelBackRight, c.novelBackBottom);
-    else
-      UnionRect(&r.obj, r.frameX, r.frameY, r.frameW, r.frameH, r.backX, r.backY, r.backW, r.backH);
-    if (r.nameWin.data != nullptr)
-      UnionRect(&r.nameObj, r.nameFrameX, r.nameFrameY, r.nameFrameW, r.nameFrameH, r.nameBackX,
-                r.nameBackY, r.nameBackW, r.nameBackH);
-    for (MwFace& face : r.faces) DispObjCalcRect(&face.image, &face.obj, -1, 0, 0);
-    if (CursorHere(gKeyCursorSprite, n) && gProc.code == ProcTextWait)
-      PlaceCursor(&gKeyCursorSprite, n);
-    if (r.selList.data != nullptr) {
-      if (r.selHighlight != r.selDrawn) {
-        for (int32_t i : {r.selDrawn, r.selHighlight})
-          if (const SelItem* item = SelItemAt(r, i))
-            MarkSelRect(r, item->x1, item->y1, item->x2, item->y2);
-        r.selDrawn = r.selHighlight;
-      }
-      if (CursorHere(gSelCursorSprite, n) && gProc.code == ProcSelInput) PrepareSelCursor(n);
+}
+
+// Where the window, its name window and its faces draw: the frame and back together (the novel
+// mode's back rectangle without a frame set), the name's frame and back.
+void PrepareAreas(int32_t n) {
+  MwRuntime& r = R(n);
+  const MwConfig& c = gMwConfig[n];
+  if (!HasFrameSet(S(n).wakuSetNo))
+    SetDrawn(&r.obj, c.novelBackLeft, c.novelBackTop, c.novelBackRight, c.novelBackBottom);
+  else
+    UnionRect(&r.obj, r.frameX, r.frameY, r.frameW, r.frameH, r.backX, r.backY, r.backW, r.backH);
+  if (r.nameWin.data != nullptr)
+    UnionRect(&r.nameObj, r.nameFrameX, r.nameFrameY, r.nameFrameW, r.nameFrameH, r.nameBackX,
+              r.nameBackY, r.nameBackW, r.nameBackH);
+  for (MwFace& face : r.faces) DispObjCalcRect(&face.image, &face.obj, -1, 0, 0);
+}
+
+// The key-wait cursor follows its window while the text waits for a key.
+void PrepareKeyCursor(int32_t n) {
+  if (CursorHere(gKeyCursorSprite, n) && gProc.code == ProcTextWait)
+    PlaceCursor(&gKeyCursorSprite, n);
+}
+
+// A choice whose highlight moved is marked where it was and where it is, the choice cursor is
+// placed on the highlight while the player chooses, and the place of a remembered choice is
+// marked once.
+void PrepareChoices(int32_t n) {
+  MwRuntime& r = R(n);
+  if (r.selList.data != nullptr) {
+    if (r.selHighlight != r.selDrawn) {
+      for (int32_t i : {r.selDrawn, r.selHighlight})
+        if (const SelItem* item = SelItemAt(r, i))
+          MarkSelRect(r, item->x1, item->y1, item->x2, item->y2);
+      r.selDrawn = r.selHighlight;
     }
-    if (r.selRememberValid) {
-      if (r.selHighlight != -1)
-        MarkSelRect(r, r.selRememberX1, r.selRememberY1, r.selRememberX2, r.selRememberY2);
-      r.selRememberValid = 0;
-    }
+    if (CursorHere(gSelCursorSprite, n) && gProc.code == ProcSelInput) PrepareSelCursor(n);
   }
+  if (r.selRememberValid) {
+    if (r.selHighlight != -1)
+      MarkSelRect(r, r.selRememberX1, r.selRememberY1, r.selRememberX2, r.selRememberY2);
+    r.selRememberValid = 0;
+  }
+}
+
+// Every part that changed since the last frame is marked, and so is the text area cleared since.
+void MarkChangedParts(int32_t n) {
+  MwRuntime& r = R(n);
   DispObjMarkChanged(&r.obj, &r.objPrev, nullptr, nullptr);
   DispObjMarkChanged(&r.nameObj, &r.nameObjPrev, nullptr, nullptr);
   for (MwFace& face : r.faces) DispObjMarkChanged(&face.obj, &face.prev, nullptr, nullptr);
@@ -595,80 +621,167 @@ void MwPrepareDraw(int32_t n) {
   }
 }
 
-void MwDraw(int32_t n) {
-  if (!MwValid(n) || gMwHidden) return;
+}  // namespace
+
+void MwPrepareDraw(int32_t n) {
+  if (!MwValid(n) || R(n).text.data == nullptr) return;
+  MwRuntime& r = R(n);
+  if (DraggedAsOutline(r)) {
+    PrepareOutline(r);
+    return;
+  }
+  // A drag begun since the last frame is under way from this one.
+  if (r.dragging == 1) r.dragging = 2;
+  FollowWindow(n);
+  if (r.obj.shown && r.obj.opacity > 0) {
+    PrepareAreas(n);
+    PrepareKeyCursor(n);
+    PrepareChoices(n);
+  }
+  MarkChangedParts(n);
+}
+
+namespace {
+
+// How a window draws this frame. A drag hides parts by the move mode: mode 0 shows an inverted
+// outline alone, mode 1 the frame without back or faces, mode 2 everything but the letters.
+struct WindowLook {
+  bool partsShown;  // faces and backs
+  bool framed;      // frames, else their inverted outlines
+  bool lettersShown;
+  int32_t state;   // as DisplayState gives it
+  int32_t number;  // the frame number in effect
+  bool hasSet, fixed;
+  BackColour back;
+  bool hasName;
+  int32_t nameSet;
+  bool nameSetValid;
+};
+
+WindowLook LookOf(int32_t n) {
+  const MwRuntime& r = R(n);
+  const int32_t set = S(n).wakuSetNo;
+  const bool dragged = r.dragging != 0;
+  WindowLook look{};
+  look.partsShown = !(dragged && gIniWindowMoveMode < 2);
+  look.framed = !(dragged && gIniWindowMoveMode < 1);
+  look.lettersShown = !(dragged && gIniWindowMoveMode < 3);
+  look.state = DisplayState(n);
+  look.number = MwCurWakuNo(n);
+  look.hasSet = HasFrameSet(set);
+  look.fixed = look.hasSet && gWakuType[set] == kWakuTypeFixed;
+  look.back = look.partsShown ? BackColourOf(n, look.state) : BackColour{};
+  look.hasName = r.nameWin.data != nullptr;
+  look.nameSet = gMwConfig[n].nameWakuSetNo;
+  look.nameSetValid = HasFrameSet(look.nameSet);
+  return look;
+}
+
+// The window's back: a fixed frame's own back picture, the novel mode's back rectangle without a
+// frame set, else the back inside the frame.
+void DrawBack(int32_t n, const WindowLook& look) {
+  const BackColour& b = look.back;
+  if (!b.drawn) return;
   MwRuntime& r = R(n);
   const MwState& s = S(n);
   const MwConfig& c = gMwConfig[n];
-  if (!r.obj.shown || r.obj.opacity == 0) return;
-  const bool dragged = r.dragging != 0;
-  const int32_t moveMode = gIniWindowMoveMode;
-  const bool still = !(dragged && moveMode < 2);  // the parts that a drag does not hide
-  const bool framed = !(dragged && moveMode < 1);
-  const int32_t state = DisplayState(n);
-  const bool hasSet = HasFrameSet(s.wakuSetNo);
-  const bool fixed = hasSet && gWakuType[s.wakuSetNo] == kWakuTypeFixed;
-  const int32_t number = MwCurWakuNo(n);
-  if (still) MwDrawFaces(n, 1);
-  const BackColour back = still ? BackColourOf(n, state) : BackColour{};
-  if (back.drawn) {
-    if (fixed)
-      WakuDrawBack(s.wakuSetNo, number, &r.obj, r.frameX, r.frameY, back.raw[0], back.raw[1],
-                   back.raw[2], back.alpha, back.filter, state);
-    else if (!hasSet)
-      FillBack(back, c.novelBackLeft, c.novelBackTop, c.novelBackRight - c.novelBackLeft + 1,
-               c.novelBackBottom - c.novelBackTop + 1);
-    else
-      FillBack(back, r.backX, r.backY, r.backW, r.backH);
-  }
-  if (!framed)
+  if (look.fixed)
+    WakuDrawBack(s.wakuSetNo, look.number, &r.obj, r.frameX, r.frameY, b.raw[0], b.raw[1], b.raw[2],
+                 b.alpha, b.filter, look.state);
+  else if (!look.hasSet)
+    FillBack(b, c.novelBackLeft, c.novelBackTop, c.novelBackRight - c.novelBackLeft + 1,
+             c.novelBackBottom - c.novelBackTop + 1);
+  else
+    FillBack(b, r.backX, r.backY, r.backW, r.backH);
+}
+
+void DrawFrame(int32_t n, const WindowLook& look) {
+  MwRuntime& r = R(n);
+  if (!look.framed)
     InvertBox(r.obj);
-  else if (hasSet && number < kWakuPerSet)
-    WakuDraw(s.wakuSetNo, number, &r.obj, r.frameX, r.frameY, r.frameW, r.frameH, r.edgeCountX,
-             r.edgeCountY);
-  const bool hasName = r.nameWin.data != nullptr;
-  const int32_t nameSet = c.nameWakuSetNo;
-  const bool nameSetValid = HasFrameSet(nameSet);
-  if (hasName && back.drawn && !(fixed && !nameSetValid)) {
-    if (nameSetValid && gWakuType[nameSet] == kWakuTypeFixed)
-      WakuDrawBack(nameSet, number, &r.nameObj, r.nameFrameX, r.nameFrameY, back.raw[0],
-                   back.raw[1], back.raw[2], back.alpha, back.filter, state);
-    else if (hasSet)
-      FillBack(back, r.nameBackX, r.nameBackY, r.nameBackW, r.nameBackH);
-  }
-  if (still) MwDrawFaces(n, 0);
-  if (hasName) {
-    if (framed && nameSetValid)
-      WakuDraw(nameSet, number, &r.nameObj, r.nameFrameX, r.nameFrameY, r.nameFrameW, r.nameFrameH,
-               r.nameEdgeX, r.nameEdgeY);
-    else if (!framed)
-      InvertBox(r.nameObj);
-  }
+  else if (look.hasSet && look.number < kWakuPerSet)
+    WakuDraw(S(n).wakuSetNo, look.number, &r.obj, r.frameX, r.frameY, r.frameW, r.frameH,
+             r.edgeCountX, r.edgeCountY);
+}
+
+// The name window's back in the window's colour: a fixed name frame's back picture, else the
+// name's back where the window has a frame set. A window of a fixed frame whose name has no frame
+// set draws no name back.
+void DrawNameBack(int32_t n, const WindowLook& look) {
+  const BackColour& b = look.back;
+  if (!look.hasName || !b.drawn || (look.fixed && !look.nameSetValid)) return;
+  MwRuntime& r = R(n);
+  if (look.nameSetValid && gWakuType[look.nameSet] == kWakuTypeFixed)
+    WakuDrawBack(look.nameSet, look.number, &r.nameObj, r.nameFrameX, r.nameFrameY, b.raw[0],
+                 b.raw[1], b.raw[2], b.alpha, b.filter, look.state);
+  else if (look.hasSet)
+    FillBack(b, r.nameBackX, r.nameBackY, r.nameBackW, r.nameBackH);
+}
+
+void DrawNameFrame(int32_t n, const WindowLook& look) {
+  if (!look.hasName) return;
+  MwRuntime& r = R(n);
+  if (look.framed && look.nameSetValid)
+    WakuDraw(look.nameSet, look.number, &r.nameObj, r.nameFrameX, r.nameFrameY, r.nameFrameW,
+             r.nameFrameH, r.nameEdgeX, r.nameEdgeY);
+  else if (!look.framed)
+    InvertBox(r.nameObj);
+}
+
+// The key-wait cursor, where the player shows it, while the text waits for a key.
+void DrawKeyCursor(int32_t n) {
   const CursorSprite& key = gKeyCursorSprite;
   if (gPlaySettings.returnCursorDisp && CursorHere(key, n) && gProc.code == ProcTextWait &&
       key.cursor >= 0 && key.cursor < kCursorCount)
     DispObjDraw(&gKeyCursors[key.cursor].image, &key.obj, 0, -1, 0, 0);
-  if (!(dragged && moveMode < 3)) {
-    if (!(gProc.code == ProcMwShowHide && !hasSet))
-      CopyPixels(r.text, r.bufWidth, r.bufHeight, r.originX, r.originY, r.obj.opacity);
-    if (hasName)
-      CopyPixels(r.nameWin, r.nameWinWidth, r.nameWinHeight, r.namePixX, r.namePixY - 1,
-                 r.obj.opacity);
+}
+
+// The letters of the text and of the name; a window without a frame set that is being shown or
+// hidden draws only its name's.
+void DrawLetters(int32_t n, const WindowLook& look) {
+  const MwRuntime& r = R(n);
+  if (!(gProc.code == ProcMwShowHide && !look.hasSet))
+    CopyPixels(r.text, r.bufWidth, r.bufHeight, r.originX, r.originY, r.obj.opacity);
+  if (look.hasName)
+    CopyPixels(r.nameWin, r.nameWinWidth, r.nameWinHeight, r.namePixX, r.namePixY - 1,
+               r.obj.opacity);
+}
+
+// While the player chooses (or the choice flashes), the highlighted choice that can be taken: the
+// choice cursor on it where the cursor mode has a cursor picture, else the choice inverted.
+void DrawChoiceHighlight(int32_t n) {
+  if (gProc.code != ProcSelInput && gProc.code != ProcSelFlash) return;
+  const MwRuntime& r = R(n);
+  const SelItem* item = SelItemAt(r, r.selHighlight);
+  if (item == nullptr || item->state != 0) return;
+  const CursorSprite& sel = gSelCursorSprite;
+  if (gSelSession.cursorMode && sel.cursor >= 0 && sel.cursor < kCursorCount &&
+      gKeyCursors[sel.cursor].image.data.data != nullptr) {
+    if (CursorHere(sel, n)) DispObjDraw(&gKeyCursors[sel.cursor].image, &sel.obj, 0, -1, 0, 0);
+    return;
   }
-  if (gProc.code == ProcSelInput || gProc.code == ProcSelFlash) {
-    const SelItem* item = SelItemAt(r, r.selHighlight);
-    if (item == nullptr || item->state != 0) return;
-    const CursorSprite& sel = gSelCursorSprite;
-    if (gSelSession.cursorMode && sel.cursor >= 0 && sel.cursor < kCursorCount &&
-        gKeyCursors[sel.cursor].image.data.data != nullptr) {
-      if (CursorHere(sel, n)) DispObjDraw(&gKeyCursors[sel.cursor].image, &sel.obj, 0, -1, 0, 0);
-    } else {
-      EffFilterRect(EffFilterParams{.area = TargetArea(r.originX + item->x1, r.originY + item->y1,
-                                                       r.originX + item->x2, r.originY + item->y2),
-                                    .steps = BltColorSteps{.nega = 255},
-                                    .alpha = 255});
-    }
-  }
+  EffFilterRect(EffFilterParams{.area = TargetArea(r.originX + item->x1, r.originY + item->y1,
+                                                   r.originX + item->x2, r.originY + item->y2),
+                                .steps = BltColorSteps{.nega = 255},
+                                .alpha = 255});
+}
+
+}  // namespace
+
+void MwDraw(int32_t n) {
+  if (!MwValid(n) || gMwHidden) return;
+  const MwRuntime& r = R(n);
+  if (!r.obj.shown || r.obj.opacity == 0) return;
+  const WindowLook look = LookOf(n);
+  if (look.partsShown) MwDrawFaces(n, 1);
+  DrawBack(n, look);
+  DrawFrame(n, look);
+  DrawNameBack(n, look);
+  if (look.partsShown) MwDrawFaces(n, 0);
+  DrawNameFrame(n, look);
+  DrawKeyCursor(n);
+  if (look.lettersShown) DrawLetters(n, look);
+  DrawChoiceHighlight(n);
 }
 
 void MwCommitDraw(int32_t n) {

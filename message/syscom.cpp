@@ -185,12 +185,10 @@ int32_t FormatIndex() {
   return -1;
 }
 
-bool SkipAllowed() { return gMsgTextRead && !gMsgSkipBlocked && gPlaySettings.ctrlUse; }
-
 void BuildItems() {
-  SysComAddItem(0, kSysComSkip, SkipAllowed() ? (gMsgSkipMode == 1 ? 1 : 0) : -1, -1);
-  const bool hideOk = gProc.code == ProcTextWait || gProc.code == ProcSelInput;
-  SysComAddItem(0, kSysComHide, hideOk ? 0 : -1, -1);
+  SysComAddItem(0, kSysComSkip, SysComItemGreyed(kSysComSkip) ? -1 : (gMsgSkipMode == 1 ? 1 : 0),
+                -1);
+  SysComAddItem(0, kSysComHide, SysComItemGreyed(kSysComHide) ? -1 : 0, -1);
   SysComMenuBreak(0);
   if (gIniSaveUse) {
     const int32_t newest = MsgScanSlots();
@@ -353,6 +351,12 @@ void PointerPos(int32_t* x, int32_t* y) {
 }
 
 }  // namespace
+
+bool SysComItemGreyed(int32_t item) {
+  if (item == kSysComSkip) return !(gMsgTextRead && !gMsgSkipBlocked && gPlaySettings.ctrlUse);
+  if (item == kSysComHide) return gProc.code != ProcTextWait && gProc.code != ProcSelInput;
+  return false;
+}
 
 int32_t SysComSlotCount() {
   return gSaveCount < 1 ? 1 : gSaveCount > kSaveSlotCount ? kSaveSlotCount : gSaveCount;

@@ -38,6 +38,9 @@ enum SysComItem : int32_t {
   kSysComHide = 31,
 };
 
+// Whether the menu greys an item it offers: skipping while no read text may be skipped, hiding the
+// window outside a text wait and a choice.
+bool SysComItemGreyed(int32_t item);
 // The number of save slots the menus offer: #SAVE_CNT held to 1..100.
 int32_t SysComSlotCount();
 // The label of a used slot by #SAVE_FORMAT, from the slot table of the last scan; always

@@ -34,11 +34,11 @@ int32_t gFrameSync;
 int32_t gSysComRequest;
 int32_t gTimerRequests[2][256];
 int32_t gCounterRequests[2][256];
+int32_t gMouseStepTime;
 
 namespace {
 
 int32_t gSkippingBefore;  // gMsgSkipping in the previous frame
-int32_t gMouseStepTime;   // last time the arrow keys moved the pointer
 
 // Whether the current process's row has a flag; the code is read again each time, since the
 // shared work may set another process.

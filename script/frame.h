@@ -10,6 +10,7 @@ extern int32_t gFrameSync;      // set by process 1, cleared in every frame of a
 extern int32_t gSysComRequest;  // the script asked for the system-command menu this frame
 extern int32_t gTimerRequests[2][256];    // start requests of the script timers (frame, game clock)
 extern int32_t gCounterRequests[2][256];  // restart requests of the script counters
+extern int32_t gMouseStepTime;  // last time the arrow keys moved the pointer (the clock's value)
 
 // The per-frame step of the game.
 void ProcRunFrame();

@@ -1,5 +1,6 @@
 #include "script/init.h"
 
+#include "core/window/pacing.h"
 #include "script/frame.h"
 #include "script/run.h"
 #include "script/seen.h"
@@ -11,9 +12,13 @@ void ScriptInitStart() {
   gScriptContext.scene = -1;
 }
 
-void ScriptClearFrameRequests() { gFrameSync = gSysComRequest = 0; }
+void ScriptClearFrameRequests() {
+  gFrameSync = gSysComRequest = 0;
+  // The arrow keys' pointer steps count from now, not from a frame before the initialisation.
+  gMouseStepTime = gGameClock;
+}
 
 void ScriptInitGame() {
   ScriptInitContext(&gScriptContext, &gScriptState);
-  gScriptHaltBoxShown = 0;
+  gScriptState.haltBoxShown = 0;
 }

@@ -26,7 +26,6 @@
 #include "state/texts.h"
 
 int32_t gStopScript;
-int32_t gScriptHaltBoxShown;
 uint32_t (*gScriptTick)() = PlatTickMs;
 
 namespace {
@@ -36,10 +35,10 @@ constexpr int32_t kGrpStackLimit = 128;
 int32_t gGrpStackWarned;
 
 void ShowHaltBox() {
-  if (!gDebugMode || gScriptHaltBoxShown ||
+  if (!gDebugMode || gScriptState.haltBoxShown ||
       (gScriptDbgHooks.messageWindowOpen && gScriptDbgHooks.messageWindowOpen()))
     return;
-  gScriptHaltBoxShown = 1;
+  gScriptState.haltBoxShown = 1;
   PlatBoxShow(kTxtHaltBox, kTxtHaltCaption, PlatBoxButtons::Ok, PlatBoxIcon::Error);
 }
 

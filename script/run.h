@@ -12,8 +12,7 @@ constexpr uint32_t kScriptWatchdogMs = 1000;
 // move within a frame (the headless virtual clock) the second would never pass.
 constexpr int32_t kScriptWatchdogCap = 1000000;
 
-extern int32_t gStopScript;          // the game is quitting
-extern int32_t gScriptHaltBoxShown;  // the debug-mode halt box was shown since SysInit
+extern int32_t gStopScript;  // the game is quitting
 // The millisecond tick the watchdog reads (the platform tick; a test may count statements).
 extern uint32_t (*gScriptTick)();
 

@@ -35,6 +35,10 @@ constexpr int32_t kModGrpStack = 30;
 constexpr int32_t kModGrpRefresh = 31;
 constexpr int32_t kModGrp = 33;
 constexpr int32_t kModSpdt = 34;
+// The object modules: a family each, one module for each form and instance.
+constexpr int32_t kModObjDelete = 60;  // 60-64
+constexpr int32_t kModObjAnm = 70;     // 70-74
+constexpr int32_t kModObjAttr = 80;    // 80-85
 constexpr int32_t kModPart = 120;
 constexpr int32_t kModDbgNop = 254;
 constexpr int32_t kModDbg = 255;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/config/system.h"
 #include "core/services/sjis.h"
 #include "core/services/trace.h"
 #include "platform/plat_sys.h"
@@ -15,7 +16,7 @@ int32_t gCtrlSkip;
 
 void ScriptHalt(ScriptState* state, const char* why) {
   state->halted = 1;
-  state->haltBoxShown = 0;
+  if (!gDebugMode) state->haltBoxShown = 0;
   StrCopyLimit(state->haltWhy, why ? why : "", sizeof state->haltWhy);
 }
 

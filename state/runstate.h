@@ -13,8 +13,10 @@ constexpr int32_t kScriptHaltWhySize = 192;  // bytes of the halt's reason with 
 struct ScriptState {
   int32_t halted;                    // 1 after a script error
   char haltWhy[kScriptHaltWhySize];  // why it halted, in English ("" when another line said it)
-  int32_t haltBoxShown;              // the player's box of this halt was shown (desktop)
-  MemBlock scene;                    // the loaded scene file image, tag "SEEN_DATA"
+  // The halt's box was shown: outside debug mode the player's box, once a halt (desktop); in
+  // debug mode the debugger's box, once until the next system initialisation.
+  int32_t haltBoxShown;
+  MemBlock scene;  // the loaded scene file image, tag "SEEN_DATA"
   const SeenHeader* header;
   const uint8_t* lineTable;  // the read-flag line table (4 x C bytes)
   uint8_t* codeBase;         // every code offset counts from here

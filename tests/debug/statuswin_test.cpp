@@ -7,6 +7,7 @@
 #include "core/window/window.h"
 #include "debug/statuswin.h"
 #include "graphics/frame.h"
+#include "message/syscom.h"
 #include "sound/bgm.h"
 #include "state/saveblock.h"
 #include "tests/debug/debug_fixture.h"
@@ -62,6 +63,30 @@ TEST_F(DbgStatus, ItemThirtyOneIsGreyOutsideTheWaitsThatAllowIt) {
   DbgRefreshWindows(0);
   EXPECT_EQ(Cell(kDbgSlotSysCom, 3, 1), selectable);
   EXPECT_EQ(Cell(kDbgSlotSysCom, 1, 1), "") << "a rule row has no values";
+}
+
+// The skip item shows grey wherever the menu greys it: no read text, skipping forbidden by the
+// script, or the Ctrl key's skipping turned off.
+TEST_F(DbgStatus, ItemTwentyFiveIsGreyWhereTheMenuGreysSkipping) {
+  Open();
+  DbgToggleWindow(kDbgSlotSysCom);
+  gSaveBlock.play.syscomModes[kSysComSkip] = 1;
+  const std::string grey = "\x83O\x83\x8c\x81[\x95\\\x8e\xa6";   // グレー表示
+  const std::string selectable = "\x91I\x91\xf0\x89\xc2\x94\\";  // 選択可能
+  const struct {
+    int32_t textRead, skipLock, ctrlUse;
+    bool greyed;
+  } cases[] = {{1, 0, 1, false}, {0, 0, 1, true}, {1, 1, 1, true}, {1, 0, 0, true}};
+  for (const auto& c : cases) {
+    gSaveBlock.msgTextRead = c.textRead;
+    gSaveBlock.msgSkipLock = c.skipLock;
+    gSaveBlock.play.ctrlUse = c.ctrlUse;
+    DbgRefreshWindows(0);
+    const std::string at =
+        std::to_string(c.textRead) + std::to_string(c.skipLock) + std::to_string(c.ctrlUse);
+    EXPECT_EQ(SysComItemGreyed(kSysComSkip), c.greyed) << at;
+    EXPECT_EQ(Cell(kDbgSlotSysCom, 2, 1), c.greyed ? grey : selectable) << at;  // row 2 is item 25
+  }
 }
 
 TEST_F(DbgStatus, TheLeftDistanceFollowsTheMouseWhileHeldAndFreezesAtRelease) {

@@ -12,6 +12,7 @@
 #include "platform/plat_window.h"
 #include "platform/plat_window_host.h"
 #include "script/frame.h"
+#include "script/init.h"
 #include "script/texts.h"
 #include "script/wait.h"
 #include "sound/bgm.h"
@@ -276,6 +277,20 @@ TEST_F(MouseKeysTest, ArrowKeysMoveThePointerOnThePressAndThenWhileRepeating) {
   gFrameClock += 100;
   ProcRunFrame();
   EXPECT_EQ(X(), 300);
+}
+
+// A system initialisation starts the arrow keys' step time afresh: a key repeating from the first
+// frame after it steps for the time since then, not for the time since the last frame before.
+TEST_F(MouseKeysTest, TheSystemInitialisationStartsTheStepTimeAfresh) {
+  KeyRecord& right = gKeyState.records[kKeyRight];
+  ProcRunFrame();  // nothing held: the step time is 1000
+  gFrameClock = gGameClock = 5000;
+  ScriptClearFrameRequests();
+  right.down = 1;
+  right.state = kKeyRepeating;
+  gFrameClock += 35;
+  ProcRunFrame();
+  EXPECT_EQ(X(), 124) << "three steps for 35 ms, not ten for the time before";
 }
 
 TEST_F(MouseKeysTest, AKeyWaitingForItsRepeatDoesNotJoinAPress) {

@@ -252,7 +252,7 @@ TEST_F(RunLoopTest, AClockThatStandsStillStillLetsALoopYield) {
 
 TEST_F(RunLoopTest, TheHaltBoxComesOnceUntilTheNextInitialisation) {
   PlatBoxLogClear();
-  gScriptHaltBoxShown = 0;
+  gScriptState.haltBoxShown = 0;
   Load("#Z00:\nend");
   Run();
   gScriptState.halted = 0;

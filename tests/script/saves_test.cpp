@@ -196,7 +196,7 @@ TEST_F(SavesTest, ARestartGivesEveryRoomItsPlayStateAsTheFirstStartLeftIt) {
                 {"gDbgStepMode", &gDbgStepMode, 1},
                 {"gDrawMode", &gDrawMode, kDrawDirect},
                 {"gGrpTakeScreen", &gGrpTakeScreen, 1},
-                {"gScriptHaltBoxShown", &gScriptHaltBoxShown, 1},
+                {"the halt box shown", &gScriptState.haltBoxShown, 1},
                 {"gBgmChannel", &gBgmChannel, 1},
                 {"gBgmOnCd", &gBgmOnCd, 1},
                 {"the mouse display setting", &gPlaySettings.mouseDisp, 0},

@@ -56,7 +56,7 @@ void SupportScriptReset(int32_t debugMode) {
   gAutoSavePoints = 1;
   gSnapshotValid = 0;
   gStopScript = 0;
-  gScriptHaltBoxShown = 1;
+  gScriptState.haltBoxShown = 1;
   gWaitTimes = WaitTimes{};
   // A clean screen: no buffer remembered from a fade, so the window paints the screen image.
   ProcSetScreenBuffer(nullptr);

@@ -142,7 +142,7 @@ void DlgModelReset();
 // The base units of a template's font, in pixels.
 void DlgModelBaseUnits(const char* fontFace, int32_t points, int32_t* baseX, int32_t* baseY,
                        int32_t* fontPixels);
-// Draws a dialog (platform/common/dialog_render.cpp).
+// Draws a dialog (platform/common/dialog/dialog_render.cpp).
 void DlgRender(const DlgSlot& slot, std::vector<uint8_t>* bgra, int32_t* width, int32_t* height);
 // The picture controls' first look (their frame) and the dialog's face colour, used when a
 // picture or the dialog's area is made or cleared.

@@ -1,23 +1,23 @@
 // The vector row loops of the picture's scaling, written once over the names of a vector kit
-// (V, kPixels, VLoad, VStore, VGather, the 16-bit arithmetic, unpacking within 128-bit halves
-// and packing back in the same order): a form's file defines its kit inside a namespace of its
-// own and includes this file there. No include guard and no includes, for that reason.
+// (platform/common/lanes/lanes_sse2.h, lanes_avx2.h): a form's file includes its kit, opens a
+// namespace of its own that uses the kit's and includes this file there. No include guard and no
+// includes, for that reason.
 
 // (p (256 - w) + q w + 128) >> 8 in 16-bit lanes: neither a product nor the sum passes 65535
 // for bytes and 0 <= w <= 256, so the lanes never carry.
-SCALE_TARGET inline V MixLanes(V p, V q, V w) {
+LANES_TARGET inline V MixLanes(V p, V q, V w) {
   const V pw = VMullo16(p, VSub16(VSet16(256), w));
   return VSrl16<8>(VAdd16(VAdd16(pw, VMullo16(q, w)), VSet16(128)));
 }
 
 // The pixels' mix, the weights of the low and the high half's pixels in their 16-bit lanes.
-SCALE_TARGET inline V Mix(V p, V q, V wLo, V wHi) {
+LANES_TARGET inline V Mix(V p, V q, V wLo, V wHi) {
   const V z = VZero();
   return VPackUs16(MixLanes(VUnpackLo8(p, z), VUnpackLo8(q, z), wLo),
                    MixLanes(VUnpackHi8(p, z), VUnpackHi8(q, z), wHi));
 }
 
-SCALE_TARGET void Across(const uint8_t* srcRow, const int32_t* a, const int32_t* b,
+LANES_TARGET void Across(const uint8_t* srcRow, const int32_t* a, const int32_t* b,
                          const uint32_t* weight, int32_t n, uint32_t* out) {
   int32_t i = 0;
   for (; i + kPixels <= n; i += kPixels) {
@@ -30,7 +30,7 @@ SCALE_TARGET void Across(const uint8_t* srcRow, const int32_t* a, const int32_t*
   WinScaleAcrossPixels(srcRow, a + i, b + i, weight + i, n - i, out + i);
 }
 
-SCALE_TARGET void Blend(const uint32_t* p, const uint32_t* q, int32_t weight, int32_t n,
+LANES_TARGET void Blend(const uint32_t* p, const uint32_t* q, int32_t weight, int32_t n,
                         uint32_t* out) {
   const V w = VSet16(weight);
   int32_t i = 0;
