@@ -71,7 +71,8 @@ void BackCutPanel(const MsgBkWindowConfig& config, GrpImage* image) {
   if (image->data.data == nullptr || image->kind == kImgParts) return;
   WakuColorKey(image);
   const int32_t w = std::min(image->width, config.sizeW);
-  const int32_t h = config.sizeH;
+  // #MSGBK_WINDOW.SIZE takes any number: a height below 1 gives empty strips.
+  const int32_t h = std::max(config.sizeH, 0);
   GrpImage link{};
   for (int32_t k = 0; k < kBackPanelStrips; ++k) {
     // A strip is cut to the rows the picture has; one wholly below it stays empty.
