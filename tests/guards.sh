@@ -59,10 +59,12 @@ bash "$src/tests/floors.sh" "$work/tree" >"$work/out" || fail "floors refused a 
 
 # The words' check finds each kind in code, tests and docs, and lets the plain words through.
 rm -rf "$work/tree"
-put script/frame.cpp "// Runs the handler of a wait of Part two's own table."
-put docs/architecture.md '| `message/` | subsystem 6. Built: fonts. No stand-in is left |'
-put tests/a_test.cpp '// As the spec says, the reader follows piece-02.'
-put core/b.h '// The specification of the format.'
+# The words are put together here as the check puts them, so that this file holds none of them.
+section=Par""t numbered=sub""system paper=spe""c chapter=pie""ce made=Buil""t substitute=stand""-in
+put script/frame.cpp "// Runs the handler of a wait of $section two's own table."
+put docs/architecture.md "| \`message/\` | $numbered 6. $made: fonts. No $substitute is left |"
+put tests/a_test.cpp "// As the $paper says, the reader follows $chapter-02."
+put core/b.h "// The ${paper}ification of the format."
 check words "script/frame.cpp:1:" "docs/architecture.md:1:" "tests/a_test.cpp:1:" "core/b.h:1:"
 rm -rf "$work/tree"
 put message/waku.h '// A frame picture cut into twelve parts: corners and edge pieces, each piece one copy.'

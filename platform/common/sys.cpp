@@ -9,7 +9,6 @@
 #include "platform/common/sys_backend.h"
 #include "platform/common/text/text.h"
 #include "platform/common/window/box_backend.h"
-#include "platform/desktop/gtk_app.h"
 #include "platform/plat_sys.h"
 
 namespace {
@@ -48,11 +47,12 @@ int32_t GetText(const std::string& src, char* out, int32_t size) {
   return static_cast<int32_t>(TextCopyWhole(src, out, static_cast<size_t>(size)));
 }
 
-// A display is found when one is named and GTK can open it.
+// A display is found when one is named and the desktop front end, where the program installed
+// it, can open it. The desktop backend is chosen only then, so it always has its front end.
 bool DisplayPresent() {
   const char* x = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
-  return ((x && *x) || (w && *w)) && DtGtkReady();
+  return ((x && *x) || (w && *w)) && gDtFrontEnd.ready && gDtFrontEnd.ready();
 }
 
 }  // namespace
@@ -107,13 +107,15 @@ void PlatGetOsVersion(PlatOsVersion* out) {
   std::strcpy(out->servicePack, "marrowline");
 }
 
-uint32_t PlatTickMs() { return gBackend == PlatBackend::Headless ? HlClockNow() : DtClockNow(); }
+uint32_t PlatTickMs() {
+  return gBackend == PlatBackend::Headless ? HlClockNow() : gDtFrontEnd.clockNow();
+}
 
 void PlatSleepMs(uint32_t ms) {
   if (gBackend == PlatBackend::Headless) {
     HlClockSleep(ms);
   } else {
-    DtClockSleep(ms);
+    gDtFrontEnd.clockSleep(ms);
   }
 }
 
@@ -126,7 +128,7 @@ void PlatGetLocalTime(PlatLocalTime* out) {
   if (gBackend == PlatBackend::Headless) {
     HlClockLocalTime(out);
   } else {
-    DtClockLocalTime(out);
+    gDtFrontEnd.clockLocalTime(out);
   }
 }
 
@@ -135,7 +137,7 @@ void PlatTimeToLocal(int64_t unixMs, PlatLocalTime* out) {
   if (gBackend == PlatBackend::Headless) {
     SysLocalFromMs(unixMs, out);
   } else {
-    DtTimeToLocal(unixMs, out);
+    gDtFrontEnd.timeToLocal(unixMs, out);
   }
 }
 
@@ -207,5 +209,5 @@ void PlatErrorBox(const char* sjis, const char* path, const char* path2, const c
   if (gBackend != PlatBackend::Desktop) return;
   const std::string text = FileLineText(sjis, path, path2, path3);
   BoxRequest req{text.c_str(), "marrowline", PlatBoxButtons::Ok, PlatBoxIcon::Error, 0, true};
-  DtBoxAsk(req);
+  gDtFrontEnd.boxAsk(req);
 }

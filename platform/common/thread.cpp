@@ -13,8 +13,8 @@ void PlatThreadJoin(std::thread* thread) {
   if (PlatBackendInUse() == PlatBackend::Headless) {
     HlThreadJoin(thread);
   } else if (thread->joinable()) {
-    DtJoining(true);
+    gDtFrontEnd.joining(true);
     thread->join();
-    DtJoining(false);
+    gDtFrontEnd.joining(false);
   }
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <deque>
 #include <mutex>
+#include <new>
 
 #include "platform/common/text/text.h"
 #include "platform/common/window/box_backend.h"
@@ -11,7 +12,10 @@
 namespace {
 
 std::mutex gBoxLock;  // boxes may be shown from worker threads
-PlatBoxRecord gLog[kPlatBoxLogMax];
+// Each record is taken when a box first fills its place and kept to the end (a record read stays
+// where it is), so a program holds the records of the boxes it showed and no more; a place whose
+// record the heap cannot give is not logged.
+PlatBoxRecord* gLog[kPlatBoxLogMax];
 int32_t gLogCount = 0;
 std::deque<int32_t> gAnswers;
 bool gQuiet = false;
@@ -19,6 +23,13 @@ int64_t gQuietCount = 0;
 
 bool IsBoxResult(int32_t v) {
   return v == kPlatBoxOk || v == kPlatBoxCancel || v == kPlatBoxYes || v == kPlatBoxNo;
+}
+
+// The place for the next box's record; null once the log is full or when the heap gives none.
+PlatBoxRecord* NextRecord() {
+  if (gLogCount >= kPlatBoxLogMax) return nullptr;
+  if (!gLog[gLogCount]) gLog[gLogCount] = new (std::nothrow) PlatBoxRecord;
+  return gLog[gLogCount] ? gLog[gLogCount++] : nullptr;
 }
 
 }  // namespace
@@ -31,14 +42,13 @@ int32_t HlBoxAsk(const BoxRequest& req) {
     gAnswers.pop_front();
     if (BoxOffers(req.buttons, scripted)) result = scripted;
   }
-  if (gLogCount < kPlatBoxLogMax) {
-    PlatBoxRecord& r = gLog[gLogCount++];
-    TextCopyWhole(req.text, r.text, sizeof r.text);
-    TextCopyWhole(req.caption, r.caption, sizeof r.caption);
-    r.buttons = req.buttons;
-    r.icon = req.icon;
-    r.defaultButton = req.defaultButton;
-    r.result = result;
+  if (PlatBoxRecord* r = NextRecord()) {
+    TextCopyWhole(req.text, r->text, sizeof r->text);
+    TextCopyWhole(req.caption, r->caption, sizeof r->caption);
+    r->buttons = req.buttons;
+    r->icon = req.icon;
+    r->defaultButton = req.defaultButton;
+    r->result = result;
   }
   if (gQuiet) {
     ++gQuietCount;
@@ -70,7 +80,7 @@ int32_t PlatBoxLogCount() {
 
 const PlatBoxRecord* PlatBoxLogGet(int32_t index) {
   std::lock_guard lock(gBoxLock);
-  return (index >= 0 && index < gLogCount) ? &gLog[index] : nullptr;
+  return (index >= 0 && index < gLogCount) ? gLog[index] : nullptr;
 }
 
 void PlatBoxLogClear() {

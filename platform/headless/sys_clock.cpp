@@ -1,7 +1,8 @@
 // The headless clock: a virtual millisecond tick that only the main thread's sleeps and the
 // runner's frame steps move, and a local time that follows it from a settable start. Each move
-// stops at every moment a worker thread is due, brings the sound device up to that moment and
-// lets the due workers run (headless/workers.h), so sound and workers follow the clock exactly.
+// stops at every moment a worker thread is due, brings what follows the clock (the sound device,
+// where the program installed it) up to that moment and lets the due workers run
+// (headless/workers.h), so sound and workers follow the clock exactly.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -9,7 +10,6 @@
 #include <thread>
 
 #include "platform/common/sys_backend.h"
-#include "platform/headless/sound_host.h"
 #include "platform/headless/sys_host.h"
 #include "platform/headless/workers.h"
 
@@ -37,7 +37,7 @@ int32_t DaysInMonth(int32_t y, int32_t m) {
 void MoveTo(uint64_t at) {
   gTick.fetch_add(static_cast<uint32_t>(at - gElapsed.load()));
   gElapsed.store(at);
-  HlSoundCatchUp(at);
+  if (gHlClockFollower) gHlClockFollower(at);
 }
 
 // On the main thread: the clock moves ms forward, stopping wherever a worker is due.

@@ -17,6 +17,8 @@ PicBytes LzLiterals(const PicBytes& raw, int32_t unitBytes = 1) {
     stream.insert(stream.end(), raw.begin() + i * unitBytes, raw.begin() + (i + n) * unitBytes);
   }
   PicBytes out;
+  // Room first: GCC 12 at -O3 takes the growth of so small a vector for a copy out of its bounds.
+  out.reserve(8 + stream.size());
   BytesAppendU32(&out, int32_t(stream.size()) + 8);
   BytesAppendU32(&out, int32_t(units * (unitBytes == 3 ? 4 : 1)));
   out.insert(out.end(), stream.begin(), stream.end());
@@ -55,6 +57,8 @@ struct Part {
 };
 PicBytes Blob(const std::vector<Part>& parts) {
   PicBytes b = Bytes({1, 0});
+  // Room first: GCC 12 at -O3 takes the growth of so small a vector for a copy out of its bounds.
+  b.reserve(116);
   BytesAppendU16(&b, int32_t(parts.size()));
   b.resize(116, 0);
   for (const Part& p : parts) {

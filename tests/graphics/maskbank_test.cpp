@@ -29,6 +29,8 @@ PicBytes Levels(int32_t width, int32_t height, int32_t seed) {
 // An M00 file image with its header fields as given around any stream.
 PicBytes RawM00(int32_t width, int32_t height, const PicBytes& lzBlock) {
   PicBytes out;
+  // Room first: GCC 12 at -O3 takes the growth of so small a vector for a copy out of its bounds.
+  out.reserve(4 + lzBlock.size());
   BytesAppendU16(&out, width);
   BytesAppendU16(&out, height);
   out.insert(out.end(), lzBlock.begin(), lzBlock.end());

@@ -1,4 +1,5 @@
 // The message box entry: settles the defaults, then lets the backend in use ask.
+#include "platform/common/sys_backend.h"
 #include "platform/common/window/box_backend.h"
 #include "platform/plat_box.h"
 #include "platform/plat_sys.h"
@@ -59,7 +60,7 @@ int32_t PlatBoxShow(const char* text, const char* caption, PlatBoxButtons button
   req.defaultButton =
       (defaultButton >= 0 && defaultButton < BoxButtonCount(req.buttons)) ? defaultButton : 0;
   if (PlatBackendInUse() == PlatBackend::Desktop) {
-    int32_t result = DtBoxAsk(req);
+    int32_t result = gDtFrontEnd.boxAsk(req);
     if (result != 0) return result;
     // No display after all: answer as headless does, so the game goes on.
   }

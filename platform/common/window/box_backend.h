@@ -23,5 +23,6 @@ int32_t BoxDismissResult(PlatBoxButtons buttons);
 
 // Headless (platform/headless/box.cpp): logs the box and answers from the scripted queue.
 int32_t HlBoxAsk(const BoxRequest& req);
-// Desktop (platform/desktop/box.cpp): a modal dialog; 0 when no dialog could be shown.
+// Desktop (platform/desktop/box.cpp): a modal dialog; 0 when no dialog could be shown. The ground
+// reaches it through the installed front end (gDtFrontEnd.boxAsk, sys_backend.h).
 int32_t DtBoxAsk(const BoxRequest& req);
