@@ -396,16 +396,13 @@ void SysStartupConfig() {
   DispMapAlloc();
   gMwUserWakuNo = 0;
   IniSetDefaults(gCommandLine);
-  IniLoad(gMainWnd, "gameexe.ini");
-  // A newcomer's first question is whether the folder was read at all: say what is missing.
-  if (FileExists("gameexe.ini", kFileBaseProgram, -1) != 1)
-    PlatErrorLineFile("no Gameexe.ini in the game folder %s: the built-in settings are used",
-                      gBaseDirs[kFileBaseProgram]);
+  const int32_t iniRead = IniLoad(gMainWnd, "gameexe.ini");
   DbgFlagIniLoad();
   gMemTracking = gDebugMode ? 1 : 0;
 
   gSetupInfo = SetupInfo{};
   SetupInfo& s = gSetupInfo;
+  s.iniRefused = iniRead ? 0 : 1;
   if (gRegName[0]) FmtString(s.keyPath, kFilePathSize, "Software\\%s", gRegName);
   s.keyFound = RegKeyExists(s.keyPath);
   if (s.keyFound) ReadRegistry(&s);
