@@ -50,9 +50,9 @@ void IniSayAt(const char* form, const char* path, const char* box = nullptr,
               const char* caption = nullptr) {
   PlatErrorLineFile(form, path);
   if (!box) return;
-  char line[kIniMessageSize];
+  char line[kIniBoxSize];
   PlatErrorLineText(line, sizeof line, form, path);
-  char text[kIniBoxSize];
+  char text[kIniMessageSize + kIniBoxSize];
   std::snprintf(text, sizeof text, "%s\n\n%s", box, line);
   PlatBoxShow(text, caption, PlatBoxButtons::Ok, PlatBoxIcon::None);
 }

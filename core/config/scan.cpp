@@ -80,7 +80,7 @@ int32_t IniFail(IniScan* s, const char* format, ...) {
 }
 
 int32_t IniFailWants(IniScan* s, const char* from, const char* what) {
-  const char* key = s->key && s->key <= from ? s->key : from;
+  const char* key = s->key <= from ? s->key : from;
   // The key's own punctuation before its value is left out of its name: #SE.000 for #SE.000=".
   const char* end = from;
   if (end - key >= 2 && end[-1] == '"' && (end[-2] == '=' || end[-2] == ':')) --end;
@@ -100,7 +100,7 @@ int32_t IniFailUnknown(IniScan* s) {
   while (IsNameByte(*end)) ++end;
   if (end == s->cursor) return IniFailWants(s, s->cursor, "the name of a setting");
   char name[kKeyShown + 4];
-  CopyShown(s->key ? s->key : s->cursor, end, kKeyShown, name);
+  CopyShown(s->key, end, kKeyShown, name);
   return IniFail(s, "%s is not a setting", name);
 }
 
@@ -179,7 +179,7 @@ int32_t IniReadSlot(IniScan* s, int32_t count) {
   if (!IniReadIndex(s, &n)) return -1;
   if (n >= 0 && n < count) return n;
   char name[kKeyShown + 4];
-  CopyShown(s->key ? s->key : s->cursor, s->cursor, kKeyShown, name);  // e.g. "#WINDOW.100"
+  CopyShown(s->key, s->cursor, kKeyShown, name);  // e.g. "#WINDOW.100"
   IniFail(s, "%s: the number %d is out of range (0 to %d)", name, n, count - 1);
   return -1;
 }
