@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/config/ini.h"
+#include "core/config/say.h"
 #include "core/config/settings.h"
 #include "core/config/texts.h"
 #include "core/services/fmt.h"
@@ -112,7 +113,12 @@ void AcceptSetupFolder(SetupInfo* s) {
   } else {
     char text[kFilePathSize + 128];
     FmtString(text, sizeof text, kTxtSetupMissing, s->savFolder);
-    PlatBoxShow(text, kTxtWarning, PlatBoxButtons::Ok, PlatBoxIcon::Warning);
+    char form[kFilePathSize + 160];
+    std::snprintf(form, sizeof form,
+                  "the setup folder %%s that the registry key %s names (SAV_FOLDER) does not "
+                  "exist: the game folder is used instead",
+                  s->keyPath);
+    ConfigSayFault(form, s->savFolder, text, kTxtWarning, PlatBoxIcon::Warning);
   }
   s->folderAccepted = accepted ? 1 : 0;
   if (!accepted) return;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/config/say.h"
 #include "core/config/scan.h"
 #include "core/services/file.h"
 #include "core/services/fmt.h"
@@ -20,7 +21,6 @@ namespace {
 constexpr int32_t kStripStep = 2048;    // the stripped text grows by this much
 constexpr int32_t kStripReserve = 512;  // ... whenever this much or less is free
 constexpr int32_t kIniMessageSize = 512;
-constexpr int32_t kIniBoxSize = 1024;
 
 // INIﾌｧｲﾙｴﾗｰ
 constexpr char kMissingCaption[] = "INI\xCC\xA7\xB2\xD9\xB4\xD7\xB0";
@@ -43,22 +43,8 @@ constexpr char kKeyCurNotice[] =
     "\x82\xB3\x82\xA2\x81"
     "B\x81j";
 
-// Says a fault of Gameexe.ini in one English line on the error stream; form's one "%s" is the
-// host place of path. With box, the system's own (Japanese) text, that box is shown too and
-// carries the line under its text: one box for the fault, that a player without Japanese reads.
-void IniSayAt(const char* form, const char* path, const char* box = nullptr,
-              const char* caption = nullptr) {
-  PlatErrorLineFile(form, path);
-  if (!box) return;
-  char line[kIniBoxSize];
-  PlatErrorLineText(line, sizeof line, form, path);
-  char text[kIniMessageSize + kIniBoxSize];
-  std::snprintf(text, sizeof text, "%s\n\n%s", box, line);
-  PlatBoxShow(text, caption, PlatBoxButtons::Ok, PlatBoxIcon::None);
-}
-
-// The same about the file, named by its place on the host: "FILE:N: what" about a line, "FILE
-// what" about the whole file.
+// Says a fault of Gameexe.ini in one line naming the file by its place on the host: "FILE:N:
+// what" about a line, "FILE what" about the whole file; with box, the system's own box carries it.
 void IniSay(const char* fileName, int32_t line, const char* what, const char* box = nullptr,
             const char* caption = nullptr) {
   char path[kFilePathSize];
@@ -69,7 +55,7 @@ void IniSay(const char* fileName, int32_t line, const char* what, const char* bo
     std::snprintf(form, sizeof form, "%%s:%d: %s", line, what);
   else
     std::snprintf(form, sizeof form, "%%s %s", what);
-  IniSayAt(form, path, box, caption);
+  ConfigSayFault(form, path, box, caption);
 }
 
 // ---- Stripping -------------------------------------------------------------------------------
@@ -466,8 +452,8 @@ void SayNoText(const char* fileName, int32_t rawSize, const char* why) {
     IniSay(fileName, 0, "is a folder, not a file: the built-in settings are used", box,
            kMissingCaption);
   } else {
-    IniSayAt("no Gameexe.ini in the game folder %s: the built-in settings are used",
-             gBaseDirs[kFileBaseProgram], box, kMissingCaption);
+    ConfigSayFault("no Gameexe.ini in the game folder %s: the built-in settings are used",
+                   gBaseDirs[kFileBaseProgram], box, kMissingCaption);
   }
 }
 
