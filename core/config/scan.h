@@ -14,7 +14,7 @@ struct IniScan {
   PlatWindow owner;
   const char* fileName;  // as the reader was given it
   const char* key;       // where the key being read starts
-  char why[224];         // what is wrong, once an error is marked
+  char why[256];         // what is wrong, once an error is marked
   int32_t keyCurNotice;  // the error is said in the box that announces KEYCUR_MOD's ":x,y" part
   char text[kIniStringBufferSize];
   char text2[kIniStringBufferSize];  // second string of #DSTRACK=
