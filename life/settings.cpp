@@ -1,5 +1,6 @@
 #include "life/settings.h"
 
+#include "core/config/setupinfo.h"
 #include "core/services/file.h"
 #include "core/services/fmt.h"
 #include "core/services/sjis.h"
@@ -128,6 +129,21 @@ void SysEnvApply(const EnvSettings* r) {
 int32_t SysSaveSystemFile() {
   char name[kFilePathSize];
   SysSystemFileName(name, sizeof name);
+  if (gSetupInfo.iniRefused) {
+    // Written from a run on the built-in settings, the file would keep their screen mode and
+    // the rest over the next runs, once Gameexe.ini is mended: the last good run's file stays.
+    if (!gSetupInfo.settingsKeptSaid) {
+      gSetupInfo.settingsKeptSaid = 1;
+      char path[kFilePathSize];
+      if (!FileMakePath(name, kFileBaseSave, kFileKindSaveData, path))
+        StrCopyLimit(path, name, sizeof path);
+      PlatErrorLineFile(
+          "the settings file %s is left as it was: Gameexe.ini was not read, so the settings of "
+          "this run are not kept",
+          path);
+    }
+    return 1;
+  }
   gSysSave.size = kSysSaveSize;
   gSysSave.version = kSysSaveVersion;
   SysGetLocalDateTime(&gSysSave.written);

@@ -11,6 +11,8 @@ void SysEnvStore(EnvSettings* record);
 // Sets the live values from a record; a field outside its range keeps the live value.
 void SysEnvApply(const EnvSettings* record);
 // Writes the record to the settings file; 1 written, 0 failed (the old file is then intact).
+// After a Gameexe.ini that could not be read the file is left as it was, said once in a line,
+// and the result is 1: nothing failed.
 int32_t SysSaveSystemFile();
 // Reads the settings file when it is whole and tagged; fields out of range keep their start-up
 // values.

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/config/ini.h"
+#include "core/config/say.h"
 #include "core/config/settings.h"
 #include "core/config/texts.h"
 #include "core/services/fmt.h"
@@ -112,7 +113,12 @@ void AcceptSetupFolder(SetupInfo* s) {
   } else {
     char text[kFilePathSize + 128];
     FmtString(text, sizeof text, kTxtSetupMissing, s->savFolder);
-    PlatBoxShow(text, kTxtWarning, PlatBoxButtons::Ok, PlatBoxIcon::Warning);
+    char form[kFilePathSize + 160];
+    std::snprintf(form, sizeof form,
+                  "the setup folder %%s that the registry key %s names (SAV_FOLDER) does not "
+                  "exist: the game folder is used instead",
+                  s->keyPath);
+    ConfigSayFault(form, s->savFolder, text, kTxtWarning, PlatBoxIcon::Warning);
   }
   s->folderAccepted = accepted ? 1 : 0;
   if (!accepted) return;
@@ -396,16 +402,13 @@ void SysStartupConfig() {
   DispMapAlloc();
   gMwUserWakuNo = 0;
   IniSetDefaults(gCommandLine);
-  IniLoad(gMainWnd, "gameexe.ini");
-  // A newcomer's first question is whether the folder was read at all: say what is missing.
-  if (FileExists("gameexe.ini", kFileBaseProgram, -1) != 1)
-    PlatErrorLineFile("no Gameexe.ini in the game folder %s: the built-in settings are used",
-                      gBaseDirs[kFileBaseProgram]);
+  const int32_t iniRead = IniLoad(gMainWnd, "gameexe.ini");
   DbgFlagIniLoad();
   gMemTracking = gDebugMode ? 1 : 0;
 
   gSetupInfo = SetupInfo{};
   SetupInfo& s = gSetupInfo;
+  s.iniRefused = iniRead ? 0 : 1;
   if (gRegName[0]) FmtString(s.keyPath, kFilePathSize, "Software\\%s", gRegName);
   s.keyFound = RegKeyExists(s.keyPath);
   if (s.keyFound) ReadRegistry(&s);

@@ -2,6 +2,7 @@
 // the single-instance check, the screen-saver command line, then the main window and its loop.
 #include "life/startup.h"
 
+#include "core/config/say.h"
 #include "core/services/fmt.h"
 #include "core/services/mem.h"
 #include "core/window/dialog.h"
@@ -77,6 +78,11 @@ void SplitModulePath() {
   if (dot >= 0) gBaseName[dot] = '\0';
 }
 
+// The start fails: the system's box, which carries the English line too.
+void SayStartFailed(const char* failure, const char* why) {
+  ConfigSayFault(why, nullptr, failure, "Error", PlatBoxIcon::None);
+}
+
 int32_t CreateMain(uint32_t style, int32_t menu, const char* failure) {
   PlatMetrics m{};
   PlatGetMetrics(&m);
@@ -86,7 +92,7 @@ int32_t CreateMain(uint32_t style, int32_t menu, const char* failure) {
                       0,          m.screenWidth, m.screenHeight, WinMainProc};
   PlatWindow w = PlatWindowCreate(desc);
   if (!w) {
-    PlatBoxShow(failure, "Error", PlatBoxButtons::Ok, PlatBoxIcon::None);
+    SayStartFailed(failure, "the main window cannot be made: the game cannot start");
     return 0;
   }
   gMainWnd = w;
@@ -222,7 +228,9 @@ int32_t WinCreateMainWindow() {
   // The preview would be a child of another program's window, which this platform cannot
   // embed into; the preview therefore fails to start.
   if (gRunMode == kRunPreview) {
-    PlatBoxShow(kSaverFailed, "Error", PlatBoxButtons::Ok, PlatBoxIcon::None);
+    SayStartFailed(kSaverFailed,
+                   "the screen saver's preview cannot start: a window inside another program's "
+                   "window cannot be made here");
     return 0;
   }
   return CreateMain(kMainStyle, 0, kSaverFailed);

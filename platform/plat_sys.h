@@ -96,6 +96,11 @@ void PlatErrorLine(const char* sjis);
 // (links resolved); a path that names no mounted folder is shown as given.
 void PlatErrorLineFile(const char* sjis, const char* path, const char* path2 = nullptr,
                        const char* path3 = nullptr);
+// The text of such a line (without "marrowline: ") in Shift-JIS, for a box of the game's own
+// that carries it under its own words: a host place's characters with no Shift-JIS form become
+// "?". Cut at a whole character to fit size bytes with the NUL; returns its length.
+int32_t PlatErrorLineText(char* out, int32_t size, const char* sjis, const char* path,
+                          const char* path2 = nullptr, const char* path3 = nullptr);
 // On the desktop, the text of such a line (without "marrowline: ") in a message box as well
 // (caption "marrowline", an error icon), for a failure nothing in the window would explain; the
 // box waits for OK. Headless it does nothing: the error stream has said it.

@@ -39,4 +39,30 @@ expect random_pack "TXT/SEEN.TXT is damaged"
 for f in empty_ini garbage_ini missing_scene half_pack random_pack; do
   grep -q "no scene can start" "$work/$f.err" || fail "$f: no word of the scene that cannot start"
 done
+
+# Lines of Gameexe.ini an author may get wrong, each added as line 4 of the usual file, and what
+# the run says of it: the key, what it takes and what is written instead. A file the reader does
+# not read to its end (kept: y) leaves the settings file as it was.
+stops=", and the settings after this line are not read"
+n=0
+while IFS='|' read -r kept line said; do
+  n=$((n + 1))
+  game "ini$n"
+  printf '%s\r\n' "$line" >>"$work/ini$n/Gameexe.ini"
+  expect "ini$n" "/ini$n/Gameexe.ini:4: $said"
+  left="/ini$n/SAVEDATA/MARROWLINE.sav is left as it was"
+  if [ "$kept" = y ]; then
+    grep -qF "$left" "$work/ini$n.err" || fail "ini$n: the settings file kept was not said"
+  else
+    ! grep -qF "$left" "$work/ini$n.err" || fail "ini$n: a file read to its end kept the settings"
+  fi
+done <<EOF
+y|#WINDOW.000.MOJI_SIZE=big|#WINDOW.000.MOJI_SIZE takes a number, not big$stops
+y|#SE.000=HORN|#SE.000 takes a text in quotes, not HORN$stops
+y|#SYSCOM.000=Y:"Save"|#SYSCOM.000 takes N, U or G (hidden, shown or greyed), a colon and a text in quotes, not Y:"Save"$stops
+y|#WINDOW.000.MOJI_CNT=24.3|#WINDOW.000.MOJI_CNT takes whole numbers, not 24.3$stops
+y|#WAKU.064.000.NAME="W"|#WAKU.064: the number 64 is out of range (0 to 63)$stops
+n|#CAPTION="湖のデモ"|the file is UTF-8 text (its first character beyond ASCII is on this line), not Shift-JIS
+y|#CAPTION="テスト"|a quoted text here is not closed on its line: the file is UTF-8 text where it must be Shift-JIS
+EOF
 echo "broken_folder: ok"

@@ -75,7 +75,7 @@ void WakuFrame(IniScan* s, WakuConfig* w) {
   } else if (IniTake(s, "MSGBK_BOX=")) {
     ReadModeBox(s, &w->msgBkBox);
   } else {
-    IniFail(s);
+    IniFailUnknown(s);
   }
 }
 
@@ -117,12 +117,8 @@ int32_t SysComMode(char letter) {
 }  // namespace
 
 void IniKeyWaku(IniScan* s) {
-  int32_t set;
-  if (!IniReadInt(s, &set)) return;
-  if (set < 0 || set >= kWakuSetCount) {
-    IniFail(s);
-    return;
-  }
+  const int32_t set = IniReadSlot(s, kWakuSetCount);
+  if (set < 0) return;
   if (!IniTake(s, ".")) return;
   if (IniTake(s, "TYPE=")) {
     int32_t v;
@@ -178,7 +174,10 @@ void IniKeyCursor(IniScan* s) {
   if (n < 0) return;
   CursorConfig& c = gCursorConfigs[n];
   if (CursorCommon(s, c.name, &c.speed, &c.cont)) return;
-  if (!IniExpect(s, "SIZE=")) return;
+  if (!IniTake(s, "SIZE=")) {
+    IniFailUnknown(s);
+    return;
+  }
   if (!IniReadList(s)) return;
   IniApplyRule(IniAtMost(64), s->list[0], &c.width);
   IniApplyRule(IniAtMost(64), s->list[1], &c.height);
@@ -188,18 +187,19 @@ void IniKeyMouseCursor(IniScan* s) {
   const int32_t n = IniReadSlotThen(s, kMouseCursorCount, ".");
   if (n < 0) return;
   MouseCursorConfig& c = gMouseCursorConfigs[n];
-  if (!CursorCommon(s, c.name, &c.speed, &c.cont)) IniFail(s);
+  if (!CursorCommon(s, c.name, &c.speed, &c.cont)) IniFailUnknown(s);
 }
 
 void IniKeySysCom(IniScan* s) {
   int32_t n;
-  if (!IniReadInt(s, &n)) return;
+  if (!IniReadIndex(s, &n)) return;
   const bool entry = n >= 0 && n < kSysComCount;
   if (IniTake(s, "=")) {
     // =U:"text": the entry's mode and text.
     const int32_t mode = SysComMode(*s->cursor);
     if (mode < 0) {
-      IniFail(s);
+      IniFailWants(s, s->cursor,
+                   "N, U or G (hidden, shown or greyed), a colon and a text in quotes");
       return;
     }
     ++s->cursor;
@@ -219,7 +219,7 @@ void IniKeySysCom(IniScan* s) {
   if (IniTryValueKeys(s, kLines, 4, nullptr)) return;
   // .m="text": sub-item m's text.
   int32_t m;
-  if (!IniReadInt(s, &m)) return;
+  if (!IniReadIndex(s, &m)) return;
   if (!IniExpect(s, "=\"")) return;
   const bool item = entry && m >= 0 && m < kSysComSubCount;
   ReadSysComText(s, item ? gSysComConfigs[n].subTexts[m] : nullptr);

@@ -74,10 +74,7 @@ void ReadShakeTable(IniScan* s, Config (&tables)[kShakeCount]) {
   int32_t stored = 0;
   while (IniTake(s, "(")) {
     if (!IniReadList(s)) return;
-    if (!IniTake(s, ")")) {
-      IniFail(s);
-      return;
-    }
+    if (!IniExpect(s, ")")) return;
     if (c && stored < kShakeStepMax) {
       MemCopy(&c->steps[stored], s->list, kStepSize);
       ++stored;

@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/config/say.h"
 #include "core/config/scan.h"
 #include "core/services/file.h"
 #include "core/services/fmt.h"
 #include "core/services/sjis.h"
 #include "core/window/display.h"
 #include "platform/plat_box.h"
+#include "platform/plat_file.h"
 #include "platform/plat_sys.h"
 #include "platform/plat_text.h"
 
@@ -20,8 +22,40 @@ constexpr int32_t kStripStep = 2048;    // the stripped text grows by this much
 constexpr int32_t kStripReserve = 512;  // ... whenever this much or less is free
 constexpr int32_t kIniMessageSize = 512;
 
-void IniBox(const char* text, const char* caption) {
-  PlatBoxShow(text, caption, PlatBoxButtons::Ok, PlatBoxIcon::None);
+// INIﾌｧｲﾙｴﾗｰ
+constexpr char kMissingCaption[] = "INI\xCC\xA7\xB2\xD9\xB4\xD7\xB0";
+// 修正警告
+constexpr char kKeyCurCaption[] =
+    "\x8F"
+    "C\x90\xB3\x8Cx\x8D\x90";
+// Gameexe.ini の設定が変更になりました。\n　　WINDOW.000.KEYCUR_MOD=0:0,0　　←(:x,y)が追加されまし
+// た。\n\n（※一度、最新バージョンの Gameexe.ini をご確認ください。）
+constexpr char kKeyCurNotice[] =
+    "Gameexe.ini "
+    "\x82\xCC\x90\xDD\x92\xE8\x82\xAA\x95\xCF\x8DX\x82\xC9\x82\xC8\x82\xE8\x82\xDC\x82\xB5"
+    "\x82\xBD\x81"
+    "B\n\x81@\x81@WINDOW.000.KEYCUR_MOD=0:0,0\x81@\x81@\x81\xA9(:x,y)\x82\xAA\x92\xC7"
+    "\x89\xC1\x82\xB3\x82\xEA\x82\xDC\x82\xB5\x82\xBD\x81"
+    "B\n\n\x81i\x81\xA6\x88\xEA\x93x\x81"
+    "A\x8D\xC5"
+    "\x90V\x83o\x81[\x83W\x83\x87\x83\x93\x82\xCC Gameexe.ini \x82\xF0\x82\xB2\x8Am\x94"
+    "F\x82\xAD\x82\xBE"
+    "\x82\xB3\x82\xA2\x81"
+    "B\x81j";
+
+// Says a fault of Gameexe.ini in one line naming the file by its place on the host: "FILE:N:
+// what" about a line, "FILE what" about the whole file; with box, the system's own box carries it.
+void IniSay(const char* fileName, int32_t line, const char* what, const char* box = nullptr,
+            const char* caption = nullptr) {
+  char path[kFilePathSize];
+  if (!FileMakePath(fileName ? fileName : "", kFileBaseProgram, -1, path))
+    StrCopyLimit(path, fileName ? fileName : "", sizeof path);
+  char form[kIniMessageSize];
+  if (line > 0)
+    std::snprintf(form, sizeof form, "%%s:%d: %s", line, what);
+  else
+    std::snprintf(form, sizeof form, "%%s %s", what);
+  ConfigSayFault(form, path, box, caption);
 }
 
 // ---- Stripping -------------------------------------------------------------------------------
@@ -356,44 +390,103 @@ bool LineIsSjis(const uint8_t* raw, int32_t size, int32_t line) {
   return PlatSjisToUtf8(text, utf8, sizeof utf8) >= 0;
 }
 
-// One English line on the error stream about Gameexe.ini, beside the boxes, naming the file by
-// its place on the host: "FILE:N: what" about a line, "FILE what" about the whole file.
-void IniLine(const char* fileName, int32_t line, const char* what) {
-  char path[kFilePathSize];
-  if (!FileMakePath(fileName ? fileName : "", kFileBaseProgram, -1, path))
-    StrCopyLimit(path, fileName ? fileName : "", sizeof path);
-  char text[320];
-  if (line > 0)
-    std::snprintf(text, sizeof text, "%%s:%d: %s", line, what);
-  else
-    std::snprintf(text, sizeof text, "%%s %s", what);
-  PlatErrorLineFile(text, path);
+// The line (1 the first) of the first character beyond ASCII when the text up to its end (or a
+// NUL) is UTF-8 throughout and holds one; 0 otherwise. Japanese text in Shift-JIS seldom reads
+// as UTF-8 throughout, so such a file was saved in the wrong encoding.
+int32_t Utf8FirstLine(const uint8_t* raw, int32_t size) {
+  int32_t line = 1;
+  int32_t first = 0;
+  for (int32_t at = 0; at < size && raw[at] != 0;) {
+    const uint8_t c = raw[at];
+    if (c < 0x80) {
+      if (c == '\n') ++line;
+      ++at;
+      continue;
+    }
+    // The bytes that follow the first, and the range of the second (no overlong form, no
+    // surrogate, nothing past U+10FFFF).
+    int32_t follow = 0;
+    uint8_t lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+      follow = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      follow = 2;
+      lo = c == 0xE0 ? 0xA0 : 0x80;
+      hi = c == 0xED ? 0x9F : 0xBF;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      follow = 3;
+      lo = c == 0xF0 ? 0x90 : 0x80;
+      hi = c == 0xF4 ? 0x8F : 0xBF;
+    } else {
+      return 0;
+    }
+    if (at + follow >= size) return 0;
+    for (int32_t k = 1; k <= follow; ++k) {
+      const uint8_t b = raw[at + k];
+      if (b < (k == 1 ? lo : 0x80) || b > (k == 1 ? hi : 0xBF)) return 0;
+    }
+    if (first == 0) first = line;
+    at += follow + 1;
+  }
+  return first;
+}
+
+// The box and the line when the file gives no text: missing, a folder, unreadable (why, from
+// the file layer) or empty.
+void SayNoText(const char* fileName, int32_t rawSize, const char* why) {
+  char box[kIniMessageSize];
+  // [ %s ] ファイルが見つかりません。
+  FmtString(box, kIniMessageSize,
+            "[ %s ] \x83t\x83@\x83"
+            "C\x83\x8B\x82\xAA\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81"
+            "B",
+            fileName ? fileName : "");
+  const int32_t kind = FileExists(fileName, kFileBaseProgram, -1);
+  char what[160];
+  if (kind == 1 && rawSize == 0) {
+    IniSay(fileName, 0, "is empty: the built-in settings are used", box, kMissingCaption);
+  } else if (kind == 1) {
+    std::snprintf(what, sizeof what, "cannot be read (%s): the built-in settings are used", why);
+    IniSay(fileName, 0, what, box, kMissingCaption);
+  } else if (kind == 2) {
+    IniSay(fileName, 0, "is a folder, not a file: the built-in settings are used", box,
+           kMissingCaption);
+  } else {
+    ConfigSayFault("no Gameexe.ini in the game folder %s: the built-in settings are used",
+                   gBaseDirs[kFileBaseProgram], box, kMissingCaption);
+  }
+}
+
+// Why stripping refused the text, in the words of its line.
+const char* StripWhy(IniStripResult result, bool sjisLine, bool utf8) {
+  switch (result) {
+    case IniStripResult::kEmpty:
+      return "holds no settings: the built-in settings are used";
+    case IniStripResult::kOpenComment:
+      return "a comment opened here (/*) is never closed: the file is damaged, and none of its "
+             "settings are read";
+    case IniStripResult::kReturnInQuote:
+    case IniStripResult::kOpenQuote:
+      // Text of another encoding read as Shift-JIS: a lead byte takes the closing quote.
+      if (utf8)
+        return "a quoted text here is not closed on its line: the file is UTF-8 text where it "
+               "must be Shift-JIS (a character took the closing quote), and none of its settings "
+               "are read";
+      if (!sjisLine)
+        return "a quoted text here is not closed on its line: the file is not Shift-JIS text, and "
+               "none of its settings are read";
+      return "a quoted text here is not closed on its line: the file is damaged, and none of its "
+             "settings are read";
+    case IniStripResult::kOk:
+    case IniStripResult::kNoMemory:
+      break;
+  }
+  return "";
 }
 
 }  // namespace
 
-void IniDropEntry(const IniScan* s, const char* why) { IniLine(s->fileName, s->line, why); }
-
-void IniShowKeyCurNotice(PlatWindow owner) {
-  (void)owner;
-  // Gameexe.ini
-  // の設定が変更になりました。\n　　WINDOW.000.KEYCUR_MOD=0:0,0　　←(:x,y)が追加されました。
-  // \n\n（※一度、最新バージョンの Gameexe.ini をご確認ください。）
-  IniBox(
-      "Gameexe.ini "
-      "\x82\xCC\x90\xDD\x92\xE8\x82\xAA\x95\xCF\x8DX\x82\xC9\x82\xC8\x82\xE8\x82\xDC\x82\xB5"
-      "\x82\xBD\x81"
-      "B\n\x81@\x81@WINDOW.000.KEYCUR_MOD=0:0,0\x81@\x81@\x81\xA9(:x,y)\x82\xAA\x92\xC7"
-      "\x89\xC1\x82\xB3\x82\xEA\x82\xDC\x82\xB5\x82\xBD\x81"
-      "B\n\n\x81i\x81\xA6\x88\xEA\x93x\x81"
-      "A\x8D\xC5"
-      "\x90V\x83o\x81[\x83W\x83\x87\x83\x93\x82\xCC Gameexe.ini \x82\xF0\x82\xB2\x8Am\x94"
-      "F\x82\xAD\x82\xBE"
-      "\x82\xB3\x82\xA2\x81"
-      "B\x81j",
-      "\x8F"
-      "C\x90\xB3\x8Cx\x8D\x90");  // 修正警告
-}
+void IniDropEntry(const IniScan* s, const char* why) { IniSay(s->fileName, s->line, why); }
 
 void IniSetDefaults(const char* commandLine) {
   IniSystemDefaults();
@@ -448,41 +541,30 @@ int32_t IniLoadText(MemHandle* handle, char** data, int32_t* size, PlatWindow ow
   uint8_t* raw = nullptr;
   const int32_t rawSize =
       FileRead(fileName, &rawHandle, &raw, "QUV_GAMEEXEINI", kFileBaseProgram, -1);
-  char message[kIniMessageSize];
   if (rawSize <= 0 || !raw) {
+    char why[96];
+    StrCopyLimit(why, PlatFileError(), sizeof why);  // before the next call of the file layer
     if (rawHandle) MemFree(&rawHandle, &raw);
-    // An empty file is reported as the missing one is; the error stream tells the two apart.
-    if (rawSize == 0 && FileExists(fileName, kFileBaseProgram, -1) == 1)
-      IniLine(fileName, 0, "is empty");
-    // [ %s ] ファイルが見つかりません。 / INIﾌｧｲﾙｴﾗｰ
-    FmtString(message, kIniMessageSize,
-              "[ %s ] \x83t\x83@\x83"
-              "C\x83\x8B\x82\xAA\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81"
-              "B",
-              fileName ? fileName : "");
-    IniBox(message, "INI\xCC\xA7\xB2\xD9\xB4\xD7\xB0");
+    SayNoText(fileName, rawSize, why);
     return 0;
   }
 
+  const int32_t utf8Line = Utf8FirstLine(raw, rawSize);
   int32_t line = 1;
   const IniStripResult result = IniStripText(raw, rawSize, handle, data, size, &line);
+  const bool quote =
+      result == IniStripResult::kReturnInQuote || result == IniStripResult::kOpenQuote;
+  // Said once: a refused quote says it in its own line.
+  if (utf8Line && !quote)
+    IniSay(fileName, utf8Line,
+           "the file is UTF-8 text (its first character beyond ASCII is on this line), not "
+           "Shift-JIS: save it as Shift-JIS, or its Japanese texts come out garbled");
   if (result != IniStripResult::kOk && result != IniStripResult::kNoMemory) {
-    FmtString(message, kIniMessageSize, StripErrorFormat(result), line);
-    IniBox(message, fileName);
-    if (result == IniStripResult::kEmpty)
-      IniLine(fileName, 0, "holds no settings");
-    else if (result == IniStripResult::kOpenComment)
-      IniLine(fileName, line,
-              "a comment opened here (/*) is never closed: the file is damaged, and none of its "
-              "settings are read");
-    else
-      // Text of another encoding read as Shift-JIS: a lead byte takes the closing quote.
-      IniLine(fileName, line,
-              LineIsSjis(raw, rawSize, line)
-                  ? "a quoted text here is not closed on its line: the file is damaged, and none "
-                    "of its settings are read"
-                  : "a quoted text here is not closed on its line: the file is not Shift-JIS text "
-                    "(perhaps it was saved as UTF-8), and none of its settings are read");
+    char box[kIniMessageSize];
+    FmtString(box, kIniMessageSize, StripErrorFormat(result), line);
+    const bool sjisLine = !quote || LineIsSjis(raw, rawSize, line);
+    IniSay(fileName, result == IniStripResult::kEmpty ? 0 : line,
+           StripWhy(result, sjisLine, utf8Line != 0), box, fileName);
   }
   MemFree(&rawHandle, &raw);
   return result == IniStripResult::kOk ? 1 : 0;
@@ -504,15 +586,15 @@ int32_t IniParseKeys(const char* text, PlatWindow owner, const char* fileName) {
     if (IniTryTopKeys(s) || IniTryVarKeys(s)) continue;
     IniStepOver(s);
   }
+  char what[sizeof s->why + 64];
+  FmtString(what, sizeof what, "%s, and the settings after this line are not read", s->why);
+  // A KEYCUR_MOD= of the older form is announced by the box of its own, which carries the line.
+  IniSay(fileName, s->line, what, s->keyCurNotice ? kKeyCurNotice : nullptr, kKeyCurCaption);
   if (gDebugMode) {
     char message[kIniMessageSize];
     FmtString(message, kIniMessageSize, "Gameexe.ini Err ( %d )", s->line);
-    IniBox(message, "Gameexe.ini Err");
+    PlatBoxShow(message, "Gameexe.ini Err", PlatBoxButtons::Ok, PlatBoxIcon::None);
   }
-  char what[sizeof s->why + 64];
-  FmtString(what, sizeof what, "%s, and the settings after this line are not read",
-            s->why[0] ? s->why : "no setting can be read here: the file is damaged");
-  IniLine(fileName, s->line, what);
   return 0;
 }
 
@@ -524,7 +606,7 @@ int32_t IniLoad(PlatWindow owner, const char* fileName) {
   if (IniLoadText(&handle, &data, &size, owner, fileName)) {
     // Text without a single key (garbage, or a file of another kind) sets nothing.
     if (std::memchr(data, '#', static_cast<size_t>(size)) == nullptr)
-      IniLine(fileName, 0, "holds no settings (no line starts a key with #)");
+      IniSay(fileName, 0, "holds no settings (no line starts a key with #)");
     result = IniParseKeys(data, owner, fileName);
     MemFree(&handle, &data);
   }

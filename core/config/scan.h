@@ -14,7 +14,8 @@ struct IniScan {
   PlatWindow owner;
   const char* fileName;  // as the reader was given it
   const char* key;       // where the key being read starts
-  char why[160];         // what is wrong, when a reader knows more than "damaged" ("" none)
+  char why[256];         // what is wrong, once an error is marked
+  int32_t keyCurNotice;  // the error is said in the box that announces KEYCUR_MOD's ":x,y" part
   char text[kIniStringBufferSize];
   char text2[kIniStringBufferSize];  // second string of #DSTRACK=
   int32_t list[kIniListMax];
@@ -73,17 +74,31 @@ int32_t IniApplyRule(const IniRule& rule, int32_t v, int32_t* out);
 // A key whose value the game cannot use is left out and the scan reads on: one line on the
 // error stream names the file, the key's line and why.
 void IniDropEntry(const IniScan* s, const char* why);
-// Starts a scan of text (null reads as empty) at its first line, with no error and no key yet.
+// Starts a scan of text (null reads as empty) at its first line, with no error; the key starts
+// at the text's start until the scan finds one.
 void IniScanStart(IniScan* s, const char* text, PlatWindow owner, const char* fileName);
-// Marks a syntax error; always returns 0 so handlers can `return IniFail(s);`.
-int32_t IniFail(IniScan* s);
+// Marks a syntax error and says why in s->why (printf form). A later reason replaces an earlier
+// one, so a key may name its whole form after a reader inside it failed. Always returns 0 so
+// handlers can `return IniFail(s, ...);`.
+int32_t IniFail(IniScan* s, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// A syntax error where from stands in the key being read: the reason names the key as written up
+// to there, what must come there and what is written instead. After "=" or ":" that is the key's
+// value ("#WINDOW.000.MOJI_SIZE takes a number, not big"), elsewhere a part of the key
+// ("#WAKU.001. must go on with a number, not X").
+int32_t IniFailWants(IniScan* s, const char* from, const char* what);
+// A syntax error at a sub-key its family does not list ("#WINDOW.000.COLOR is not a setting").
+int32_t IniFailUnknown(IniScan* s);
 // Consumes the punctuation (or sub-key) when the cursor is on it: 1 when taken, 0 otherwise.
 int32_t IniTake(IniScan* s, const char* text);
 // Consumes text that must come here: 1 when taken, else an error is marked and 0 returned.
 int32_t IniExpect(IniScan* s, const char* text);
-// Reads an integer; 1 on success, else an error is marked and 0 returned.
+// Reads an integer value; 1 on success, else an error is marked and 0 returned. A fraction
+// ("24.3") is an error, not the number before its point.
 int32_t IniReadInt(IniScan* s, int32_t* value);
-// Reads an integer list into s->list (slots past the list are 0); 1 on success, else error.
+// Reads a number inside a key (an index, where a full stop may follow); 1 on success, else error.
+int32_t IniReadIndex(IniScan* s, int32_t* value);
+// Reads an integer list into s->list (slots past the list are 0); 1 on success, else error (a
+// fraction among the values too).
 int32_t IniReadList(IniScan* s);
 // Reads mode:list (the mode into *mode, the list into s->list); 1 on success, else error.
 int32_t IniReadModeList(IniScan* s, int32_t* mode);
@@ -95,8 +110,10 @@ int32_t IniReadIndexThen(IniScan* s, int32_t* index, const char* text);
 int32_t IniReadIndexedString(IniScan* s, int32_t* index);
 // Reads n=list (n into *index, the list into s->list); 1 on success, else error.
 int32_t IniReadIndexList(IniScan* s, int32_t* index);
-// Reads a record index that must lie in 0..count-1 and the punctuation that must follow it: the
-// index, or -1 after an error (an index outside the table is one, and says so in s->why).
+// Reads a record index that must lie in 0..count-1: the index, or -1 after an error (an index
+// outside the table is one, and says so in s->why).
+int32_t IniReadSlot(IniScan* s, int32_t count);
+// The same, then the punctuation that must follow it.
 int32_t IniReadSlotThen(IniScan* s, int32_t count, const char* text);
 // Reads the string and copies it into a field of the given size (cut, never splitting a
 // character); 1 on success.
@@ -134,6 +151,3 @@ void IniKeyShakeZoom(IniScan* s);
 void IniKeyName(IniScan* s);
 // The variable keys; 1 when one was at the cursor (consumed), 0 when none.
 int32_t IniTryVarKeys(IniScan* s);
-
-// The box that announces the added ":x,y" part of KEYCUR_MOD=.
-void IniShowKeyCurNotice(PlatWindow owner);

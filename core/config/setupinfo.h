@@ -28,6 +28,10 @@ struct SetupInfo {
   // No scene file at all outside debug mode: the folder holds no game, nothing can start, and
   // nothing is made or saved in it (debug mode keeps the window and its tools).
   int32_t nothingToPlay;
+  // Gameexe.ini was missing or could not be read to its end: the run goes on (partly) on the
+  // built-in settings, and the settings file is left as it was.
+  int32_t iniRefused;
+  int32_t settingsKeptSaid;  // the line that says the settings file was left has been given
 };
 
 enum SetupKind : int32_t { kSetupSave = 0, kSetupData, kSetupBgm, kSetupKoe, kSetupMov };

@@ -55,11 +55,14 @@ void CopyTrackName(char* field, const char* text) {
   StrChangeCase(field, 1);
 }
 
-// A CD time track:minute:second:frame; every part is required.
+constexpr char kCdTrackForm[] =
+    "three times track:minute:second:frame joined by hyphens, an equals sign and a name in quotes";
+
+// A CD time track:minute:second:frame; every part is required. 0 when one is missing.
 int32_t ReadCdTime(IniScan* s, CdTime* t) {
   int32_t* parts[4] = {&t->track, &t->minute, &t->second, &t->frame};
   for (int32_t k = 0; k < 4; ++k) {
-    if (k > 0 && !IniTake(s, ":")) return IniFail(s);
+    if (k > 0 && !IniTake(s, ":")) return 0;
     if (!IniReadInt(s, parts[k])) return 0;
   }
   return 1;
@@ -77,13 +80,14 @@ void IniKeyKoeOnOff(IniScan* s) {
   } else if (IniTake(s, "OFF")) {
     on = 0;
   } else {
-    IniFail(s);
+    IniFailUnknown(s);
     return;
   }
   // The name has at most 16 bytes; a longer one is an error, not cut, and stores nothing.
-  if (!IniTake(s, "=\"") ||
-      StrCopyToken(s->cursor, &s->cursor, s->text, kKoeOnOffNameSize, '"') != 0) {
-    IniFail(s);
+  if (!IniExpect(s, "=\"")) return;
+  const char* from = s->cursor;
+  if (StrCopyToken(s->cursor, &s->cursor, s->text, kKoeOnOffNameSize, '"') != 0) {
+    IniFailWants(s, from, "a name of at most 16 bytes and its closing quote");
     return;
   }
   StrCopyLimit(gKoeOnOffNames[n], s->text, kKoeOnOffNameSize);
@@ -97,10 +101,14 @@ void IniKeyBgmKoeFadeTime(IniScan* s) {
 
 // #DSTRACK=start-end-loop="file"="name". A missing hyphen or "=\"" ends the key quietly.
 void IniKeyDsTrack(IniScan* s) {
+  const char* from = s->cursor;
   int32_t v[3];
   for (int32_t k = 0; k < 3; ++k) {
     if (k > 0 && !IniTake(s, "-")) return;
-    if (!IniReadInt(s, &v[k])) return;
+    if (!IniReadInt(s, &v[k])) {
+      IniFailWants(s, from, "start-end-loop, the file and the name in quotes (0-0-0=\"F\"=\"N\")");
+      return;
+    }
   }
   if (!IniTake(s, "=\"") || !IniReadString(s)) return;
   StrCopyLimit(s->text2, s->text, kIniStringBufferSize);  // the file, while the name is read
@@ -116,17 +124,20 @@ void IniKeyDsTrack(IniScan* s) {
 
 // #CDTRACK=t:m:s:f-t:m:s:f-t:m:s:f="name"; every part is required.
 void IniKeyCdTrack(IniScan* s) {
+  const char* from = s->cursor;
   CdTime t[3];
   bool onDisc = true;
   for (int32_t k = 0; k < 3; ++k) {
-    if (k > 0 && !IniTake(s, "-")) {
-      IniFail(s);
+    if ((k > 0 && !IniTake(s, "-")) || !ReadCdTime(s, &t[k])) {
+      IniFailWants(s, from, kCdTrackForm);
       return;
     }
-    if (!ReadCdTime(s, &t[k])) return;
     onDisc = onDisc && CdTimeInRange(t[k]);
   }
-  if (!IniExpect(s, "=\"")) return;
+  if (!IniTake(s, "=\"")) {
+    IniFailWants(s, from, kCdTrackForm);
+    return;
+  }
   if (!IniReadString(s)) return;
   // A time no disc can hold is no position to play from: that entry alone is left out.
   if (!onDisc) {

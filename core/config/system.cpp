@@ -218,7 +218,8 @@ void IniKeyFoldName(IniScan* s) {
   int32_t kind = 0;
   while (kind < kFoldCount && !IniTake(s, IniFoldKindName(kind))) ++kind;
   if (kind == kFoldCount) {
-    IniFail(s);
+    IniFailWants(s, s->cursor,
+                 "a kind of data (TXT, DAT, ANM, ARD, PDT, G00, M00, WAV, BGM, KOE or MOV)");
     return;
   }
   int32_t mode;

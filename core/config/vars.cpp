@@ -92,7 +92,7 @@ int32_t TakeVarKey(IniScan* s, char letter, const char* suffix) {
 // The value after an integer key: i]=v.
 void ReadVarValue(IniScan* s, int32_t* bank, const VarView& view) {
   int32_t i, v;
-  if (!IniReadInt(s, &i)) return;
+  if (!IniReadIndex(s, &i)) return;
   if (!IniExpect(s, "]=")) return;
   if (!IniReadInt(s, &v)) return;
   if (i >= 0 && i < view.elements) StoreViewElement(bank, view, i, v);
@@ -101,7 +101,7 @@ void ReadVarValue(IniScan* s, int32_t* bank, const VarView& view) {
 // The value after #S[: i]="text".
 void ReadStringValue(IniScan* s) {
   int32_t i;
-  if (!IniReadInt(s, &i)) return;
+  if (!IniReadIndex(s, &i)) return;
   if (!IniExpect(s, "]=\"")) return;
   if (!IniReadString(s)) return;
   if (i < 0 || i >= kIniStringCount) return;
@@ -142,9 +142,11 @@ int32_t IniParseVarInit(const char* text, const char** next, int32_t* error) {
 
 // #NAME.X="name" or #NAME.XY="name"
 void IniKeyName(IniScan* s) {
+  const char* letters = s->cursor;
+  constexpr char kLetters[] = "one or two capital letters";
   const int32_t first = UpperLetter(*s->cursor);
   if (first < 0) {
-    IniFail(s);
+    IniFailWants(s, letters, kLetters);
     return;
   }
   ++s->cursor;
@@ -152,7 +154,7 @@ void IniKeyName(IniScan* s) {
   if (!IniTake(s, "=")) {
     const int32_t second = UpperLetter(*s->cursor);
     if (second < 0) {
-      IniFail(s);
+      IniFailWants(s, letters, kLetters);
       return;
     }
     ++s->cursor;

@@ -167,11 +167,15 @@ void WindowPos(IniScan* s, MwConfig* c) {
 // KEYCUR_MOD=mode:x,y. A file written before the ":x,y" part existed gets a notice.
 void WindowKeyCur(IniScan* s, MwConfig* c) {
   int32_t mode;
-  if (!IniExpect(s, "MOD=")) return;
+  if (!IniTake(s, "MOD=")) {
+    IniFailUnknown(s);
+    return;
+  }
+  const char* from = s->cursor;
   if (!IniReadInt(s, &mode)) return;
   if (!IniTake(s, ":")) {
-    IniShowKeyCurNotice(s->owner);
-    IniFail(s);
+    s->keyCurNotice = 1;
+    IniFailWants(s, from, "a mode, a colon and the cursor's place (0:0,0)");
     return;
   }
   if (!IniReadList(s)) return;
@@ -219,16 +223,16 @@ void IniKeyWindow(IniScan* s) {
   }
   if (IniTake(s, "KEYCUR_")) return WindowKeyCur(s, c);
   if (IniTake(s, "ANM_")) {
-    if (!TryKeys(s, kMwAnmKeys, c)) IniFail(s);
+    if (!TryKeys(s, kMwAnmKeys, c)) IniFailUnknown(s);
     return;
   }
   if (IniTake(s, "WAKU_")) {
-    if (!TryKeys(s, kMwWakuKeys, c)) IniFail(s);
+    if (!TryKeys(s, kMwWakuKeys, c)) IniFailUnknown(s);
     return;
   }
   if (TryKeys(s, kMwOtherKeys, c)) return;
   if (IniTake(s, "FACE.")) return WindowFace(s, c);
-  IniFail(s);
+  IniFailUnknown(s);
 }
 
 void IniKeyColorTable(IniScan* s) {

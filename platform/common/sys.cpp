@@ -205,6 +205,13 @@ void PlatErrorLineFile(const char* sjis, const char* path, const char* path2, co
   std::fputs(line.c_str(), stderr);
 }
 
+int32_t PlatErrorLineText(char* out, int32_t size, const char* sjis, const char* path,
+                          const char* path2, const char* path3) {
+  if (!out || size <= 0) return 0;
+  const std::string text = TextUtf8ToSjisLossy(FileLineText(sjis, path, path2, path3));
+  return static_cast<int32_t>(TextCopyWhole(text, out, static_cast<size_t>(size)));
+}
+
 void PlatErrorBox(const char* sjis, const char* path, const char* path2, const char* path3) {
   if (gBackend != PlatBackend::Desktop) return;
   const std::string text = FileLineText(sjis, path, path2, path3);

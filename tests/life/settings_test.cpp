@@ -4,6 +4,7 @@
 #include <random>
 #include <string>
 
+#include "core/config/setupinfo.h"
 #include "core/services/file.h"
 #include "core/services/mem.h"
 #include "core/window/pacing.h"
@@ -36,6 +37,7 @@ class SettingsTest : public HostTreeTest {
     std::strcpy(gBaseName, "GAME");
     MemInit();
     gSysSave = SysSaveBlock{};
+    gSetupInfo = SetupInfo{};  // an earlier test's start-up may have found no Gameexe.ini
     gSaveConfirm = 1;
     gKoeMode = 0;
     gSizeMode = 1;

@@ -148,13 +148,20 @@ TEST_F(SetupTest, StartUpSettlesFoldersDrivesAndTheBgmSource) {
   }
 }
 
+// The box keeps its Japanese text and carries the English line the error stream gives.
 TEST_F(SetupTest, TheMissingSetupFolderBoxNamesIt) {
   PlatRegLoadText((std::string(kKey) + "SAV_FOLDER=\"C:\\NOWHERE\"\n").c_str(), nullptr);
   WriteIni(GameexeWriter());
+  ::testing::internal::CaptureStderr();
   SysStartupConfig();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  const std::string line =
+      "the setup folder C:\\NOWHERE that the registry key Software\\ZYV\\PRODUCT names "
+      "(SAV_FOLDER) does not exist: the game folder is used instead";
+  EXPECT_NE(said.find("marrowline: " + line + "\n"), std::string::npos) << said;
   char text[512];
   std::snprintf(text, sizeof text, kTxtSetupMissing, "C:\\NOWHERE");
-  EXPECT_EQ(Box(0), std::string(kTxtWarning) + "|" + text);
+  EXPECT_EQ(Box(0), std::string(kTxtWarning) + "|" + text + "\n\n" + line);
 }
 
 std::string Wav(int channels, int bits, bool padFirst = false) {

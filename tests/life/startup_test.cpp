@@ -232,11 +232,23 @@ TEST_F(WinFixture, SecondCopyEndsWithoutAWindow) {
   EXPECT_EQ(PlatBoxLogCount(), 0);
 }
 
+// Said in one line, and in the system's box, which keeps its Japanese text and carries the line.
 TEST_F(WinFixture, PreviewCannotStartAndSaysSo) {
   PlatSetModulePath("C:\\GAME\\GAME.SCR");
+  ::testing::internal::CaptureStderr();
   EXPECT_EQ(WinMain("/p 77"), 0);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  const std::string line =
+      "the screen saver's preview cannot start: a window inside another program's window cannot "
+      "be made here";
+  EXPECT_NE(said.find("marrowline: " + line + "\n"), std::string::npos) << said;
   ASSERT_EQ(PlatBoxLogCount(), 1);
   EXPECT_STREQ(PlatBoxLogGet(0)->caption, "Error");
+  // スクリーンセーバーの起動に失敗しました。
+  EXPECT_EQ(std::string(PlatBoxLogGet(0)->text),
+            "\x83\x58\x83\x4e\x83\x8a\x81\x5b\x83\x93\x83\x5a\x81\x5b\x83\x6f\x81\x5b\x82\xcc"
+            "\x8b\x4e\x93\xae\x82\xc9\x8e\xb8\x94\x73\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81\x42\n\n" +
+                line);
 }
 
 }  // namespace

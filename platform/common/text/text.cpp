@@ -109,6 +109,12 @@ std::string TextSjisToUtf8Lossy(std::string_view sjis) {
   return out;
 }
 
+std::string TextUtf8ToSjisLossy(std::string_view utf8) {
+  std::string out;
+  Convert(ToSjis(), utf8, &out, true, false);
+  return out;
+}
+
 size_t TextWholePrefix(std::string_view sjis, size_t limit) {
   size_t i = 0;
   while (i < sjis.size()) {

@@ -10,6 +10,7 @@ bool TextSjisToUtf8(std::string_view sjis, std::string* out);
 bool TextUtf8ToSjis(std::string_view utf8, std::string* out);
 // Display: characters with no form become "?".
 std::string TextSjisToUtf8Lossy(std::string_view sjis);
+std::string TextUtf8ToSjisLossy(std::string_view utf8);
 
 // True for a Shift-JIS lead byte (0x81-0x9F, 0xE0-0xFC).
 inline bool TextIsLead(unsigned char c) {

@@ -155,14 +155,25 @@ TEST_F(IniTest, ShakeZoomAndTablesOutside) {
 
 INSTANTIATE_TEST_SUITE_P(
     Graphics, IniSyntaxErrorTest,
-    ::testing::Values(SyntaxErrorCase{"SelWithoutEquals", "#SEL.001,2,3"},
-                      SyntaxErrorCase{"SelWithoutList", "#SEL.001=x"},
-                      SyntaxErrorCase{"MaskWithoutQuote", "#MASK.001=M"},
-                      SyntaxErrorCase{"ObjectWithoutEquals", "#OBJECT.001"},
-                      SyntaxErrorCase{"ShakeWithoutEquals", "#SHAKE.001(1,2,3)"},
-                      SyntaxErrorCase{"ShakeOpenTuple", "#SHAKE.002=(1,2,3"},
-                      SyntaxErrorCase{"ShakeEmptyTuple", "#SHAKE.002=()"},
-                      SyntaxErrorCase{"ShakeZoomOpenTuple", "#SHAKEZOOM.002=(1,2)(3"}),
+    ::testing::Values(
+        SyntaxErrorCase{"SelWithoutEquals", "#SEL.001,2,3",
+                        "#SEL.001 must go on with \"=\", not ,2,3"},
+        SyntaxErrorCase{"SelWithoutList", "#SEL.001=x", "#SEL.001 takes a list of numbers, not x"},
+        SyntaxErrorCase{"SelFraction", "#SEL.001=0,0,1.5",
+                        "#SEL.001 takes whole numbers, not 0,0,1.5"},
+        SyntaxErrorCase{"MaskWithoutQuote", "#MASK.001=M",
+                        "#MASK.001 takes a text in quotes, not M"},
+        SyntaxErrorCase{"ObjectWithoutEquals", "#OBJECT.001",
+                        "#OBJECT.001 must go on with \"=\", and nothing is written there"},
+        SyntaxErrorCase{"ShakeWithoutEquals", "#SHAKE.001(1,2,3)",
+                        "#SHAKE.001 must go on with \"=\", not (1,2,3)"},
+        SyntaxErrorCase{"ShakeOpenTuple", "#SHAKE.002=(1,2,3",
+                        "#SHAKE.002=(1,2,3 must go on with \")\", and nothing is written there"},
+        SyntaxErrorCase{"ShakeEmptyTuple", "#SHAKE.002=()",
+                        "#SHAKE.002=( must go on with a list of numbers, not )"},
+        SyntaxErrorCase{
+            "ShakeZoomOpenTuple", "#SHAKEZOOM.002=(1,2)(3",
+            "#SHAKEZOOM.002=(1,2)(3 must go on with \")\", and nothing is written there"}),
     SyntaxCaseName);
 
 TEST_F(IniTest, DefaultRectanglesFollowTheScreenSizeAtTheDefaults) {

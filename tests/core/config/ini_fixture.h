@@ -46,11 +46,27 @@ class IniTest : public ::testing::Test {
     const PlatBoxRecord* r = PlatBoxLogGet(i);
     return r ? r->caption : "";
   }
+  // The line of the error stream (said) that holds part, without "marrowline: "; "" when none.
+  static std::string LineSaying(const std::string& said, const std::string& part) {
+    const size_t at = said.find(part);
+    if (at == std::string::npos) return "";
+    const size_t start = said.rfind("marrowline: ", at);
+    const size_t end = said.find('\n', at);
+    if (start == std::string::npos || end == std::string::npos) return "";
+    return said.substr(start + 12, end - start - 12);
+  }
+  // Box i holds the system's own text and under it the line the error stream gave.
+  static void ExpectBoxCarries(int32_t i, const std::string& own, const std::string& line) {
+    ASSERT_FALSE(line.empty());
+    EXPECT_EQ(BoxText(i), own + "\n\n" + line);
+  }
 };
 
+// A line the scan stops at, and the reason its line on the error stream gives.
 struct SyntaxErrorCase {
   const char* name;
   std::string text;
+  const char* said;
 };
 
 inline void PrintTo(const SyntaxErrorCase& c, std::ostream* os) { *os << c.name; }

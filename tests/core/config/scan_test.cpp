@@ -203,10 +203,16 @@ TEST_F(IniTest, ParseVarInitReportsWhatItConsumed) {
   EXPECT_EQ(IniParseVarInit("#Q[1]=2", &next, &error), 1);
 }
 
-// Every case is a syntax error: the scan stops there and the key after it is not read.
-TEST_P(IniSyntaxErrorTest, StopsTheScan) {
+// Every case is a syntax error: the scan stops there and the key after it is not read, and its
+// line names the key, what it takes and what is written instead.
+TEST_P(IniSyntaxErrorTest, StopsTheScanAndSaysWhy) {
+  ::testing::internal::CaptureStderr();
   EXPECT_EQ(Parse(GetParam().text + "#SEEN_MENU=9"), 0) << GetParam().text;
+  const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(gSeenMenu, 1);
+  const std::string line = std::string("gameexe.ini:1: ") + GetParam().said +
+                           ", and the settings after this line are not read\n";
+  EXPECT_NE(said.find(line), std::string::npos) << GetParam().text << "\n" << said;
 }
 
 TEST_F(IniTest, LoneCarriageReturnsAreNoLineEnds) {

@@ -141,17 +141,33 @@ TEST_F(IniTest, KoeOnOffNamesAndSwitches) {
 INSTANTIATE_TEST_SUITE_P(
     Sound, IniSyntaxErrorTest,
     ::testing::Values(
-        SyntaxErrorCase{"DsTrackNumberUnreadable", "#DSTRACK=0-x-5=\"f\"=\"n\""},
-        SyntaxErrorCase{"DsTrackOpenName", "#DSTRACK=0-1-5=\"f\"=\"n"},
-        SyntaxErrorCase{"CdTrackTimeOfThreeNumbers", "#CDTRACK=1:0:0-1:2:0:0-1:0:0:0=\"n\""},
-        SyntaxErrorCase{"CdTrackWithoutHyphen", "#CDTRACK=1:0:0:0+1:2:0:0-1:0:0:0=\"n\""},
-        SyntaxErrorCase{"CdTrackWithoutName", "#CDTRACK=1:0:0:0-1:2:0:0-1:0:0:0"},
-        SyntaxErrorCase{"SeWithoutQuote", "#SE.001=click"},
-        SyntaxErrorCase{"KoeOnOffName17Bytes", "#KOEONOFF.005.ON=\"12345678901234567\""},
-        SyntaxErrorCase{"KoeOnOffWithoutFullStop", "#KOEONOFF.005ON=\"a\""},
-        SyntaxErrorCase{"KoeOnOffOtherWord", "#KOEONOFF.005.YES=\"a\""},
-        SyntaxErrorCase{"KoeOnOffPosition64", "#KOEONOFF.064.ON=\"a\""},
-        SyntaxErrorCase{"KoeOnOffWithoutQuote", "#KOEONOFF.005.ON=a"}),
+        SyntaxErrorCase{"DsTrackNumberUnreadable", "#DSTRACK=0-x-5=\"f\"=\"n\"",
+                        "#DSTRACK takes start-end-loop, the file and the name in quotes "
+                        "(0-0-0=\"F\"=\"N\"), not 0-x-5=\"f\"=\"n\""},
+        SyntaxErrorCase{"DsTrackOpenName", "#DSTRACK=0-1-5=\"f\"=\"n",
+                        "#DSTRACK=0-1-5=\"f\" takes a text closed by a quote, not n"},
+        SyntaxErrorCase{"CdTrackTimeOfThreeNumbers", "#CDTRACK=1:0:0-1:2:0:0-1:0:0:0=\"n\"",
+                        "#CDTRACK takes three times track:minute:second:frame joined by hyphens, "
+                        "an equals sign and a name in quotes, not 1:0:0-1:2:0:0-1:0:0:0=\"n\""},
+        SyntaxErrorCase{"CdTrackWithoutHyphen", "#CDTRACK=1:0:0:0+1:2:0:0-1:0:0:0=\"n\"",
+                        "#CDTRACK takes three times track:minute:second:frame joined by hyphens, "
+                        "an equals sign and a name in quotes, not 1:0:0:0+1:2:0:0-1:0:0:0=\"n\""},
+        SyntaxErrorCase{"CdTrackWithoutName", "#CDTRACK=1:0:0:0-1:2:0:0-1:0:0:0",
+                        "#CDTRACK takes three times track:minute:second:frame joined by hyphens, "
+                        "an equals sign and a name in quotes, not 1:0:0:0-1:2:0:0-1:0:0:0"},
+        SyntaxErrorCase{"SeWithoutQuote", "#SE.001=click",
+                        "#SE.001 takes a text in quotes, not click"},
+        SyntaxErrorCase{"KoeOnOffName17Bytes", "#KOEONOFF.005.ON=\"12345678901234567\"",
+                        "#KOEONOFF.005.ON takes a name of at most 16 bytes and its closing quote, "
+                        "not 12345678901234567\""},
+        SyntaxErrorCase{"KoeOnOffWithoutFullStop", "#KOEONOFF.005ON=\"a\"",
+                        "#KOEONOFF.005 must go on with \".\", not ON=\"a\""},
+        SyntaxErrorCase{"KoeOnOffOtherWord", "#KOEONOFF.005.YES=\"a\"",
+                        "#KOEONOFF.005.YES is not a setting"},
+        SyntaxErrorCase{"KoeOnOffPosition64", "#KOEONOFF.064.ON=\"a\"",
+                        "#KOEONOFF.064: the number 64 is out of range (0 to 63)"},
+        SyntaxErrorCase{"KoeOnOffWithoutQuote", "#KOEONOFF.005.ON=a",
+                        "#KOEONOFF.005.ON takes a text in quotes, not a"}),
     SyntaxCaseName);
 
 TEST_F(IniTest, KoeOnOffTooLongNameStoresNothing) {

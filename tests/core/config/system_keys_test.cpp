@@ -138,15 +138,27 @@ TEST_F(IniTest, FoldNameKeepsAnEscapingNameAsText) {
 
 INSTANTIATE_TEST_SUITE_P(
     System, IniSyntaxErrorTest,
-    ::testing::Values(SyntaxErrorCase{"FoldNameUnknownKind", "FOLDNAME.XYZ=\"A\"=0:\"B\""},
-                      SyntaxErrorCase{"FoldNameNoQuote", "FOLDNAME.TXT=A\"=0:\"B\""},
-                      SyntaxErrorCase{"FoldNameNoSecondEquals", "FOLDNAME.TXT=\"A\"0:\"B\""},
-                      SyntaxErrorCase{"FoldNameNoColon", "FOLDNAME.TXT=\"A\"=0\"B\""},
-                      SyntaxErrorCase{"FoldNameNoMode", "FOLDNAME.TXT=\"A\"=:\"B\""},
-                      SyntaxErrorCase{"FoldNameOpenPack", "FOLDNAME.TXT=\"A\"=0:\"B"},
-                      SyntaxErrorCase{"SeenStartNoNumber", "#SEEN_START=x"},
-                      SyntaxErrorCase{"SaveTitleOpen", "#SAVE_TITLE=\"abc"},
-                      SyntaxErrorCase{"IntKeyNoNumber", "#SUBTITLE=on"}),
+    ::testing::Values(
+        SyntaxErrorCase{"FoldNameUnknownKind", "FOLDNAME.XYZ=\"A\"=0:\"B\"",
+                        "FOLDNAME. must go on with a kind of data (TXT, DAT, ANM, ARD, PDT, G00, "
+                        "M00, WAV, BGM, KOE or MOV), not XYZ=\"A\"=0:\"B\""},
+        SyntaxErrorCase{"FoldNameNoQuote", "FOLDNAME.TXT=A\"=0:\"B\"",
+                        "FOLDNAME.TXT takes a text in quotes, not A\"=0:\"B\""},
+        SyntaxErrorCase{"FoldNameNoSecondEquals", "FOLDNAME.TXT=\"A\"0:\"B\"",
+                        "FOLDNAME.TXT=\"A\" must go on with \"=\", not 0:\"B\""},
+        SyntaxErrorCase{
+            "FoldNameNoColon", "FOLDNAME.TXT=\"A\"=0\"B\"",
+            "FOLDNAME.TXT=\"A\"=0 must go on with \":\" and a text in quotes, not \"B\""},
+        SyntaxErrorCase{"FoldNameNoMode", "FOLDNAME.TXT=\"A\"=:\"B\"",
+                        "FOLDNAME.TXT=\"A\" takes a number, not :\"B\""},
+        SyntaxErrorCase{"FoldNameOpenPack", "FOLDNAME.TXT=\"A\"=0:\"B",
+                        "FOLDNAME.TXT=\"A\"=0 takes a text closed by a quote, not B"},
+        SyntaxErrorCase{"SeenStartNoNumber", "#SEEN_START=x", "#SEEN_START takes a number, not x"},
+        SyntaxErrorCase{"SaveTitleOpen", "#SAVE_TITLE=\"abc",
+                        "#SAVE_TITLE takes a text closed by a quote, not abc"},
+        SyntaxErrorCase{"IntKeyFraction", "#SUBTITLE=0.5",
+                        "#SUBTITLE takes a whole number, not 0.5"},
+        SyntaxErrorCase{"IntKeyNoNumber", "#SUBTITLE=on", "#SUBTITLE takes a number, not on"}),
     SyntaxCaseName);
 
 TEST_F(IniTest, DemonstrationSwitchesOffSavingWhateverTheOrder) {

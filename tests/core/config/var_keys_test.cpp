@@ -99,17 +99,25 @@ TEST_F(IniTest, NameKeysUseTheLengthLimit) {
             std::string("\x88\xA4\x88\xA4\x88\xA4\x88\xA4\x88\xA4\x88\xA4"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Vars, IniSyntaxErrorTest,
-                         ::testing::Values(SyntaxErrorCase{"IntWithoutBracket", "#A[5=7"},
-                                           SyntaxErrorCase{"IntValueUnreadable", "#A[5]=x"},
-                                           SyntaxErrorCase{"IntIndexUnreadable", "#A[x]=1"},
-                                           SyntaxErrorCase{"StringWithoutQuote", "#S[1]=abc"},
-                                           SyntaxErrorCase{"StringOpen", "#S[1]=\"abc"},
-                                           SyntaxErrorCase{"NameLowerCase", "#NAME.a=\"x\""},
-                                           SyntaxErrorCase{"NameDigit", "#NAME.A1=\"x\""},
-                                           SyntaxErrorCase{"NameThreeLetters", "#NAME.ABC=\"x\""},
-                                           SyntaxErrorCase{"NameWithoutQuote", "#NAME.AB=x"}),
-                         SyntaxCaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Vars, IniSyntaxErrorTest,
+    ::testing::Values(
+        SyntaxErrorCase{"IntWithoutBracket", "#A[5=7", "#A[5 must go on with \"]=\", not =7"},
+        SyntaxErrorCase{"IntValueUnreadable", "#A[5]=x", "#A[5] takes a number, not x"},
+        SyntaxErrorCase{"IntValueFraction", "#A[5]=2.5", "#A[5] takes a whole number, not 2.5"},
+        SyntaxErrorCase{"IntIndexUnreadable", "#A[x]=1", "#A[ must go on with a number, not x]=1"},
+        SyntaxErrorCase{"StringWithoutQuote", "#S[1]=abc", "#S[1] takes a text in quotes, not abc"},
+        SyntaxErrorCase{"StringOpen", "#S[1]=\"abc",
+                        "#S[1] takes a text closed by a quote, not abc"},
+        SyntaxErrorCase{"NameLowerCase", "#NAME.a=\"x\"",
+                        "#NAME. must go on with one or two capital letters, not a=\"x\""},
+        SyntaxErrorCase{"NameDigit", "#NAME.A1=\"x\"",
+                        "#NAME. must go on with one or two capital letters, not A1=\"x\""},
+        SyntaxErrorCase{"NameThreeLetters", "#NAME.ABC=\"x\"",
+                        "#NAME.AB must go on with \"=\", not C=\"x\""},
+        SyntaxErrorCase{"NameWithoutQuote", "#NAME.AB=x",
+                        "#NAME.AB takes a text in quotes, not x"}),
+    SyntaxCaseName);
 
 TEST_F(IniTest, DefaultsAgainFreeTheStringsStillHeld) {
   EXPECT_EQ(Parse("#S[9]=\"kept\""), 1);

@@ -132,8 +132,11 @@ TEST_F(IniTest, WindowGroupsWithUnknownSubKeysEndQuietly) {
   EXPECT_EQ(gSeenMenu, 2);
 }
 
+// The notice's box carries the line that says the reading stopped, under its own text.
 TEST_F(IniTest, KeyCurWithoutItsPositionShowsTheNoticeEvenOutsideDebugMode) {
+  ::testing::internal::CaptureStderr();
   EXPECT_EQ(Parse("#WINDOW.000.KEYCUR_MOD=2#SEEN_MENU=2"), 0);
+  const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(gSeenMenu, 1);
   ASSERT_EQ(BoxCount(), 1);
   EXPECT_EQ(BoxCaption(0),
@@ -141,6 +144,13 @@ TEST_F(IniTest, KeyCurWithoutItsPositionShowsTheNoticeEvenOutsideDebugMode) {
             "C\x90\xB3\x8Cx\x8D\x90");  // 修正警告
   EXPECT_NE(BoxText(0).find("WINDOW.000.KEYCUR_MOD=0:0,0"), std::string::npos);
   EXPECT_EQ(BoxText(0).rfind("Gameexe.ini \x82\xCC", 0), 0u);
+  const std::string line = LineSaying(
+      said,
+      "gameexe.ini:1: #WINDOW.000.KEYCUR_MOD takes a mode, a colon and the cursor's place (0:0,0), "
+      "not 2, and the settings after this line are not read\n");
+  const std::string own = BoxText(0).substr(0, BoxText(0).find("\n\n" + line));
+  EXPECT_EQ(own.rfind("Gameexe.ini \x82\xCC", 0), 0u);
+  ExpectBoxCarries(0, own, line);
 }
 
 TEST_F(IniTest, NameModeOneWithoutAFrameBecomesTwo) {
@@ -153,20 +163,40 @@ TEST_F(IniTest, NameModeOneWithoutAFrameBecomesTwo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Window, IniSyntaxErrorTest,
-    ::testing::Values(SyntaxErrorCase{"WindowIndex64", "#WINDOW.064.MOJI_SIZE=20"},
-                      SyntaxErrorCase{"WindowIndexNegative", "#WINDOW.-1.MOJI_SIZE=20"},
-                      SyntaxErrorCase{"WindowWithoutFullStop", "#WINDOW.003MOJI_SIZE=20"},
-                      SyntaxErrorCase{"WindowUnknownSubKey", "#WINDOW.000.COLOR=1"},
-                      SyntaxErrorCase{"WindowPosWithoutColon", "#WINDOW.000.POS=1,2"},
-                      SyntaxErrorCase{"WindowAnmUnknown", "#WINDOW.000.ANM_SPEED=3"},
-                      SyntaxErrorCase{"WindowWakuUnknown", "#WINDOW.000.WAKU_TYPE=3"},
-                      SyntaxErrorCase{"WindowKeyCurWithoutMod", "#WINDOW.000.KEYCUR_POS=1:2,3"},
-                      SyntaxErrorCase{"WindowFaceIndex8", "#WINDOW.000.FACE.8=1,2,3,4,5"},
-                      SyntaxErrorCase{"WindowFaceWithoutEquals", "#WINDOW.000.FACE.1,2,3"},
-                      SyntaxErrorCase{"WindowValueUnreadable", "#WINDOW.000.MOJI_SIZE=big"},
-                      SyntaxErrorCase{"EmojiIndex8", "#E_MOJI.8=\"A\""},
-                      SyntaxErrorCase{"EmojiWithoutQuote", "#E_MOJI.1=A"},
-                      SyntaxErrorCase{"ColorTableWithoutEquals", "#COLOR_TABLE.1,2,3,4"}),
+    ::testing::Values(
+        SyntaxErrorCase{"WindowIndex64", "#WINDOW.064.MOJI_SIZE=20",
+                        "#WINDOW.064: the number 64 is out of range (0 to 63)"},
+        SyntaxErrorCase{"WindowIndexNegative", "#WINDOW.-1.MOJI_SIZE=20",
+                        "#WINDOW.-1: the number -1 is out of range (0 to 63)"},
+        SyntaxErrorCase{"WindowWithoutFullStop", "#WINDOW.003MOJI_SIZE=20",
+                        "#WINDOW.003 must go on with \".\", not MOJI_SIZE=20"},
+        SyntaxErrorCase{"WindowUnknownSubKey", "#WINDOW.000.COLOR=1",
+                        "#WINDOW.000.COLOR is not a setting"},
+        SyntaxErrorCase{
+            "WindowPosWithoutColon", "#WINDOW.000.POS=1,2",
+            "#WINDOW.000.POS takes a mode, a colon and a list of numbers (0:1,2), not 1,2"},
+        SyntaxErrorCase{"WindowAnmUnknown", "#WINDOW.000.ANM_SPEED=3",
+                        "#WINDOW.000.ANM_SPEED is not a setting"},
+        SyntaxErrorCase{"WindowWakuUnknown", "#WINDOW.000.WAKU_TYPE=3",
+                        "#WINDOW.000.WAKU_TYPE is not a setting"},
+        SyntaxErrorCase{"WindowKeyCurWithoutMod", "#WINDOW.000.KEYCUR_POS=1:2,3",
+                        "#WINDOW.000.KEYCUR_POS is not a setting"},
+        SyntaxErrorCase{"WindowFaceIndex8", "#WINDOW.000.FACE.8=1,2,3,4,5",
+                        "#WINDOW.000.FACE.8: the number 8 is out of range (0 to 7)"},
+        SyntaxErrorCase{"WindowFaceWithoutEquals", "#WINDOW.000.FACE.1,2,3",
+                        "#WINDOW.000.FACE.1 must go on with \"=\", not ,2,3"},
+        SyntaxErrorCase{"WindowValueUnreadable", "#WINDOW.000.MOJI_SIZE=big",
+                        "#WINDOW.000.MOJI_SIZE takes a number, not big"},
+        SyntaxErrorCase{"WindowValueFraction", "#WINDOW.000.MOJI_SIZE=25.5",
+                        "#WINDOW.000.MOJI_SIZE takes a whole number, not 25.5"},
+        SyntaxErrorCase{"WindowListFraction", "#WINDOW.000.MOJI_CNT=24.3",
+                        "#WINDOW.000.MOJI_CNT takes whole numbers, not 24.3"},
+        SyntaxErrorCase{"EmojiIndex8", "#E_MOJI.8=\"A\"",
+                        "#E_MOJI.8: the number 8 is out of range (0 to 7)"},
+        SyntaxErrorCase{"EmojiWithoutQuote", "#E_MOJI.1=A",
+                        "#E_MOJI.1 takes a text in quotes, not A"},
+        SyntaxErrorCase{"ColorTableWithoutEquals", "#COLOR_TABLE.1,2,3,4",
+                        "#COLOR_TABLE.1 must go on with \"=\", not ,2,3,4"}),
     SyntaxCaseName);
 
 TEST_F(IniTest, WindowSharedSettings) {

@@ -366,4 +366,23 @@ TEST_F(PlatFileTest, ErrorLinesNameFilesByTheirRealPlaceOnTheHost) {
   }
 }
 
+// The same text in Shift-JIS, for a box of the game's own that carries the line: a host folder's
+// Japanese name in its Shift-JIS bytes, a character Shift-JIS has no form for as "?", and a text
+// cut at a whole character.
+TEST_F(PlatFileTest, TheTextOfAnErrorLineIsShiftJisForABox) {
+  namespace fs = std::filesystem;
+  const std::string folder = "\u30b2\u30fc\u30e0 caf\u00e9";  // ゲーム café
+  PutHost(folder + "/x", "");
+  ASSERT_TRUE(PlatMount("E:\\", Host(folder).c_str(), PlatDriveType::Fixed));
+  const std::string root = fs::canonical(root_).string();
+  char text[512];
+  const int32_t n = PlatErrorLineText(text, sizeof text, "%s is empty", "E:\\GAMEEXE.INI");
+  const std::string expected = root + "/\x83Q\x81[\x83\x80 caf?/GAMEEXE.INI is empty";
+  EXPECT_EQ(std::string(text), expected);
+  EXPECT_EQ(n, static_cast<int32_t>(expected.size()));
+  char cut[6];
+  EXPECT_EQ(PlatErrorLineText(cut, sizeof cut, "\x83Q\x83Q\x83Q %s", nullptr), 4);
+  EXPECT_STREQ(cut, "\x83Q\x83Q");
+}
+
 }  // namespace
