@@ -42,6 +42,24 @@ timeout 60 "$prog" --headless --frames 1 --registry "$work/bad.txt" "$work/game"
 timeout 60 "$prog" --headless --frames 1 --cdrom "C:$work/disc" "$work/game" </dev/null \
   >/dev/null 2>&1
 [ $? -eq 2 ] || fail "drive C was taken for a disc"
+# Disc folders the mount table refuses, each with its reason: a letter given twice (the second
+# folder would never be read), a sixteenth drive past the table's 16 mounts (the game folder
+# holds one), a folder that is not there. Each case: its options, then the line it must say.
+mkdir -p "$work/disc2"
+many=()
+for l in D E F G H I J K L M N O P Q R S; do many+=(--cdrom "$l:$work/disc"); done
+while IFS='|' read -r options said; do
+  read -ra args <<<"$options"
+  timeout 60 "$prog" --headless --frames 1 "${args[@]}" "$work/game" </dev/null >/dev/null \
+    2>"$work/err"
+  rc=$?
+  [ $rc -eq 2 ] && grep -qxF "marrowline: $said" "$work/err" ||
+    fail "$options: exit $rc, $(cat "$work/err"), not: $said"
+done <<CASES
+--cdrom D:$work/disc --cdrom d:$work/disc2|$work/disc2 cannot be drive D: (drive D: is given another folder already)
+${many[*]}|$work/disc cannot be drive S: (the limit of 16 mounts is reached: the game folder and 15 discs)
+--cdrom E:$work/nodisc|the disc folder $work/nodisc does not exist (No such file or directory)
+CASES
 # A game that would run for ever (a timed wait in a loop), ended by its frame count and by each
 # end signal once its fifth frame is on the screen: the same three files, the global variables
 # alike, and 128 + the signal's number as the exit code, with one line that says so.
