@@ -86,18 +86,20 @@ for sig in TERM INT HUP; do
   done
   cmp -s "$work/loop/SAVEDATA/save999.sav" "$work/byframes/save999.sav" || fail "SIG$sig: other globals"
 done
-# The files the end writes, when they cannot be written, are named with the system's reason: here
-# a plain file stands where the save folder would be made.
+# The files the end writes, when they cannot be written, are named with the system's reason and
+# the exit code is 1: here a plain file stands where the save folder would be made.
 mkdir -p "$work/nosave/TXT"
 cp "$work/game/Gameexe.ini" "$work/nosave/"
 cp "$work/game/TXT/SEEN0001.TXT" "$work/nosave/TXT/"
 touch "$work/nosave/SAVEDATA"
-timeout 60 "$prog" --headless --frames 3 "$work/nosave" </dev/null >/dev/null 2>"$work/nosave.err" ||
-  fail "a run without a save folder"
+timeout 60 "$prog" --headless --frames 3 "$work/nosave" </dev/null >/dev/null 2>"$work/nosave.err"
+rc=$?
+[ $rc -eq 1 ] || fail "a run without a save folder: exit $rc: $(cat "$work/nosave.err")"
 real=$(cd "$work/nosave" && pwd -P)
 for line in "cannot make the save folder $real/SAVEDATA (File exists)" \
   "cannot write the settings file $real/SAVEDATA/MARROWLINE.sav (Not a directory)" \
-  "cannot write $real/SAVEDATA/save999.sav (Not a directory)"; do
+  "cannot write the file of global variables and names $real/SAVEDATA/save999.sav (Not a directory)" \
+  "cannot write the read-flag file $real/SAVEDATA/read.sav (Not a directory)"; do
   grep -qxF "marrowline: $line" "$work/nosave.err" || fail "not said: $line: $(cat "$work/nosave.err")"
 done
 echo "lifecycle: ok"
