@@ -294,8 +294,8 @@ TEST_F(SpdtTest, AFrameMissingWhenDrawnIsReportedOncePerName) {
 // says it once per name, as its box.
 TEST_F(SpdtTest, AMissingPictureNamesBothFilesLookedForAndWhere) {
   const std::string real = std::filesystem::canonical(root_).string();
-  const std::string line = "a picture is missing: neither " + real + "/G00/NOSUCH.G00 nor " +
-                           real + "/PDT/NOSUCH.PDT is there\n";
+  const std::string line = "a picture is missing: neither " + real + "/G00/NOSUCH.G00 nor " + real +
+                           "/PDT/NOSUCH.PDT is there\n";
   struct Case {
     const char* how;
     std::function<void()> run;
