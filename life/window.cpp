@@ -428,7 +428,7 @@ namespace {
 // frame passes end a run (a pass run on its own, as a test runs one, does not). The wait counts
 // once its process has run a frame's step and is still the one current (stepped is the code
 // current before the frame's step): a process just begun may first give way to another (a choice
-// to a window's fade-out, 110, for some 20 frames), and a key given in between would be lost.
+// to a window's fade, 110, for 20 to 30 frames), and a key given in between would be lost.
 void EndWhenOnlyInputCanGoOn(int32_t stepped) {
   if (!gWinLoopRunning || gInputOverPosted || !PlatRunnerInputOver()) return;
   if (gProc.code != stepped) return;
