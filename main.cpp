@@ -246,6 +246,17 @@ std::string NoFolderWhy(const std::string& dir) {
   return dir + (exists ? " is not a folder (" : " does not exist (") + ec.message() + ")";
 }
 
+// Why a disc folder that exists cannot be mounted as its drive, as the mount table said it.
+std::string DiscRefusal(PlatMountFault fault, char letter) {
+  if (fault == PlatMountFault::Taken)
+    return std::string("drive ") + letter + ": is given another folder already";
+  if (fault == PlatMountFault::TableFull)
+    return "the limit of " + std::to_string(kPlatMountMax) +
+           " mounts is reached: the game folder and " + std::to_string(kPlatMountMax - 1) +
+           " discs";
+  return "the folder cannot be mounted there";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -282,13 +293,13 @@ int main(int argc, char** argv) {
   if (PlatWindowBackendInUse() == PlatBackend::Desktop) PlatMountOpticalDiscs();
   for (const auto& [letter, dir] : opt.discs) {
     const char root[4] = {letter, ':', '\\', 0};
-    if (!PlatMount(root, dir.c_str(), PlatDriveType::CdRom)) {
-      std::error_code ec;
-      if (std::filesystem::is_directory(dir, ec))
-        std::fprintf(stderr, "marrowline: %s cannot be drive %c: (the drive is taken)\n",
-                     dir.c_str(), letter);
-      else
+    PlatMountFault fault = PlatMountFault::None;
+    if (!PlatMount(root, dir.c_str(), PlatDriveType::CdRom, &fault)) {
+      if (fault == PlatMountFault::NoHostFolder)
         std::fprintf(stderr, "marrowline: the disc folder %s\n", NoFolderWhy(dir).c_str());
+      else
+        std::fprintf(stderr, "marrowline: %s cannot be drive %c: (%s)\n", dir.c_str(), letter,
+                     DiscRefusal(fault, letter).c_str());
       return 2;
     }
   }

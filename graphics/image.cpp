@@ -1,11 +1,15 @@
 #include "graphics/image.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 #include "blit/compose.h"
 #include "core/services/file.h"
 #include "core/services/fmt.h"
 #include "core/services/pak.h"
+#include "core/services/sjis.h"
+#include "core/services/trace.h"
 #include "graphics/bank.h"
 #include "graphics/cgtable.h"
 #include "graphics/draw.h"
@@ -13,6 +17,7 @@
 #include "graphics/texts.h"
 #include "platform/plat_box.h"
 #include "platform/plat_sys.h"
+#include "state/saveblock.h"
 
 bool ImgFindPicture(const char* name, ImgPictureFile* f) {
   StrCopyLimit(f->name, name, kFilePathSize);
@@ -105,11 +110,18 @@ void PicturePath(const char* name, const char* ext, int32_t folder, char* path) 
   if (!FileMakePath(file, kFileBaseData, folder, path)) StrCopyLimit(path, file, kFilePathSize);
 }
 
-// A picture found under neither name: the system's box names the PDT, the line on the error
-// stream both names looked for, and where.
-void ReportMissing(const ImgPictureFile& f) {
-  ImgFileBox(kTxtFileMissing, f.name);
-  ImgMissingLine(f.name, kImgPictureLookup, 2);
+// A picture found under neither name: the box, the line and the debug log name both.
+void ReportMissing(const ImgPictureFile& f) { ImgMissingReport(f.name, kImgPictureLookup, 2); }
+
+// The place a file looked for is named by: its folder's path with the name as a game folder holds
+// its files, upper case with the folder's extension ("C:\GAME\G00\DECK.G00").
+void LookedForPath(const char* name, const ImgLookup& place, char* path) {
+  char file[kFilePathSize];
+  StrCopyLimit(file, name, sizeof file);
+  FileSetExt(file, place.ext);
+  StrChangeCase(file, 1);
+  if (!FileMakePath(file, kFileBaseData, place.folder, path))
+    StrCopyLimit(path, file, kFilePathSize);
 }
 
 // A picture drawn as far as its file goes: named on the error stream.
@@ -152,15 +164,35 @@ bool LoadInto(GrpBank* b, const char* name, bool screen) {
 
 }  // namespace
 
-void ImgMissingLine(const char* name, const ImgLookup* tried, int32_t count) {
+void ImgMissingReport(const char* name, const ImgLookup* tried, int32_t count) {
+  count = std::clamp(count, 2, 3);
   char paths[3][kFilePathSize] = {};
-  for (int32_t i = 0; i < count && i < 3; ++i)
-    PicturePath(name, tried[i].ext, tried[i].folder, paths[i]);
-  if (count == 3)
-    PlatErrorLineFile("a picture is missing: none of %s, %s or %s is there", paths[0], paths[1],
-                      paths[2]);
-  else
-    PlatErrorLineFile("a picture is missing: neither %s nor %s is there", paths[0], paths[1]);
+  for (int32_t i = 0; i < count; ++i) LookedForPath(name, tried[i], paths[i]);
+  // The line with "%s" for each path: the error stream shows them as their host places.
+  char line[160] = "";
+  // Where the command stands; nothing before a scene has run.
+  if (gScriptContext.scene >= 0)
+    std::snprintf(line, sizeof line, "scene %d line %d: ", gScriptContext.scene,
+                  gScriptContext.line);
+  const size_t used = std::strlen(line);
+  std::snprintf(line + used, sizeof line - used, "%s",
+                count == 3 ? "a picture is missing: none of %s, %s or %s is there"
+                           : "a picture is missing: neither %s nor %s is there");
+  PlatErrorLineFile(line, paths[0], paths[1], count == 3 ? paths[2] : nullptr);
+  // The system's box names the last name looked for; the same box carries the line, and the
+  // debug log records both.
+  char system[kFilePathSize + 64], file[kFilePathSize];
+  StrCopyLimit(file, name, sizeof file);
+  FileSetExt(file, tried[count - 1].ext);
+  FmtString(system, sizeof system, kTxtFileMissing, file);
+  char places[3][kFilePathSize] = {};
+  for (int32_t i = 0; i < count; ++i) PlatHostPlaceSjis(paths[i], places[i], kFilePathSize);
+  char said[4 * kFilePathSize];
+  std::snprintf(said, sizeof said, line, places[0], places[1], places[2]);
+  char text[sizeof system + sizeof said];
+  std::snprintf(text, sizeof text, "%s\n%s", system, said);
+  PlatBoxShow(text, kTxtFileErrorCaption, PlatBoxButtons::Ok, PlatBoxIcon::None);
+  DbgMessage(system, said, 0);
 }
 
 void ImgFileBox(const char* format, const char* name) {

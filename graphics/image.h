@@ -22,9 +22,12 @@ struct ImgLookup {
 inline constexpr ImgLookup kImgPictureLookup[] = {{"g00", kFileKindG00}, {"pdt", kFileKindPdt}};
 // Tries the places of kImgPictureLookup in order; the name keeps the extension last tried.
 bool ImgFindPicture(const char* name, ImgPictureFile* f);
-// The line on the error stream beside the box of a picture found nowhere: each file looked for
-// (`count` places in lookup order, two or three) by its place on the host.
-void ImgMissingLine(const char* name, const ImgLookup* tried, int32_t count);
+// A picture found nowhere (`count` places in lookup order, two or three): one line on the error
+// stream, with the scene and line of the command, names each file looked for at its place on the
+// host, as a game folder holds its files ("/games/x/G00/DECK.G00"); the system's box for the last
+// name looked for ("DECK.pdt が見つかりません。") carries the same line under its text, and the
+// debug log records both.
+void ImgMissingReport(const char* name, const ImgLookup* tried, int32_t count);
 
 // The box about a data file that is missing (kTxtFileMissing) or cannot be read
 // (kTxtFileUnreadable), the name filled in; captioned "ファイルエラー".

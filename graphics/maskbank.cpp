@@ -115,8 +115,7 @@ void Load(MaskBank* m, const char* name, const LoadTags& tags) {
   if (!name || !FindMask(name, &f)) {
     StrCopyLimit(f.name, name ? name : "", kFilePathSize);
     FileSetExt(f.name, "pdt");
-    ImgFileBox(kTxtFileMissing, f.name);
-    ImgMissingLine(f.name, kMaskLookup, 3);
+    ImgMissingReport(f.name, kMaskLookup, 3);
     return;
   }
   MemBlock file{};

@@ -5,6 +5,7 @@
 #include "blit/tables.h"
 #include "core/config/setupinfo.h"
 #include "core/config/system.h"
+#include "core/services/file.h"
 #include "core/services/fmt.h"
 #include "core/services/pak.h"
 #include "core/window/display.h"
@@ -263,16 +264,21 @@ void WinOnCreate() {
   SysInitAfterCreate();
 }
 
-void SysExitCleanup() {
+int32_t SysExitCleanup() {
+  // The box comes while the window is still there: the player learns that settings or names
+  // were lost before the game is gone.
+  FileEndWritesBegin();
   if (gRunMode == kRunNormal && !gSetupInfo.nothingToPlay) SysSaveSystemFile();
   SysShutdown();
+  const int32_t failures = FileEndWritesEnd();
   DispRelease();
   WinSetFullScreenDisplay(0);
   SysImeEnable();
+  return failures;
 }
 
-void WinOnDestroy() {
-  if (gTornDown) return;
+int32_t WinOnDestroy() {
+  if (gTornDown) return 0;
   gTornDown = 1;
   SysVolumeThreadStop();
   DsTerm();
@@ -282,10 +288,11 @@ void WinOnDestroy() {
   SndMidiClose();
   CdTerm();
   MediaTerm();
-  SysExitCleanup();
+  const int32_t failures = SysExitCleanup();
   BltFreeTables();
   PakClose();
   FontRelease();
+  return failures;
 }
 
 void WinOnClose() {
@@ -314,10 +321,14 @@ int32_t WinMainProc(const PlatMsg& msg) {
       return 0;
     case PlatMsgKind::Destroy:
       // A later destroy request finds everything released and the quit message posted. The
-      // request's value is the program's exit status (a headless game that cannot start asks 1).
+      // request's value is the program's exit status (a headless game that cannot start asks 1);
+      // an end that ran well but lost a file of the game exits with 1.
       if (gTornDown) return 0;
-      WinOnDestroy();
-      PlatPostQuit(msg.value);
+      if (WinOnDestroy() > 0 && msg.value == 0) {
+        PlatPostQuit(1);
+      } else {
+        PlatPostQuit(msg.value);
+      }
       return 0;
     case PlatMsgKind::Size:
       if (msg.x != 0) gClientWidth = msg.x;
@@ -414,9 +425,13 @@ namespace {
 // A headless run without a frame limit whose scripted input is used up ends through the game's
 // shut-down once the game waits for what only input can end, instead of running frames for
 // ever: one line says where and what for, and the exit code is its own. Only the message loop's
-// frame passes end a run (a pass run on its own, as a test runs one, does not).
-void EndWhenOnlyInputCanGoOn() {
+// frame passes end a run (a pass run on its own, as a test runs one, does not). The wait counts
+// once its process has run a frame's step and is still the one current (stepped is the code
+// current before the frame's step): a process just begun may first give way to another (a choice
+// to a window's fade, 110, for 20 to 30 frames), and a key given in between would be lost.
+void EndWhenOnlyInputCanGoOn(int32_t stepped) {
   if (!gWinLoopRunning || gInputOverPosted || !PlatRunnerInputOver()) return;
+  if (gProc.code != stepped) return;
   // A message still to be taken (the game's own end asked for among them) may change the wait.
   PlatMsg pending{};
   if (PlatPeekMessage(&pending, false) && pending.kind != PlatMsgKind::Paint) return;
@@ -439,8 +454,9 @@ void EndWhenOnlyInputCanGoOn() {
 void WinFramePass() {
   KeyPollCtrlShift();
   SysFrameInput();
+  const int32_t stepped = gProc.code;
   SysFrameStep();
-  EndWhenOnlyInputCanGoOn();
+  EndWhenOnlyInputCanGoOn(stepped);
   DispInvalidateRects(&gUpdateRects);
   SysFramePace();
   gWindowDirty = 0;

@@ -9,12 +9,16 @@
 
 int32_t WinMainProc(const PlatMsg& msg);
 void WinOnCreate();
-void WinOnDestroy();
+// The teardown; the count of the files of the game its end could not write (0 when it ran
+// before).
+int32_t WinOnDestroy();
 void WinOnClose();
 // The part of the creation that brings up the display and the configuration.
 void SysInitAfterCreate();
-// The part of the destruction that saves settings and releases the game.
-void SysExitCleanup();
+// The part of the destruction that saves settings and releases the game: the count of the files
+// (settings, global variables, read flags) that could not be written, said together in one box on
+// the desktop.
+int32_t SysExitCleanup();
 void SysFrameInput();
 void SysFrameStep();
 // One pass of the frame loop (what the message loop runs when the queue is empty).

@@ -21,13 +21,24 @@ constexpr int32_t kPlatPathSize = 260;  // bytes including the NUL
 // Mounts, set up by the runner or a test before the game starts.
 enum class PlatDriveType : int32_t { None = 0, Fixed = 1, CdRom = 2 };
 
+constexpr int32_t kPlatMountMax = 16;  // the mounts the table holds, the game folder's among them
+// Why a mount was refused.
+enum class PlatMountFault : int32_t {
+  None = 0,
+  BadFolder = 1,     // the folder text is malformed
+  NoHostFolder = 2,  // the host folder is missing or no folder
+  Taken = 3,         // the same folder is mounted already (its first host folder would be used)
+  TableFull = 4,     // the table holds kPlatMountMax mounts
+};
 // Mounts hostFolder (UTF-8, must be an existing folder; a relative one is taken from the current
 // folder and kept absolute) as folder (Shift-JIS: a drive root "Q:\" or a folder of one,
 // "C:\GAME"). The longest matching mount wins. A drive's type is that
 // of its first mount. A CD-ROM mount is read-only: opening for writing, removing, renaming and
-// making folders there fail, as on a disc. Returns false when the folder text is malformed, the
-// host folder is missing or the mount table (16 entries) is full.
-bool PlatMount(const char* folder, const char* hostFolder, PlatDriveType type);
+// making folders there fail, as on a disc. Returns false, with the reason in *fault when it is
+// given, when the folder text is malformed, the host folder is missing, the folder is mounted
+// already or the mount table is full.
+bool PlatMount(const char* folder, const char* hostFolder, PlatDriveType type,
+               PlatMountFault* fault = nullptr);
 void PlatUnmountAll();
 // letter 'A' to 'Z' (either case); None when nothing is mounted on that drive.
 PlatDriveType PlatDriveGetType(char letter);

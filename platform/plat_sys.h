@@ -101,6 +101,9 @@ void PlatErrorLineFile(const char* sjis, const char* path, const char* path2 = n
 // "?". Cut at a whole character to fit size bytes with the NUL; returns its length.
 int32_t PlatErrorLineText(char* out, int32_t size, const char* sjis, const char* path,
                           const char* path2 = nullptr, const char* path3 = nullptr);
+// The host place such a line names for a path, in Shift-JIS, for a text of the game's own (a box
+// or the debug log); a place without a Shift-JIS form is the path as given. Its length.
+int32_t PlatHostPlaceSjis(const char* path, char* out, int32_t size);
 // On the desktop, the text of such a line (without "marrowline: ") in a message box as well
 // (caption "marrowline", an error icon), for a failure nothing in the window would explain; the
 // box waits for OK. Headless it does nothing: the error stream has said it.

@@ -87,8 +87,9 @@ int32_t SceneTable(PackFile* pack, MemHandle* handle, void** pointer, int32_t sc
   return count;
 }
 
-void ReportWriteFailure(const char* name) {
-  FileWriteFailedLine("", name, kFileBaseSave, kFileKindSaveData);
+// what names the file for the player, ending with a blank.
+void ReportWriteFailure(const char* what, const char* name) {
+  FileWriteFailedLine(what, name, kFileBaseSave, kFileKindSaveData);
 }
 
 }  // namespace
@@ -157,7 +158,7 @@ int32_t ReadSaveFlagFile() {
   }
   const int32_t ok = FileWriteReplace(kReadFileName, data, size, kFileBaseSave, kFileKindSaveData);
   MemFree(&h, &data);
-  if (!ok) ReportWriteFailure(kReadFileName);
+  if (!ok) ReportWriteFailure("the read-flag file ", kReadFileName);
   return ok;
 }
 
@@ -203,7 +204,7 @@ int32_t SaveWriteGlobals() {
   char name[kFilePathSize];
   FmtString(name, sizeof name, "save%03d.sav", kGlobalsSlot);
   const int32_t ok = FileWriteReplace(name, block, kGlobalsSize, kFileBaseSave, kFileKindSaveData);
-  if (!ok) ReportWriteFailure(name);
+  if (!ok) ReportWriteFailure("the file of global variables and names ", name);
   return ok;
 }
 

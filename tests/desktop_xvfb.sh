@@ -218,6 +218,19 @@ INNER
   [ "$out" = "rc=143 [marrowline]" ] || { cat "$work/nosave.err"; fail "a save not written: $out"; }
   grep -qF "cannot write the save slot $work/nosave/SAVEDATA/save000.sav (" "$work/nosave.err" ||
     fail "the save not written was not said: $(grep -v '^ALSA' "$work/nosave.err")"
+  # A game that ends by itself where its save folder cannot be made (a plain file stands there):
+  # the settings, global and read-flag files its end cannot write are said in one box before the
+  # window goes, and the exit code is 1.
+  game noend NOEND '#Z00:\ncmd 1 4 100 0 (500)\nflag\ncmd 1 4 1200 0\n'
+  touch "$work/noend/SAVEDATA"
+  out=$(xrun bash "$work/boxes.sh" "$prog" "$work/noend" 100 2>&1 | tail -n 1)
+  [ "$out" = "rc=1 [marrowline]" ] || { cat "$work/noend.err"; fail "the end's files not written: $out"; }
+  for f in "settings file $work/noend/SAVEDATA/MARROWLINE.sav" \
+    "file of global variables and names $work/noend/SAVEDATA/save999.sav" \
+    "read-flag file $work/noend/SAVEDATA/read.sav"; do
+    grep -qF "cannot write the $f (Not a directory)" "$work/noend.err" ||
+      fail "not said: $f: $(grep -v '^ALSA' "$work/noend.err")"
+  done
 fi
 # Debug mode: the menu bar carries the debug menus, and "show all windows" opens the twenty tool
 # windows as GTK windows beside the game; the one opened last is read back as a picture.

@@ -42,6 +42,24 @@ timeout 60 "$prog" --headless --frames 1 --registry "$work/bad.txt" "$work/game"
 timeout 60 "$prog" --headless --frames 1 --cdrom "C:$work/disc" "$work/game" </dev/null \
   >/dev/null 2>&1
 [ $? -eq 2 ] || fail "drive C was taken for a disc"
+# Disc folders the mount table refuses, each with its reason: a letter given twice (the second
+# folder would never be read), a sixteenth drive past the table's 16 mounts (the game folder
+# holds one), a folder that is not there. Each case: its options, then the line it must say.
+mkdir -p "$work/disc2"
+many=()
+for l in D E F G H I J K L M N O P Q R S; do many+=(--cdrom "$l:$work/disc"); done
+while IFS='|' read -r options said; do
+  read -ra args <<<"$options"
+  timeout 60 "$prog" --headless --frames 1 "${args[@]}" "$work/game" </dev/null >/dev/null \
+    2>"$work/err"
+  rc=$?
+  [ $rc -eq 2 ] && grep -qxF "marrowline: $said" "$work/err" ||
+    fail "$options: exit $rc, $(cat "$work/err"), not: $said"
+done <<CASES
+--cdrom D:$work/disc --cdrom d:$work/disc2|$work/disc2 cannot be drive D: (drive D: is given another folder already)
+${many[*]}|$work/disc cannot be drive S: (the limit of 16 mounts is reached: the game folder and 15 discs)
+--cdrom E:$work/nodisc|the disc folder $work/nodisc does not exist (No such file or directory)
+CASES
 # A game that would run for ever (a timed wait in a loop), ended by its frame count and by each
 # end signal once its fifth frame is on the screen: the same three files, the global variables
 # alike, and 128 + the signal's number as the exit code, with one line that says so.
@@ -68,18 +86,20 @@ for sig in TERM INT HUP; do
   done
   cmp -s "$work/loop/SAVEDATA/save999.sav" "$work/byframes/save999.sav" || fail "SIG$sig: other globals"
 done
-# The files the end writes, when they cannot be written, are named with the system's reason: here
-# a plain file stands where the save folder would be made.
+# The files the end writes, when they cannot be written, are named with the system's reason and
+# the exit code is 1: here a plain file stands where the save folder would be made.
 mkdir -p "$work/nosave/TXT"
 cp "$work/game/Gameexe.ini" "$work/nosave/"
 cp "$work/game/TXT/SEEN0001.TXT" "$work/nosave/TXT/"
 touch "$work/nosave/SAVEDATA"
-timeout 60 "$prog" --headless --frames 3 "$work/nosave" </dev/null >/dev/null 2>"$work/nosave.err" ||
-  fail "a run without a save folder"
+timeout 60 "$prog" --headless --frames 3 "$work/nosave" </dev/null >/dev/null 2>"$work/nosave.err"
+rc=$?
+[ $rc -eq 1 ] || fail "a run without a save folder: exit $rc: $(cat "$work/nosave.err")"
 real=$(cd "$work/nosave" && pwd -P)
 for line in "cannot make the save folder $real/SAVEDATA (File exists)" \
   "cannot write the settings file $real/SAVEDATA/MARROWLINE.sav (Not a directory)" \
-  "cannot write $real/SAVEDATA/save999.sav (Not a directory)"; do
+  "cannot write the file of global variables and names $real/SAVEDATA/save999.sav (Not a directory)" \
+  "cannot write the read-flag file $real/SAVEDATA/read.sav (Not a directory)"; do
   grep -qxF "marrowline: $line" "$work/nosave.err" || fail "not said: $line: $(cat "$work/nosave.err")"
 done
 echo "lifecycle: ok"

@@ -426,6 +426,30 @@ int32_t FileWriteReplace(const char* name, const void* data, int32_t length, int
   return 1;
 }
 
+namespace {
+
+// The failures of the end's writes, kept for their one box: the lines, each with its "%s", and
+// their paths.
+struct EndWrites {
+  int32_t keeping;
+  int32_t failures;
+  char text[3 * 256];
+  char paths[3][kFilePathSize];
+};
+EndWrites gEndWrites;
+
+void KeepEndFailure(const char* text, const char* path) {
+  EndWrites& e = gEndWrites;
+  if (e.failures < 3) {
+    const size_t used = std::strlen(e.text);
+    std::snprintf(e.text + used, sizeof e.text - used, "%s%s", e.failures > 0 ? "\n" : "", text);
+    StrCopyLimit(e.paths[e.failures], path, kFilePathSize);
+  }
+  ++e.failures;
+}
+
+}  // namespace
+
 void FileWriteFailedLine(const char* what, const char* name, int32_t base, int32_t kind,
                          const char* why, int32_t box) {
   char path[kFilePathSize];
@@ -434,7 +458,26 @@ void FileWriteFailedLine(const char* what, const char* name, int32_t base, int32
   std::snprintf(text, sizeof text, "cannot write %s%%s (%s)", what ? what : "",
                 why ? why : PlatFileError());
   PlatErrorLineFile(text, path);
-  if (box) PlatErrorBox(text, path);
+  if (gEndWrites.keeping) {
+    KeepEndFailure(text, path);
+  } else if (box) {
+    PlatErrorBox(text, path);
+  }
+}
+
+void FileEndWritesBegin() {
+  gEndWrites = EndWrites{};
+  gEndWrites.keeping = 1;
+}
+
+int32_t FileEndWritesEnd() {
+  const EndWrites& e = gEndWrites;
+  const int32_t failures = e.failures;
+  if (failures > 0)
+    PlatErrorBox(e.text, e.paths[0], failures > 1 ? e.paths[1] : nullptr,
+                 failures > 2 ? e.paths[2] : nullptr);
+  gEndWrites = EndWrites{};
+  return failures;
 }
 
 int32_t FileWriteAt(const char* name, const void* data, int32_t offset, int32_t length,

@@ -106,6 +106,12 @@ int32_t FileWriteReplace(const char* name, const void* data, int32_t length, int
 // for a failure the player would otherwise not notice (a save from the menu looks done).
 void FileWriteFailedLine(const char* what, const char* name, int32_t base, int32_t kind,
                          const char* why = nullptr, int32_t box = 0);
+// The writes at the end of a run (the settings, the global variables, the read flags): from
+// FileEndWritesBegin on, each failure FileWriteFailedLine says is kept as well, and
+// FileEndWritesEnd shows those kept (up to three) together in one box on the desktop, where the
+// window is about to go and nothing else would tell the player, and gives how many failed.
+void FileEndWritesBegin();
+int32_t FileEndWritesEnd();
 int32_t FileWriteAt(const char* name, const void* data, int32_t offset, int32_t length,
                     int32_t base, int32_t kind);
 int32_t FileWriteHandle(FileHandle file, const void* data, int32_t position, int32_t length);

@@ -110,8 +110,11 @@ Failure ReadFailure(Read r, const char* name, const ImgPictureFile& f) {
 // The box; a missing picture's line on the error stream names both files looked for.
 void Report(const Failure& failure) {
   if (!failure.format) return;
-  ImgFileBox(failure.format, failure.name);
-  if (failure.format == kTxtFileMissing) ImgMissingLine(failure.name, kImgPictureLookup, 2);
+  if (failure.format == kTxtFileMissing) {
+    ImgMissingReport(failure.name, kImgPictureLookup, 2);
+  } else {
+    ImgFileBox(failure.format, failure.name);
+  }
 }
 
 // A frame picture loaded when drawn fails again at every drawing: its box is shown once per name

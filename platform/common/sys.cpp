@@ -212,6 +212,13 @@ int32_t PlatErrorLineText(char* out, int32_t size, const char* sjis, const char*
   return static_cast<int32_t>(TextCopyWhole(text, out, static_cast<size_t>(size)));
 }
 
+int32_t PlatHostPlaceSjis(const char* path, char* out, int32_t size) {
+  if (!out || size <= 0) return 0;
+  std::string sjis;
+  if (!TextUtf8ToSjis(HostPlace(path), &sjis)) sjis = path ? path : "";
+  return static_cast<int32_t>(TextCopyWhole(sjis, out, static_cast<size_t>(size)));
+}
+
 void PlatErrorBox(const char* sjis, const char* path, const char* path2, const char* path3) {
   if (gBackend != PlatBackend::Desktop) return;
   const std::string text = FileLineText(sjis, path, path2, path3);

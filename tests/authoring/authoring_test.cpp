@@ -368,6 +368,56 @@ TEST_F(AuthoringTest, GuestBookTakesANameCountsItsVisitorsAndRingsInTime) {
     EXPECT_NE(menu.find(item), std::string::npos) << item << " not in the menu:\n" << menu;
 }
 
+// The crossing: the title's wait, the speaker's name typed before the text with NAME_MOD 0 and
+// shown nowhere with 1 in the frameless window, the save at the choice labelled with the save
+// title set before it, the answer taken; the start's end line names a frame before every key
+// the whole play gives the choice.
+TEST_F(AuthoringTest, CrossingNamesItsSpeakerAndGivesTheChoiceItsKeysInTime) {
+  ASSERT_EQ(Steps("crossing"), 0) << log_;
+  ASSERT_EQ(Steps("crossing-wait"), 0) << log_;
+  const std::string said = "waits for a choice, and the scripted input is used up";
+  const size_t at = log_.find("marrowline: frame ");
+  ASSERT_NE(at, std::string::npos) << log_;
+  ASSERT_NE(log_.find(said), std::string::npos) << log_;
+  const int32_t waits = std::stoi(log_.substr(at + 18));
+  EXPECT_NE(guide_.find("prints `marrowline: frame " + std::to_string(waits) + ": "),
+            std::string::npos)
+      << "the guide names another frame than " << waits;
+  // Every event of the whole play that is not in the start comes after that frame.
+  const std::string start = ReadFile(src_ / "docs/authoring/title/start.txt");
+  std::istringstream events(ReadFile(src_ / "docs/authoring/title/input.txt"));
+  std::string event;
+  int32_t later = 0;
+  while (std::getline(events, event)) {
+    if (event.empty() || event[0] == '#' || start.find(event) != std::string::npos) continue;
+    EXPECT_GT(std::stoi(event), waits) << event;
+    ++later;
+  }
+  EXPECT_GE(later, 6);
+
+  ASSERT_EQ(Steps("crossing-test"), 0) << log_;
+  const fs::path saves = root_ / "crossing/SAVEDATA";
+  EXPECT_EQ(Int32At(saves / "save999.sav", 0), 1) << "G[0]: the first answer";
+  EXPECT_EQ(TextAt(saves / "save000.sav", 152, 128), "At the crossing") << "the save title";
+  const std::string menu = ReadFile(root_ / "crossing-menu.txt");
+  EXPECT_NE(menu.find("popup answered 10000"), std::string::npos) << menu;
+
+  // "Ann  Which way, then?" and, with the name window the frameless window does not have,
+  // "Which way, then?": the same line without the name's three letters.
+  const PicImage named = Png(root_ / "crossing.png");
+  ASSERT_EQ(Steps("crossing-name-window"), 0) << log_;
+  const PicImage nameless = Png(root_ / "name-window.png");
+  const int32_t withName = Count(named, kLine1, kWhite), without = Count(nameless, kLine1, kWhite);
+  EXPECT_GT(without, 200) << "no text on the line";
+  EXPECT_GT(withName, without + 60) << "the name is not typed before the text";
+  EXPECT_GT(Count(named, {kLine1.x1, kLine1.y1, kLine1.x1 + 3 * kHalfWidth - 1, kLine1.y2}, kWhite),
+            30)
+      << "no name at the start of the line";
+  EXPECT_EQ(ReadFile(root_ / "crossing/Gameexe.ini"),
+            ReadFile(src_ / "docs/authoring/title/Gameexe.ini"))
+      << "the steps did not put the settings back";
+}
+
 // Every kind of picture picconv makes, the click map and the CG table, each seen where the
 // scene shows it: the room and the friend over it with her half-transparent shadow, the mask
 // wipe half done (the light side first), the night with the star's cells turning.

@@ -5,7 +5,12 @@
 #include <cstring>
 #include <filesystem>
 
+#include "core/config/system.h"
+#include "core/services/fmt.h"
 #include "graphics/image.h"
+#include "graphics/texts.h"
+#include "state/saveblock.h"
+#include "tests/support/debug_reports.h"
 #include "tests/support/graphics_fixture.h"
 
 namespace {
@@ -20,6 +25,27 @@ std::string Text(const char* format, const char* name) {
 
 class ImageTest : public GrpTest {
  protected:
+  // The pictures are loaded as though by a command on line 12 of scene 7.
+  void SetUp() override {
+    GrpTest::SetUp();
+    gScriptContext.scene = 7;
+    gScriptContext.line = 12;
+  }
+  void TearDown() override {
+    gDebugMode = 0;
+    GrpTest::TearDown();
+  }
+  // What a picture found nowhere says: the line (without "marrowline: ") names both files looked
+  // for as a game folder holds them, in the folder's real path, with the command's scene and line;
+  // the system's box names the PDT and carries the line under its text.
+  std::string MissingLine(const std::string& upper) const {
+    const std::string real = std::filesystem::canonical(root_).string();
+    return "scene 7 line 12: a picture is missing: neither " + real + "/G00/" + upper +
+           ".G00 nor " + real + "/PDT/" + upper + ".PDT is there";
+  }
+  std::string MissingBox(const char* name, const std::string& upper) const {
+    return Text(kMissing, (std::string(name) + ".pdt").c_str()) + "\n" + MissingLine(upper);
+  }
   // Every pixel of the bank inside the picture's size is the picture's, the rest zero.
   static void ExpectBankHolds(int32_t bank, const PicImage& p, bool opaque) {
     const GrpBank& b = gBankTable[bank];
@@ -111,15 +137,15 @@ TEST_F(ImageTest, MissingAndUnreadablePicturesLeaveTheBankAndSayWhy) {
   PutFile("PDT/NEG.PDT", negative);
   PutFile("PDT/NOTPDT.PDT", Bytes({'P', 'N', 'G', 0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
   // The box is the system's; the line names the files on the host, in the folder's real path.
+  // Debug mode's log records a missing picture as well.
+  gDebugMode = 1;
   const std::string real = std::filesystem::canonical(root_).string();
   const std::string damaged = " is damaged: it cannot be read as a picture\n";
   struct Case {
     const char* name;
     std::string box, line;
   } cases[] = {
-      {"gone", Text(kMissing, "gone.pdt"),
-       "a picture is missing: neither " + real + "/G00/gone.g00 nor " + real +
-           "/PDT/gone.pdt is there\n"},
+      {"gone", MissingBox("gone", "GONE"), MissingLine("GONE") + "\n"},
       {"empty", Text(kUnreadable, "empty.g00"), real + "/G00/EMPTY.G00" + damaged},
       {"huge", Text(kUnreadable, "huge.pdt"), real + "/PDT/HUGE.PDT" + damaged},
       {"neg", Text(kUnreadable, "neg.pdt"), real + "/PDT/NEG.PDT" + damaged},
@@ -134,6 +160,11 @@ TEST_F(ImageTest, MissingAndUnreadablePicturesLeaveTheBankAndSayWhy) {
     ASSERT_EQ(BoxCount(), ++boxes) << c.name;
     EXPECT_EQ(Box(boxes - 1), c.box);
     ExpectBankHolds(0, keep, true);
+    if (c.name == std::string("gone")) {
+      char system[64];
+      FmtString(system, sizeof system, kTxtFileMissing, "gone.pdt");
+      EXPECT_TRUE(SupportReported(system, MissingLine("GONE").c_str()));
+    }
     BankLoadImage(6, c.name);
     EXPECT_EQ(gBankTable[6].pixels.handle, nullptr) << c.name;
     ++boxes;
@@ -180,7 +211,7 @@ TEST_F(ImageTest, ImgLoadGivesTheKindAndReportsWhatItCannotRead) {
   EXPECT_EQ(noise.data.handle, nullptr);
   ASSERT_EQ(BoxCount(), 3);
   EXPECT_EQ(Box(0), Text(kUnreadable, "empty.g00"));
-  EXPECT_EQ(Box(1), Text(kMissing, "none.pdt"));
+  EXPECT_EQ(Box(1), MissingBox("none", "NONE"));
   EXPECT_EQ(Box(2), Text(kUnreadable, "noise.g00"));
 }
 
@@ -197,7 +228,7 @@ TEST_F(ImageTest, FileInfoReadsTheHeader) {
   EXPECT_EQ(w, 30);
   EXPECT_EQ(ImgReadFileInfo("c", &kind, &w, &h), 0);
   EXPECT_EQ(w + h + kind, 0);
-  EXPECT_EQ(Box(0), Text(kMissing, "c.pdt"));
+  EXPECT_EQ(Box(0), MissingBox("c", "C"));
 }
 
 TEST_F(ImageTest, LoadRectCopiesPartOfAPictureThroughAPrivateScratch) {
@@ -211,7 +242,7 @@ TEST_F(ImageTest, LoadRectCopiesPartOfAPictureThroughAPrivateScratch) {
   // A missing picture copies nothing over the destination.
   BankLoadImageRect(0, "none", 0, 0, 9, 9, 300, 200, 255, 0);
   EXPECT_EQ(BankPixel(0, 300, 200), SupportPixel(p, 10, 10) | 0xFF000000);
-  EXPECT_EQ(Box(0), Text(kMissing, "none.pdt"));
+  EXPECT_EQ(Box(0), MissingBox("none", "NONE"));
   // Bank 28 is one of the script's banks like any other: loading into it keeps the picture.
   BankLoadImageRect(28, "part", 0, 0, 9, 9, 0, 0, 255, 0);
   EXPECT_EQ(BankPixel(28, 0, 0), SupportPixel(p, 0, 0) | 0xFF000000);

@@ -12,6 +12,7 @@
 #include "graphics/maskbank.h"
 #include "graphics/wipe/mask_draw.h"
 #include "platform/headless/box_host.h"
+#include "state/saveblock.h"
 #include "tests/support/graphics_cmd_fixture.h"
 
 namespace {
@@ -159,17 +160,19 @@ TEST_F(MaskBankTest, RefusedM00FilesLeaveTheBankEmpty) {
 TEST_F(MaskBankTest, MissingNamesAndBanksOutsideTheFour) {
   PutFile("M00/M.M00", PicWriteM00(2, 1, Bytes({1, 2})));
   MaskBankLoad(1, "M");
+  gScriptContext.scene = 3;
+  gScriptContext.line = 40;
   testing::internal::CaptureStderr();
-  MaskBankLoad(1, "NONE");
+  MaskBankLoad(1, "none");
   const std::string err = testing::internal::GetCapturedStderr();
   const std::string real = std::filesystem::canonical(root_).string();
-  EXPECT_NE(err.find("marrowline: a picture is missing: none of " + real + "/M00/NONE.m00, " +
-                     real + "/G00/NONE.g00 or " + real + "/PDT/NONE.pdt is there\n"),
-            std::string::npos)
-      << err;
+  const std::string line = "scene 3 line 40: a picture is missing: none of " + real +
+                           "/M00/NONE.M00, " + real + "/G00/NONE.G00 or " + real +
+                           "/PDT/NONE.PDT is there";
+  EXPECT_NE(err.find("marrowline: " + line + "\n"), std::string::npos) << err;
   EXPECT_EQ(gMaskBanks[1].data, nullptr) << "freed before the load";
   ASSERT_EQ(BoxCount(), 1);
-  EXPECT_EQ(Box(0), "ファイルエラー|NONE.pdt が見つかりません。");
+  EXPECT_EQ(Box(0), "ファイルエラー|none.pdt が見つかりません。\n" + line);
   MaskBankLoad(0, "M");
   MaskBankLoad(4, "NONE");
   MaskBankLoad(-1, "NONE");

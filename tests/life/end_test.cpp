@@ -42,14 +42,19 @@ constexpr char kChoice[] =
     "#Z00:\nflag\ncmd 0 2 0 0\nbytes 7b\nline 10\ntext \"A\"\nline 20\n"
     "text \"B\"\nline 21\nbytes 7d\nline 30\nend\n";
 
+// The same choice after a wait of 160 ms, once the start-up's frames are over.
+constexpr char kLateChoice[] =
+    "#Z00:\nflag\ncmd 1 4 100 0 (160)\ncmd 0 2 0 0\nbytes 7b\nline 10\ntext \"A\"\nline 20\n"
+    "text \"B\"\nline 21\nbytes 7d\nline 30\nend\n";
+
 class EndFixture : public WinFixture {
  protected:
   void TearDown() override {
     PlatEndSignalsRelease();
     WinFixture::TearDown();
   }
-  // The game folder with scene 1 from assembler text.
-  void WriteGame(const char* source) {
+  // The game folder with scene 1 from assembler text; fading, window 63 fades in when it opens.
+  void WriteGame(const char* source, bool fading = false) {
     SceneAsmOutput scene;
     ASSERT_TRUE(SceneAssemble(source, &scene)) << scene.error;
     folder_->Write("TXT/SEEN0001.TXT", std::string(scene.image.begin(), scene.image.end()));
@@ -57,7 +62,16 @@ class EndFixture : public WinFixture {
     ini.FoldName("TXT", "TXT", 0, "SEEN.TXT")
         .Int("#SEEN_START", 1)
         .Int("#WINDOW.063.SELCOM_USE", 1);
+    if (fading) ini.Int("#WINDOW.063.ANM_MOD", 1);
     folder_->WriteGameexe(ini);
+  }
+  // Runs the game along the input; what the error stream said.
+  std::string Play(const std::string& input, int32_t* rc) {
+    int32_t bad = 0;
+    EXPECT_TRUE(PlatRunnerLoadInput(input.c_str(), &bad)) << bad;
+    ::testing::internal::CaptureStderr();
+    *rc = WinMain("");
+    return ::testing::internal::GetCapturedStderr();
   }
   // The game's own shut-down wrote its files.
   void ExpectSaved() {
@@ -85,6 +99,36 @@ TEST_P(EndTest, ARunWithoutInputLeftEndsWhereOnlyInputCouldGoOn) {
     EXPECT_EQ(said.find("input is used up"), std::string::npos) << said;
   EXPECT_GE(PlatRunnerFramesDone(), c.minFrames);
   ExpectSaved();
+}
+
+// The frame the end line names is one after which the wait takes input: a key given at the next
+// frame goes to it. A choice whose window fades in first (some 30 frames, the window's own
+// process) is named once the fade is over and the choice has taken a frame, not when the choice
+// begins; the answer given the frame after the line is taken, and the script ends behind it.
+TEST_F(EndFixture, TheWaitIsNamedWhenInputCanFirstGoOn) {
+  for (const bool fading : {false, true}) {
+    StartOver();
+    WriteGame(kLateChoice, fading);
+    int32_t rc = 0;
+    const std::string said = Play("", &rc);
+    EXPECT_EQ(rc, kPlatExitInputOver);
+    const size_t at = said.find("marrowline: frame ");
+    ASSERT_NE(at, std::string::npos) << said;
+    ASSERT_NE(said.find("line 21 waits for a choice"), std::string::npos) << said;
+    const int32_t frame = std::stoi(said.substr(at + 18));
+    if (fading) {
+      EXPECT_GE(frame, (160 + 500) / 16) << said;  // the wait, then the window's fade of 500 ms
+    }
+    StartOver();
+    WriteGame(kLateChoice, fading);
+    const int32_t next = frame + 1;
+    const std::string keys = std::to_string(next) + " key down down\n" + std::to_string(next + 1) +
+                             " key up down\n" + std::to_string(next + 2) + " key down enter\n" +
+                             std::to_string(next + 3) + " key up enter\n";
+    const std::string answered = Play(keys, &rc);
+    EXPECT_NE(answered.find("line 30 waits for the window to be closed"), std::string::npos)
+        << (fading ? "fading: " : "") << answered;
+  }
 }
 
 // A signal that comes mid-game (here once frame 5 is on the screen) ends the run at the window

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr size_t kMountMax = 16;
-
 struct Mount {
   PathParts folder;
   std::string host;
@@ -218,21 +216,35 @@ bool PathToHost(const char* sjis, PathHost* out) {
   return PathParse(sjis, false, &parts) && PathMap(parts, out);
 }
 
-bool PlatMount(const char* folder, const char* hostFolder, PlatDriveType type) {
+bool PlatMount(const char* folder, const char* hostFolder, PlatDriveType type,
+               PlatMountFault* fault) {
+  const auto refuse = [fault](PlatMountFault why) {
+    if (fault) *fault = why;
+    return false;
+  };
   PathParts parts;
-  if (!folder || !hostFolder || !ParseAbsolute(folder, false, &parts)) return false;
-  if (std::strlen(folder) >= kPlatPathSize) return false;
+  if (!folder || !hostFolder || std::strlen(folder) >= kPlatPathSize ||
+      !ParseAbsolute(folder, false, &parts))
+    return refuse(PlatMountFault::BadFolder);
   struct stat st;
-  if (stat(hostFolder, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  if (stat(hostFolder, &st) != 0 || !S_ISDIR(st.st_mode))
+    return refuse(PlatMountFault::NoHostFolder);
   // Kept as an absolute path, so every host path made from the mount names the same file
   // whatever folder a program started from it works in (an editor started in its own folder).
   std::error_code ec;
   std::string host = std::filesystem::absolute(hostFolder, ec).lexically_normal().string();
-  if (ec) return false;
+  if (ec) return refuse(PlatMountFault::NoHostFolder);
   while (host.size() > 1 && host.back() == '/') host.pop_back();
   std::lock_guard lock(gMountLock);
-  if (gMounts.size() >= kMountMax) return false;
+  // A second mount of the same folder would never be used: the first one always matches.
+  for (const Mount& m : gMounts) {
+    if (m.folder.parts.size() == parts.parts.size() && PrefixMatches(m.folder, parts))
+      return refuse(PlatMountFault::Taken);
+  }
+  if (gMounts.size() >= static_cast<size_t>(kPlatMountMax))
+    return refuse(PlatMountFault::TableFull);
   gMounts.push_back({std::move(parts), std::move(host), type});
+  if (fault) *fault = PlatMountFault::None;
   return true;
 }
 

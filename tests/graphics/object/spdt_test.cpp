@@ -277,7 +277,7 @@ TEST_F(SpdtTest, AFrameMissingWhenDrawnIsReportedOncePerName) {
   PlatBoxLogClear();
   for (int32_t t = 0; t < 1000; t += 16) FrameAt(t);
   ASSERT_EQ(BoxCount(), 1);
-  EXPECT_EQ(Box(0), "ファイルエラー|NOSUCH.pdt が見つかりません。");
+  EXPECT_EQ(Box(0).rfind("ファイルエラー|NOSUCH.pdt が見つかりません。\n", 0), 0u) << Box(0);
   int32_t logged = 0;
   for (int32_t i = 0; i < gDbgMessages.count; ++i)
     logged += std::strstr(gDbgMessages.entries[(gDbgMessages.oldest + i) % kDbgMessageCount].text,
@@ -294,8 +294,8 @@ TEST_F(SpdtTest, AFrameMissingWhenDrawnIsReportedOncePerName) {
 // says it once per name, as its box.
 TEST_F(SpdtTest, AMissingPictureNamesBothFilesLookedForAndWhere) {
   const std::string real = std::filesystem::canonical(root_).string();
-  const std::string line = "marrowline: a picture is missing: neither " + real +
-                           "/G00/NOSUCH.g00 nor " + real + "/PDT/NOSUCH.pdt is there\n";
+  const std::string line = "a picture is missing: neither " + real + "/G00/NOSUCH.G00 nor " + real +
+                           "/PDT/NOSUCH.PDT is there\n";
   struct Case {
     const char* how;
     std::function<void()> run;
@@ -318,7 +318,9 @@ TEST_F(SpdtTest, AMissingPictureNamesBothFilesLookedForAndWhere) {
     EXPECT_NE(at, std::string::npos) << c.how << ": " << err;
     EXPECT_EQ(err.find(line, at + 1), std::string::npos) << c.how << ": said once";
     ASSERT_EQ(BoxCount(), 1) << c.how;
-    EXPECT_EQ(Box(0), "ファイルエラー|NOSUCH.pdt が見つかりません。") << c.how;
+    // The box carries the same line under the system's text.
+    EXPECT_EQ(Box(0).rfind("ファイルエラー|NOSUCH.pdt が見つかりません。\n", 0), 0u) << c.how;
+    EXPECT_NE((Box(0) + "\n").find(line), std::string::npos) << Box(0);
   }
 }
 

@@ -142,14 +142,47 @@ TEST_F(PlatFileTest, LongestMountWins) {
   EXPECT_EQ(ReadAll("C:\\GAME\\data\\a.txt"), "other data");
 }
 
-TEST_F(PlatFileTest, MalformedMountsAreRefused) {
-  EXPECT_FALSE(PlatMount("GAME", Host("game").c_str(), PlatDriveType::Fixed));
-  EXPECT_FALSE(PlatMount("C:\\..\\X", Host("game").c_str(), PlatDriveType::Fixed));
-  EXPECT_FALSE(PlatMount("E:\\", Host("missing").c_str(), PlatDriveType::Fixed));
-  EXPECT_FALSE(PlatMount("E:\\", Host("outside/secret.txt").c_str(), PlatDriveType::Fixed));
+TEST_F(PlatFileTest, RefusedMountsSayWhy) {
+  PutHost("outside/secret.txt", "x");
+  PutHost("outside/a.txt", "other data");
+  PutHost("game/a.txt", "game data");
+  struct Case {
+    const char* folder;
+    const char* host;
+    PlatMountFault fault;
+  };
+  const Case cases[] = {
+      {"GAME", "game", PlatMountFault::BadFolder},
+      {"C:\\..\\X", "game", PlatMountFault::BadFolder},
+      {"E:\\", "missing", PlatMountFault::NoHostFolder},
+      {"E:\\", "outside/secret.txt", PlatMountFault::NoHostFolder},
+      // The fixture's folders again, in another case: the first mount would always be used.
+      {"c:\\game", "outside", PlatMountFault::Taken},
+      {"Q:\\", "outside", PlatMountFault::Taken},
+  };
+  for (const Case& c : cases) {
+    PlatMountFault fault = PlatMountFault::None;
+    EXPECT_FALSE(PlatMount(c.folder, Host(c.host).c_str(), PlatDriveType::Fixed, &fault))
+        << c.folder;
+    EXPECT_EQ(fault, c.fault) << c.folder << " " << c.host;
+  }
+  EXPECT_EQ(ReadAll("C:\\GAME\\a.txt"), "game data");
+}
+
+TEST_F(PlatFileTest, TheMountTableHoldsSixteen) {
+  PutHost("outside/a.txt", "x");
   int32_t added = 0;
-  while (PlatMount("E:\\", Host("outside").c_str(), PlatDriveType::Fixed)) ++added;
-  EXPECT_EQ(added, 14);  // 16 in all with the fixture's two
+  char root[4] = "D:\\";
+  for (char letter = 'D'; letter <= 'Z'; ++letter) {
+    root[0] = letter;
+    PlatMountFault fault = PlatMountFault::None;
+    if (PlatMount(root, Host("outside").c_str(), PlatDriveType::Fixed, &fault)) {
+      ++added;
+    } else if (letter != 'Q') {  // the fixture's disc
+      EXPECT_EQ(fault, PlatMountFault::TableFull) << letter;
+    }
+  }
+  EXPECT_EQ(added, kPlatMountMax - 2);  // with the fixture's two
 }
 
 }  // namespace
