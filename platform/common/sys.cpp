@@ -11,6 +11,7 @@
 #include "platform/common/window/box_backend.h"
 #include "platform/desktop/gtk_app.h"
 #include "platform/plat_sys.h"
+#include "platform/plat_thread.h"
 
 namespace {
 
@@ -110,6 +111,9 @@ void PlatGetOsVersion(PlatOsVersion* out) {
 uint32_t PlatTickMs() { return gBackend == PlatBackend::Headless ? HlClockNow() : DtClockNow(); }
 
 void PlatSleepMs(uint32_t ms) {
+  // A sleep under a lock that a worker takes would hold the worker up as long, and on the virtual
+  // clock for good: the worker due in that time is then waited for, and it waits for the lock.
+  if (PlatHoldsWorkerLock()) return;
   if (gBackend == PlatBackend::Headless) {
     HlClockSleep(ms);
   } else {
