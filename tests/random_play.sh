@@ -105,9 +105,9 @@ play() {
   events "$seed" "$game" >"$dir.all"
   read -r frames step < <(awk '$2 == "frames" { print $1, $3 }' "$dir.all")
   grep -v ' frames ' "$dir.all" >"$dir.input"
-  # In a subshell of its own, whose word of a play killed at its limit is not wanted.
-  (timeout -k 10 $limit "$prog" --headless --frames "$frames" --step-ms "$step" --input "$dir.input" "$dir" \
-    </dev/null >/dev/null 2>"$dir.err") 2>/dev/null
+  # In a subshell, so that the shell's "Killed" line for a play stopped at its limit stays out.
+  (timeout -k 10 $limit "$prog" --headless --frames "$frames" --step-ms "$step" \
+    --input "$dir.input" "$dir" </dev/null >/dev/null 2>"$dir.err") 2>/dev/null
   rc=$?
   if [ $rc -eq 124 ] || [ $rc -eq 137 ]; then
     problem="it did not end within $limit s"
