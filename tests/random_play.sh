@@ -31,8 +31,9 @@ mkdir -p "$work/guide/build" "$work/inputs"
 ln -s "$src/docs" "$work/guide/docs"
 ln -s "$build" "$work/guide/build/release"
 for steps in first-game story guest pictures; do
-  awk -v n="$steps" '$0 == "<!-- steps: " n " -->" { s = 1; next } s && /^```$/ { if (c++) exit; next } s' \
-    "$src/docs/authoring.md" | grep -v '^\./run ' >"$work/steps"
+  awk -v n="$steps" '$0 == "<!-- steps: " n " -->" { s = 1; next }
+    s && /^```$/ { if (c++) exit; next } s' "$src/docs/authoring.md" |
+    grep -v '^\./run ' >"$work/steps"
   [ -s "$work/steps" ] || fail "docs/authoring.md has no $steps steps"
   (cd "$work/guide" && bash -e "$work/steps") >"$work/build.log" 2>&1 ||
     { cat "$work/build.log"; fail "the guide's $steps does not build"; }
@@ -44,7 +45,9 @@ awk '!/^#/ && NF' "$src/demo/input.txt" | sed 's/ *#.*//' >"$work/inputs/demo"
 for game in first-game story guest pictures; do
   awk '!/^#/ && NF' "$src/docs/authoring/$game/input.txt" | sed 's/ *#.*//' >"$work/inputs/$game"
 done
-for game in "${games[@]}"; do printf '\n#MEMORY=1\n#DEBUG_MESSAGE_LOG=1\n' >>"$work/$game/Gameexe.ini"; done
+for game in "${games[@]}"; do
+  printf '\n#MEMORY=1\n#DEBUG_MESSAGE_LOG=1\n' >>"$work/$game/Gameexe.ini"
+done
 
 # events SEED GAME: the play's input. The seed chooses how much of the game's own input comes
 # first (none, or up to a frame of it), the frames the run lasts, the milliseconds of a frame
@@ -111,7 +114,8 @@ play() {
   rc=$?
   if [ $rc -eq 124 ] || [ $rc -eq 137 ]; then
     problem="it did not end within $limit s"
-  elif grep -q -E 'ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: .*Sanitizer' "$dir.err"; then
+  elif grep -q -E 'ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: .*Sanitizer' \
+    "$dir.err"; then
     problem="a sanitiser reports: $(grep -m 1 -E 'Sanitizer|runtime error:' "$dir.err")"
   elif [ $rc -ne 0 ]; then
     problem="it exits with $rc: $(tail -n 1 "$dir.err")"
@@ -135,5 +139,8 @@ export GAMES="${games[*]}" KEPT=$kept SRC=$src BUILD=$build
 
 mkdir -p "$work/run"
 seq "$first" $((first + plays - 1)) | xargs -P "$jobs" -n 1 bash -c 'play "$@"' _ >"$work/problems"
-[ -s "$work/problems" ] && { sort -n -t ' ' -k 3 "$work/problems"; fail "$(wc -l <"$work/problems") of $plays plays fail"; }
+if [ -s "$work/problems" ]; then
+  sort -n -t ' ' -k 3 "$work/problems"
+  fail "$(wc -l <"$work/problems") of $plays plays fail"
+fi
 echo "random_play: ok ($plays plays)"
