@@ -19,11 +19,10 @@ std::thread PlatThreadStart(void (*main)());
 // waits for its end. A thread that is not joinable is left alone.
 void PlatThreadJoin(std::thread* thread);
 
-// A lock that worker threads take too, used as a std::mutex. While a thread holds one,
-// PlatSleepMs returns at once for it (headless: the clock does not move).
+// A lock that worker threads take too, used as a std::mutex (std::lock_guard takes it). While a
+// thread holds one, PlatSleepMs returns at once for it (headless: the clock does not move).
 struct PlatWorkerMutex {
   void lock();
-  bool try_lock();
   void unlock();
   std::mutex mutex;
 };

@@ -32,12 +32,6 @@ void PlatWorkerMutex::lock() {
   ++tWorkerLocksHeld;
 }
 
-bool PlatWorkerMutex::try_lock() {
-  if (!mutex.try_lock()) return false;
-  ++tWorkerLocksHeld;
-  return true;
-}
-
 void PlatWorkerMutex::unlock() {
   --tWorkerLocksHeld;
   mutex.unlock();

@@ -84,11 +84,11 @@ TEST(PlatThread, JoinEndsASleepAtOnceAndAWorkerMayEndByItself) {
 PlatWorkerMutex gShared;
 std::atomic<int32_t> gPasses{0}, gFoundHeld{0};
 
-// Takes the lock if it can, every millisecond.
+// Looks every millisecond whether the lock is free (its own mutex, taken only if it is).
 void Looker() {
   for (;;) {
-    if (gShared.try_lock()) {
-      gShared.unlock();
+    if (gShared.mutex.try_lock()) {
+      gShared.mutex.unlock();
     } else {
       ++gFoundHeld;
     }
@@ -139,8 +139,8 @@ TEST(PlatThread, NoSleepIsTakenUnderALockAWorkerTakes) {
   std::thread holder = PlatThreadStart(Holder);
   PlatClockStep(10);  // its first pass, and ten more
   EXPECT_EQ(gPasses.load(), 11);
-  EXPECT_TRUE(gShared.try_lock());
-  gShared.unlock();
+  EXPECT_TRUE(gShared.mutex.try_lock());
+  gShared.mutex.unlock();
   gQuit = 1;
   PlatThreadJoin(&holder);
 }
