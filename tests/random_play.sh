@@ -7,11 +7,11 @@
 # sanitiser's report on the error stream or a script error in the debug log. A failing play
 # prints its seed, the command that replays it and where its input and error stream are kept.
 #   tests/random_play.sh SOURCE BUILD [PLAYS [FIRST-SEED]]
-# PLAYS is 100 by default; the seeds run from FIRST-SEED (MARROWLINE_TEST_SEED, else a new one
+# PLAYS is 200 by default; the seeds run from FIRST-SEED (MARROWLINE_TEST_SEED, else a new one
 # each run, printed at the top) on.
 set -u
 src=$(cd "$1" && pwd) build=$(cd "$2" && pwd)
-plays=${3:-100}
+plays=${3:-200}
 first=${4:-${MARROWLINE_TEST_SEED:-$((RANDOM * 32768 + RANDOM))}}
 prog=$build/marrowline
 kept=$build/random-play  # the inputs and error streams of failing plays
