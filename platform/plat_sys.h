@@ -59,7 +59,8 @@ uint32_t PlatTickMs();
 
 // Sleeps. Headless: on the main thread the virtual clock advances by ms at once; on any other
 // thread (worker loops such as the volume thread) it is a real sleep that leaves the virtual
-// clock alone, so a worker cannot run the game's clock away.
+// clock alone, so a worker cannot run the game's clock away. A thread that holds a lock a worker
+// takes (PlatWorkerMutex, plat_thread.h) does not sleep: the call returns at once.
 void PlatSleepMs(uint32_t ms);
 
 // Headless: advances the virtual clock by ms (the runner calls it once per frame). Desktop:

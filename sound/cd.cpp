@@ -21,7 +21,7 @@ int32_t gCdLoop;
 VolumeFactors gCdFactors;
 std::atomic<int32_t> gCdStopRequest{0};
 std::mutex gCdLock;
-std::mutex gCdFactorLock;
+PlatWorkerMutex gCdFactorLock;
 
 namespace {
 

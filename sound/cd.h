@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "core/config/sound.h"
+#include "platform/plat_thread.h"
 #include "sound/volume.h"
 
 constexpr int32_t kCdStopRequested = 123456;
@@ -56,8 +57,8 @@ extern std::atomic<int32_t> gCdStopRequest;
 // Serialises the CD's play, poll and stop (main thread).
 extern std::mutex gCdLock;
 // Guards the CD's factors and volume controls: the volume thread steps them while the main
-// thread sets them. Never held while the main thread sleeps.
-extern std::mutex gCdFactorLock;
+// thread sets them. No sleep is taken while it is held.
+extern PlatWorkerMutex gCdFactorLock;
 
 void CdInit();
 // Closes the CD (under its lock) at window destruction.

@@ -9,7 +9,7 @@
 #include "platform/plat_sys.h"
 #include "platform/plat_thread.h"
 
-std::mutex gDsLock;
+PlatWorkerMutex gDsLock;
 DsChannel gDsChannels[kDsChannelCount];
 WaveSource gDsWaves[kDsChannelCount];
 std::atomic<int32_t> gDsDevice{0};

@@ -9,9 +9,9 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 
 #include "platform/plat_sound.h"
+#include "platform/plat_thread.h"
 #include "sound/volume.h"
 #include "sound/wave.h"
 
@@ -66,8 +66,9 @@ struct DsChannel {
 
 // Guards the channels and their sources (process-local, not re-entrant). Taken by every
 // operation below that says so, the streaming thread's pass and the volume thread's fade step.
-// No trace message is issued while it is held.
-extern std::mutex gDsLock;
+// No trace message is issued while it is held, and no sleep taken (a file read under it, a
+// refill, makes none of its pauses between chunks).
+extern PlatWorkerMutex gDsLock;
 extern DsChannel gDsChannels[kDsChannelCount];
 // Channel n's own source. A source attached to a channel (a sound effect, the voice) is read
 // through a view made in it, so every channel keeps its own read cursor.

@@ -9,7 +9,7 @@
 #include "platform/plat_thread.h"
 #include "sound/ds.h"
 
-std::mutex gMediaLock;
+PlatWorkerMutex gMediaLock;
 MediaChannel gMediaChannels[kMediaChannelCount];
 std::atomic<int32_t> gMediaActive{0};
 

@@ -6,9 +6,9 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 
 #include "platform/plat_sound.h"
+#include "platform/plat_thread.h"
 #include "sound/volume.h"
 
 constexpr int32_t kMediaChannelCount = 64;
@@ -35,8 +35,9 @@ struct MediaChannel {
 };
 
 // Guards the 64 channels (process-local, not re-entrant): taken by the play, stop, position and
-// count operations, the polling thread's pass and the volume thread's fade step.
-extern std::mutex gMediaLock;
+// count operations, the polling thread's pass and the volume thread's fade step. No sleep is
+// taken while it is held.
+extern PlatWorkerMutex gMediaLock;
 extern MediaChannel gMediaChannels[kMediaChannelCount];
 // 1 while a channel runs: set by every play and each pass of the polling thread, read by the
 // frame pacing.

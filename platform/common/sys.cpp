@@ -10,6 +10,7 @@
 #include "platform/common/text/text.h"
 #include "platform/common/window/box_backend.h"
 #include "platform/plat_sys.h"
+#include "platform/plat_thread.h"
 
 namespace {
 
@@ -112,6 +113,9 @@ uint32_t PlatTickMs() {
 }
 
 void PlatSleepMs(uint32_t ms) {
+  // A sleep under a lock that a worker takes would hold the worker up as long, and on the virtual
+  // clock for good: the worker due in that time is then waited for, and it waits for the lock.
+  if (PlatHoldsWorkerLock()) return;
   if (gBackend == PlatBackend::Headless) {
     HlClockSleep(ms);
   } else {

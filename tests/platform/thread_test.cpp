@@ -80,6 +80,71 @@ TEST(PlatThread, JoinEndsASleepAtOnceAndAWorkerMayEndByItself) {
   EXPECT_EQ(gSeen.size(), 2u);
 }
 
+// A lock the workers below take, and what they found of it on each pass.
+PlatWorkerMutex gShared;
+std::atomic<int32_t> gPasses{0}, gFoundHeld{0};
+
+// Looks every millisecond whether the lock is free (its own mutex, taken only if it is).
+void Looker() {
+  for (;;) {
+    if (gShared.mutex.try_lock()) {
+      gShared.mutex.unlock();
+    } else {
+      ++gFoundHeld;
+    }
+    ++gPasses;
+    PlatSleepMs(1);
+    if (gQuit.load()) return;
+  }
+}
+
+// Holds the lock across a sleep of a second, then lets it go for one millisecond.
+void Holder() {
+  for (;;) {
+    {
+      std::lock_guard hold(gShared);
+      ++gPasses;
+      PlatSleepMs(1000);
+    }
+    PlatSleepMs(1);
+    if (gQuit.load()) return;
+  }
+}
+
+// A sleep under a lock a worker takes would make the clock wait for a worker that waits for the
+// lock: the holder's sleep is not taken, on the main thread (the clock stays, no worker runs) and
+// on a worker (the main thread finds the lock free again).
+TEST(PlatThread, NoSleepIsTakenUnderALockAWorkerTakes) {
+  gQuit = 0;
+  gPasses = gFoundHeld = 0;
+  std::thread looker = PlatThreadStart(Looker);
+  const uint32_t start = PlatTickMs();
+  {
+    std::lock_guard hold(gShared);
+    EXPECT_TRUE(PlatHoldsWorkerLock());
+    PlatSleepMs(5);
+    EXPECT_EQ(PlatTickMs(), start);
+    EXPECT_EQ(gPasses.load(), 0);
+  }
+  EXPECT_FALSE(PlatHoldsWorkerLock());
+  PlatSleepMs(5);  // the clock moves again, and the worker runs
+  EXPECT_EQ(PlatTickMs() - start, 5u);
+  EXPECT_EQ(gPasses.load(), 6);
+  EXPECT_EQ(gFoundHeld.load(), 0);
+  gQuit = 1;
+  PlatThreadJoin(&looker);
+
+  gQuit = 0;
+  gPasses = 0;
+  std::thread holder = PlatThreadStart(Holder);
+  PlatClockStep(10);  // its first pass, and ten more
+  EXPECT_EQ(gPasses.load(), 11);
+  EXPECT_TRUE(gShared.mutex.try_lock());
+  gShared.mutex.unlock();
+  gQuit = 1;
+  PlatThreadJoin(&holder);
+}
+
 }  // namespace
 
 namespace {

@@ -104,6 +104,35 @@ TEST_F(SoundPlayTest, AnNwaBgmPlaysBitForBitAndLoops) {
     ASSERT_EQ(CapturedSample(c, i / 2, i % 2), spec.samples[i % spec.samples.size()]) << i;
 }
 
+// A WAV piece is read at its start a ring ahead, past the file layer's first chunk, under the
+// channel lock: that read takes none of its pauses, so the start moves no clock (a pause there
+// reached the streaming or volume thread when one was due, which waited for the lock while the
+// clock waited for it, and the run never ended). The piece plays as written through the refills.
+TEST_F(SoundPlayTest, ALongWavPieceStartsWithoutAPauseAndPlaysAsWritten) {
+  std::vector<int16_t> samples;
+  for (int32_t i = 0; i < kRate * 2 * 10; ++i)
+    samples.push_back(static_cast<int16_t>(i % 20000 + 1));
+  WavSpec wav;
+  wav.data = SoundPcm16(samples);
+  ASSERT_GT(static_cast<int64_t>(wav.data.size()), int64_t{kDsRingMax});
+  Put("BGM/LONG.WAV", WavWrite(wav));
+  Track(0, "LONG", "TITLE");
+  Advance(20);  // every thread has made its first pass and sleeps past the next millisecond
+  const uint32_t before = PlatTickMs();
+  BgmPlay("TITLE", 0, 0, -1, 0);
+  EXPECT_EQ(PlatTickMs(), before);
+  EXPECT_EQ(DsIsActive(0), 1);
+  Advance(4000);
+  Captured c = Finish();
+  ASSERT_TRUE(c.ok);
+  const int32_t frames = static_cast<int32_t>(c.data.size() / 4);
+  int32_t first = 0;
+  while (first < frames && CapturedSample(c, first, 0) == 0) ++first;
+  ASSERT_LE(first + kRate * 3, frames);
+  for (int32_t i = 0; i < kRate * 3 * 2; ++i)
+    ASSERT_EQ(CapturedSample(c, first + i / 2, i % 2), samples[i]) << i;
+}
+
 TEST_F(SoundPlayTest, TheLoopingPieceThatPlaysIsNotStartedAgain) {
   NwaSpec a;
   a.samples = Level(kRate, 2000);

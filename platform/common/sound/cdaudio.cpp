@@ -63,7 +63,7 @@ Player gPlayer;  // guarded by gMixLock
 
 // What the reader has read of the range and the mix has not yet taken.
 struct ReadAhead {
-  std::mutex lock;  // guards the fields; taken inside gMixLock, never held while reading
+  PlatWorkerMutex lock;  // guards the fields; taken inside gMixLock, never held while reading
   std::vector<Track> tracks;
   char letter = 0;
   int64_t next = 0, to = 0;  // disc samples: the next to read, the end of the range

@@ -10,14 +10,14 @@
 #include <cstring>
 #include <vector>
 
-std::mutex gMixLock;
+PlatWorkerMutex gMixLock;
 
 struct PlatSoundBuffer {
   PlatSoundFormat format{};
   int32_t frameBytes = 0;
   int32_t frames = 0;
   std::vector<uint8_t> data;
-  std::mutex dataLock;  // held from PlatSoundLock to PlatSoundUnlock and while it is mixed
+  PlatWorkerMutex dataLock;  // held from PlatSoundLock to PlatSoundUnlock and while it is mixed
   bool playing = false;
   bool looping = false;
   uint64_t pos = 0;  // 32.32 frames

@@ -3,13 +3,14 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
 
 #include "platform/plat_sound.h"
+#include "platform/plat_thread.h"
 
 // Held while the mixer renders and while any mixer state changes; stream sources are read under
-// it, so whoever moves a source (a seek) takes it too.
-extern std::mutex gMixLock;
+// it, so whoever moves a source (a seek) takes it too. The device's thread takes it (headless:
+// the clock, as it moves), so no sleep is taken while it is held.
+extern PlatWorkerMutex gMixLock;
 
 // Renders `frames` frames in `format` into out (frames x channels x bits / 8 bytes), moving every
 // playing buffer and running stream on. Takes gMixLock.

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "core/services/file.h"
 #include "core/services/mem.h"
 #include "platform/common/files/file_limit.h"
 #include "platform/plat_sys.h"
+#include "platform/plat_thread.h"
 #include "tests/core/services/core_fixture.h"
 
 namespace {
@@ -175,23 +177,31 @@ TEST_F(FileTest, WritesAndReportsShortWrites) {
 
 // A whole-file read pauses 1 ms after each full chunk and after the rest; a part read pauses only
 // after full chunks. On the headless clock the pauses are what moves time on while a script
-// loads many files in one frame.
+// loads many files in one frame. A read made under a lock that a worker takes (a channel's
+// refill) pauses nowhere: the worker due in the pause would wait for the lock for good.
 TEST_F(FileTest, WholeReadsPauseAfterTheRest) {
   PutHost("small.bin", std::string(100, 'x'));
   PutHost("big.bin", std::string(kFileChunk + 10, 'y'));
   struct Case {
     const char* name;
-    bool part;
+    bool part, underWorkerLock;
     uint32_t pause;
-  } cases[] = {{"small.bin", false, 1}, {"big.bin", false, 2}, {"small.bin", true, 0}};
+  } cases[] = {{"small.bin", false, false, 1}, {"big.bin", false, false, 2},
+               {"small.bin", true, false, 0},  {"big.bin", true, false, 1},
+               {"small.bin", false, true, 0},  {"big.bin", false, true, 0},
+               {"big.bin", true, true, 0}};
+  PlatWorkerMutex lock;
   for (const Case& c : cases) {
     MemHandle h = nullptr;
     char* p = nullptr;
+    std::unique_lock hold(lock, std::defer_lock);
+    if (c.underWorkerLock) hold.lock();
     uint32_t before = PlatTickMs();
     int32_t got = c.part ? FileReadPart(c.name, &h, &p, "T", 0, -1, 0, -1)
                          : FileRead(c.name, &h, &p, "T", 0, -1);
     EXPECT_GT(got, 0);
-    EXPECT_EQ(PlatTickMs() - before, c.pause) << c.name << (c.part ? " part" : "");
+    EXPECT_EQ(PlatTickMs() - before, c.pause)
+        << c.name << (c.part ? " part" : "") << (c.underWorkerLock ? " under a worker lock" : "");
     MemFree(&h, &p);
   }
 }
