@@ -41,6 +41,12 @@ cat >"$work/base/Gameexe.ini" <<'INI'
 #SYSCOM.029.001="Quit the game"
 #LOADMESSAGE_TITLE_STR="Load"
 #LOADMESSAGE_MESS_STR="Load this slot?"
+#INIT_MESSAGE_SPEED=2
+#WINDOW.000.POS=2:8,8
+#WINDOW.000.MOJI_SIZE=24
+#WINDOW.000.MOJI_REP=0,6
+#WINDOW.000.MOJI_CNT=22,3
+#WINDOW.000.MOJI_POS=8,8,12,12
 INI
 # Every scene saves into the first slot (so a save is there to load), counts its starts in G[1]
 # and G[2] (a load comes back between the two), says "ready", waits for what the row tries, keeps
@@ -126,13 +132,17 @@ until_ 300 : eval 'wid=$(xdotool search --onlyvisible --name "^PARITY" 2>/dev/nu
   { say "no window"; kill "$pid"; wait "$pid"; echo "rc=none"; exit; }
 xdotool windowfocus --sync "$wid" 2>/dev/null
 until_ 300 : caption ready || say "never ready"
+# The toolkit takes the focus in after the display has moved it; a popup opened in between loses
+# the keyboard to it.
+sleep 0.5
 xdotool mousemove --window "$wid" 320 100
 IFS=';' read -ra list <<<"$steps"
 for step in "${list[@]}"; do
   read -ra w <<<"$step"
   case ${w[0]} in
-    menu)  # a right-click on the picture until the menu is shown
-      until_ 100 'xdotool mousemove --window "$wid" 320 100 click 3; sleep 0.4' other || say "no menu" ;;
+    menu)  # a right-click on the picture, once more only when no menu came within 5 s
+      until_ 3 'xdotool mousemove --window "$wid" 320 100 click 3; until_ 50 : other' other ||
+        say "no menu" ;;
     popup) until_ 300 : other || say "no popup" ;;
     key) sleep 0.2; xdotool key --delay 150 "${w[@]:1}" ;;
     hold) sleep 0.2; xdotool keydown "${w[1]}"; sleep 1; xdotool keyup "${w[1]}" ;;
@@ -148,7 +158,7 @@ for step in "${list[@]}"; do
       else
         say "no box ${w[1]}"
       fi ;;
-    finish) until_ 100 'other || xdotool key Return' caption done || say "never done" ;;
+    finish) until_ 100 'other || xdotool key Return' caption done || say "never done: $(xdotool getwindowname "$wid")" ;;
     waitdone) until_ 100 : caption done || say "never done" ;;
     gone) until_ 100 : eval '! alive' || say "still running" ;;
   esac
@@ -199,11 +209,13 @@ outcome() {
   echo "$how | popups: ${answers:-none} | boxes: ${boxes:-none} | globals: ${globals:-missing}"
 }
 
-failed=0 n=0
+failed=0 n=0  # rows that failed, rows played
 for row in "${rows[@]}"; do
   IFS='|' read -r name want_how want_popups want_boxes scene steps input <<<"$row"
   want="$want_how|$want_popups|$want_boxes"
-  n=$((n + 1))
+  # PARITY_ROWS: only the rows whose names match it (to look at one row).
+  [[ $name =~ ${PARITY_ROWS:-.} ]] || continue
+  n=$((n + 1)) bad=0
   # Headless.
   h=$work/h$n d=$work/d$n
   cp -r "$work/$scene" "$h"
@@ -221,26 +233,32 @@ for row in "${rows[@]}"; do
   dboxes=$(sed -n 's/.* boxes=//p' <<<"$out")
   desktop=$(outcome "$d" "$drc" "$dboxes")
   if [ "${desktop% | globals:*}" != "$want" ]; then
-    failed=$((failed + 1))
+    bad=1
     echo "parity: $name: the desktop did not do what the player asked"
     echo "  wanted:   $want"
     echo "  desktop:  $desktop (exit $drc)"
   fi
+  # A step the driver could not make (the menu never came, the game never said "done") fails it.
+  if [ -s "$d.log" ]; then
+    bad=1
+    echo "parity: $name: the desktop's steps did not go through"
+    sed 's/^/  /' "$d.log"
+  fi
   if [ "$headless" != "$desktop" ]; then
-    failed=$((failed + 1))
+    bad=1
     echo "parity: $name: the desktop and the headless run differ"
     echo "  desktop:  $desktop (exit $drc)"
     echo "  headless: $headless (exit $hrc)"
-    [ -s "$d.log" ] && sed 's/^/  /' "$d.log"
-    grep -v '^ALSA' "$d/stderr" | tail -n 5 | sed 's/^/  desktop: /'
+    grep '^marrowline:' "$d/stderr" | tail -n 5 | sed 's/^/  desktop said: /'
   fi
   # Leak and sanitiser reports fail a row on either side.
   for f in "$h/stderr" "$d/stderr"; do
     if grep -q 'Sanitizer' "$f"; then
-      failed=$((failed + 1))
+      bad=1
       echo "parity: $name: a sanitiser report"; grep -A 12 'Sanitizer' "$f" | head -n 30
     fi
   done
+  failed=$((failed + bad))
 done
-[ "$failed" = 0 ] || fail "$failed of $n rows differ"
+[ "$failed" = 0 ] || fail "$failed of $n rows failed"
 echo "parity: ok ($n rows)"
