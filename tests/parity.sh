@@ -49,13 +49,13 @@ cat >"$work/base/Gameexe.ini" <<'INI'
 #WINDOW.000.MOJI_POS=8,8,12,12
 INI
 # Every scene saves into the first slot (so a save is there to load), counts its starts in G[1]
-# and G[2] (a load comes back between the two), says "ready", waits for what the row tries, keeps
-# the store register in G[0] and says "done".
+# and G[2] (a load comes back between the two), says "ready" (in the caption, through the save
+# title), waits for what the row tries, keeps the store register in G[0] and says "done".
+ready='cmd 1 4 0 0 ("ready")'
 prelude='#Z00:
 set G[1] += 1
 cmd 1 4 3105 0 (0)
-set G[2] += 1
-cmd 1 4 0 0 ("ready")'
+set G[2] += 1'
 finale='set G[0] = store
 cmd 1 4 0 0 ("done")
 done:
@@ -63,16 +63,18 @@ quoted "Done."
 cmd 0 3 210 0
 goto @done'
 # page: a page waits for a key or a click (the right-click opens the menu there).
-printf '%s\nquoted "A page to wait at."\ncmd 0 3 210 0\n%s\n' "$prelude" "$finale" >"$work/page.sasm"
+printf '%s\n%s\nquoted "A page to wait at."\ncmd 0 3 210 0\n%s\n' "$prelude" "$ready" "$finale" \
+  >"$work/page.sasm"
 # picker: the script's slot picker; its answer is the store register.
 # (A short wait first: a headless run's scripted events reach the game from its second frame on.)
-printf '%s\ncmd 1 4 100 0 (300)\ncmd 1 4 3002 0\n%s\n' "$prelude" "$finale" >"$work/picker.sasm"
+printf '%s\ncmd 1 4 100 0 (300)\n%s\ncmd 1 4 3002 0\n%s\n' "$prelude" "$ready" "$finale" \
+  >"$work/picker.sasm"
 # name: a text-input box with the keyboard focus over a page; once the page ends, its text
 # becomes name 0.
 printf '%s\ncmd 1 4 1700 0 (0, 40, 270, 200, 32, 20, 40, 30, 60, 255, 250, 235)
-cmd 1 4 1703 0 (0)\nquoted "Type a name, then click the picture."\ncmd 0 3 210 0
+cmd 1 4 1703 0 (0)\n%s\nquoted "Type a name, then click the picture."\ncmd 0 3 210 0
 cmd 1 4 1711 0 (0, S[0])\ncmd 1 4 1301 0 (0, S[0])\ncmd 1 4 1701 0 (0)\n%s\n' \
-  "$prelude" "$finale" >"$work/name.sasm"
+  "$prelude" "$ready" "$finale" >"$work/name.sasm"
 for s in page picker name; do
   mkdir -p "$work/$s/TXT"
   cp "$work/base/Gameexe.ini" "$work/$s/"
@@ -102,8 +104,8 @@ rows=(
   "slot picker chosen|waiting | popups: 1 | boxes: none|picker|popup; key Down Return; waitdone|1 popup 1;300 move 1 1"
   "slot picker Escape|waiting | popups: 0 | boxes: none|picker|popup; key Escape; waitdone|1 popup 0;300 move 1 1"
   "slot picker Cancel|waiting | popups: 5 | boxes: none|picker|popup; key Up Return; waitdone|1 popup 5;300 move 1 1"
-  "name typed, Enter, click outside|waiting | popups: none | boxes: none|name|type Ken; key Return; type ji; click 320 100; waitdone|100 char K;101 char e;102 char n;110 key down enter;111 key up enter;120 char j;121 char i;130 click 320 100;300 move 1 1"
-  "name box left empty, click outside|waiting | popups: none | boxes: none|name|click 320 100; waitdone|130 click 320 100;300 move 1 1"
+  "name typed, Enter, click outside|waiting | popups: none | boxes: none|name|type Ken; key Return; type ji; clickdone 320 100|100 char K;101 char e;102 char n;110 key down enter;111 key up enter;120 char j;121 char i;130 click 320 100;300 move 1 1"
+  "name box left empty, click outside|waiting | popups: none | boxes: none|name|clickdone 320 100|130 click 320 100;300 move 1 1"
   "close button, Yes|ended | popups: none | boxes: [確認]|page|close; box 確認 alt+y; gone|100 answer yes;100 close;300 move 1 1"
   "close button, No|waiting | popups: none | boxes: [確認]|page|close; box 確認 alt+n; finish|100 answer no;100 close;$ends"
 )
@@ -160,6 +162,10 @@ for step in "${list[@]}"; do
       fi ;;
     finish) until_ 100 'other || xdotool key Return' caption done || say "never done: $(xdotool getwindowname "$wid")" ;;
     waitdone) until_ 100 : caption done || say "never done" ;;
+    clickdone)  # clicks there until the game says "done" (a click while the text still comes
+      # shows it whole, the next ends the page)
+      until_ 20 'xdotool mousemove --window "$wid" "${w[1]}" "${w[2]}" click 1; sleep 0.4' caption done ||
+        say "never done: $(xdotool getwindowname "$wid")" ;;
     gone) until_ 100 : eval '! alive' || say "still running" ;;
   esac
 done

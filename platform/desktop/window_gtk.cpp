@@ -540,8 +540,13 @@ gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer) {
   return TRUE;
 }
 
+// Set while a popup menu is open. The menu takes the keyboard from the window for that time, and
+// the toolkit reports that as the focus lost and found again; the window keeps its focus, as the
+// game's own windows stay active under a popup menu.
+bool gPopupOpen = false;
+
 gboolean OnFocus(GtkWidget*, GdkEventFocus* e, gpointer) {
-  PlatInputFocus(e->in != 0);
+  if (!gPopupOpen) PlatInputFocus(e->in != 0);
   return FALSE;
 }
 
@@ -695,6 +700,7 @@ int32_t TrackPopup(PlatWindow owner, PlatMenu menu, int32_t screenX, int32_t scr
     if (GdkDevice* pointer = PointerDevice(gdk_window_get_display(gw)))
       gdk_event_set_device(trigger, pointer);
   }
+  gPopupOpen = true;
   gtk_menu_popup_at_rect(GTK_MENU(popup), gw, &at, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST,
                          trigger);
   gdk_event_free(trigger);
@@ -703,6 +709,7 @@ int32_t TrackPopup(PlatWindow owner, PlatMenu menu, int32_t screenX, int32_t scr
   while (!run.done && gtk_widget_get_visible(popup) && !PlatEndSignal() && !DtDisplayLost())
     gtk_main_iteration();
   gtk_widget_destroy(popup);
+  gPopupOpen = false;
   return run.chosen;
 }
 
