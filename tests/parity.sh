@@ -3,8 +3,10 @@
 # twice on a small game: in a window under a virtual display, through xdotool, as a person would,
 # and headless, through an input file. What the game did is compared: the answers of its popup
 # menus, the message boxes that came, and its global variables and names (the file save999.sav,
-# which its shut-down writes), and whether it ended by itself. Skipped (exit 0 with a note) without
-# xvfb-run or xdotool.
+# which its shut-down writes), and whether it ended by itself. The window's picture is not
+# compared: the desktop's frames run on the real clock, so no frame number names the same moment,
+# and its text-input box is the toolkit's own entry. Skipped (exit 0 with a note) without
+# xvfb-run, xdotool or python3.
 set -u
 src=$1 build=$2
 prog=$build/marrowline
