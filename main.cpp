@@ -42,7 +42,7 @@ const char kUsage[] =
     "  --input FILE         scripted input, one event a line (see docs/headless.md)\n"
     "  --shot N:FILE.png    write the screen as PNG after frame N (repeatable)\n"
     "  --audio-out FILE.wav write everything the game plays as a WAV file\n"
-    "  --popup-log FILE     headless: write each popup menu shown, its entries and answer\n"
+    "  --popup-log FILE     write each popup menu shown, its entries and answer\n"
     "  --dialog-shot N:FILE.png\n"
     "                       write the dialog opened last as PNG after frame N (repeatable)\n"
     "  --screen WxH         headless: the screen's size (1920x1080)\n"

@@ -423,16 +423,6 @@ void OnHolderRealize(GtkWidget* holder, gpointer) {
   if (gw && OnX11(gw)) gdk_window_ensure_native(gw);
 }
 
-gboolean OnKey(GtkWidget* top, GdkEventKey* e, gpointer) {
-  // Keys typed into a text entry are the entry's own.
-  if (GTK_IS_ENTRY(gtk_window_get_focus(GTK_WINDOW(top)))) return FALSE;
-  bool down = e->type == GDK_KEY_PRESS;
-  if (int32_t vk = VkOfEvent(e)) PlatInputKey(vk, down);
-  if (down)
-    if (int32_t c = CharOfEvent(e)) PlatInputChar(c);
-  return TRUE;
-}
-
 int32_t ButtonOf(guint gdkButton) {
   switch (gdkButton) {
     case 1:
@@ -446,15 +436,71 @@ int32_t ButtonOf(guint gdkButton) {
   }
 }
 
+// Keys and buttons pressed while a popup menu, a message box or a dialog held the input: the
+// game never saw their press, so their auto-repeats and their release, which come to its window
+// once that input has closed, are not the game's either (the Escape that closed a menu does not
+// open it again, the Enter that answered a box does not end the page).
+bool gKeyHeldElsewhere[256];
+bool gButtonHeldElsewhere[4];
+
+// Whether a toolkit window is, or lies inside, one of the game's own windows.
+bool GameWindow(GdkWindow* gw) {
+  GdkWindow* top = gw ? gdk_window_get_toplevel(gw) : nullptr;
+  for (const Host& h : gHosts)
+    if (top && h.top && gtk_widget_get_window(h.top) == top) return true;
+  return false;
+}
+
+// Marks the keys and buttons pressed in other windows than the game's; called for every event.
+// One let go there is up in the keyboard state too, as it would be had the game's window seen it.
+void NoteHeldElsewhere(const GdkEvent* event) {
+  static constexpr int32_t kButtonVk[4] = {0, PlatVkLeftButton, PlatVkRightButton,
+                                           PlatVkMiddleButton};
+  const bool key = event->type == GDK_KEY_PRESS || event->type == GDK_KEY_RELEASE;
+  const bool button = event->type == GDK_BUTTON_PRESS || event->type == GDK_BUTTON_RELEASE;
+  if ((!key && !button) || GameWindow(key ? event->key.window : event->button.window)) return;
+  const bool down = event->type == GDK_KEY_PRESS || event->type == GDK_BUTTON_PRESS;
+  const int32_t vk = key ? VkOfEvent(&event->key) : kButtonVk[ButtonOf(event->button.button)];
+  if (key && vk) gKeyHeldElsewhere[vk & 0xFF] = down;
+  if (button) gButtonHeldElsewhere[ButtonOf(event->button.button)] = down;
+  if (vk && !down && PlatKeyIsDown(vk)) WinKeyTableSet(vk, false);
+}
+
+// A key or button event for the game's window that belongs to a press made elsewhere: dropped,
+// and the release ends the mark.
+bool TakenElsewhere(bool* held, bool down) {
+  if (!*held) return false;
+  if (!down) *held = false;
+  return true;
+}
+
+gboolean OnKey(GtkWidget* top, GdkEventKey* e, gpointer) {
+  const bool down = e->type == GDK_KEY_PRESS;
+  const int32_t vk = VkOfEvent(e);
+  if (vk && TakenElsewhere(&gKeyHeldElsewhere[vk & 0xFF], down)) return TRUE;
+  // Keys typed into a text entry are the entry's own; the keyboard state still records them.
+  if (GTK_IS_ENTRY(gtk_window_get_focus(GTK_WINDOW(top)))) {
+    if (vk) WinKeyTableSet(vk, down);
+    return FALSE;
+  }
+  if (vk) PlatInputKey(vk, down);
+  if (down)
+    if (int32_t c = CharOfEvent(e)) PlatInputChar(c);
+  return TRUE;
+}
+
 gboolean OnButton(GtkWidget*, GdkEventButton* e, gpointer data) {
   // Double clicks are told apart by the model; the toolkit's own extra events are dropped.
   if (e->type != GDK_BUTTON_PRESS && e->type != GDK_BUTTON_RELEASE) return TRUE;
   Host* h = static_cast<Host*>(data);
   int32_t x, y;
   AreaToClient(*h, e->x, e->y, &x, &y);
+  const bool down = e->type == GDK_BUTTON_PRESS;
+  const int32_t b = ButtonOf(e->button);
+  if (b && TakenElsewhere(&gButtonHeldElsewhere[b], down)) return TRUE;
   // A click on the picture takes the keyboard back from a text entry.
-  if (e->type == GDK_BUTTON_PRESS && !gtk_widget_has_focus(h->area)) gtk_widget_grab_focus(h->area);
-  if (int32_t b = ButtonOf(e->button)) PlatInputButton(b, e->type == GDK_BUTTON_PRESS, x, y);
+  if (down && !gtk_widget_has_focus(h->area)) gtk_widget_grab_focus(h->area);
+  if (b) PlatInputButton(b, down, x, y);
   return TRUE;
 }
 
@@ -494,8 +540,13 @@ gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer) {
   return TRUE;
 }
 
+// Set while a popup menu is open. The menu takes the keyboard from the window for that time, and
+// the toolkit reports that as the focus lost and found again; the window keeps its focus, as the
+// game's own windows stay active under a popup menu.
+bool gPopupOpen = false;
+
 gboolean OnFocus(GtkWidget*, GdkEventFocus* e, gpointer) {
-  PlatInputFocus(e->in != 0);
+  if (!gPopupOpen) PlatInputFocus(e->in != 0);
   return FALSE;
 }
 
@@ -606,10 +657,12 @@ GtkWidget* BuildMenuBar(PlatMenu menu) {
 struct PopupRun {
   int32_t chosen;
   bool done;
+  bool updating;  // set while the model's checks are copied in: a check set is no choice
 };
 
 void OnPopupItem(GtkMenuItem* item, gpointer data) {
-  static_cast<PopupRun*>(data)->chosen = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(item), "id"));
+  PopupRun* run = static_cast<PopupRun*>(data);
+  if (!run->updating) run->chosen = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(item), "id"));
 }
 
 void OnPopupGone(GtkMenuShell*, gpointer data) { static_cast<PopupRun*>(data)->done = true; }
@@ -619,11 +672,13 @@ int32_t TrackPopup(PlatWindow owner, PlatMenu menu, int32_t screenX, int32_t scr
   GdkWindow* gw = h ? gtk_widget_get_window(h->area) : nullptr;
   if (!gw) return 0;
   WinMenuSlot* m = WinModelMenu(menu);
-  PopupRun run = {0, false};
+  PopupRun run = {0, false, true};
   GtkWidget* popup = gtk_menu_new();
   std::vector<GtkWidget*> items;
   FillShell(*m, popup, G_CALLBACK(OnPopupItem), &run, &items);
+  // Checking an item activates it: only what the player activates after this is chosen.
   SyncItems(*m, items);
+  run.updating = false;
   g_signal_connect(popup, "deactivate", G_CALLBACK(OnPopupGone), &run);
   gtk_menu_attach_to_widget(GTK_MENU(popup), h->area, nullptr);
   gtk_widget_show_all(popup);
@@ -645,6 +700,7 @@ int32_t TrackPopup(PlatWindow owner, PlatMenu menu, int32_t screenX, int32_t scr
     if (GdkDevice* pointer = PointerDevice(gdk_window_get_display(gw)))
       gdk_event_set_device(trigger, pointer);
   }
+  gPopupOpen = true;
   gtk_menu_popup_at_rect(GTK_MENU(popup), gw, &at, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST,
                          trigger);
   gdk_event_free(trigger);
@@ -653,6 +709,7 @@ int32_t TrackPopup(PlatWindow owner, PlatMenu menu, int32_t screenX, int32_t scr
   while (!run.done && gtk_widget_get_visible(popup) && !PlatEndSignal() && !DtDisplayLost())
     gtk_main_iteration();
   gtk_widget_destroy(popup);
+  gPopupOpen = false;
   return run.chosen;
 }
 
@@ -827,6 +884,7 @@ void OnDisplayEvent(GdkEvent* event, gpointer) {
   if (event->type == GDK_DESTROY)
     for (Host& h : gHosts)
       if (h.top && gtk_widget_get_window(h.top) == event->any.window) gone = &h;
+  NoteHeldElsewhere(event);
   gtk_main_do_event(event);
   if (gone && gone->top) gtk_widget_destroy(gone->top);
 }

@@ -153,6 +153,11 @@ bool WinEntryTakeClick(PlatWindow window, int32_t x, int32_t y, bool down) {
   return false;
 }
 
+bool WinEntryHoldsFocus(PlatWindow window) {
+  const WinEntrySlot* e = WinEntry(gEntryFocus);
+  return e && e->parent == window;
+}
+
 void WinEntryTyped(PlatEntry entry, const char* sjis) {
   if (WinEntrySlot* e = WinEntry(entry)) Store(e, sjis ? sjis : "");
 }

@@ -448,7 +448,11 @@ int32_t PlatWindowGetCaption(PlatWindow window, char* out, int32_t size) {
   return size > 0 ? static_cast<int32_t>(std::strlen(out)) : 0;
 }
 
-bool PlatWindowHasFocus(PlatWindow window) { return window != 0 && gFocus == window; }
+// A text entry of the window holding the keyboard takes it from the window itself: the game's key
+// table then reads every key as up, on the desktop as headless.
+bool PlatWindowHasFocus(PlatWindow window) {
+  return window != 0 && gFocus == window && !WinEntryHoldsFocus(window);
+}
 
 void PlatWindowSetFocus(PlatWindow window) {
   if (!WinModelSlot(window) || gFocus == window) return;
@@ -952,18 +956,19 @@ bool PlatMenuSetText(PlatMenu menu, int32_t id, const char* sjis) {
 int32_t PlatMenuTrackPopup(PlatWindow owner, PlatMenu menu, int32_t screenX, int32_t screenY) {
   if (!WinModelSlot(owner) || !WinModelMenu(menu)) return 0;
   ++gPopupCount;
-  if (gPresenter && gPresenter->trackPopup)
-    return gPresenter->trackPopup(owner, menu, screenX, screenY);
   int32_t id = 0;
-  if (!gPopupAnswers.empty()) {
+  if (gPresenter && gPresenter->trackPopup) {
+    id = gPresenter->trackPopup(owner, menu, screenX, screenY);
+  } else if (!gPopupAnswers.empty()) {
     id = gPopupAnswers.front();
     gPopupAnswers.pop_front();
     // Only an item the menu offers, enabled, can be chosen.
     const int32_t flags = PlatMenuGetFlags(menu, id);
     id = flags >= 0 && !(flags & PlatMenuGrayed) ? id : 0;
   }
-  if (static_cast<int32_t>(gPopupsShown.size()) < kPopupAnswerMax)
-    gPopupsShown.push_back(WinPopupShown{WinModelMenu(menu)->nodes, id});
+  const WinMenuSlot* shown = WinModelMenu(menu);
+  if (shown && static_cast<int32_t>(gPopupsShown.size()) < kPopupAnswerMax)
+    gPopupsShown.push_back(WinPopupShown{shown->nodes, id});
   return id;
 }
 
@@ -975,21 +980,35 @@ std::vector<WinPopupShown> WinModelTakePopups() {
 
 // ---- input ----
 
-void PlatInputKey(int32_t vk, bool down) {
+namespace {
+
+// The plain modifier a left or right variant also moves, as the keyboard state reports; else 0.
+int32_t PlainModifier(int32_t vk) {
+  if (vk == PlatVkLeftShift || vk == PlatVkRightShift) return PlatVkShift;
+  if (vk == PlatVkLeftCtrl || vk == PlatVkRightCtrl) return PlatVkCtrl;
+  if (vk == PlatVkLeftAlt || vk == PlatVkRightAlt) return PlatVkAlt;
+  return 0;
+}
+
+}  // namespace
+
+void WinKeyTableSet(int32_t vk, bool down) {
   vk &= 0xFF;
   if (vk == 0) return;
-  // The left and right variants also move the plain modifier, as the keyboard state reports.
-  int32_t plain = 0;
-  if (vk == PlatVkLeftShift || vk == PlatVkRightShift) plain = PlatVkShift;
-  if (vk == PlatVkLeftCtrl || vk == PlatVkRightCtrl) plain = PlatVkCtrl;
-  if (vk == PlatVkLeftAlt || vk == PlatVkRightAlt) plain = PlatVkAlt;
-  int32_t message = plain ? plain : vk;
-  bool altHeld = (gKeys[PlatVkAlt] & 0x80) != 0;
-  for (int32_t k : {vk, plain}) {
+  for (int32_t k : {vk, PlainModifier(vk)}) {
     if (k == 0) continue;
     if (down && !(gKeys[k] & 0x80)) gKeys[k] ^= 0x01;
     gKeys[k] = static_cast<uint8_t>(down ? (gKeys[k] | 0x80) : (gKeys[k] & 0x7F));
   }
+}
+
+void PlatInputKey(int32_t vk, bool down) {
+  vk &= 0xFF;
+  if (vk == 0) return;
+  const int32_t plain = PlainModifier(vk);
+  const int32_t message = plain ? plain : vk;
+  const bool altHeld = (gKeys[PlatVkAlt] & 0x80) != 0;
+  WinKeyTableSet(vk, down);
   if (WinEntryTakeKey(message, down, (gKeys[PlatVkShift] & 0x80) != 0)) return;
   WinSlot* w = InputWindow();
   if (!w) return;

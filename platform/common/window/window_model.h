@@ -103,7 +103,8 @@ const WinPresenter* WinModelPresenter();
 // The slot of a window handle, or null.
 WinSlot* WinModelSlot(PlatWindow window);
 WinMenuSlot* WinModelMenu(PlatMenu menu);
-// A popup menu answered without a presenter (headless): its entries as shown and the id it gave.
+// A popup menu answered, from the scripted answers (headless) or by the player (the desktop): its
+// entries as shown and the id it gave.
 struct WinPopupShown {
   std::vector<WinMenuNode> nodes;
   int32_t answer;
@@ -115,6 +116,9 @@ bool WinModelCursorVisible();
 PlatCursorShape WinModelCursorShape();
 WinCursorSlot* WinModelCursor(PlatCursor cursor);
 PlatCursor WinModelCursorImage();
+// A key pressed or let go as the keyboard state records it, whoever takes the key: the desktop
+// calls it for a key its text entry takes, PlatInputKey for every key.
+void WinKeyTableSet(int32_t vk, bool down);
 // The desktop presenter reports the real screen and window-part sizes.
 void WinModelSetMetrics(const PlatMetrics& metrics);
 // Ends the game the orderly way, once: the main window (the first) is told to go away, Destroy
@@ -146,6 +150,8 @@ WinEntrySlot* WinEntry(PlatEntry entry);
 bool WinEntryTakeKey(int32_t vk, bool down, bool shiftHeld);
 bool WinEntryTakeChar(int32_t sjisChar);
 bool WinEntryTakeClick(PlatWindow window, int32_t clientX, int32_t clientY, bool down);
+// Whether an entry over the window holds the keyboard focus (the window itself then lacks it).
+bool WinEntryHoldsFocus(PlatWindow window);
 // The desktop's entry changed its text or focus itself: the model follows, procedures hear of a
 // focus change.
 void WinEntryTyped(PlatEntry entry, const char* sjis);

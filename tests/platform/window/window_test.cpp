@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/common/window/window_model.h"
 #include "platform/plat_window.h"
 #include "platform/plat_window_host.h"
 #include "tests/platform/window/drain.h"
@@ -494,6 +495,55 @@ TEST_F(WindowTest, LosingTheFocusLetsEveryKeyGo) {
   EXPECT_TRUE(PlatWindowHasFocus(win));
 }
 
+// While a text-input box holds the keyboard, the window itself lacks it: a key goes to the box
+// alone (the game's window gets no message and, reading the keyboard only while it has the
+// focus, sees nothing), but the keyboard state still records it, so its release after a click
+// outside is seen. A click outside gives the window the keyboard back.
+struct EntryKeyCase {
+  const char* name;
+  int32_t vk;
+  const char* typed;  // the box's text after "Ab" was typed and the key pressed
+};
+
+void PrintTo(const EntryKeyCase& c, std::ostream* os) { *os << c.name; }
+
+class EntryKeyTest : public WindowTest, public ::testing::WithParamInterface<EntryKeyCase> {};
+
+TEST_P(EntryKeyTest, AKeyGoesToTheBoxThatHoldsTheKeyboard) {
+  PlatWindow win = Make();
+  PlatEntryDesc d{};
+  d.x = 10, d.y = 10, d.width = 100, d.height = 20, d.maxBytes = 32;
+  const PlatEntry entry = PlatEntryCreate(win, d);
+  ASSERT_NE(entry, 0);
+  PlatEntrySetFocus(entry);
+  EXPECT_FALSE(PlatWindowHasFocus(win));
+  Drain();
+  PlatInputChar('A');
+  PlatInputChar('b');
+  PlatInputKey(GetParam().vk, true);
+  EXPECT_TRUE(Drain().empty());
+  EXPECT_TRUE(PlatKeyIsDown(GetParam().vk));
+  char text[40];
+  PlatEntryGetText(entry, text, sizeof text);
+  EXPECT_STREQ(text, GetParam().typed);
+  PlatInputButton(PlatButtonLeft, true, 300, 300);
+  EXPECT_EQ(PlatEntryFocus(), 0);
+  EXPECT_TRUE(PlatWindowHasFocus(win));
+  PlatInputKey(GetParam().vk, false);
+  // The pointer's move to the click, the click, then the release.
+  std::vector<PlatMsg> got = Drain();
+  ASSERT_GE(got.size(), 2u);
+  EXPECT_EQ(got[got.size() - 2].kind, PlatMsgKind::ButtonDown);
+  EXPECT_EQ(got.back().kind, PlatMsgKind::KeyUp);
+  EXPECT_EQ(got.back().value, GetParam().vk);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EntryKeyTest,
+                         ::testing::Values(EntryKeyCase{"Enter", PlatVkEnter, "Ab"},
+                                           EntryKeyCase{"Escape", PlatVkEscape, "Ab"},
+                                           EntryKeyCase{"Backspace", PlatVkBackspace, "A"},
+                                           EntryKeyCase{"a letter", PlatVkLetterA, "Ab"}));
+
 TEST_F(WindowTest, ButtonsMovesAndWheelReachTheQueueInClientCoordinates) {
   Make(640, 480, PlatClassDoubleClicks);
   Drain();
@@ -671,6 +721,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, PopupTest,
                                            PopupCase{true, 2, 0},   // greyed
                                            PopupCase{true, 99, 0},  // not in this menu
                                            PopupCase{true, 0, 0}));
+
+// A popup the player answers at the display is kept with its answer, as one answered from the
+// queue is, so that both can be written to the popup log.
+int32_t gPlayerChoice = 0;
+int32_t PlayerChooses(PlatWindow, PlatMenu, int32_t, int32_t) { return gPlayerChoice; }
+
+TEST_F(WindowTest, APopupThePlayerAnswersIsKeptWithItsAnswer) {
+  PlatWindow win = Make();
+  PlatMenu menu = PlatMenuCreate(kPopupMenu, 5);
+  WinModelTakePopups();
+  WinPresenter player{};
+  player.trackPopup = PlayerChooses;
+  WinModelSetPresenter(&player);
+  for (int32_t choice : {3, 0}) {
+    gPlayerChoice = choice;
+    EXPECT_EQ(PlatMenuTrackPopup(win, menu, 10, 10), choice);
+  }
+  WinModelSetPresenter(nullptr);
+  const std::vector<WinPopupShown> shown = WinModelTakePopups();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].answer, 3);
+  EXPECT_EQ(shown[1].answer, 0);
+  EXPECT_EQ(shown[0].nodes.size(), WinModelMenu(menu)->nodes.size());
+}
 
 TEST_F(WindowTest, PopupWithoutOwnerOrMenuShowsNothing) {
   PlatWindow win = Make();
