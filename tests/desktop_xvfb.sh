@@ -2,7 +2,7 @@
 # The desktop backend under a virtual X display: a real GTK window shows a known pattern, and a
 # screenshot read back from the display matches it pixel for pixel; a dialog from a template shows
 # its controls with their texts and takes clicks. Then the game itself opens its window on the
-# display and runs its frames. Skipped (exit 0 with a note) without xvfb-run.
+# display and runs its frames. Skipped (exit 0 with a note) without Xvfb.
 set -u
 src=$1 build=$2
 prog=$build/marrowline
@@ -10,8 +10,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "desktop: $*"; exit 1; }
 
-if ! command -v xvfb-run >/dev/null; then
-  echo "desktop: xvfb-run is not installed; skipped"
+if ! command -v Xvfb >/dev/null; then
+  echo "desktop: Xvfb is not installed; skipped"
   exit 0
 fi
 # Leak detection is on. What the system libraries keep to the end of the process is named in the
@@ -21,8 +21,8 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$src/tests/lsan.supp}
 export NO_AT_BRIDGE=1
 export XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-# xvfb-run picks a free display number itself (-a); a 24-bit screen keeps colours exact.
-xrun() { timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" "$@"; }
+. "$src/tests/support/xdisplay.sh"
+xrun() { xdisplay_run 120 "$@"; }
 
 xrun "$prog" --window-test "$work/shot.png" >"$work/log" 2>&1
 rc=$?
@@ -159,7 +159,7 @@ for how in term kill destroy; do
   echo "$how rc=$rc files=$files"
 done
 INNER
-  out=$(timeout 300 xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/ends.sh" "$prog" "$work/loop" 2>&1 | grep -E '^(term|kill|destroy) ')
+  out=$(xdisplay_run 300 bash "$work/ends.sh" "$prog" "$work/loop" 2>&1 | grep -E '^(term|kill|destroy) ')
   [ "$out" = "$(printf 'term rc=143 files=3\nkill rc=1 files=3\ndestroy rc=0 files=3')" ] ||
     { echo "$out"; cat "$work"/end_*.err | grep -v '^ALSA' | tail -n 20; fail "the orderly end on the desktop"; }
   grep -q "SIGTERM (signal 15): the game ends" "$work/end_term.err" || fail "SIGTERM not said"
@@ -296,7 +296,7 @@ kill -0 "$pid" 2>/dev/null || { say "the player is gone"; exit 1; }
 say "ok"
 INNER
   # Its own time limit: the steps wait on the game, which a loaded machine slows down.
-  out=$(timeout 300 xvfb-run -a -s "-screen 0 1024x768x24" \
+  out=$(xdisplay_run 300 \
     bash "$work/demo.sh" "$prog" "$work/demo" 2>&1)
   echo "$out" | grep -q "^demo: ok$" || { echo "$out" | tail -n 20; fail "the demo in the window"; }
 else

@@ -6,7 +6,7 @@
 # which its shut-down writes), and whether it ended by itself. The window's picture is not
 # compared: the desktop's frames run on the real clock, so no frame number names the same moment,
 # and its text-input box is the toolkit's own entry. Skipped (exit 0 with a note) without
-# xvfb-run, xdotool or python3.
+# Xvfb, xdotool or python3.
 set -u
 src=$1 build=$2
 prog=$build/marrowline
@@ -14,11 +14,12 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "parity: $*"; exit 1; }
 
-for tool in xvfb-run xdotool python3; do
+for tool in Xvfb xdotool python3; do
   command -v "$tool" >/dev/null || { echo "parity: $tool is not installed; skipped"; exit 0; }
 done
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$src/tests/lsan.supp}
 export NO_AT_BRIDGE=1
+. "$src/tests/support/xdisplay.sh"
 export XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
@@ -234,9 +235,15 @@ for row in "${rows[@]}"; do
   hboxes=$(grep -o '^marrowline: message box "[^"]*"' "$h/stderr" | sed 's/.*"\(.*\)"/[\1]/' | tr -d '\n')
   headless=$(outcome "$h" "$hrc" "$hboxes")
   # The desktop.
-  cp -r "$work/$scene" "$d"
-  out=$(timeout 150 xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/drive.sh" "$prog" "$d" "$steps" \
-    "$d.log" 2>/dev/null | tail -n 1)
+  # A virtual display that the toolkit could not open (seen rarely on a loaded machine, with the
+  # server up) says nothing of the game: the row is played again on a new one, at most thrice.
+  for _ in 1 2 3; do
+    rm -rf "$d" "$d.log"
+    cp -r "$work/$scene" "$d"
+    out=$(xdisplay_run 150 bash "$work/drive.sh" "$prog" "$d" "$steps" \
+      "$d.log" 2>/dev/null | tail -n 1)
+    grep -q '^marrowline: the display .* cannot be opened' "$d/stderr" || break
+  done
   drc=$(sed -n 's/^rc=\([^ ]*\).*/\1/p' <<<"$out")
   dboxes=$(sed -n 's/.* boxes=//p' <<<"$out")
   desktop=$(outcome "$d" "$drc" "$dboxes")
@@ -257,7 +264,7 @@ for row in "${rows[@]}"; do
     echo "parity: $name: the desktop and the headless run differ"
     echo "  desktop:  $desktop (exit $drc)"
     echo "  headless: $headless (exit $hrc)"
-    grep '^marrowline:' "$d/stderr" | tail -n 5 | sed 's/^/  desktop said: /'
+    grep -v "^ALSA" "$d/stderr" | tail -n 8 | sed "s/^/  desktop said: /"
   fi
   # Leak and sanitiser reports fail a row on either side.
   for f in "$h/stderr" "$d/stderr"; do
